@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
+  libgsf-1-dev python3-xlwt python3-xlrd
 )
 
 missing=()

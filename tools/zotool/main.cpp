@@ -6,6 +6,9 @@
 
 using namespace Qt::StringLiterals;
 
+int CmdXlsDump(const QStringList &args);
+int CmdRules(const QStringList &args);
+
 namespace {
 
 const char kUsage[] =
@@ -14,6 +17,8 @@ const char kUsage[] =
     "Looks into and works on timetable task files (.json or .jsz) without a window.\n"
     "\n"
     "commands:\n"
+    "  rules list|keys   print the rule catalogue, or the settings key of every rule part\n"
+    "  xlsdump BOOK.xls  print every sheet of an Excel 97 workbook as the reader sees it\n"
     "  --help          show this text\n";
 
 int usage(FILE *to, int code) {
@@ -29,6 +34,8 @@ int main(int argc, char **argv) {
   if (args.isEmpty()) return usage(stderr, 1);
   const QString &cmd = args.first();
   if (cmd == u"--help"_s || cmd == u"-h"_s || cmd == u"help"_s) return usage(stdout, 0);
+  if (cmd == u"rules"_s) return CmdRules(args.mid(1));
+  if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));
   return 1;
 }

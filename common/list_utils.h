@@ -1,0 +1,59 @@
+#pragma once
+// Membership tests on lists. Object lists hold non-owning pointers compared by
+// identity; text lists are compared without regard to case.
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+std::vector<int> CreateIntArray(int Count, int Value);
+
+template <class T>
+std::vector<T *> CloneObjectArray(const std::vector<T *> &array) {
+  return array;
+}
+
+// Any range of pointers (std::vector, TArrayEx, QList).
+template <class T, class Range>
+bool CheckObjectInArray(const T *obj, const Range &array) {
+  return std::any_of(std::begin(array), std::end(array), [obj](const auto *p) { return p == obj; });
+}
+template <class T, class Range>
+bool CheckObjectInList(const T *obj, const Range &list) {
+  return CheckObjectInArray(obj, list);
+}
+
+// Some object of a occurs in b.
+template <class RangeA, class RangeB>
+bool CheckArraysIntersect(const RangeA &a, const RangeB &b) {
+  return std::any_of(std::begin(a), std::end(a), [&b](const auto *p) { return CheckObjectInArray(p, b); });
+}
+template <class RangeA, class RangeB>
+bool CheckListsIntersect(const RangeA &a, const RangeB &b) {
+  return CheckArraysIntersect(a, b);
+}
+
+// Same length and every object of a occurs in b.
+template <class RangeA, class RangeB>
+bool CheckObjectArraysSame(const RangeA &a, const RangeB &b) {
+  if (std::size(a) != std::size(b)) return false;
+  return std::all_of(std::begin(a), std::end(a), [&b](const auto *p) { return CheckObjectInArray(p, b); });
+}
+
+bool CheckTextInArray(const QString &text, const QStringList &array);
+// Same length and each text of either occurs in the other; order ignored.
+bool CheckTextArraysSame(const QStringList &a, const QStringList &b);
+// The texts of a missing from b and of b missing from a; true when both are empty.
+bool CompareTextArrays(const QStringList &a, const QStringList &b, QStringList &onlyInA,
+                       QStringList &onlyInB);
+
+// Raises "GetMinOfIntArray" for an empty array.
+int GetMinOfIntArray(const std::vector<int> &array);
+
+int8_t MaxShortInt(int8_t a, int8_t b);
+int8_t MinShortInt(int8_t a, int8_t b);
+
+// Both positive: the smaller; both negative: the one nearer 0; otherwise 0.
+// True when c is not 0.
+bool TryGetCommonPart(int a, int b, int &c);

@@ -1,0 +1,151 @@
+#include "model/task_payload.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Task files are at most this large before inflation.
+constexpr qsizetype KMaxPayloadFile = 64 * 1024 * 1024;
+
+bool Inflate(const QByteArray &in, QByteArray &out, QString &error) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) {
+    error = u"无法初始化解压缩。"_s;
+    return false;
+  }
+  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+  zs.avail_in = static_cast<uInt>(in.size());
+  out.clear();
+  char buf[64 * 1024];
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    zs.next_out = reinterpret_cast<Bytef *>(buf);
+    zs.avail_out = sizeof buf;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      inflateEnd(&zs);
+      error = (rc == Z_BUF_ERROR) ? u"数据不完整：压缩流提前结束。"_s
+                                  : u"数据不是有效的压缩格式（zlib 错误 %1）。"_s.arg(rc);
+      return false;
+    }
+    out.append(buf, static_cast<qsizetype>(sizeof buf - zs.avail_out));
+    if (out.size() > KMaxInflatedPayload) {
+      inflateEnd(&zs);
+      error = u"解压后的数据超过 %1 MB 的上限。"_s.arg(KMaxInflatedPayload / (1024 * 1024));
+      return false;
+    }
+    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
+      inflateEnd(&zs);
+      error = u"数据不完整：压缩流提前结束。"_s;
+      return false;
+    }
+  }
+  inflateEnd(&zs);
+  return true;
+}
+
+}  // namespace
+
+QString JsonToDocumentText(const nlohmann::ordered_json &jo) {
+  return QString::fromStdString(jo.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+QByteArray JsonTextToZipPayload(const QString &text) {
+  QByteArray raw;
+  raw.reserve(2 + text.size() * 2);
+  raw.append('\xFF').append('\xFE');
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    raw.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+  }
+  uLongf len = compressBound(static_cast<uLong>(raw.size()));
+  QByteArray out(static_cast<qsizetype>(len), Qt::Uninitialized);
+  const int rc = compress2(reinterpret_cast<Bytef *>(out.data()), &len,
+                           reinterpret_cast<const Bytef *>(raw.constData()),
+                           static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
+  if (rc != Z_OK) throw std::bad_alloc();
+  out.truncate(static_cast<qsizetype>(len));
+  return out;
+}
+
+QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo) {
+  return JsonTextToZipPayload(JsonToDocumentText(jo));
+}
+
+bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error) {
+  QByteArray raw;
+  if (!Inflate(payload, raw, error)) return false;
+  if (raw.size() < 2 || static_cast<uchar>(raw[0]) != 0xFF || static_cast<uchar>(raw[1]) != 0xFE) {
+    error = u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s;
+    return false;
+  }
+  if (raw.size() % 2 != 0) {
+    error = u"解压后的 UTF-16 文本长度为奇数，数据已损坏。"_s;
+    return false;
+  }
+  text = QString(reinterpret_cast<const QChar *>(raw.constData() + 2), (raw.size() - 2) / 2);
+  if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+    for (QChar &c : text) c = QChar(static_cast<char16_t>((c.unicode() >> 8) | (c.unicode() << 8)));
+  return true;
+}
+
+bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &error) {
+  try {
+    jo = nlohmann::ordered_json::parse(text.toStdString());
+    return true;
+  } catch (const nlohmann::json::parse_error &e) {
+    error = u"JSON 文本无法解析：%1"_s.arg(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error) {
+  QString text;
+  return ZipPayloadToJsonText(payload, text, error) && ParseJsonText(text, jo, error);
+}
+
+bool ReadWholeFile(const QString &fileName, qsizetype maxSize, QByteArray &data, QString &error) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = u"无法打开文件“%1”：%2"_s.arg(fileName, f.errorString());
+    return false;
+  }
+  if (f.size() > maxSize) {
+    error = u"文件“%1”过大（超过 %2 MB）。"_s.arg(fileName).arg(maxSize / (1024 * 1024));
+    return false;
+  }
+  data = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    error = u"读取文件“%1”失败：%2"_s.arg(fileName, f.errorString());
+    return false;
+  }
+  return true;
+}
+
+bool LoadZipJsonFile(const QString &fileName, nlohmann::ordered_json &jo, QString &error) {
+  QByteArray data;
+  if (!ReadWholeFile(fileName, KMaxPayloadFile, data, error)) return false;
+  if (ZipAttachmentToJson(data, jo, error)) return true;
+  error = u"任务文件“%1”已损坏：%2"_s.arg(fileName, error);
+  return false;
+}
+
+bool WriteFileAtomically(const QString &fileName, const QByteArray &data, QString &error) {
+  QSaveFile f(fileName);
+  if (!f.open(QIODevice::WriteOnly)) {
+    error = u"无法写入文件“%1”：%2"_s.arg(fileName, f.errorString());
+    return false;
+  }
+  if (f.write(data) != data.size() || !f.commit()) {
+    error = u"保存文件“%1”失败：%2"_s.arg(fileName, f.errorString());
+    f.cancelWriting();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The compressed task payload: the one byte form in which a task travels, as a local
+// task file (.jsz), an archive file and a service attachment. It is the document text
+// as UTF-16LE with a byte-order mark, compressed as one zlib stream at the default level.
+#include <QByteArray>
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+
+// Largest inflated payload accepted: a task file is outside input, and a hostile one
+// must not exhaust memory.
+inline constexpr qsizetype KMaxInflatedPayload = 256 * 1024 * 1024;
+
+// The document text the way the task document is written: indented, non-ASCII as itself.
+QString JsonToDocumentText(const nlohmann::ordered_json &jo);
+
+QByteArray JsonTextToZipPayload(const QString &text);
+QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo);
+
+// Inflates and decodes a payload into its text; false with a message on bad data.
+bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error);
+// Inflates and parses; false with a message when the data does not inflate or parse.
+bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error);
+bool LoadZipJsonFile(const QString &fileName, nlohmann::ordered_json &jo, QString &error);
+
+// Parses a JSON text; false with a message naming the position of the fault.
+bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &error);
+
+// Reads a whole file, refusing one larger than maxSize.
+bool ReadWholeFile(const QString &fileName, qsizetype maxSize, QByteArray &data, QString &error);
+// Writes a file through a temporary beside it, renamed over the old one on success, so a
+// failed save never destroys the previous file.
+bool WriteFileAtomically(const QString &fileName, const QByteArray &data, QString &error);

@@ -1,0 +1,101 @@
+#include "platform/ole_container.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input.h>
+#include <gsf/gsf-utils.h>
+
+#include <memory>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TGObjectUnref {
+  void operator()(void *p) const {
+    if (p) g_object_unref(p);
+  }
+};
+template <class T>
+using TGPtr = std::unique_ptr<T, TGObjectUnref>;
+
+void DropLibraryMessage(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
+
+// libgsf logs its own complaints about a damaged file on stderr; the reader
+// reports the damage itself, so those lines are dropped.
+void InitGsf() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    gsf_init();
+    const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                                    G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
+    for (const char *domain : {"libgsf", "libgsf:msole", "libgsf:utils"})
+      g_log_set_handler(domain, levels, DropLibraryMessage, nullptr);
+  });
+}
+
+bool StartsWith(const QByteArray &bytes, const char *magic, qsizetype n) {
+  return bytes.size() >= n && std::equal(magic, magic + n, bytes.constData());
+}
+
+}  // namespace
+
+bool ReadOleWorkbookStream(const QByteArray &file, qint64 maxBytes, QByteArray &stream, QString &error) {
+  stream.clear();
+  if (StartsWith(file, "PK\x03\x04", 4)) {
+    error = u"这是Excel 2007或更新版本的.xlsx工作簿,请另存为Excel 97-2003格式(.xls)后再导入"_s;
+    return false;
+  }
+  if (!StartsWith(file, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+    error = u"不是Excel 97-2003格式(.xls)的工作簿"_s;
+    return false;
+  }
+  InitGsf();
+  // The memory input borrows the bytes, which outlive it.
+  TGPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()), file.size(), FALSE));
+  GError *gerror = nullptr;
+  TGPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &gerror));
+  if (!ole) {
+    error = u"Excel 97-2003工作簿文件已损坏"_s;
+    if (gerror) {
+      error += u":"_s + QString::fromUtf8(gerror->message);
+      g_error_free(gerror);
+    }
+    return false;
+  }
+
+  int workbook = -1;
+  bool oldBook = false;
+  const int children = gsf_infile_num_children(ole.get());
+  for (int i = 0; i < children; ++i) {
+    const char *name = gsf_infile_name_by_index(ole.get(), i);
+    if (!name) continue;
+    const QString n = QString::fromUtf8(name);
+    if (n.compare(u"Workbook"_s, Qt::CaseInsensitive) == 0 && workbook < 0) workbook = i;
+    if (n.compare(u"Book"_s, Qt::CaseInsensitive) == 0) oldBook = true;
+  }
+  if (workbook < 0) {
+    error = oldBook ? u"这是Excel 95或更早版本的工作簿,请另存为Excel 97-2003格式(.xls)后再导入"_s
+                    : u"文件中没有Excel工作簿数据"_s;
+    return false;
+  }
+  TGPtr<GsfInput> child(gsf_infile_child_by_index(ole.get(), workbook));
+  if (!child) {
+    error = u"Excel 97-2003工作簿文件已损坏:无法读取工作簿数据"_s;
+    return false;
+  }
+  const gsf_off_t size = gsf_input_size(child.get());
+  if (size < 0 || size > maxBytes) {
+    error = u"工作簿数据过大"_s;
+    return false;
+  }
+  stream.resize(static_cast<qsizetype>(size));
+  if (size > 0 && !gsf_input_read(child.get(), static_cast<size_t>(size), reinterpret_cast<guint8 *>(stream.data()))) {
+    stream.clear();
+    error = u"Excel 97-2003工作簿文件已损坏:工作簿数据不完整"_s;
+    return false;
+  }
+  return true;
+}

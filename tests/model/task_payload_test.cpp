@@ -1,0 +1,102 @@
+#include "model/task_payload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
+
+namespace {
+QByteArray InflateAll(const QByteArray &z) {
+  QByteArray out(4096, '\0');
+  uLongf len = static_cast<uLongf>(out.size());
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef *>(out.data()), &len,
+                       reinterpret_cast<const Bytef *>(z.constData()), static_cast<uLong>(z.size())),
+            Z_OK);
+  out.truncate(static_cast<qsizetype>(len));
+  return out;
+}
+}  // namespace
+
+TEST(TaskPayload, RoundTripKeepsChineseTextAndStartsWithBom) {
+  json jo;
+  jo["Remarks"] = "备注：高一(3)班";
+  jo["Calen"] = {{"天数", 5}};
+  const QByteArray payload = JsonToZipAttachment(jo);
+  const QByteArray raw = InflateAll(payload);
+  ASSERT_GE(raw.size(), 2);
+  EXPECT_EQ(static_cast<uchar>(raw[0]), 0xFF);
+  EXPECT_EQ(static_cast<uchar>(raw[1]), 0xFE);
+
+  json back;
+  QString error;
+  ASSERT_TRUE(ZipAttachmentToJson(payload, back, error)) << error.toStdString();
+  EXPECT_EQ(back, jo);
+  EXPECT_EQ(back.begin().key(), "Remarks") << "key order is kept";
+}
+
+TEST(TaskPayload, BadDataIsAClearError) {
+  json jo = {{"a", 1}};
+  const QByteArray good = JsonToZipAttachment(jo);
+  struct Case { const char *what; QByteArray bytes; };
+  const Case cases[] = {
+      {"truncated", good.left(good.size() / 2)},
+      {"not zlib", QByteArray("plain text, not compressed")},
+      {"empty", QByteArray()},
+      {"invalid json", JsonTextToZipPayload(u"{\"a\": 1,"_s)},
+  };
+  for (const Case &c : cases) {
+    json out;
+    QString error;
+    EXPECT_FALSE(ZipAttachmentToJson(c.bytes, out, error)) << c.what;
+    EXPECT_FALSE(error.isEmpty()) << c.what;
+  }
+  // A payload without the byte-order mark is refused too.
+  QByteArray noBom(128, '\0');
+  uLongf len = static_cast<uLongf>(noBom.size());
+  compress(reinterpret_cast<Bytef *>(noBom.data()), &len, reinterpret_cast<const Bytef *>("{}"), 2);
+  noBom.truncate(static_cast<qsizetype>(len));
+  QString text, error;
+  EXPECT_FALSE(ZipPayloadToJsonText(noBom, text, error));
+}
+
+TEST(TaskPayload, InflationIsCapped) {
+  // A small stream that inflates past the cap (zeros compress ~1000:1).
+  QByteArray zeros(KMaxInflatedPayload + 1024 * 1024, '\0');
+  uLongf len = compressBound(static_cast<uLong>(zeros.size()));
+  QByteArray z(static_cast<qsizetype>(len), '\0');
+  ASSERT_EQ(compress(reinterpret_cast<Bytef *>(z.data()), &len,
+                     reinterpret_cast<const Bytef *>(zeros.constData()), static_cast<uLong>(zeros.size())),
+            Z_OK);
+  z.truncate(static_cast<qsizetype>(len));
+  zeros.clear();
+  QString text, error;
+  EXPECT_FALSE(ZipPayloadToJsonText(z, text, error));
+  EXPECT_TRUE(error.contains(u"上限"_s)) << error.toStdString();
+}
+
+TEST(TaskPayload, AtomicWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"任务.jsz"_s);
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(path, QByteArray("old"), error));
+  ASSERT_TRUE(WriteFileAtomically(path, QByteArray("new"), error));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("new"));
+  f.close();
+  // A target in a folder that does not exist fails with a message and writes nothing.
+  EXPECT_FALSE(WriteFileAtomically(dir.filePath(u"no/such/dir/x.jsz"_s), QByteArray("x"), error));
+  EXPECT_FALSE(error.isEmpty());
+
+  json jo = {{"名称", "测试"}};
+  ASSERT_TRUE(WriteFileAtomically(path, JsonToZipAttachment(jo), error));
+  json back;
+  ASSERT_TRUE(LoadZipJsonFile(path, back, error)) << error.toStdString();
+  EXPECT_EQ(back, jo);
+  EXPECT_FALSE(LoadZipJsonFile(dir.filePath(u"missing.jsz"_s), back, error));
+}

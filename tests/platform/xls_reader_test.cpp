@@ -1,0 +1,148 @@
+#include "platform/xls_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <random>
+
+#include "platform/biff8_records.h"
+#include "platform/ole_container.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Fixture(const char *name) { return QStringLiteral(ZO_PLATFORM_FIXTURES "/") + QString::fromUtf8(name); }
+
+QByteArray FixtureBytes(const char *name) {
+  QFile f(Fixture(name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+  return f.readAll();
+}
+
+QByteArray WorkbookStream(const char *name) {
+  QByteArray stream;
+  QString error;
+  EXPECT_TRUE(ReadOleWorkbookStream(FixtureBytes(name), kXlsMaxFileBytes, stream, error)) << error.toStdString();
+  return stream;
+}
+
+}  // namespace
+
+TEST(XlsReader, WizardFixtureReadsSheetsInOrderWithMergedTexts) {
+  const TXlsOpenResult r = TXlsWorkbook::Open(Fixture("wizard.xls"));
+  ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+  EXPECT_EQ(r.Book->SheetNames(), (QStringList{u"总体规划"_s, u"班级设置"_s}));
+
+  const TXlsSheet *plan = r.Book->FindSheet(u"总体规划"_s);
+  ASSERT_NE(plan, nullptr);
+  struct TCase {
+    int row, col;
+    QString text;
+  };
+  const TCase cases[] = {
+      {1, 1, u"班级"_s},       {2, 1, u"班级"_s},  // A1:A2 merged
+      {1, 2, u"数学(数)"_s},   {1, 3, u"数学(数)"_s}, {1, 4, u"数学(数)"_s}, {1, 5, QString()},
+      {2, 2, u"正"_s},         {3, 2, u"3"_s},        {3, 3, u"3|2"_s},      {3, 4, u"张三,李四"_s},
+      {4, 2, u"2.5"_s},        {4, 3, u"-7"_s},       {4, 4, u"1.23457E+11"_s},
+      {5, 1, u"混合 Latin\n第二行"_s}, {5, 2, u"0.000001234"_s}, {5, 3, u"TRUE"_s},
+      {5, 4, u"粗体普通"_s},   // rich text in the shared string table
+      {6, 256, u"IV"_s},       {10, 1, u"1E+20"_s},   {7, 1, QString()},     {0, 0, QString()},
+  };
+  for (const TCase &c : cases) EXPECT_EQ(plan->Text(c.row, c.col), c.text) << c.row << "," << c.col;
+  EXPECT_EQ(plan->RowCount(), 10);
+  EXPECT_EQ(plan->ColCount(), 256);
+
+  const TXlsSheet *bans = r.Book->FindSheet(u"班级设置"_s);
+  ASSERT_NE(bans, nullptr);
+  EXPECT_EQ(bans->Cells(), (std::vector<TXlsCell>{
+                               {1, 1, u"班级"_s}, {1, 2, u"年级"_s}, {2, 1, u"初一(1)"_s}, {2, 2, u"初一"_s}}));
+  EXPECT_EQ(r.Book->FindSheet(u"教师设置"_s), nullptr);
+}
+
+TEST(XlsReader, LongSharedStringTableAcrossContinueRecords) {
+  const TXlsOpenResult r = TXlsWorkbook::Open(Fixture("long_sst.xls"));
+  ASSERT_TRUE(r.Ok()) << r.Error.toStdString();
+  ASSERT_EQ(r.Book->Sheets().size(), 2u);
+  const TXlsSheet &sheet = r.Book->Sheets()[0];
+  EXPECT_EQ(sheet.Cells().size(), 1501u);
+  EXPECT_EQ(sheet.Text(3, 3), u"s00002"_s);
+  EXPECT_EQ(sheet.Text(1501, 1), u"末"_s);
+  EXPECT_EQ(sheet.Text(90, 3), u"latin-"_s + QString(5089, u'x'));
+  const QString wide = sheet.Text(98, 2);
+  EXPECT_EQ(wide.size(), 3097);
+  const QString hanzi = u"排课教师班级科目数学语文英语物理化学生物历史地理政治体育音乐美术"_s;
+  for (QChar c : wide) ASSERT_TRUE(hanzi.contains(c)) << int(c.unicode());
+  EXPECT_EQ(r.Book->Sheets()[1].Text(1, 1), u"完"_s);
+}
+
+TEST(XlsReader, FilesThatAreNoWorkbookGiveAnErrorValue) {
+  for (const char *name : {"not_excel.txt", "wizard_cut3000.xls", "does_not_exist.xls"}) {
+    const TXlsOpenResult r = TXlsWorkbook::Open(Fixture(name));
+    EXPECT_FALSE(r.Ok()) << name;
+    EXPECT_FALSE(r.Error.isEmpty()) << name;
+  }
+  EXPECT_FALSE(TXlsWorkbook::FromFileBytes(QByteArray("PK\x03\x04 zipped")).Ok());
+  EXPECT_FALSE(TXlsWorkbook::FromFileBytes({}).Ok());
+  EXPECT_FALSE(TXlsWorkbook::FromWorkbookStream({}).Ok());
+  EXPECT_FALSE(TXlsWorkbook::FromFileBytes(QByteArray(kXlsMaxFileBytes + 1, '\0')).Ok());
+}
+
+TEST(XlsReader, CutWorkbookStreamsGiveAnErrorValue) {
+  const QByteArray stream = WorkbookStream("wizard.xls");
+  ASSERT_TRUE(TXlsWorkbook::FromWorkbookStream(stream).Ok());
+  // The stream may be padded after the last sheet's EOF record; every cut before that end is refused.
+  qsizetype end = 0;
+  TBiffRecordCursor cursor(stream, 0);
+  try {
+    for (TBiffRecord rec; cursor.Next(rec);)
+      if (rec.Id == biff8::kEof) end = cursor.Position();
+  } catch (const EBiffFormat &) {
+    // the padding ends in a cut record header
+  }
+  ASSERT_GT(end, 1000);
+  for (qsizetype n = 0; n < end; ++n) {
+    const TXlsOpenResult r = TXlsWorkbook::FromWorkbookStream(stream.left(n));
+    ASSERT_FALSE(r.Ok()) << n;
+    ASSERT_FALSE(r.Error.isEmpty()) << n;
+  }
+}
+
+// Random byte flips and cuts of the fixtures, under a fixed seed: every
+// outcome is a workbook or an error value, never a crash (run under ASan).
+TEST(XlsReader, FuzzedFixturesNeverCrash) {
+  std::mt19937 rng(0x5eed);
+  struct TInput {
+    QByteArray bytes;
+    bool file;  // the whole .xls file, or only its workbook stream
+    int iterations;
+  };
+  const TInput inputs[] = {
+      {FixtureBytes("wizard.xls"), true, 1000},
+      {WorkbookStream("wizard.xls"), false, 3000},
+      {WorkbookStream("long_sst.xls"), false, 300},
+  };
+  int ok = 0, refused = 0;
+  for (const TInput &in : inputs) {
+    for (int i = 0; i < in.iterations; ++i) {
+      QByteArray b = in.bytes;
+      const int flips = std::uniform_int_distribution<int>(1, 8)(rng);
+      for (int k = 0; k < flips; ++k) {
+        const auto at = std::uniform_int_distribution<qsizetype>(0, b.size() - 1)(rng);
+        b[at] = char(std::uniform_int_distribution<int>(0, 255)(rng));
+      }
+      if (rng() % 4 == 0) b.truncate(std::uniform_int_distribution<qsizetype>(0, b.size())(rng));
+      const TXlsOpenResult r = in.file ? TXlsWorkbook::FromFileBytes(b) : TXlsWorkbook::FromWorkbookStream(b);
+      if (r.Ok()) {
+        ++ok;
+        for (const TXlsSheet &s : r.Book->Sheets())
+          for (const TXlsCell &c : s.Cells()) ASSERT_TRUE(c.Row >= 1 && c.Col >= 1 && c.Col <= 256);
+      } else {
+        ++refused;
+        ASSERT_FALSE(r.Error.isEmpty());
+      }
+    }
+  }
+  EXPECT_GT(ok, 0);
+  EXPECT_GT(refused, 0);
+}
