@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "common/calendar_arrays.h"
 #include "common/enum_helpers.h"
 #include "common/zo_fault.h"
 
@@ -36,6 +37,10 @@ TTimapDH TTimapDH::Create(int DNUM, int HNUM) {
 }
 
 TTimapDH TTimapDH::CreateNoAll(int DNUM, int HNUM) { return Create(DNUM, HNUM); }
+
+TTimapDH TTimapDH::CreateNoAll() {
+  return CreateNoAll(ReadCalCount(TCalCount::D), ReadCalCount(TCalCount::H));
+}
 
 TTimapDH TTimapDH::CreateOfCopy(const TTimapDH &Another) {
   TTimapDH m = Create(Another.DNUM, Another.HNUM);
@@ -79,6 +84,10 @@ TTimapDH TTimapDH::CreateOfS(int DNUM, int HNUM, const TSArray<TShortSection> &S
     }
   }
   return m;
+}
+
+TTimapDH TTimapDH::FNSTo(const QString &fns) {
+  return FNSTo(ReadCalCount(TCalCount::D), ReadCalCount(TCalCount::H), fns);
 }
 
 TTimapDH TTimapDH::FNSTo(int DNUM, int HNUM, const QString &fns) {

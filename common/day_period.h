@@ -26,6 +26,8 @@ struct TTimapDH {
 
   static TTimapDH Create(int DNUM, int HNUM);
   static TTimapDH CreateNoAll(int DNUM, int HNUM);
+  // With the current calendar's day count and periods per day.
+  static TTimapDH CreateNoAll();
   static TTimapDH CreateOfCopy(const TTimapDH &Another);
   // Q 正 or 补: the cells of the half-days of that kind; 早 or 晚: the cells of its stage.
   static TTimapDH CreateOfQ(int DNUM, int HNUM, const TSArray<TShortSection> &SArray_HSection,
@@ -37,6 +39,7 @@ struct TTimapDH {
   // Reads "0"/"1" per period, days joined with ","; raises "TTimapDH.FNSTo" when the
   // number of day parts differs from DNUM and "Char01ToBoolean" for a short or bad part.
   static TTimapDH FNSTo(int DNUM, int HNUM, const QString &fns);
+  static TTimapDH FNSTo(const QString &fns);  // sized by the current calendar
 
   bool IsChecked(int d, int h) const;
   void DHChange(TDH DH);

@@ -1,5 +1,6 @@
 #include "common/rule_gate.h"
 
+#include "common/calendar_arrays.h"
 #include "common/enum_helpers.h"
 #include "common/fns.h"
 #include "common/notifier.h"
@@ -107,6 +108,9 @@ void TRuleGate::FNSParse(const TRule &Rule, const QString &fns, TRuleGate &rg,
         ZoRaise(u"TRuleGate.FNSParse.iPickupMode"_s);
       g.Mode = s.at(0);
       s.remove(0, 1);
+    } else if (Rule.FModeCount == 1) {
+      // The only mode is not written; take it back so a gate equals its own text.
+      g.Mode = Rule.FModes[0];
     }
     if (Rule.FNL) {
       float v;
@@ -130,6 +134,10 @@ TRuleGate TRuleGate::FNSTo(const TRule &Rule, const QString &fns, const QString 
   TRuleGate g;
   FNSParse(Rule, fns, g, ItemName);
   return g;
+}
+
+QString TRuleGate::ToUOS(const TRule &Rule) const {
+  return ToUOS(Rule, ReadCalCount(TCalCount::W));
 }
 
 QString TRuleGate::ToUOS(const TRule &Rule, int NUM_W) const {

@@ -54,4 +54,7 @@ struct TRuleGate {
   static QString ToUOS(const TRuleGate &RG, const TRule &Rule, int NUM_W) {
     return RG.ToUOS(Rule, NUM_W);
   }
+  // The same with the week count of the current task's calendar.
+  QString ToUOS(const TRule &Rule) const;
+  static QString ToUOS(const TRuleGate &RG, const TRule &Rule) { return RG.ToUOS(Rule); }
 };

@@ -28,6 +28,8 @@ public:
   static void ClearItems(TCalen &c) noexcept;
   // Raises "TWeek.GetItem" for an index outside the current calendar.
   static TWeek *GetItem(int vIndex);
+  // ID + "周" (单周, 双周); raises "TWeek.Title" in a one-week cycle.
+  QString Title() const;
 
   int8_t Index = 0;
   QChar ID;  // 单 / 双 in a two-week cycle; the null character otherwise
@@ -63,6 +65,25 @@ public:
   bool Check全息() const;
   bool Check有作正DKob() const;
 
+  QString GetCode() const;  // "D" + index
+  // Default labels of day `index` of a cycle (code nxh) of `count` days; an index
+  // outside 0..count-1 raises "GetIDDefault" / "TDay.GetTitleDefault".
+  static QString GetID_Default(int nxh, int count, int index);
+  static QString GetTitle_Default(int nxh, int count, int index);
+  static std::vector<QString> GetIDArray_Default(int nxh, int count);
+  static std::vector<QString> GetTitleArray_Default(int nxh, int count);
+  // The day labels of a stored text: empty gives the defaults; an ID text as long as
+  // the day count gives one ID per character; otherwise the fields between ",".
+  static std::vector<QString> FNS_TO_IDArray(int nxh, int count, const QString &text);
+  static std::vector<QString> FNS_TO_TitleArray(int nxh, int count, const QString &text);
+  // The first entry equal to byID; IDToIndex raises "TDay.IDToIndex" when none is.
+  static bool TryParseIDToIndex(const TDArray<QString> &DayIDArray, const QString &byID,
+                                int &aIndex);
+  static int IDToIndex(const TDArray<QString> &DayIDArray, const QString &byID);
+  // Takes "D" and a day index of the current calendar off the front of s; raises
+  // "TDay.LeftPickupDIndex" (s unchanged) when either is missing or out of range.
+  static void LeftPickupDIndex(QString &s, int &d);
+
   int8_t Index = 0;
   QString ID;
   QString Title;
@@ -94,6 +115,7 @@ public:
   TKob(TCalen &c, KType K);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  QString Title() const;  // 上半天 / 下半天
 
   KType K = KType::上;
   int8_t Index = 0;
@@ -117,6 +139,7 @@ public:
   static void ClearItems(TCalen &c) noexcept;
   // The cells of this kind in the current calendar.
   TTimapDH GetTimapDH() const;
+  QString Title() const;  // the kind's character + "课"
 
   int8_t Index = 0;  // display rank: 正 0, 早 1, 晚 2, 补 3
   QType Q = QType::正;
@@ -161,6 +184,10 @@ public:
   TWDJian *WDItem(int w, int d) const;
   // The ID of the period before, "-", the ID of the period after.
   QString ID() const;
+  // 午间, 晚间; a big break "before‖after", a plain gap "before|after".
+  QString CalcNativeTitle() const;
+  QString CalcTitle() const { return CalcNativeTitle(); }
+  QString Title() const { return CalcTitle(); }
 
   int8_t Index = 0;
   TJianKind Kind = TJianKind::jk无间;
@@ -176,6 +203,8 @@ public:
   TSegment(TCalen &c, int seg);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  QString ID() const;     // "[first]" or "[first-last]" of its period IDs
+  QString Title() const;  // "节段" + ID
 
   int8_t Index = 0;
   TKob *Kob = nullptr;
@@ -194,6 +223,7 @@ public:
   TSegmenta(TCalen &c, int sega);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  QString Title() const;  // the bracket form of its periods, as a segment's ID
 
   int8_t Index = 0;
   TSegment *Segment = nullptr;
@@ -229,6 +259,33 @@ public:
   // The period's ID from its stage and its index in the stage: 早/早n, n, 晚/晚n.
   QString ID() const;
   static QString IndexToID(const TSArray<uint8_t> &SArray_NOH, SType S, int IndexInStage);
+  // Raises "THour.IndexToID" for a period outside the day the counts give.
+  static QString IndexToID(const TSArray<uint8_t> &SArray_NOH, int hIndex);
+  static QString IndexToID(SType S, int IndexInStage);  // the current calendar's counts
+  // 早课/早课n, 第n节, 晚课/晚课n, with the current calendar's counts.
+  static QString IndexToIDRich(SType S, int IndexInStage);
+  QString IDRich() const;
+  QString Title() const { return IDRich(); }
+  QString GetCode() const;  // "H" + index
+  // The index in two digits (05, 11). Raises "THour.GetJoCode" for an index above 99,
+  // which a join code cannot hold.
+  QString GetJoCode() const;
+  // The period of a join code of the current calendar; raises "THour.GetItemByJoCode"
+  // for a code that is not a period join code or names no period of the calendar.
+  static THour *GetItemByJoCode(const QString &JoCode);
+  // Takes "H" and a period index below the current calendar's period count (or hnum)
+  // off the front of s; raises "THour.LeftPickupHIndex" (s unchanged) otherwise.
+  static void LeftPickupHIndex(QString &s, int &h);
+  static void LeftPickupHIndex(int hnum, QString &s, int &h);
+
+  // Period phrases of the wizard's sheets (上午第2节, 晚自习, 末节). The stage marker
+  // (上, 下, 早, 晚, or " " for none) and in a_Str the phrase without it.
+  static QChar CheckUIIString节次范围标识(const QString &Str, QString &a_Str);
+  // The position within a stage: 1.., or -1 for the last.
+  static bool CheckUIString节位标识(const QString &Str, int &n);
+  // The period index of the day a phrase names, for the stage counts given.
+  static bool CheckUIString节序(const TSArray<uint8_t> &SArray_NOH, const QString &Str,
+                                int &aHourIndex);
 
   int8_t Index = 0;
   TKob *Kob = nullptr;

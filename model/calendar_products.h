@@ -17,6 +17,8 @@ public:
   TWDay(TCalen &c, int w, int d);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  // The day's title; in a two-week cycle the week's title and " " before it.
+  QString Title() const;
   // Raises "TWDay.Get" outside the current calendar.
   static TWDay *Get(int w, int d);
 
@@ -144,6 +146,7 @@ public:
   TDKob(TCalen &c, int d, KType K);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  QString Title() const;  // day title + " " + half-day title
   bool Check有作() const;
   bool CheckQ正() const;
   bool Check有作正() const { return Check有作() && CheckQ正(); }
@@ -213,6 +216,7 @@ public:
   TDSegment(TCalen &c, int d, int seg);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  QString Title() const;  // day title + " " + segment title
 
   TDay *Day = nullptr;
   TSegment *Segment = nullptr;
@@ -228,6 +232,7 @@ public:
   TDSegmenta(TCalen &c, int d, int sega);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  QString Title() const;  // day title + segmenta title
   bool Check有作() const { return 作息SUM.作息X != T作息X::息All; }
 
   TDay *Day = nullptr;
@@ -249,6 +254,16 @@ public:
   static void ClearItems(TCalen &c) noexcept;
   // Raises "TDHour.GetItem" outside the current calendar.
   static TDHour *GetItem(int d, int h);
+  QString GetCode() const { return Code; }
+  QString Title() const;  // day title + " " + period title
+  // The day index + the period's join code (205, 1200): a piece position in the task
+  // document.
+  QString GetJoCode() const;
+  // The day-period of a join code of the current calendar; raises
+  // "TDHour.GetItemByJoCode" for a code that is not a join code or names no cell.
+  static TDHour *GetItemByJoCode(const QString &JoCode);
+  // A day-period code D<d>H<h> of the current calendar; false for anything else.
+  static bool CheckCodeSyntax(const QString &vCode, int &d, int &h);
 
   bool Work() const { return 作息 == T作息::作; }
   bool Rest() const { return 作息 == T作息::息; }
@@ -286,6 +301,8 @@ public:
   static void ClearItems(TCalen &c) noexcept;
   // Raises "TWDKob.Get" outside the current calendar.
   static TWDKob *Get(int w, int d, KType k);
+  // The day-half-day's title; in a two-week cycle the week's title and " " before it.
+  QString Title() const;
 
   TWeek *Week = nullptr;
   TDay *Day = nullptr;
@@ -304,6 +321,8 @@ public:
   TWDQob(TCalen &c, int w, int d, QType Q);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  // Day title + " " + kind title; in a two-week cycle the week's title and " " first.
+  QString Title() const;
 
   TWeek *Week = nullptr;
   TDay *Day = nullptr;
@@ -341,6 +360,7 @@ public:
   TWDJian(TCalen &c, int w, int d, int j);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  QString Title() const;  // week-day title + break title
 
   TWeek *Week = nullptr;
   TDay *Day = nullptr;
@@ -357,6 +377,8 @@ public:
   TWDSegment(TCalen &c, int w, int d, int seg);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  // The day-segment's title; in a two-week cycle the week's title and " " before it.
+  QString Title() const;
 
   TWeek *Week = nullptr;
   TDay *Day = nullptr;
@@ -374,6 +396,8 @@ public:
   TWDSegmenta(TCalen &c, int w, int d, int sega);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  // The day-segmenta's title; in a two-week cycle "(" + week title + ")" after it.
+  QString Title() const;
 
   TWeek *Week = nullptr;
   TDay *Day = nullptr;
@@ -394,6 +418,8 @@ public:
   TWDHour(TCalen &c, int w, int d, int h);
   static void BuildItems(TCalen &c);
   static void ClearItems(TCalen &c) noexcept;
+  // The day-period's title; in a two-week cycle "(" + week title + ")" after it.
+  QString Title() const;
   TWDJian *前WDJian() const { return WDJian前; }  // nil for the first period of the day
   TWDJian *后WDJian() const { return WDJian后; }  // nil for the last
 

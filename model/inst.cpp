@@ -1,8 +1,13 @@
 #include "model/inst.h"
 
+#include <nlohmann/json.hpp>
+#include <utility>
+
 #include "common/text_split.h"
+#include "common/uc_books.h"
 #include "common/zo_fault.h"
 #include "model/calendar.h"
+#include "model/document_sections.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +37,7 @@ int CurrentTaskCount(TCalCount c) {
 }  // namespace
 
 TInst::TInst() {
+  RegisterStandardDocSections();
   SetCalCountReader(&CurrentTaskCount);
   GInst = this;
   for (QType q : AllQTypes) FLLLEnabled[q].Fill(true);
@@ -43,15 +49,179 @@ TInst::TInst() {
 
 TInst::~TInst() {
   GInst = this;
-  // The calendar's destructor cannot fail: its items only undo their own entries.
-  delete FCalen;
-  FCalen = nullptr;
-  FRUSettings.clear();
+  FreeContent();
   if (FInstPERM) {
     GInst = FInstPERM.get();
     FInstPERM.reset();
   }
   GInst = nullptr;
+}
+
+void TInst::FreeContent() noexcept {
+  // Items first, dependants before what they name; then the calendar, whose destructor
+  // only undoes its own entries; then the settings and remarks.
+  FreeDocSectionItems();
+  try {
+    delete FCalen;
+  } catch (...) {
+  }
+  FCalen = nullptr;
+  FRUSettings.clear();
+  if (const TDocSectionHooks *h = FindDocSection(TDocSection::Remarks); h && h->Free) h->Free();
+  FRemarks.Clear();
+}
+
+void TInst::Clear() {
+  TInst *prev = GInst;
+  GInst = this;
+  // The highlight index empties itself: each entity leaves it when freed.
+  FreeContent();
+  FWADArray_周期影响波单元.clear();
+  GInst = prev;
+}
+
+void TInst::Clear_PattsParkets() {
+  if (const TDocSectionHooks *h = FindDocSection(TDocSection::Patts); h && h->Free) h->Free();
+}
+
+std::unique_ptr<TInst> TInst::Build(const std::function<void(TInst &)> &f) {
+  TInst *prev = GInst;
+  auto inst = std::make_unique<TInst>();
+  try {
+    f(*inst);
+  } catch (...) {
+    GInst = inst.get();
+    inst.reset();
+    GInst = prev;
+    throw;
+  }
+  return inst;
+}
+
+std::unique_ptr<TInst> TInst::CreateFromJosn(const nlohmann::ordered_json &jo) {
+  return Build([&](TInst &t) { t.LoadFromJosn(jo); });
+}
+
+std::unique_ptr<TInst> TInst::CreateFromJosn正式(const nlohmann::ordered_json &jo, bool doBack0,
+                                                QChar _存储位置, const QString &_CTID,
+                                                const QString &_Name, bool _Living) {
+  return Build([&](TInst &t) {
+    t.F存储位置 = _存储位置;
+    t.FCTID = _CTID;
+    t.FName = _Name;
+    t.FStoraged = true;
+    t.FLiving = _Living;
+    t.LoadFromJosn(jo);
+    if (doBack0) t.SaveToJosn(true);
+  });
+}
+
+std::unique_ptr<TInst> TInst::CreateFromJosn调整(const nlohmann::ordered_json &jo,
+                                                std::unique_ptr<TInst> &&_InstPERM) {
+  if (!_InstPERM) ZoRaise(u"TInst.CreateFromJosn调整"_s);
+  auto copy = Build([&](TInst &t) {
+    t.F存储位置 = _InstPERM->F存储位置;
+    t.FName = u"临时调整~"_s + _InstPERM->FName;
+    t.FStoraged = false;
+    t.FLiving = true;
+    t.LoadFromJosn(jo);
+  });
+  copy->FInstPERM = std::move(_InstPERM);
+  return copy;
+}
+
+void TInst::ReloadFromJosn(const nlohmann::ordered_json &jo) {
+  TInst *prev = GInst;
+  std::unique_ptr<TInst> fresh = Build([&](TInst &t) { t.LoadFromJosn(jo); });
+  SwapContent(*fresh);
+  // The fresh instance now holds the old content and frees it with itself current.
+  GInst = fresh.get();
+  fresh.reset();
+  GInst = prev;
+}
+
+void TInst::SwapContent(TInst &o) noexcept {
+  using std::swap;
+  swap(FSchoolKind, o.FSchoolKind);
+  swap(FCalen, o.FCalen);
+  swap(F节次起止时间标签Array, o.F节次起止时间标签Array);
+  swap(F常规节连模式, o.F常规节连模式);
+  swap(FLLLEnabled, o.FLLLEnabled);
+  swap(F班维权重, o.F班维权重);
+  swap(F师维权重, o.F师维权重);
+  swap(F资维权重, o.F资维权重);
+  swap(FCSNEnabled, o.FCSNEnabled);
+  swap(FRUSettings, o.FRUSettings);
+  swap(FCourses, o.FCourses);
+  swap(FNames_Course, o.FNames_Course);
+  swap(F前后节互斥科目对s, o.F前后节互斥科目对s);
+  swap(FXiaos, o.FXiaos);
+  swap(FNames_Xiao, o.FNames_Xiao);
+  swap(FGrades, o.FGrades);
+  swap(FNames_Grade, o.FNames_Grade);
+  swap(FBans, o.FBans);
+  swap(FNames_Ban, o.FNames_Ban);
+  swap(FBanGroups, o.FBanGroups);
+  swap(FNames_BanGroup, o.FNames_BanGroup);
+  swap(FBanGroupGKAll, o.FBanGroupGKAll);
+  swap(FBanXs, o.FBanXs);
+  swap(FNames_BanX, o.FNames_BanX);
+  swap(FTeachers, o.FTeachers);
+  swap(FNames_Teacher, o.FNames_Teacher);
+  swap(FZhurens, o.FZhurens);
+  swap(FTeacherGroups, o.FTeacherGroups);
+  swap(FNames_TeacherGroup, o.FNames_TeacherGroup);
+  swap(FTeacherGroupGKAll, o.FTeacherGroupGKAll);
+  swap(FTeacherGroupGKZhuren, o.FTeacherGroupGKZhuren);
+  swap(FTeacherXs, o.FTeacherXs);
+  swap(FNames_TeacherX, o.FNames_TeacherX);
+  swap(FReses, o.FReses);
+  swap(FNames_Res, o.FNames_Res);
+  swap(FElems, o.FElems);
+  swap(F合班Elems, o.F合班Elems);
+  swap(FCoursubs, o.FCoursubs);
+  swap(FNames_Coursub, o.FNames_Coursub);
+  swap(FCmxs, o.FCmxs);
+  swap(FTmxs, o.FTmxs);
+  swap(FBists, o.FBists);
+  swap(FTists, o.FTists);
+  swap(FBistls, o.FBistls);
+  swap(FThescened, o.FThescened);
+  swap(FWADArray_周期影响波单元, o.FWADArray_周期影响波单元);
+  swap(FPigures, o.FPigures);
+  swap(FPatts, o.FPatts);
+  swap(FXPatts, o.FXPatts);
+  swap(FParkets, o.FParkets);
+  swap(FSettledParkets, o.FSettledParkets);
+  swap(FWaitingParkets, o.FWaitingParkets);
+  swap(FSOWMobilizedBellites, o.FSOWMobilizedBellites);
+  swap(FSOWMobilizedPigures, o.FSOWMobilizedPigures);
+  swap(FSOWMobilizedPatts, o.FSOWMobilizedPatts);
+  swap(FSOWMobilizedParkets, o.FSOWMobilizedParkets);
+  swap(FSOW允许触动消极课子, o.FSOW允许触动消极课子);
+  swap(FSOWVaris, o.FSOWVaris);
+  swap(FQECSetting, o.FQECSetting);
+  swap(FHITObj, o.FHITObj);
+  swap(FBans_HArray_Bell, o.FBans_HArray_Bell);
+  swap(FBans_WAHArray_Bean, o.FBans_WAHArray_Bean);
+  swap(FTeachers_HArray_Tell, o.FTeachers_HArray_Tell);
+  swap(FTeachers_WAHArray_Tean, o.FTeachers_WAHArray_Tean);
+  swap(FReses_HArray_Rell, o.FReses_HArray_Rell);
+  swap(FReses_WAHArray_Rean, o.FReses_WAHArray_Rean);
+  swap(FRemarks, o.FRemarks);
+  swap(FHLC, o.FHLC);
+}
+
+QString TInst::GetXName(QChar user存储位置) const {
+  if (user存储位置 != u'☉') return FName;
+  if (F存储位置 == u'地') return u"【本地】"_s + FName;
+  if (F存储位置 == u'网') return u"【云上】"_s + FName;
+  return FName;
+}
+
+const TUcBook &TInst::UcBook(const TSchoolKindAbouts &userSchoolKindAbouts) const {
+  if (!GUcBooks) ZoRaise(u"TInst.UcBook"_s);
+  return GUcBooks->Items(userSchoolKindAbouts[FSchoolKind].UcBook);
 }
 
 QString TInst::GetSSOf节次起止时间标签Array() const {

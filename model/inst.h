@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "common/rule_base.h"
 #include "common/rule_setting_part.h"
 #include "common/school_kind.h"
+#include "model/highlights.h"
 
 class TCalen;
 class TCourse;
@@ -51,6 +54,11 @@ class TTeacherWHour;
 class TResHour;
 class TResWHour;
 class THITO;
+class TNTKO;
+class TUcBook;
+
+// The logged-in account's settings per school kind (TClientUser.SchoolKindAbouts).
+using TSchoolKindAbouts = TRangeArray<TSchoolKind, TSchoolKindAbout, 0, 4>;
 
 class TInst {
 public:
@@ -63,6 +71,92 @@ public:
   ~TInst();
   TInst(const TInst &) = delete;
   TInst &operator=(const TInst &) = delete;
+
+  // The constructors that read a document. Each makes the new task current; when the
+  // document is refused, the half-built task is freed, the task current before is
+  // current again and the exception reaches the caller.
+  static std::unique_ptr<TInst> CreateFromJosn(const nlohmann::ordered_json &jo);
+  // A stored task; when doBack0, FBack0AsString keeps its document text as written back.
+  static std::unique_ptr<TInst> CreateFromJosn正式(const nlohmann::ordered_json &jo, bool doBack0,
+                                                  QChar _存储位置, const QString &_CTID,
+                                                  const QString &_Name, bool _Living);
+  // A temporary-adjustment copy of _InstPERM, named "临时调整~" + its name, not stored,
+  // living, owning _InstPERM from then on. When the document is refused, _InstPERM is
+  // left with the caller untouched.
+  static std::unique_ptr<TInst> CreateFromJosn调整(const nlohmann::ordered_json &jo,
+                                                  std::unique_ptr<TInst> &&_InstPERM);
+  // A new task from the wizard's model: identity, settings, the account's conversion
+  // settings of the school kind, default rule settings, the calendar and the cycle waves.
+  // The account (TClientUser) belongs to the shell: its two values are passed in.
+  static std::unique_ptr<TInst> CreateNTK(QChar _存储位置, const TNTKO &NTKO,
+                                          bool userNewInstStoraged,
+                                          const TSchoolKindAbouts &userSchoolKindAbouts);
+
+  // Empties the task for a reload of its document into the same instance: frees every
+  // item, the calendar, the rule settings and the remarks; keeps the name and storage
+  // fields. Never throws.
+  void Clear();
+  // Frees every lesson piece, then every pattern.
+  void Clear_PattsParkets();
+
+  // The display name: with the account storing in both places ('☉'), "【本地】" or
+  // "【云上】" before the name of a task stored locally or online; else the name.
+  QString GetXName(QChar user存储位置) const;
+  QString Caption(QChar user存储位置) const { return GetXName(user存储位置); }
+  // The course knowledge book of the task's school kind, named in the account's
+  // settings; a book the knowledge base lacks is refused by its look-up ("TUcBooks.Items";
+  // "TInst.UcBook" when there is no knowledge base).
+  const TUcBook &UcBook(const TSchoolKindAbouts &userSchoolKindAbouts) const;
+
+  // The task document (task_document.cpp). SaveToJosn writes the document; when doBack0
+  // it also keeps its plain text in FBack0AsString. Raises "TInst.SaveToJosn" without a
+  // calendar.
+  nlohmann::ordered_json SaveToJosn(bool doBack0);
+  // Reads a document into this new or cleared instance, which must be current. A refused
+  // document may leave this instance half-filled: callers that must keep what the task
+  // held use ReloadFromJosn or the CreateFromJosn… constructors.
+  void LoadFromJosn(const nlohmann::ordered_json &jo);
+  void LoadFromJostring(const QString &jos);
+  // Replaces the task's content with a document (the undo history's whole-document
+  // restore): reads it into a fresh instance and swaps the contents only when that
+  // succeeded, so a refused document leaves the task exactly as it was. Keeps the name,
+  // storage fields, permanent instance and FBack0AsString.
+  void ReloadFromJosn(const nlohmann::ordered_json &jo);
+  void ReloadFromJostring(const QString &jos);
+  // "多节连课Enabled": all twelve entries 正2,正3,正4,补2,…,晚4, whatever FLLLEnabled holds.
+  QString LLLEnabledToFNS() const;
+  // Run length 1 allowed exactly for the lesson kinds the calendar uses, 2 to 4 not, then
+  // each listed entry allowed. Raises "QTypeHelper.CHCHARTo" for an entry that does not
+  // begin with a lesson kind, "TInst.FNSToLLLEnabled" for a run length that is not a
+  // number from 1 to 4 or without a calendar.
+  TQArray<TLLLArray<bool>> FNSToLLLEnabled(const QString &fns多节连课Enabled) const;
+  // The positions in FParkets of the locked pieces, ascending.
+  nlohmann::ordered_json WriteToJosn_锁定信息() const;
+  // Unlocks every piece, then locks the listed ones. Every position is checked first: a
+  // value that is no integer position inside FParkets raises "TInst.ReadFromJosn_锁定信息"
+  // and changes nothing.
+  void ReadFromJosn_锁定信息(const nlohmann::ordered_json &jo);
+  void ReadFromJostring_锁定信息(const QString &jos);
+  // The "Patts" array alone.
+  nlohmann::ordered_json SaveToJosn_PattsParkets() const;
+  // Replaces the patterns and pieces with those of the array. A refused array restores
+  // the patterns and pieces the task had, then raises.
+  void LoadFromJosn_PattsParkets(const nlohmann::ordered_json &joPattsParkets);
+  void LoadFromJostring_PattsParkets(const QString &josPattsParkets);
+
+  // The rule-setting edits (rule_settings.cpp). The part's settings; raises
+  // "TInst.GetRUSettingPart" for a rule without settings or a part outside its parts.
+  TRuleSettingPart &GetRUSettingPart(const TRule &Rule, int rpi);
+  void MNT_RUEnable(const TRule &Rule, int rpi);
+  void MNT_RUDisable(const TRule &Rule, int rpi);
+  void MNT_RUScalingCustom提升(const TRule &Rule, int rpi);
+  void MNT_RUScalingCustom降低(const TRule &Rule, int rpi);
+  void MNT_RUScalingCustom重置(const TRule &Rule, int rpi);
+  void MNT_RUScalingCustom设置(const TRule &Rule, int rpi, float Value2);
+  void MNT_RU自动灵活Enable(const TRule &Rule, int rpi);
+  void MNT_RU自动灵活Disable(const TRule &Rule, int rpi);
+  void MNT_RU手动灵活Enable(const TRule &Rule, int rpi);
+  void MNT_RU手动灵活Disable(const TRule &Rule, int rpi);
 
   bool IsLSTZ() const { return FInstPERM != nullptr; }
   bool Xiaoed() const { return !FXiaos.empty(); }
@@ -84,6 +178,7 @@ public:
   bool FLiving = false;
   // A temporary-adjustment copy owns the permanent instance it was copied from.
   std::unique_ptr<TInst> FInstPERM;
+  TRemarks FRemarks;
   TSchoolKind FSchoolKind = TSchoolKind::学前;
   // Owned; set by TCalen's constructor, cleared by its destructor.
   TCalen *FCalen = nullptr;
@@ -123,6 +218,7 @@ public:
   QHash<QString, TTeacherX *> FNames_TeacherX;
   std::vector<TRes *> FReses;
   QHash<QString, TRes *> FNames_Res;
+  THighLightedColors FHLC;
   std::vector<TElem *> FElems;
   std::vector<TElem *> F合班Elems;  // not owning
   std::vector<TCoursub *> FCoursubs;
@@ -156,6 +252,15 @@ public:
   std::unordered_map<TRes *, THArray<TResHour *>> FReses_HArray_Rell;
   std::unordered_map<TRes *, TWArray<THArray<TResWHour *>>> FReses_WAHArray_Rean;
   QString FBack0AsString;
+
+private:
+  // Runs f with this task being built; on an exception frees it, makes current again the
+  // task that was current before, and rethrows.
+  static std::unique_ptr<TInst> Build(const std::function<void(TInst &)> &f);
+  // Frees what the task owns except its permanent instance (Clear and the destructor).
+  void FreeContent() noexcept;
+  // Exchanges everything the document describes, and the state built with it, with o.
+  void SwapContent(TInst &o) noexcept;
 };
 
 // The current task, or nil.

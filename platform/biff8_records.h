@@ -34,7 +34,9 @@ constexpr uint16_t kBofGlobals = 0x0005;
 constexpr uint16_t kBofWorksheet = 0x0010;
 }  // namespace biff8
 
-// A malformed stream; caught at the reader's edge and turned into its error value.
+// A malformed stream; caught at the reader's edge and turned into its error
+// value. An offset of -1 marks a refusal that is no damage (a size limit, a
+// password), whose message stands alone.
 class EBiffFormat : public std::runtime_error {
  public:
   EBiffFormat(const QString &message, qsizetype offset);

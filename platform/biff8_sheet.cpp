@@ -22,6 +22,16 @@ using TCellMap = std::map<uint32_t, QString>;
 
 uint32_t Key(int row, int col) { return static_cast<uint32_t>(row) * 256u + static_cast<uint32_t>(col); }
 
+// Limits are no damage: their messages carry no stream position.
+constexpr qsizetype kNoOffset = -1;
+
+QString TooManyCells() { return u"工作簿的单元格过多(超过%1个),无法读取"_s.arg(kXlsMaxCells); }
+
+void Spend(qint64 &budget, qint64 amount, const QString &message, qsizetype at) {
+  if (amount > budget) throw EBiffFormat(message, at);
+  budget -= amount;
+}
+
 class TSheetReader {
  public:
   TSheetReader(const QByteArray &stream, const QStringList &sst, TBiffSheetBudget &budget)
@@ -35,7 +45,6 @@ class TSheetReader {
   void ReadFormula(const TRecordBody &body, int row, int col, qsizetype at);
   void ReadMerges(const TRecordBody &body, qsizetype at);
   void SpreadMerges();
-  void Spend(qint64 &what, qint64 amount, const QString &message, qsizetype at);
 
   const QByteArray &FStream;
   const QStringList &FSst;
@@ -47,11 +56,6 @@ class TSheetReader {
   int FPendingCol = 0;
 };
 
-void TSheetReader::Spend(qint64 &what, qint64 amount, const QString &message, qsizetype at) {
-  if (amount > what) throw EBiffFormat(message, at);
-  what -= amount;
-}
-
 void TSheetReader::Put(int row, int col, const QString &text, qsizetype at) {
   if (col > kMaxCol) throw EBiffFormat(u"单元格列号超出范围"_s, at);
   if (text.isEmpty()) {
@@ -59,7 +63,7 @@ void TSheetReader::Put(int row, int col, const QString &text, qsizetype at) {
     return;
   }
   FCells[Key(row, col)] = text;
-  if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(u"单元格过多"_s, at);
+  if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(TooManyCells(), kNoOffset);
 }
 
 void TSheetReader::ReadFormula(const TRecordBody &body, int row, int col, qsizetype at) {
@@ -108,15 +112,16 @@ void TSheetReader::SpreadMerges() {
     const qint64 rows = m.Row2 - m.Row1 + 1;
     const qint64 cols = m.Col2 - m.Col1 + 1;
     if (tops[i].isEmpty()) {
-      Spend(FBudget.MergeWork, rows, u"合并单元格过多"_s, -1);
+      Spend(FBudget.MergeWork, rows, u"合并单元格过多,无法读取"_s, kNoOffset);
       for (int r = m.Row1; r <= m.Row2; ++r)
         FCells.erase(FCells.lower_bound(Key(r, m.Col1)), FCells.upper_bound(Key(r, m.Col2)));
       continue;
     }
-    Spend(FBudget.MergeWork, rows * cols, u"合并单元格过多"_s, -1);
-    for (int r = m.Row1; r <= m.Row2; ++r)
+    Spend(FBudget.MergeWork, rows * cols, u"合并单元格过多,无法读取"_s, kNoOffset);
+    for (int r = m.Row1; r <= m.Row2; ++r) {
       for (int c = m.Col1; c <= m.Col2; ++c) FCells[Key(r, c)] = tops[i];
-    if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(u"单元格过多"_s, -1);
+      if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(TooManyCells(), kNoOffset);
+    }
   }
 }
 

@@ -146,7 +146,8 @@ TNTKCoursub::~TNTKCoursub() {
 }
 
 QString TNTKCoursub::MakeName(const QString &courseName, const QString &ext) {
-  return ext.isEmpty() ? courseName : courseName + u'-' + ext;
+  if (ext.isEmpty()) return courseName;
+  return courseName + u'-' + ext;
 }
 
 // ---- TNTKCoursubs ----

@@ -106,6 +106,7 @@ public:
 
 private:
   friend class TNTKCourses;
+  friend class TNTKCoursubs;
   friend class TNTKCollection<TNTKCourse>;
   friend class TNTKBCAbout;
   friend class TNTKCoursub;

@@ -85,6 +85,7 @@ private:
   friend class TNTKBans;
   friend class TNTKCourse;
   friend class TNTKCourses;
+  friend class TNTKCoursubs;
   friend class TNTKBanGroupCustom;
   friend class TNTKTeacherGroupCustom;
   friend class TNTKTeacher;

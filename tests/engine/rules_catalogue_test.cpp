@@ -17,6 +17,8 @@
 #include "engine/rules/rules_resource.h"
 #include "engine/rules/rules_teacher_day.h"
 #include "engine/rules/rules_teacher_time.h"
+#include "model/rule_settings.h"
+#include "tests/model/task_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -357,3 +359,21 @@ TEST_F(RulesCatalogue, RulesWithoutASingleTotalAnswerZero) {
 }
 
 }  // namespace
+
+// A new task's settings take every rule's declared defaults.
+TEST_F(RulesCatalogue, NewTaskSettingsTakeTheDeclaredDefaults) {
+  TScopedTask task;
+  CreateDefaultRUSettings(task.Inst());
+  EXPECT_FALSE(TRuleOfTask::Enabled(*GRU教师同组正课一天不多头, 0));
+  EXPECT_FALSE(TRuleOfTask::Get手动灵活(*GRU班级指定周日节预排, 0));
+  EXPECT_FALSE(TRuleOfTask::Get手动灵活(*GRU班级指定日节不排, 0));
+  for (int i = 0; i < GRuleManager->Count(); ++i) {
+    const TRule &r = *GRuleManager->GetItem(i);
+    for (int p = 0; p < r.PartCount(); ++p) {
+      SCOPED_TRACE(r.Name().toStdString());
+      EXPECT_EQ(TRuleOfTask::Enabled(r, p), r.GetDefaultEnabled(p));
+      EXPECT_EQ(TRuleOfTask::Get自动灵活(r, p), r.Get自动灵活Default(p));
+      EXPECT_EQ(TRuleOfTask::GetStrength(r, p), r.Strengthin(p)) << "scaling starts at 1.0";
+    }
+  }
+}

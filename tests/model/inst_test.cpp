@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <random>
+
+#include "common/zo_fault.h"
 
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
@@ -107,6 +110,65 @@ TEST(TInst, ManyTasksWithMixedCalendars) {
     alive.pop_back();
   }
   EXPECT_EQ(GInst, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+nlohmann::ordered_json CalendarOnlyDocument() {
+  TScopedTask task;
+  BuildCalendar(TCycle{});
+  task.Inst().GetArray周期影响波单元();
+  return task.Inst().SaveToJosn(false);
+}
+
+TEST(TInst, TemporaryCopyOwnsItsPermanentInstance) {
+  const nlohmann::ordered_json doc = CalendarOnlyDocument();
+  auto perm = TInst::CreateFromJosn正式(doc, false, u'网', u"C1"_s, u"高一课表"_s, false);
+  EXPECT_TRUE(perm->FStoraged);
+  EXPECT_FALSE(perm->FLiving);
+  EXPECT_TRUE(perm->FBack0AsString.isEmpty());
+  TInst *permRaw = perm.get();
+  auto copy = TInst::CreateFromJosn调整(doc, std::move(perm));
+  EXPECT_EQ(perm, nullptr);
+  EXPECT_EQ(copy->FName, u"临时调整~高一课表"_s);
+  EXPECT_EQ(copy->F存储位置, u'网');
+  EXPECT_FALSE(copy->FStoraged);
+  EXPECT_TRUE(copy->FLiving);
+  EXPECT_TRUE(copy->IsLSTZ());
+  EXPECT_EQ(copy->FInstPERM.get(), permRaw);
+  EXPECT_EQ(GInst, copy.get());
+  copy.reset();  // the sanitizers check that the permanent instance goes with it
+  EXPECT_EQ(GInst, nullptr);
+}
+
+TEST(TInst, RefusedTemporaryCopyLeavesThePermanentInstanceWithTheCaller) {
+  nlohmann::ordered_json doc = CalendarOnlyDocument();
+  auto perm = TInst::CreateFromJosn正式(doc, true, u'地', u"C1"_s, u"N"_s, true);
+  EXPECT_EQ(perm->FBack0AsString, QString::fromStdString(doc.dump()));
+  doc["SchoolKind"] = "大学";
+  EXPECT_THROW(TInst::CreateFromJosn调整(doc, std::move(perm)), EZoFault);
+  ASSERT_NE(perm, nullptr);
+  EXPECT_EQ(GInst, perm.get());
+  EXPECT_EQ(perm->FName, u"N"_s);
+  perm.reset();
+  EXPECT_EQ(GInst, nullptr);
+}
+
+TEST(TInst, DisplayNameShowsTheStoragePlaceOnlyForAccountsStoringInBoth) {
+  TScopedTask task;
+  task.Inst().FName = u"N"_s;
+  struct {
+    QChar account, place;
+    QString name;
+  } const table[] = {{u'☉', u'网', u"【云上】N"_s}, {u'☉', u'地', u"【本地】N"_s},
+                     {u'☉', u' ', u"N"_s},          {u'网', u'网', u"N"_s},
+                     {u'地', u'地', u"N"_s}};
+  for (const auto &c : table) {
+    task.Inst().F存储位置 = c.place;
+    EXPECT_EQ(task.Inst().Caption(c.account), c.name);
+  }
 }
 
 }  // namespace

@@ -165,8 +165,13 @@ TEST(Biff8Sheet, MalformedCellRecordsGiveAnErrorValue) {
   for (const auto &[what, records] : cases) EXPECT_FALSE(OpenError(Sst({u"a"_s}), records).isEmpty()) << what;
 }
 
-TEST(Biff8Sheet, HugeMergedRangesHitTheCellLimit) {
-  // Every cell of the sheet under one merged text exceeds the workbook's cell limit.
-  const QString error = OpenError(Sst({u"x"_s}), LabelSst(0, 0, 0) + Merged({{0, 65535, 0, 255}}));
-  EXPECT_TRUE(error.contains(u"合并单元格过多"_s) || error.contains(u"单元格过多"_s)) << error.toStdString();
+TEST(Biff8Sheet, HugeMergedRangesHitTheLimits) {
+  // The whole sheet under one text is refused before any cell is spread;
+  // 10000 x 200 cells are refused once the workbook's cell limit is passed.
+  for (const std::array<uint16_t, 4> range : {std::array<uint16_t, 4>{0, 65535, 0, 255}, {0, 9999, 0, 199}}) {
+    const QString error = OpenError(Sst({u"x"_s}), LabelSst(0, 0, 0) + Merged({range}));
+    EXPECT_TRUE(error.contains(u"单元格过多"_s)) << error.toStdString();
+  }
+  // Empty merged ranges over the whole sheet, many times, cost rows, not cells.
+  EXPECT_TRUE(OneSheet({}, Merged(std::vector<std::array<uint16_t, 4>>(50, {0, 65535, 0, 255}))).Cells().empty());
 }

@@ -8,6 +8,8 @@ using namespace Qt::StringLiterals;
 
 int CmdXlsDump(const QStringList &args);
 int CmdRules(const QStringList &args);
+int CmdRoundtrip(const QStringList &args);
+int CmdGrid(const QStringList &args);
 
 namespace {
 
@@ -17,6 +19,10 @@ const char kUsage[] =
     "Looks into and works on timetable task files (.json or .jsz) without a window.\n"
     "\n"
     "commands:\n"
+    "  grid roundtrip --kind KIND [--days D] [--periods P] [--weeks W] [TEXT]\n"
+    "                    read a time grid text (or standard input) and print it back\n"
+    "  roundtrip IN OUT  load a task file and write it as OUT (.json or .jsz); print\n"
+    "                    'identical' or the first line where the two documents differ\n"
     "  rules list|keys   print the rule catalogue, or the settings key of every rule part\n"
     "  xlsdump BOOK.xls  print every sheet of an Excel 97 workbook as the reader sees it\n"
     "  --help          show this text\n";
@@ -34,6 +40,8 @@ int main(int argc, char **argv) {
   if (args.isEmpty()) return usage(stderr, 1);
   const QString &cmd = args.first();
   if (cmd == u"--help"_s || cmd == u"-h"_s || cmd == u"help"_s) return usage(stdout, 0);
+  if (cmd == u"grid"_s) return CmdGrid(args.mid(1));
+  if (cmd == u"roundtrip"_s) return CmdRoundtrip(args.mid(1));
   if (cmd == u"rules"_s) return CmdRules(args.mid(1));
   if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));

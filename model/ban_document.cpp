@@ -1,0 +1,145 @@
+// The "Bans" items of the task document, the seeds from a document item and from the
+// new-task wizard, and the section hooks.
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/grids/level_grid.h"
+#include "engine/grids/level_grid_ext.h"
+#include "engine/grids/prearr_grid.h"
+#include "model/ban.h"
+#include "model/document_sections.h"
+#include "model/grade.h"
+#include "model/inst.h"
+#include "model/task_document.h"
+#include "model/teacher.h"
+
+using namespace Qt::StringLiterals;
+using nlohmann::ordered_json;
+
+namespace {
+
+const QString KRead = u"TBan.CreateItemsFromJosn"_s;
+const QString KReadLater = u"TBan.LoadsFromJosn_个设预排个设不排"_s;
+
+std::string Key(const QString &k) { return k.toStdString(); }
+
+QString RunBlockKey(int l) { return u"RG不排节连个设"_s + QString::number(l); }
+
+void CheckArray(const ordered_json &ja, const QString &routine) {
+  if (!ja.is_array()) TJosnRead::Refuse(routine, u"Bans"_s, u"不是数组"_s);
+}
+
+}  // namespace
+
+TBan::TSeedInfo TBan::TSeedInfo::Create(const ordered_json &jo) {
+  if (!jo.is_object()) TJosnRead::Refuse(KRead, u"Bans"_s, u"的元素不是对象"_s);
+  TSeedInfo s;
+  s.name = TJosnRead::Text(jo, u"Name"_s, KRead);
+  const QString where = s.name + u"."_s;
+  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KRead, where);
+  s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KRead, where));
+  const QString grade = TJosnRead::Text(jo, u"Grade"_s, KRead, where);
+  if (!grade.isEmpty()) s.Grade = TGrade::GetItem(grade);
+  const QString xiao = TJosnRead::Text(jo, u"Xiao"_s, KRead, where);
+  if (!xiao.isEmpty()) s.Xiao = TXiao::GetItem(xiao);
+  const QString zhuren = TJosnRead::Text(jo, u"Zhuren"_s, KRead, where);
+  if (!zhuren.isEmpty()) TTeacher::TryGetItem(zhuren, s.Zhuren);
+  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KRead)) {
+    if (!c->is_number_integer()) TJosnRead::Refuse(KRead, where + u"HLC"_s, u"不是整数"_s);
+    const long long v = c->get<long long>();
+    if (v < INT32_MIN || v > UINT32_MAX) TJosnRead::Refuse(KRead, where + u"HLC"_s, u"超出范围"_s);
+    s.HLC = static_cast<TColor>(static_cast<uint32_t>(v));
+  }
+  return s;
+}
+
+TBan::TSeedInfo TBan::TSeedInfo::CreateNTK(const TNTKBanItem &item) {
+  TSeedInfo s;
+  s.name = item.Name;
+  s.Importance = item.Priority;
+  if (!item.Grade.isEmpty()) s.Grade = TGrade::GetItem(item.Grade);
+  if (!item.Xiao.isEmpty()) s.Xiao = TXiao::GetItem(item.Xiao);
+  if (!item.Zhuren.isEmpty()) s.Zhuren = TTeacher::GetItem(item.Zhuren);
+  return s;
+}
+
+void TBan::CreateItemsFromJosn(const ordered_json &joArray) {
+  CheckArray(joArray, KRead);
+  for (const ordered_json &jo : joArray) new TBan(TSeedInfo::Create(jo));
+}
+
+void TBan::LoadsFromJosn_个设预排个设不排(const ordered_json &joArray) {
+  CheckArray(joArray, KReadLater);
+  for (const ordered_json &jo : joArray) {
+    TBan *b = GetItem(TJosnRead::Text(jo, u"Name"_s, KReadLater));
+    const QString where = b->FName + u"."_s;
+    const QString pre = TJosnRead::Text(jo, u"RG个设预排"_s, KReadLater, where);
+    if (!pre.isEmpty()) b->FRG个设预排表->ReadFromFNS(pre);
+    const QString blk = TJosnRead::Text(jo, u"RG个设不排"_s, KReadLater, where);
+    if (!blk.isEmpty()) b->FRG个设不排表->ReadFromFNS(blk);
+    for (int l = 1; l <= 4; ++l) {
+      const ordered_json *o = TJosnRead::Member(jo, RunBlockKey(l), KReadLater);
+      if (!o) continue;
+      if (!o->is_object()) TJosnRead::Refuse(KReadLater, where + RunBlockKey(l), u"不是对象"_s);
+      b->FRG指定时间不排节连个设[l]->ReadFromJosn(*o);
+    }
+  }
+}
+
+ordered_json TBan::WriteItemsToJosnArray() {
+  const TInst &inst = EntityTask(u"TBan.WriteItemsToJosnArray"_s);
+  ordered_json ja = ordered_json::array();
+  for (const TBan *b : inst.FBans) {
+    ordered_json jo = ordered_json::object();
+    jo["Name"] = Key(b->FName);
+    jo["KJMSpecified"] = Key(b->FKJMSpecified);
+    jo["Importance"] = Key(b->FImportance.ToFNS());
+    jo["Grade"] = b->FGrade ? Key(b->FGrade->FName) : std::string();
+    jo["Xiao"] = b->FXiao ? Key(b->FXiao->FName) : std::string();
+    jo["Zhuren"] = b->FZhuren ? Key(b->FZhuren->FName) : std::string();
+    if (b->FHLC != 0) jo["HLC"] = b->FHLC;
+    jo["RG个设预排"] = Key(b->FRG个设预排表->SaveToFNS());
+    jo["RG个设不排"] = Key(b->FRG个设不排表->SaveToFNS());
+    for (int l = 1; l <= 4; ++l) {
+      const TRG日节警戒表Ext &g = *b->FRG指定时间不排节连个设[l];
+      if (!g.CheckNotEmpty()) continue;
+      ordered_json o = ordered_json::object();
+      g.SaveToJosn(o);
+      jo[Key(RunBlockKey(l))] = std::move(o);
+    }
+    ja.push_back(std::move(jo));
+  }
+  return ja;
+}
+
+void TBan::CreateItemsNTK(const std::vector<TNTKBanItem> &items) {
+  for (const TNTKBanItem &i : items) new TBan(TSeedInfo::CreateNTK(i));
+}
+
+void TBan::Loads个设不排表NTK(const TNTKGYRSheets &sheets) {
+  const TInst &t = EntityTask(u"TBan.Loads个设不排表NTK"_s);
+  for (TBan *b : t.FBans) {
+    auto it = sheets.constFind(b->FName);
+    if (it != sheets.constEnd()) b->FRG个设不排表->LoadFromDAHArrayGYR(it.value());
+  }
+}
+
+void FreeBans() {
+  if (!GInst) return;
+  const std::vector<TBan *> all = GInst->FBans;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+}
+
+void RegisterDocSectionBans() {
+  TDocSectionHooks h;
+  h.Write = [](ordered_json &value) { value = TBan::WriteItemsToJosnArray(); };
+  h.Read = [](const ordered_json &value) {
+    if (!value.is_null()) TBan::CreateItemsFromJosn(value);
+  };
+  h.ReadLater = [](const ordered_json &value) {
+    if (!value.is_null()) TBan::LoadsFromJosn_个设预排个设不排(value);
+  };
+  h.Free = &FreeBans;
+  RegisterDocSection(TDocSection::Bans, std::move(h));
+}

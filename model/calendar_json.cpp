@@ -1,0 +1,153 @@
+#include "model/calendar_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/fns.h"
+#include "common/text_split.h"
+#include "common/timaking.h"
+#include "common/zo_fault.h"
+#include "model/calendar.h"
+#include "model/calendar_items.h"
+#include "model/inst.h"
+
+using namespace Qt::StringLiterals;
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string Utf8(const QString &s) { return s.toStdString(); }
+
+QString Joined(const TDArray<QString> &items) {
+  QStringList parts(items.begin(), items.end());
+  QString s;
+  JoinWithChar(parts, u',', s);
+  return s;
+}
+
+[[noreturn]] void Refuse(const char16_t *key) {
+  ZoRaise(u"TCalen.CreateFromJosn."_s + QString::fromUtf16(key));
+}
+
+// An integer key; `missing` when absent. Any other JSON type, or a value beyond int,
+// is refused under the key's name.
+int64_t IntOf(const ordered_json &jo, const char16_t *key, int64_t missing) {
+  const auto it = jo.find(QString::fromUtf16(key).toStdString());
+  if (it == jo.end()) return missing;
+  if (!it->is_number_integer()) Refuse(key);
+  if (it->is_number_unsigned()) {
+    const auto u = it->get<uint64_t>();
+    if (u > 1000000) Refuse(key);
+    return static_cast<int64_t>(u);
+  }
+  return it->get<int64_t>();
+}
+
+bool Has(const ordered_json &jo, const char16_t *key) {
+  return jo.contains(QString::fromUtf16(key).toStdString());
+}
+
+// A text key; empty when absent.
+QString TextOf(const ordered_json &jo, const char16_t *key) {
+  const auto it = jo.find(QString::fromUtf16(key).toStdString());
+  if (it == jo.end()) return {};
+  if (!it->is_string()) Refuse(key);
+  return QString::fromStdString(it->get_ref<const std::string &>());
+}
+
+// An index list whose every entry lies in 0..count-1.
+TArrayEx<int8_t> IndexesOf(const ordered_json &jo, const char16_t *key, int count) {
+  TArrayEx<int8_t> list;
+  CommaTextToShortInts(TextOf(jo, key), list);
+  for (int8_t i : list)
+    if (i < 0 || i >= count) Refuse(key);
+  return list;
+}
+
+// Reads and checks every key and makes the timing record; builds nothing.
+TTimaking ReadTiming(const ordered_json &jo) {
+  if (!jo.is_object()) ZoRaise(u"TCalen.CreateFromJosn"_s);
+
+  const int64_t weeks = IntOf(jo, u"周数", 0);
+  if (Has(jo, u"周数") && (weeks < 1 || weeks > 2)) Refuse(u"周数");
+  const int64_t c = Has(jo, u"NXH") ? IntOf(jo, u"NXH", 0) : weeks;
+  if (c < 0 || c > 2) Refuse(u"NXH");
+  const int64_t n = IntOf(jo, u"天数", 7);
+  if (n < 1 || n > 127) Refuse(u"天数");
+  const int nxh = static_cast<int>(c), days = static_cast<int>(n);
+
+  const std::vector<QString> ids = TDay::FNS_TO_IDArray(nxh, days, TextOf(jo, u"DayIDs"));
+  if (static_cast<int>(ids.size()) != days) Refuse(u"DayIDs");
+  const std::vector<QString> titles =
+      TDay::FNS_TO_TitleArray(nxh, days, TextOf(jo, u"DayTitles"));
+  if (static_cast<int>(titles.size()) != days) Refuse(u"DayTitles");
+
+  const char16_t *stageKeys[] = {u"早节数", u"上午节数", u"下午节数", u"晚节数"};
+  int64_t counts[4];
+  int64_t total = 0;
+  for (int s = 0; s < 4; ++s) {
+    counts[s] = IntOf(jo, stageKeys[s], 0);
+    if (counts[s] < 0 || counts[s] > 127) Refuse(stageKeys[s]);
+    total += counts[s];
+  }
+  if (total < 1 || total > 127) Refuse(u"节数");
+  // Each half-day needs a period: the calendar tallies work and rest per half-day.
+  if (counts[0] + counts[1] == 0 || counts[2] + counts[3] == 0) Refuse(u"节数");
+
+  TTimaking t = TTimaking::Create(nxh, days, ids, titles);
+  // The decisions after the period counts read them: the order binds.
+  t.Decide一天节数MAPN(static_cast<int>(counts[0]), static_cast<int>(counts[1]),
+                      static_cast<int>(counts[2]), static_cast<int>(counts[3]));
+  t.DecideDAP正补表By补课日次(TextOf(jo, u"上午补课日次"), TextOf(jo, u"下午补课日次"));
+  t.Decide大间(IndexesOf(jo, u"大间", t.FNUM_J));
+  t.DecideDH作息表ByFNS(TextOf(jo, u"作息时间"));
+  const int hnum = t.F一天节数Total;
+  t.Decide好节次(IndexesOf(jo, u"好节次", hnum));
+  t.Decide最好节次(IndexesOf(jo, u"最好节次", hnum));
+  t.FHIndexs师同嫌 = IndexesOf(jo, u"师同嫌节次", hnum);
+  return t;
+}
+
+}  // namespace
+
+ordered_json TCalenJosn::SaveToJosn(const TCalen &Calen) {
+  ordered_json jo = ordered_json::object();
+  jo["NXH"] = Calen.NXH();
+  jo[Utf8(u"周数"_s)] = Calen.NUM_W();
+  jo[Utf8(u"天数"_s)] = Calen.NUM_D();
+  jo["DayIDs"] = Utf8(Joined(Calen.DayIDArray()));
+  jo["DayTitles"] = Utf8(Joined(Calen.DayTitleArray()));
+  jo[Utf8(u"早节数"_s)] = Calen.SArray_NOH()[SType::M];
+  jo[Utf8(u"上午节数"_s)] = Calen.SArray_NOH()[SType::A];
+  jo[Utf8(u"下午节数"_s)] = Calen.SArray_NOH()[SType::P];
+  jo[Utf8(u"晚节数"_s)] = Calen.SArray_NOH()[SType::N];
+  jo[Utf8(u"上午补课日次"_s)] = Utf8(Calen.DAP正补表().SaveTo补课日次FNS(SType::A));
+  jo[Utf8(u"下午补课日次"_s)] = Utf8(Calen.DAP正补表().SaveTo补课日次FNS(SType::P));
+  jo[Utf8(u"大间"_s)] = Utf8(ShortIntsToCommaText(Calen.JIndexs大间()));
+  jo[Utf8(u"作息时间"_s)] = Utf8(Calen.DH作息表().ToFNS());
+  jo[Utf8(u"好节次"_s)] = Utf8(ShortIntsToCommaText(Calen.GH12Array_Indexs()[1]));
+  jo[Utf8(u"最好节次"_s)] = Utf8(ShortIntsToCommaText(Calen.GH12Array_Indexs()[2]));
+  jo[Utf8(u"师同嫌节次"_s)] = Utf8(ShortIntsToCommaText(Calen.HIndexs师同嫌()));
+  return jo;
+}
+
+TCalen *TCalenJosn::CreateFromJosn(const ordered_json &jo) {
+  if (!GInst) ZoRaise(u"TCalen.Create"_s);
+  const TTimaking t = ReadTiming(jo);
+  // Built detached: the calendar constructor would free the task's calendar before
+  // building, and a build that fails must leave the task with the calendar it had.
+  TCalen *old = GInst->FCalen;
+  GInst->FCalen = nullptr;
+  TCalen *made = nullptr;
+  try {
+    made = new TCalen(t);
+  } catch (...) {
+    GInst->FCalen = old;
+    throw;
+  }
+  delete old;
+  return made;
+}

@@ -1,0 +1,181 @@
+#pragma once
+// TElem: a teaching-plan item: one subject (in one of its subdivisions) taught to one
+// class, or jointly to several (合班课), by a set of teachers, using given venues, with
+// lessons per week for each lesson kind, some as runs of 2 to 4 periods, and four day
+// rules. The item owns one lesson record (TElean) per week and period; the placement
+// patterns are built from those records.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "common/calendar_arrays.h"
+#include "common/cell_content.h"
+#include "common/enums.h"
+#include "common/rule_gate.h"
+#include "common/week_split.h"
+#include "engine/engine_contract.h"
+#include "engine/placement/patt.h"
+#include "model/entity.h"
+
+class TBan;
+class TBanWHour;
+class TCourse;
+class TCoursub;
+class TGrade;
+class TRes;
+class TTeacher;
+class TTeacherTPG;
+class TWHour;
+class TXiao;
+
+// A plan item's lesson at week w and run offset h (WHour: the calendar's week-period).
+struct TElean {
+  TElem *Elem = nullptr;
+  TWHour *WHour = nullptr;
+  std::vector<TBanWHour *> Beans;  // per class of the item, its cell at (w, h)
+
+  // Raises "TElean.GetItem" outside the item's weeks and periods.
+  static PElean GetItem(const TElem *Elem, int W, int H);
+  // Fills Beans from the task's class week-period cells.
+  void GetBeans();
+};
+
+class TElem {
+public:
+  using TResNeed = std::pair<TRes *, int16_t>;
+
+  struct TSeedInfo {
+    TCourse *Course = nullptr;
+    TCoursub *Coursub = nullptr;
+    std::vector<TBan *> Bans;
+    std::vector<TTeacher *> Teachers;
+    std::vector<TResNeed> ResNeeds;
+    TQArray<TWTASInt> 课节数{};
+    TQArray<TRangeArray<int, TWTASInt, 2, 4>> 课多节连数{};  // [Q][run length 2..4]
+    TRuleGate RG一天半天不多堂;
+    TRuleGate RG一周安排天数;
+    TRuleGate RG一天安排节数上限;
+    TRuleGate RG一天安排节数下限;
+
+    // Every count 0 in every week of the current calendar; the gates off.
+    static TSeedInfo CreateEmpty();
+    // A copy of an existing item.
+    static TSeedInfo Create(const TElem *Elem);
+    void ResNeedsAdd(TRes *Res, int RPNum);
+    int Calc正补课一周次数_CV_W(QType CV, int w) const;
+    bool Check正补课一周合计多次_W(int w) const;
+    bool Check正补课一周合计多次() const;
+    TRuleGate CalcRG一天半天不多堂Default() const;
+    static TRuleGate CalcRG一周安排天数Default() { return TRuleGate::CreateGreen(); }
+    static TRuleGate CalcRG一天安排节数上限Default() { return TRuleGate::CreateGreen(); }
+    static TRuleGate CalcRG一天安排节数下限Default() { return TRuleGate::CreateGreen(); }
+  };
+
+  // Registers the item with its subject, subdivision, classes, teachers and venues and in
+  // the task. A class that already has an item of the subject raises the class's fault
+  // before anything is registered; a venue given twice raises "TElem.Create".
+  explicit TElem(const TSeedInfo &seed);
+  // Its patterns are gone first.
+  ~TElem();
+  TElem(const TElem &) = delete;
+  TElem &operator=(const TElem &) = delete;
+
+  // Document items (section "Elems").
+  static TElem *CreateFromJosn(const nlohmann::ordered_json &jo);
+  static void CreateItemsFromJosn(const nlohmann::ordered_json &joArray);
+  nlohmann::ordered_json SaveToJosn() const;
+  static nlohmann::ordered_json WriteItemsToJosnArray();
+  // "venue~n" pairs joined by ","; an unknown venue, a bad number or a part without "~"
+  // raises "TElem.StringToResNeeds".
+  static std::vector<TResNeed> StringToResNeeds(const QString &Str);
+  static QString ResNeedsToString(const std::vector<TResNeed> &ResNeeds);
+  // One number when every week agrees, else the weeks joined by "|".
+  static QString WArrayIntegersToFNS(const TWArray<int> &WArray);
+
+  // Texts.
+  QString Title() const;
+  QString ToString_CourseBans(bool WordWrap) const;
+  QString ToString_Course城关_简(bool WordWrap) const;
+  TMainSub<QString> GetMainSub_科师() const;
+  QString GetCoursubTitle() const;
+  QString CoursubTitle() const { return GetCoursubTitle(); }
+  QString CalcStringOfBanNames() const;
+  QString CalcStringOfTeacherNames() const;
+  QString CalcSSOfOtherBans(const TBan *Ban) const;
+  QString CalcStringOfResNeeds() const;
+  QString CalcUOSOfResNeeds() const;
+  QString CalcStringOf一周节数(QType q) const;
+  QString CalcStringOf多节连数(QType q, int MLLL) const;
+
+  // Queries.
+  int Index() const;
+  TCourse *Course() const { return FCourse; }
+  TCoursub *Coursub() const { return FCoursub; }
+  const std::vector<TBan *> &Bans() const { return FBans; }
+  const std::vector<TGrade *> &Grades() const { return FGrades; }
+  const std::vector<TXiao *> &Xiaos() const { return FXiaos; }
+  const std::vector<TTeacher *> &Teachers() const { return FTeachers; }
+  const std::vector<TResNeed> &ResNeeds() const { return FResNeeds; }
+  // The units of Res one lesson needs; 0 when none.
+  int ResNeedOf(const TRes *Res) const;
+  const TQArray<TLLLArray<TWTASInt>> &NOL() const { return FNol; }
+  const TQArray<TWTASInt> &课节数() const { return F课节数; }
+  float 课值() const { return F课值; }
+  float Weight() const { return FWeight; }
+  bool RG课值周期影响均衡Enabled() const { return FRG课值周期影响均衡Enabled; }
+  const TWArray<THArray<PElean>> &WAHArray_Elean() const { return FWAHArray_Elean; }
+  // Raises "TElem.GetXiao" when the classes lie on more than one campus.
+  TXiao *GetXiao() const;
+  TXiao *Xiao() const { return GetXiao(); }
+  std::vector<TBan *> GetXiaoBans(const TXiao *Xiao) const;
+  std::vector<TBan *> GetGradeBans(const TGrade *Grade) const;
+  bool GetQChecked(QType Q) const { return F课节数[Q].Total != 0; }
+  int GetTotalLessons() const;
+  int CalcMaxLLL正() const;
+  bool CheckInArray(const std::vector<TElem *> &ary) const;
+  bool XPattChecked(QType Q) const { return !FXPatts[Q].empty(); }
+  bool AnyXPattChecked() const;
+  TPatt *GetPattSimpleWell(QType Q, int LLL) const { return FPattSimpleWell[Q][LLL]; }
+  TPatt *GetPattSimpleSided(QType Q, int LLL, int w) const { return FPattSimpleSided[Q][LLL][w]; }
+
+  // Scene hooks. 战阵开场 raises "TElem.战阵开场" for an item without subdivision.
+  void 战阵开场();
+  void 战阵收场();
+
+  // Fields, in declaration order.
+  TQPattLists FPatts;   // kept by the patterns
+  TQPattLists FXPatts;  // combined patterns, kept by them
+  TQArray<TLLLArray<TPatt *>> FPattSimpleWell{};
+  TQArray<TLLLArray<TW01Array<TPatt *>>> FPattSimpleSided{};
+  TQArray<TLLLArray<TWTASInt>> FNol{};  // [Q][run length]: runs per week and in total
+  TQArray<TWTASInt> F课节数{};
+  float F课值 = 0;
+  TCourse *FCourse = nullptr;
+  TCoursub *FCoursub = nullptr;
+  std::vector<TBan *> FBans;
+  std::vector<TXiao *> FXiaos;
+  std::vector<TGrade *> FGrades;
+  std::vector<TTeacher *> FTeachers;
+  std::vector<TResNeed> FResNeeds;  // venue -> units needed at each lesson, in order
+  TObjMap<TTeacher, TTeacherTPG *> FTPGs;  // kept by the progress groups
+  TRuleGate FRG一天半天不多堂;
+  bool FRG课值周期影响均衡Enabled = false;
+  TRuleGate FRG一周安排天数;
+  TRuleGate FRG一天安排节数上限;
+  TRuleGate FRG一天安排节数下限;
+  float FWeight = 0;
+  TWArray<THArray<PElean>> FWAHArray_Elean;  // [w][h], owned
+
+private:
+  void ConstructEleans();
+  void DestructEleans() noexcept;
+};
+
+// Frees every plan item of the current task, the last first (their patterns are gone).
+void FreeElems();
+// Registers the "Elems" section of the task document.
+void RegisterDocSectionElems();

@@ -1,0 +1,142 @@
+// The plan item's document item (section "Elems") and its texts of counts and venue needs.
+#include <nlohmann/json.hpp>
+
+#include "common/basic_utils.h"
+#include "common/enum_helpers.h"
+#include "common/text_split.h"
+#include "engine/rules/rules_course.h"
+#include "model/ban.h"
+#include "model/calendar.h"
+#include "model/course.h"
+#include "model/coursub.h"
+#include "model/document_sections.h"
+#include "model/elem.h"
+#include "model/inst.h"
+#include "model/res.h"
+#include "model/task_document.h"
+#include "model/teacher.h"
+
+using namespace Qt::StringLiterals;
+using nlohmann::ordered_json;
+
+namespace {
+
+const QString KReadRoutine = u"TElem.CreateItemsFromJosn"_s;
+
+const TRule &Rule一天半天不多堂() { return GateRule(GRU课素一天半天不多堂, u"TRU课素一天半天不多堂"_s); }
+const TRule &Rule一周安排天数() { return GateRule(GRU课素一周安排天数, u"TRU课素一周安排天数"_s); }
+const TRule &Rule一天安排节数上限() { return GateRule(GRU课素一天安排节数上限, u"TRU课素一天安排节数上限"_s); }
+const TRule &Rule一天安排节数下限() { return GateRule(GRU课素一天安排节数下限, u"TRU课素一天安排节数下限"_s); }
+
+QString CountKey(QType q) { return QTypeHelper::ToCHCHAR(q) + u"课节数"_s; }
+QString RunKey(QType q, int l) { return QTypeHelper::ToCHCHAR(q) + u"课"_s + QString::number(l) + u"连数"_s; }
+
+std::string Utf8(const QString &s) { return s.toStdString(); }
+
+}  // namespace
+
+std::vector<TElem::TResNeed> TElem::StringToResNeeds(const QString &Str) {
+  const QString routine = u"TElem.StringToResNeeds"_s;
+  TInst &inst = EntityTask(routine);
+  QStringList parts;
+  SplitByChar(Str, u',', parts);
+  std::vector<TResNeed> r;
+  for (const QString &part : parts) {
+    QString name, num;
+    if (!SplitAtChar(part, u'~', name, num)) ZoRaise(routine);
+    auto it = inst.FNames_Res.constFind(name);
+    if (it == inst.FNames_Res.constEnd()) ZoRaise(routine);
+    bool ok = false;
+    const int n = num.toInt(&ok);
+    if (!ok || n < -32768 || n > 32767) ZoRaise(routine);
+    r.emplace_back(it.value(), static_cast<int16_t>(n));
+  }
+  return r;
+}
+
+QString TElem::ResNeedsToString(const std::vector<TResNeed> &ResNeeds) {
+  QStringList r;
+  for (const auto &need : ResNeeds) r.append(need.first->Name() + u"~"_s + QString::number(need.second));
+  return r.join(u',');
+}
+
+ordered_json TElem::SaveToJosn() const {
+  ordered_json jo = ordered_json::object();
+  jo["Coursub"] = Utf8(GetCoursubTitle());
+  jo["Bans"] = Utf8(CalcStringOfBanNames());
+  jo["Teachers"] = Utf8(CalcStringOfTeacherNames());
+  jo["ResNeeds"] = Utf8(ResNeedsToString(FResNeeds));
+  for (QType q : AllQTypes) jo[Utf8(CountKey(q))] = Utf8(CalcStringOf一周节数(q));
+  for (QType q : AllQTypes)
+    for (int l = 2; l <= 4; ++l) jo[Utf8(RunKey(q, l))] = Utf8(CalcStringOf多节连数(q, l));
+  jo["RG一天半天不多堂"] = Utf8(FRG一天半天不多堂.ToFNS(Rule一天半天不多堂()));
+  jo["RG一周安排天数"] = Utf8(FRG一周安排天数.ToFNS(Rule一周安排天数()));
+  jo["RG一天安排节数上限"] = Utf8(FRG一天安排节数上限.ToFNS(Rule一天安排节数上限()));
+  jo["RG一天安排节数下限"] = Utf8(FRG一天安排节数下限.ToFNS(Rule一天安排节数下限()));
+  return jo;
+}
+
+ordered_json TElem::WriteItemsToJosnArray() {
+  ordered_json ja = ordered_json::array();
+  if (!GInst) return ja;
+  for (const TElem *e : GInst->FElems) ja.push_back(e->SaveToJosn());
+  return ja;
+}
+
+TElem *TElem::CreateFromJosn(const ordered_json &jo) {
+  TInst &inst = EntityTask(KReadRoutine);
+  const TCalen &c = CurrentCalen(KReadRoutine);
+  const int nw = c.NUM_W();
+  TSeedInfo s = TSeedInfo::CreateEmpty();
+
+  const QString coursub = TJosnRead::Text(jo, u"Coursub"_s, KReadRoutine);
+  QString courseName = coursub, ext;
+  const bool hasDash = SplitAtChar(coursub, u'-', courseName, ext);
+  auto course = inst.FNames_Course.constFind(courseName);
+  if (course == inst.FNames_Course.constEnd()) TJosnRead::Refuse(KReadRoutine, u"Coursub"_s, coursub);
+  s.Course = course.value();
+  if (!hasDash || ext.isEmpty()) {
+    if (s.Course->FCoursubs.empty()) TJosnRead::Refuse(KReadRoutine, u"Coursub"_s, coursub);
+    s.Coursub = s.Course->FCoursubs.front();
+  } else if (ext == u"?"_s) {
+    s.Coursub = nullptr;
+  } else {
+    auto sub = s.Course->FExts_Coursub.constFind(ext);
+    if (sub == s.Course->FExts_Coursub.constEnd()) TJosnRead::Refuse(KReadRoutine, u"Coursub"_s, coursub);
+    s.Coursub = sub.value();
+  }
+  s.Bans = TBan::ToItemArray(TJosnRead::Text(jo, u"Bans"_s, KReadRoutine), u',');
+  s.Teachers = TTeacher::ToItemArray(TJosnRead::Text(jo, u"Teachers"_s, KReadRoutine), u',');
+  s.ResNeeds = StringToResNeeds(TJosnRead::Text(jo, u"ResNeeds"_s, KReadRoutine));
+  for (QType q : AllQTypes) {
+    if (c.QArray_Checked()[q]) s.课节数[q] = TWTASInt::FNSTo(nw, TJosnRead::Text(jo, CountKey(q), KReadRoutine));
+    for (int l = 2; l <= 4; ++l)
+      if (inst.FLLLEnabled[q][l] && c.QArray_Checked()[q])
+        s.课多节连数[q][l] = TWTASInt::FNSTo(nw, TJosnRead::Text(jo, RunKey(q, l), KReadRoutine));
+  }
+  const QString item = s.Course->Name();
+  s.RG一天半天不多堂 =
+      TRuleGate::FNSTo(Rule一天半天不多堂(), TJosnRead::Text(jo, u"RG一天半天不多堂"_s, KReadRoutine), item);
+  s.RG一周安排天数 =
+      TRuleGate::FNSTo(Rule一周安排天数(), TJosnRead::Text(jo, u"RG一周安排天数"_s, KReadRoutine), item);
+  s.RG一天安排节数上限 = TRuleGate::FNSTo(Rule一天安排节数上限(),
+                                          TJosnRead::Text(jo, u"RG一天安排节数上限"_s, KReadRoutine), item);
+  s.RG一天安排节数下限 = TRuleGate::FNSTo(Rule一天安排节数下限(),
+                                          TJosnRead::Text(jo, u"RG一天安排节数下限"_s, KReadRoutine), item);
+  return new TElem(s);
+}
+
+void TElem::CreateItemsFromJosn(const ordered_json &joArray) {
+  if (joArray.is_null()) return;
+  if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Elems"_s, u"is no array"_s);
+  for (const ordered_json &jo : joArray) CreateFromJosn(jo);
+}
+
+void RegisterDocSectionElems() {
+  RegisterDocSection(TDocSection::Elems,
+                     {.Write = [](ordered_json &v) { v = TElem::WriteItemsToJosnArray(); },
+                      .Read = [](const ordered_json &v) { TElem::CreateItemsFromJosn(v); },
+                      .Prepare = {},
+                      .ReadLater = {},
+                      .Free = [] { FreeElems(); }});
+}

@@ -1,0 +1,140 @@
+#include "model/entity.h"
+
+#include "common/name_checks.h"
+#include "common/notifier.h"
+#include "model/inst.h"
+
+using namespace Qt::StringLiterals;
+
+TInst &EntityTask(const QString &routine) {
+  if (!GInst) ZoRaise(routine);
+  return *GInst;
+}
+
+const TRule &GateRule(const TRule *rule, const QString &routine) {
+  if (!rule) ZoRaise(routine);
+  return *rule;
+}
+
+TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bool refuseLeadingDigit) {
+  if (name.isEmpty()) return TNameCheck::Empty;
+  TNativeCharKind first = TNativeCharKind::Ideograph;
+  int weight = 0;
+  if (!CheckNativeChars(name, first, weight)) return TNameCheck::BadChars;
+  if (weight < minWeight || weight > maxWeight) return TNameCheck::Length;
+  if (refuseLeadingDigit && first == TNativeCharKind::Digit) return TNameCheck::LeadingDigit;
+  return TNameCheck::Ok;
+}
+
+// ---- TBanX ----
+
+TBanX::TBanX(TBan *ban, const QString &name) : FBan(ban) { Register(name); }
+TBanX::TBanX(TBanGroup *group, const QString &name) : FBanGroup(group) { Register(name); }
+
+void TBanX::Register(const QString &name) {
+  TInst &t = EntityTask(u"TBanX.Create"_s);
+  if (t.FNames_BanX.contains(name)) ZoRaise(u"TBanX.Create"_s);
+  t.FBanXs.push_back(this);
+  t.FNames_BanX.insert(name, this);
+  FKey = name;
+}
+
+TBanX::~TBanX() {
+  if (!GInst) return;
+  auto it = GInst->FNames_BanX.find(FKey);
+  if (it != GInst->FNames_BanX.end() && it.value() == this) GInst->FNames_BanX.erase(it);
+  RemoveFromList(GInst->FBanXs, this);
+}
+
+void TBanX::ReKey(const QString &name) {
+  if (name == FKey) return;
+  TInst &t = EntityTask(u"TBanX.ReKey"_s);
+  if (t.FNames_BanX.contains(name)) ZoRaise(u"TBanX.ReKey"_s);
+  t.FNames_BanX.remove(FKey);
+  t.FNames_BanX.insert(name, this);
+  FKey = name;
+}
+
+bool TBanX::FindItem(const QString &Name, TBanX *&aItem) {
+  TInst &t = EntityTask(u"TBanX.FindItem"_s);
+  auto it = t.FNames_BanX.constFind(Name);
+  if (it == t.FNames_BanX.constEnd()) return false;
+  aItem = it.value();
+  return true;
+}
+
+bool TBanX::CheckNameFree(const QString &Name, const TBanX *self) {
+  TBanX *x = nullptr;
+  return !FindItem(Name, x) || x == self;
+}
+
+// ---- TTeacherX ----
+
+TTeacherX::TTeacherX(TTeacher *teacher, const QString &name) : FTeacher(teacher) { Register(name); }
+TTeacherX::TTeacherX(TTeacherGroup *group, const QString &name) : FTeacherGroup(group) { Register(name); }
+
+void TTeacherX::Register(const QString &name) {
+  TInst &t = EntityTask(u"TTeacherX.Create"_s);
+  if (t.FNames_TeacherX.contains(name)) ZoRaise(u"TTeacherX.Create"_s);
+  t.FTeacherXs.push_back(this);
+  t.FNames_TeacherX.insert(name, this);
+  FKey = name;
+}
+
+TTeacherX::~TTeacherX() {
+  if (!GInst) return;
+  auto it = GInst->FNames_TeacherX.find(FKey);
+  if (it != GInst->FNames_TeacherX.end() && it.value() == this) GInst->FNames_TeacherX.erase(it);
+  RemoveFromList(GInst->FTeacherXs, this);
+}
+
+void TTeacherX::ReKey(const QString &name) {
+  if (name == FKey) return;
+  TInst &t = EntityTask(u"TTeacherX.ReKey"_s);
+  if (t.FNames_TeacherX.contains(name)) ZoRaise(u"TTeacherX.ReKey"_s);
+  t.FNames_TeacherX.remove(FKey);
+  t.FNames_TeacherX.insert(name, this);
+  FKey = name;
+}
+
+bool TTeacherX::FindItem(const QString &Name, TTeacherX *&aItem) {
+  TInst &t = EntityTask(u"TTeacherX.FindItem"_s);
+  auto it = t.FNames_TeacherX.constFind(Name);
+  if (it == t.FNames_TeacherX.constEnd()) return false;
+  aItem = it.value();
+  return true;
+}
+
+bool TTeacherX::CheckNameFree(const QString &Name, const TTeacherX *self) {
+  TTeacherX *x = nullptr;
+  return !FindItem(Name, x) || x == self;
+}
+
+// ---- gate trio ----
+
+bool GateTrioG(TRuleGate &rg) {
+  if (!rg.Enabled()) return false;
+  rg.Level = EType::G;
+  return true;
+}
+
+bool GateTrioSet(TRuleGate &rg, int Int2) {
+  if (!rg.Enabled()) {
+    rg.Level = EType::Y;
+    rg.Mode = u' ';
+  } else if (Int2 == rg.NWantAsInteger()) {
+    return false;
+  }
+  rg.NWant = static_cast<float>(Int2);
+  return true;
+}
+
+bool GateTrioYR(TRuleGate &rg, TYR yr) {
+  if (!rg.Enabled()) {
+    GetNotifier().Notify(TNotifyKind::Info, u"提示"_s, u"请先设置上限！"_s);
+    return false;
+  }
+  if (yr == rg.Level) return false;
+  rg.Level = yr;
+  return true;
+}

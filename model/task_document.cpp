@@ -1,0 +1,360 @@
+#include "model/task_document.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "common/enum_helpers.h"
+#include "common/school_kind.h"
+#include "common/text_split.h"
+#include "common/zo_fault.h"
+#include "model/calendar.h"
+#include "model/calendar_json.h"
+#include "model/document_sections.h"
+#include "model/inst.h"
+#include "model/rule_settings.h"
+#include "model/task_payload.h"
+
+using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const QString KLoad = u"TInst.LoadFromJosn"_s;
+bool GLoadsCmxs = true;
+
+std::string Key(const QString &k) { return k.toStdString(); }
+
+// The sections in the order of the reader's passes.
+enum class TPass : uint8_t { Read, Later };
+struct TStep {
+  TDocSection Section;
+  TPass Pass;
+};
+constexpr TStep KReadSteps[] = {
+    {TDocSection::Xiaos, TPass::Read},
+    {TDocSection::Grades, TPass::Read},
+    {TDocSection::Courses, TPass::Read},
+    {TDocSection::前后节互斥科目对s, TPass::Read},
+    {TDocSection::Coursubs, TPass::Read},
+    {TDocSection::Courses, TPass::Later},  // exception grids name subdivisions
+    {TDocSection::Teachers, TPass::Read},
+    {TDocSection::TeacherGroups, TPass::Read},
+    {TDocSection::Bans, TPass::Read},
+    {TDocSection::BanGroups, TPass::Read},
+    {TDocSection::Teachers, TPass::Later},  // grids name groups and other entities
+    {TDocSection::Bans, TPass::Later},
+    {TDocSection::Reses, TPass::Read},
+    {TDocSection::Elems, TPass::Read},
+    {TDocSection::Cmxs, TPass::Read},
+    {TDocSection::Tmxs, TPass::Read},
+    {TDocSection::BistsCustom, TPass::Read},
+    {TDocSection::TistsCustom, TPass::Read},
+    {TDocSection::Bistls, TPass::Read},
+    {TDocSection::Patts, TPass::Read},
+};
+
+// The sections read only when their key is present.
+bool ReadOnlyWhenPresent(TDocSection s) {
+  switch (s) {
+    case TDocSection::Remarks:
+    case TDocSection::Tmxs:
+    case TDocSection::BistsCustom:
+    case TDocSection::TistsCustom:
+    case TDocSection::Bistls:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SectionRead(TDocSection s) { return s != TDocSection::Cmxs || GLoadsCmxs; }
+
+bool EmptyValue(const json &v) {
+  return v.is_null() || (v.is_array() && v.empty()) || (v.is_string() && v.get_ref<const std::string &>().empty());
+}
+
+// Checks what can be checked before anything is built: the document is an object, the
+// required keys are there, every section has its JSON type, and no section that nobody
+// can read yet holds data that the load would drop.
+void ValidateDocument(const json &jo) {
+  if (!jo.is_object()) ZoRaise(KLoad + u": 文档不是 JSON 对象"_s);
+  const json *calen = TJosnRead::Member(jo, u"Calen"_s, KLoad);
+  if (!calen) TJosnRead::Refuse(KLoad, u"Calen"_s, u"缺失"_s);
+  if (!calen->is_object()) TJosnRead::Refuse(KLoad, u"Calen"_s, u"不是对象"_s);
+  for (int i = 0; i < KDocSectionCount; ++i) {
+    const auto s = static_cast<TDocSection>(i);
+    const QString key = DocSectionKey(s);
+    const json *v = TJosnRead::Member(jo, key, KLoad);
+    if (!v) {
+      if (DocSectionRequired(s)) TJosnRead::Refuse(KLoad, key, u"缺失"_s);
+      continue;
+    }
+    if (DocSectionIsString(s) ? !v->is_string() : !v->is_array())
+      TJosnRead::Refuse(KLoad, key, DocSectionIsString(s) ? u"不是文本"_s : u"不是数组"_s);
+    if (SectionRead(s) && !FindDocSection(s) && !EmptyValue(*v))
+      TJosnRead::Refuse(KLoad, key, u"含有本程序尚不能读取的数据"_s);
+  }
+}
+
+void ReadSection(TDocSection s, TPass pass, const json &jo) {
+  if (!SectionRead(s)) return;
+  const json *v = TJosnRead::Member(jo, DocSectionKey(s), KLoad);
+  if (!v && ReadOnlyWhenPresent(s)) return;
+  const TDocSectionHooks *h = FindDocSection(s);
+  if (!h) return;  // validated empty
+  static const json KNull;
+  const json &value = v ? *v : KNull;
+  if (pass == TPass::Later) {
+    if (h->ReadLater) h->ReadLater(value);
+    return;
+  }
+  if (h->Prepare) h->Prepare();
+  if (h->Read) h->Read(value);
+}
+
+json WriteSection(TDocSection s) {
+  json v;
+  if (const TDocSectionHooks *h = FindDocSection(s); h && h->Write) h->Write(v);
+  if (v.is_null()) v = DocSectionIsString(s) ? json(std::string()) : json::array();
+  return v;
+}
+
+struct TQECKeys {
+  QType Q;
+  const char *Factor, *Ban, *Teacher;
+};
+constexpr TQECKeys KQECKeys[] = {
+    {QType::补, "补课折算系数", "补课折算计入班级课量", "补课折算计入教师课量"},
+    {QType::早, "早课折算系数", "早课折算计入班级课量", "早课折算计入教师课量"},
+    {QType::晚, "晚课折算系数", "晚课折算计入班级课量", "晚课折算计入教师课量"},
+};
+
+json ParseOrRaise(const QString &text, const QString &routine) {
+  json jo;
+  QString error;
+  if (!ParseJsonText(text, jo, error)) ZoRaise(routine + u": "_s + error);
+  return jo;
+}
+
+}  // namespace
+
+bool DocumentLoadsCmxs() { return GLoadsCmxs; }
+void SetDocumentLoadsCmxs(bool on) { GLoadsCmxs = on; }
+
+// Typed reads.
+
+void TJosnRead::Refuse(const QString &routine, const QString &key, const QString &what) {
+  ZoRaise(routine + u": \""_s + key + u"\" "_s + what);
+}
+
+const json *TJosnRead::Member(const json &jo, const QString &key, const QString &routine) {
+  if (!jo.is_object()) ZoRaise(routine + u": 不是 JSON 对象"_s);
+  auto it = jo.find(Key(key));
+  return it == jo.end() ? nullptr : &*it;
+}
+
+QString TJosnRead::Text(const json &jo, const QString &key, const QString &routine,
+                        const QString &where) {
+  const json *v = Member(jo, key, routine);
+  if (!v) return QString();
+  if (!v->is_string()) Refuse(routine, where + key, u"不是文本"_s);
+  return QString::fromStdString(v->get_ref<const std::string &>());
+}
+
+bool TJosnRead::Bool(const json &jo, const QString &key, bool def, const QString &routine,
+                     const QString &where) {
+  const json *v = Member(jo, key, routine);
+  if (!v) return def;
+  if (!v->is_boolean()) Refuse(routine, where + key, u"不是布尔值"_s);
+  return v->get<bool>();
+}
+
+float TJosnRead::Single(const json &jo, const QString &key, float def, const QString &routine,
+                        const QString &where) {
+  const json *v = Member(jo, key, routine);
+  if (!v) return def;
+  if (!v->is_number()) Refuse(routine, where + key, u"不是数值"_s);
+  const double d = v->get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    Refuse(routine, where + key, u"超出范围"_s);
+  return static_cast<float>(d);
+}
+
+// The multi-period switch text.
+
+QString TInst::LLLEnabledToFNS() const {
+  QStringList parts;
+  for (QType q : AllQTypes)
+    for (int lll = 2; lll <= 4; ++lll) parts << QTypeHelper::ToCHCHAR(q) + QString::number(lll);
+  return parts.join(u',');
+}
+
+TQArray<TLLLArray<bool>> TInst::FNSToLLLEnabled(const QString &fns多节连课Enabled) const {
+  if (!FCalen) ZoRaise(u"TInst.FNSToLLLEnabled"_s);
+  TQArray<TLLLArray<bool>> r{};
+  for (QType q : AllQTypes) {
+    r[q].Fill(false);
+    r[q][1] = FCalen->QArray_Checked()[q];
+  }
+  QStringList entries;
+  SplitByChar(fns多节连课Enabled, u',', entries);
+  for (const QString &e : entries) {
+    const QType q = QTypeHelper::CHCHARTo(e.isEmpty() ? QChar() : e.at(0));
+    bool ok = false;
+    const int lll = e.mid(1).toInt(&ok);
+    if (!ok || lll < 1 || lll > 4) ZoRaise(u"TInst.FNSToLLLEnabled"_s);
+    r[q][lll] = true;
+  }
+  return r;
+}
+
+// The document.
+
+json TInst::SaveToJosn(bool doBack0) {
+  if (!FCalen) ZoRaise(u"TInst.SaveToJosn"_s);
+  TInst *prev = GInst;
+  GInst = this;
+  json jo = json::object();
+  try {
+    jo["Remarks"] = WriteSection(TDocSection::Remarks);
+    jo["SchoolKind"] = Key(TSchoolKindHelper::ToName(FSchoolKind));
+    jo["Calen"] = TCalenJosn::SaveToJosn(*FCalen);
+    jo["SS节次起止时间标签"] = Key(GetSSOf节次起止时间标签Array());
+    jo["常规节连模式"] = Key(TT常规节连模式Helper::ToID(F常规节连模式));
+    jo["多节连课Enabled"] = Key(LLLEnabledToFNS());
+    jo["CSNEnabled"] = FCSNEnabled;
+    jo["班维权重"] = F班维权重;
+    jo["师维权重"] = F师维权重;
+    jo["资维权重"] = F资维权重;
+    for (const TQECKeys &k : KQECKeys) {
+      jo[k.Factor] = FQECSetting[k.Q].折算率;
+      jo[k.Ban] = FQECSetting[k.Q].Enabled_班级课量当作;
+      jo[k.Teacher] = FQECSetting[k.Q].Enabled_教师课量当作;
+    }
+    WriteRUSettingsToJosn(*this, jo);
+    for (int i = static_cast<int>(TDocSection::Xiaos); i < KDocSectionCount; ++i) {
+      const auto s = static_cast<TDocSection>(i);
+      jo[Key(DocSectionKey(s))] = WriteSection(s);
+    }
+  } catch (...) {
+    GInst = prev;
+    throw;
+  }
+  GInst = prev;
+  if (doBack0) FBack0AsString = QString::fromStdString(jo.dump());
+  return jo;
+}
+
+void TInst::LoadFromJosn(const json &jo) {
+  if (GInst != this) ZoRaise(u"TInst.LoadFromJosn"_s);
+  ValidateDocument(jo);
+
+  ReadSection(TDocSection::Remarks, TPass::Read, jo);
+  TCalenJosn::CreateFromJosn(jo.at("Calen"));
+  Set节次起止时间标签ArrayBySS(TJosnRead::Text(jo, u"SS节次起止时间标签"_s, KLoad));
+  if (TJosnRead::Member(jo, u"多节连课Enabled"_s, KLoad))
+    FLLLEnabled = FNSToLLLEnabled(TJosnRead::Text(jo, u"多节连课Enabled"_s, KLoad));
+  else
+    FLLLEnabled = FNSToLLLEnabled(QString());
+  GetArray周期影响波单元();
+  FCSNEnabled = TJosnRead::Bool(jo, u"CSNEnabled"_s, false, KLoad);
+  F常规节连模式 = TT常规节连模式Helper::IDTo(TJosnRead::Text(jo, u"常规节连模式"_s, KLoad));
+  FSchoolKind = TSchoolKindHelper::NameTo(TJosnRead::Text(jo, u"SchoolKind"_s, KLoad));
+  F班维权重 = TJosnRead::Single(jo, u"班维权重"_s, 0, KLoad);
+  F师维权重 = TJosnRead::Single(jo, u"师维权重"_s, 0, KLoad);
+  F资维权重 = TJosnRead::Single(jo, u"资维权重"_s, 0, KLoad);
+  for (const TQECKeys &k : KQECKeys) {
+    FQECSetting[k.Q].SetValue(
+        TJosnRead::Single(jo, QString::fromUtf8(k.Factor), 0, KLoad),
+        TJosnRead::Bool(jo, QString::fromUtf8(k.Ban), false, KLoad),
+        TJosnRead::Bool(jo, QString::fromUtf8(k.Teacher), false, KLoad));
+  }
+  ReadRUSettingsFromJosn(*this, jo);
+  for (const TStep &step : KReadSteps) ReadSection(step.Section, step.Pass, jo);
+}
+
+void TInst::LoadFromJostring(const QString &jos) {
+  LoadFromJosn(ParseOrRaise(jos, u"TInst.LoadFromJostring"_s));
+}
+
+void TInst::ReloadFromJostring(const QString &jos) {
+  ReloadFromJosn(ParseOrRaise(jos, u"TInst.LoadFromJostring"_s));
+}
+
+// Locking info.
+
+json TInst::WriteToJosn_锁定信息() const {
+  json ja = json::array();
+  const TParketLockHooks *h = FindParketLockHooks();
+  if (!h || !h->IsFixed) return ja;
+  for (size_t i = 0; i < FParkets.size(); ++i)
+    if (h->IsFixed(FParkets[i])) ja.push_back(static_cast<int64_t>(i));
+  return ja;
+}
+
+void TInst::ReadFromJosn_锁定信息(const json &jo) {
+  const QString routine = u"TInst.ReadFromJosn_锁定信息"_s;
+  if (!jo.is_array()) ZoRaise(routine);
+  std::vector<size_t> positions;
+  positions.reserve(jo.size());
+  for (const json &v : jo) {
+    if (!v.is_number_integer()) ZoRaise(routine);
+    const int64_t p = v.get<int64_t>();
+    if (p < 0 || p >= static_cast<int64_t>(FParkets.size())) ZoRaise(routine);
+    positions.push_back(static_cast<size_t>(p));
+  }
+  const TParketLockHooks *h = FindParketLockHooks();
+  if (!h || !h->Fix || !h->UnFix) {
+    if (positions.empty()) return;  // nothing can be locked without the placement model
+    ZoRaise(routine);
+  }
+  for (TParket *p : FParkets) h->UnFix(p);
+  for (size_t p : positions) h->Fix(FParkets.at(p));
+}
+
+void TInst::ReadFromJostring_锁定信息(const QString &jos) {
+  ReadFromJosn_锁定信息(ParseOrRaise(jos, u"TInst.ReadFromJostring_锁定信息"_s));
+}
+
+// Patterns with their pieces.
+
+json TInst::SaveToJosn_PattsParkets() const {
+  TInst *prev = GInst;
+  GInst = const_cast<TInst *>(this);
+  json ja;
+  try {
+    ja = WriteSection(TDocSection::Patts);
+  } catch (...) {
+    GInst = prev;
+    throw;
+  }
+  GInst = prev;
+  return ja;
+}
+
+void TInst::LoadFromJosn_PattsParkets(const json &joPattsParkets) {
+  const QString routine = u"TInst.LoadFromJosn_PattsParkets"_s;
+  if (!joPattsParkets.is_array()) ZoRaise(routine + u": 不是数组"_s);
+  const TDocSectionHooks *h = FindDocSection(TDocSection::Patts);
+  if (!h || !h->Read) {
+    if (!joPattsParkets.empty()) ZoRaise(routine + u": 含有本程序尚不能读取的数据"_s);
+    Clear_PattsParkets();
+    return;
+  }
+  // Keep what the task has, so that a refused array can be undone.
+  const json before = SaveToJosn_PattsParkets();
+  Clear_PattsParkets();
+  try {
+    h->Read(joPattsParkets);
+  } catch (...) {
+    Clear_PattsParkets();
+    h->Read(before);
+    throw;
+  }
+}
+
+void TInst::LoadFromJostring_PattsParkets(const QString &josPattsParkets) {
+  LoadFromJosn_PattsParkets(ParseOrRaise(josPattsParkets, u"TInst.LoadFromJostring_PattsParkets"_s));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A current task for the requirement tables: a calendar of the given shape, the rule
+// catalogue started, and the document sections registered, so that freeing the task
+// frees its entities and tables.
+#include <QString>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "common/zo_fault.h"
+#include "engine/exclusions/cmx.h"
+#include "engine/exclusions/course_pair.h"
+#include "engine/exclusions/tmx.h"
+#include "engine/rules/rule_registry.h"
+#include "model/ban.h"
+#include "model/course.h"
+#include "model/entity.h"
+#include "model/teacher.h"
+#include "tests/model/task_fixture.h"
+
+// The message of the EZoFault that f raises; empty when it raises none.
+inline QString FaultOf(const std::function<void()> &f) {
+  try {
+    f();
+  } catch (const EZoFault &e) {
+    return e.message();
+  }
+  return QString();
+}
+
+class RequirementsTask : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ZoRulesInitialize();
+    RegisterEntityDocSections();
+    RegisterDocSectionTeachers();
+    RegisterDocSectionBans();
+    RegisterDocSectionTmxs();
+    RegisterDocSection前后节互斥科目对s();
+    RegisterDocSectionCmxs();
+    BuildCalendar(Cycle());
+  }
+  // 5 days of 4 + 4 periods, all working, one week.
+  virtual TCycle Cycle() const {
+    TCycle c;
+    c.Days = 5;
+    return c;
+  }
+  static TCourse *NewCourse(const QString &name) {
+    TCourse::TSeedInfo seed;
+    seed.name = name;
+    return new TCourse(seed);
+  }
+
+  TScopedTask FTask;
+};

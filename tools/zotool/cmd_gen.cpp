@@ -1,0 +1,92 @@
+// zotool gen: writes the task document of a plausible school of a given size, built
+// through the model's own operations; the same arguments give the same file.
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "common/zo_fault.h"
+#include "engine/rules/rule_registry.h"
+#include "model/elem.h"
+#include "model/inst.h"
+#include "model/task_payload.h"
+#include "tests/fixtures/school_gen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int Fail(const QString &message) {
+  std::fprintf(stderr, "zotool gen: %s\n", qPrintable(message));
+  return 1;
+}
+
+const char kUsage[] =
+    "usage: zotool gen --classes N --teachers M --days D --periods E,M,A,N [--weeks 1|2] [--seed S] OUT";
+
+bool ReadInt(const QString &text, int &value) {
+  bool ok = false;
+  value = text.toInt(&ok);
+  return ok;
+}
+
+}  // namespace
+
+int CmdGen(const QStringList &args) {
+  TGenSpec spec;
+  QString out;
+  bool haveClasses = false, haveTeachers = false, haveDays = false, havePeriods = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString &a = args[i];
+    if (!a.startsWith(u"--"_s)) {
+      if (!out.isEmpty()) return Fail(QString::fromLatin1(kUsage));
+      out = a;
+      continue;
+    }
+    if (i + 1 >= args.size()) return Fail(a + u" 缺少取值"_s);
+    const QString v = args[++i];
+    bool ok = true;
+    if (a == u"--classes"_s) ok = haveClasses = ReadInt(v, spec.Classes);
+    else if (a == u"--teachers"_s) ok = haveTeachers = ReadInt(v, spec.Teachers);
+    else if (a == u"--days"_s) ok = haveDays = ReadInt(v, spec.Days);
+    else if (a == u"--periods"_s) ok = havePeriods = spec.ParsePeriods(v);
+    else if (a == u"--weeks"_s) ok = ReadInt(v, spec.Weeks);
+    else if (a == u"--seed"_s) {
+      spec.Seed = v.toULongLong(&ok);
+    } else {
+      return Fail(u"未知选项 "_s + a);
+    }
+    if (!ok) return Fail(a + u" 的取值无效：“"_s + v + u"”"_s);
+  }
+  if (out.isEmpty() || !haveClasses || !haveTeachers || !haveDays || !havePeriods)
+    return Fail(QString::fromLatin1(kUsage));
+  const bool jsz = out.endsWith(u".jsz"_s, Qt::CaseInsensitive);
+  if (!jsz && !out.endsWith(u".json"_s, Qt::CaseInsensitive))
+    return Fail(u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(out));
+  QString err;
+  if (!spec.Check(err)) return Fail(err);
+
+  ZoRulesInitialize();
+  RegisterDocSectionElems();
+  TInst *prev = GInst;
+  try {
+    auto inst = std::make_unique<TInst>();
+    const TGenResult r = GenerateSchool(spec);
+    const nlohmann::ordered_json jo = inst->SaveToJosn(false);
+    const QByteArray data = jsz ? JsonToZipAttachment(jo) : JsonToDocumentText(jo).toUtf8();
+    GInst = inst.get();
+    inst.reset();
+    GInst = prev;
+    if (!WriteFileAtomically(out, data, err)) return Fail(err);
+    std::printf("classes=%d teachers=%d elems=%d pieces=%d\n", r.Classes, r.Teachers, r.Elems, r.Pieces);
+    return 0;
+  } catch (const EZoFault &e) {
+    GInst = prev;
+    return Fail(e.message());
+  } catch (const std::exception &e) {
+    GInst = prev;
+    return Fail(QString::fromUtf8(e.what()));
+  }
+}

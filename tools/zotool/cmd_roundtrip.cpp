@@ -1,0 +1,97 @@
+// zotool roundtrip IN OUT: loads a task file, writes it in the format OUT's extension
+// names, reads OUT back and compares the two document texts.
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "common/zo_fault.h"
+#include "engine/rules/rule_registry.h"
+#include "model/inst.h"
+#include "model/task_payload.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype KMaxJsonFile = 256 * 1024 * 1024;
+
+enum class TFileKind { Json, Jsz, Unknown };
+
+TFileKind KindOf(const QString &name) {
+  if (name.endsWith(u".json"_s, Qt::CaseInsensitive)) return TFileKind::Json;
+  if (name.endsWith(u".jsz"_s, Qt::CaseInsensitive)) return TFileKind::Jsz;
+  return TFileKind::Unknown;
+}
+
+bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &error) {
+  if (KindOf(name) == TFileKind::Jsz) return LoadZipJsonFile(name, jo, error);
+  QByteArray data;
+  if (!ReadWholeFile(name, KMaxJsonFile, data, error)) return false;
+  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+  if (ParseJsonText(QString::fromUtf8(data), jo, error)) return true;
+  error = u"任务文件“%1”已损坏：%2"_s.arg(name, error);
+  return false;
+}
+
+bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QString &error) {
+  const QByteArray data = KindOf(name) == TFileKind::Jsz ? JsonToZipAttachment(jo)
+                                                          : JsonToDocumentText(jo).toUtf8();
+  return WriteFileAtomically(name, data, error);
+}
+
+int Fail(const QString &message) {
+  std::fprintf(stderr, "zotool roundtrip: %s\n", qPrintable(message));
+  return 1;
+}
+
+// Loads the document into a task and writes the task's document back.
+bool RoundTrip(const nlohmann::ordered_json &in, nlohmann::ordered_json &out, QString &error) {
+  try {
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(in);
+    out = inst->SaveToJosn(false);
+    GInst = inst.get();
+    inst.reset();
+    return true;
+  } catch (const EZoFault &e) {
+    error = e.message();
+  } catch (const std::exception &e) {
+    error = QString::fromUtf8(e.what());
+  }
+  return false;
+}
+
+}  // namespace
+
+int CmdRoundtrip(const QStringList &args) {
+  if (args.size() != 2) return Fail(u"usage: zotool roundtrip IN OUT"_s);
+  const QString &inName = args[0];
+  const QString &outName = args[1];
+  for (const QString &n : {inName, outName})
+    if (KindOf(n) == TFileKind::Unknown)
+      return Fail(u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(n));
+
+  ZoRulesInitialize();
+  nlohmann::ordered_json in, out, back;
+  QString error;
+  if (!ReadTaskFile(inName, in, error)) return Fail(error);
+  if (!RoundTrip(in, out, error)) return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(inName, error));
+  if (!WriteTaskFile(outName, out, error)) return Fail(error);
+  if (!ReadTaskFile(outName, back, error)) return Fail(error);
+
+  const QStringList a = JsonToDocumentText(in).split(u'\n');
+  const QStringList b = JsonToDocumentText(back).split(u'\n');
+  const qsizetype n = std::max(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const QString la = i < a.size() ? a[i] : u"<end of text>"_s;
+    const QString lb = i < b.size() ? b[i] : u"<end of text>"_s;
+    if (la != lb) {
+      std::printf("line %lld: %s | %s\n", static_cast<long long>(i + 1), qPrintable(la), qPrintable(lb));
+      return 1;
+    }
+  }
+  std::printf("identical\n");
+  return 0;
+}
