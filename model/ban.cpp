@@ -2,16 +2,21 @@
 
 #include "common/list_utils.h"
 #include "common/text_utils.h"
+#include "engine/cells/ban_cells.h"
+#include "engine/distributions/bist.h"
+#include "engine/distributions/bistl.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
 #include "engine/grids/level_grid_ext.h"
 #include "engine/grids/prearr_exception_grid.h"
 #include "engine/grids/prearr_grid.h"
 #include "model/calendar.h"
+#include "model/calendar_products.h"
 #include "model/course.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/highlights.h"
+#include "model/hour_cells.h"
 #include "model/inst.h"
 #include "model/teacher.h"
 
@@ -71,9 +76,17 @@ TBan::TBan(const TSeedInfo &seed) {
   FRG个设不排表 = std::make_unique<TRG日节警戒表>();
   for (int l = 1; l <= 4; ++l) FRG指定时间不排节连个设[l] = std::make_unique<TRG日节警戒表Ext>();
   for (QType q : AllQTypes) F课节数[q] = TWTASInt::Create();
-  // Cells of the placement model are created with the hour cells; here only the shape.
-  TCalShapeDH::CreateArray<TBanDHour *>(FArrayDHours);
-  TCalShapeWDH::CreateArray<TBanWDHour *>(FArrayWDHours);
+  // Built before registering, so that a failure leaves nothing registered.
+  ConstructBellEleans(this);
+  try {
+    TCalShapeDH::CreateArray<TBanDHour *>(FArrayDHours);
+    TCalShapeWDH::CreateArray<TBanWDHour *>(FArrayWDHours);
+    ConstructDHours();
+    ConstructWDHours();
+  } catch (...) {
+    FreeCells();
+    throw;
+  }
   TCalShapeDH::CreateArray<std::vector<TBist *>>(FDAHArray_Bists);
   TCalShapeDH::CreateArray<std::vector<TBistl *>>(FDAHArray_Bistls);
 
@@ -105,12 +118,61 @@ TBan::TBan(const TSeedInfo &seed) {
     if (FGrade) RemoveFromList(FGrade->FBans, this);
     if (t.FNames_Ban.value(FName) == this) t.FNames_Ban.remove(FName);
     RemoveFromList(t.FBans, this);
+    FreeCells();
     throw;
   }
 }
 
+void TBan::ConstructBellEleans(TBan *Ban) {
+  TInst &t = EntityTask(u"TBan.ConstructBellEleans"_s);
+  hour_cells::Construct<TBan, TBanHour, TBanWHour>(Ban, u"TBan.ConstructBellEleans"_s, t.FBans_HArray_Bell,
+                                                   t.FBans_WAHArray_Bean, &TBanHour::LinkWArray_Bean,
+                                                   &TBanWHour::LinkBell);
+}
+
+void TBan::DestructBellEleans(TBan *Ban) noexcept {
+  if (!GInst) return;
+  hour_cells::Destruct<TBan, TBanHour, TBanWHour>(Ban, GInst->FBans_HArray_Bell, GInst->FBans_WAHArray_Bean);
+}
+
+void TBan::ConstructDHours() {
+  const TCalen &c = CurrentCalen(u"TBan.ConstructDHours"_s);
+  for (const TDHour *dh : c.WorkDHours()) new TBanDHour(this, dh->Day->Index, dh->Hour->Index);
+}
+
+void TBan::ConstructWDHours() {
+  const TCalen &c = CurrentCalen(u"TBan.ConstructWDHours"_s);
+  for (const TDHour *dh : c.WorkDHours())
+    for (int w = 0; w < c.NUM_W(); ++w) new TBanWDHour(this, w, dh->Day->Index, dh->Hour->Index);
+}
+
+void TBan::DestructWDHours() noexcept {
+  // Each cell clears its own slot: iterate over a copy.
+  const auto cells = FArrayWDHours;
+  for (const auto &days : cells)
+    for (const auto &row : days)
+      for (TBanWDHour *c : row) delete c;
+}
+
+void TBan::DestructDHours() noexcept {
+  const auto cells = FArrayDHours;
+  for (const auto &row : cells)
+    for (TBanDHour *c : row) delete c;
+}
+
+void TBan::FreeCells() noexcept {
+  DestructWDHours();
+  DestructDHours();
+  FArrayWDHours.clear();
+  FArrayDHours.clear();
+  DestructBellEleans(this);
+}
+
 TBan::~TBan() {
   FBanX.reset();
+  FDAHArray_Bistls.clear();
+  FDAHArray_Bists.clear();
+  FreeCells();
   for (auto &i : FCourses_About) delete i.second;
   FCourses_About.Clear();
   if (!GInst) return;
@@ -219,6 +281,10 @@ void TBan::MNT_Del(TBan *Ban) {
       RemoveFromList(g->FCustomMembers, Ban);
       RemoveFromList(Ban->FBanGroups, g);
     }
+  for (TBist *b : std::vector<TBist *>(t.FBists))
+    if (CheckObjectInArray(Ban, b->FBans)) b->MNTDoBefore_BanDel(Ban);
+  for (TBistl *b : std::vector<TBistl *>(t.FBistls))
+    if (CheckObjectInArray(Ban, b->FBans)) b->MNTDoBefore_BanDel(Ban);
   // The pre-arranged cells of teachers and teacher groups name their classes; they must
   // not keep a freed one.
   for (TTeacher *tc : t.FTeachers) RemoveObjFromPrearrCells(*tc->FRG个设预排表, Ban);

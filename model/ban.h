@@ -21,15 +21,7 @@ class TGrade;
 class TRes;
 class TTeacher;
 class TXiao;
-
-// What the new-task wizard gives of one class (its TNTKBan): names, empty when none.
-struct TNTKBanItem {
-  QString Name;
-  DGType Priority;
-  QString Grade;
-  QString Xiao;
-  QString Zhuren;
-};
+struct TLSTZReportBan;
 
 class TBan {
 public:
@@ -75,9 +67,13 @@ public:
 
     // A "Bans" item. A bad importance raises "DGType.FNSTo", a grade or campus the task
     // lacks "TGrade.GetItem" / "TXiao.GetItem"; a head teacher the task lacks is none.
+    // A name that fails UISCheck_Name raises "TBan.CreateItemsFromJosn: 名称 …".
     static TSeedInfo Create(const nlohmann::ordered_json &jo);
-    // A grade, campus or head teacher the task lacks raises its GetItem fault.
-    static TSeedInfo CreateNTK(const TNTKBanItem &item);
+    // The wizard's class of that index (the current wizard model): its grade, campus and
+    // head teacher looked up by name (TGrade.GetItem, TXiao.GetItem, TTeacher.GetItem
+    // raise for a missing one). A name that fails UISCheck_Name raises
+    // "TBan.CreateItemsNTK: 名称 …".
+    static TSeedInfo Create(int NTKBanIndex);
   };
 
   // Registers in GInst (list, name map, colour map, name space), with its grade, campus
@@ -105,6 +101,16 @@ public:
   static TBan *MNT_New(const QString &Name);
   static bool MNTCheckBefore_Del(TBan *Ban, TError2 &err);
   static void MNT_Del(TBan *Ban);
+  // The class's period and week-period cells; the destructor form frees them and drops
+  // the task's entries.
+  static void ConstructBellEleans(TBan *Ban);
+  static void DestructBellEleans(TBan *Ban) noexcept;
+  // The day-period cells and then the week-day-period cells at every working
+  // day-period; freed in reverse order.
+  void ConstructDHours();
+  void ConstructWDHours();
+  void DestructWDHours() noexcept;
+  void DestructDHours() noexcept;
 
   // Document items (section "Bans"); the second pass reads the personal grids once the
   // class groups exist.
@@ -113,8 +119,10 @@ public:
   static void LoadsFromJosn_个设预排个设不排(const nlohmann::ordered_json &joArray);
   // Wizard builders: one class per wizard class in order; its blocked-time sheet by
   // name. The wizard gives no class pre-arrangements.
-  static void CreateItemsNTK(const std::vector<TNTKBanItem> &items);
-  static void Loads个设不排表NTK(const TNTKGYRSheets &sheets);
+  // One class per wizard class, in order; then each class's blocked times from the
+  // wizard's class sheet of its name. The wizard gives no class pre-arrangements.
+  static void CreateItemsNTK();
+  static void Loads个设不排表NTK();
   static void Loads个设预排表NTK() {}
 
   // Queries.
@@ -174,6 +182,25 @@ public:
   void MNTDoBefore_ElemCoursubClear(TElem *Elem);
   void MNTDoAfter_ElemCoursubSetup(TElem *Elem);
 
+  // Scene tables (ban_scene.cpp): the effective pre-arrangement, blocked and run-block
+  // tables and the load sums, built when the scene opens and freed when it closes.
+  void 战阵开场();
+  void 战阵收场();
+  TWDHValue Calc预排组个叠加(int w, int d, int h) const;
+  EType Calc不排组个叠加(int d, int h) const;
+  void 临阵On_课性课负累计Get();
+  void 临阵Off_课性课负累计Clear();
+  void 临阵Onn_RG指定时间不排节连Get(LLLType lll);
+  void 临阵Off_RG指定时间不排节连Clear(LLLType lll);
+  // Over the good (1) or best (2) working periods of lesson kind Q and every week: the
+  // effective pre-arranged cells of the subject, and the blocked day-periods. A scene
+  // must be open ("TBan.Calc预置节数" / "TBan.Calc一周不排节数" otherwise).
+  uint8_t Calc预置节数(QType Q, TGH12 GH12, const TCourse *Course) const;
+  uint8_t Calc一周不排节数(QType Q, TGH12 GH12) const;
+  // Compares every working day-period cell with BanPERM's (the class of the same name in
+  // the permanent task); fills the report with the cells that changed.
+  bool LSTZ_CheckAdjusted(const TBan *BanPERM, TLSTZReportBan &aLSTZReportBan) const;
+
   // Fields, in declaration order.
   std::unique_ptr<TBanX> FBanX;
   QString FName;
@@ -211,6 +238,10 @@ public:
   TQArray<TWTASInt> F课节数;
   std::vector<TParketBanHour *> FBellets2;  // kept by the placement model
   std::vector<TParket *> FParkets;          // kept by the placement model
+
+private:
+  // All the cells above and the hour cells, also after a failed construction.
+  void FreeCells() noexcept;
 };
 
 // Frees every class of the current task, last first (its plan items and the class

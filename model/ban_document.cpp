@@ -13,6 +13,7 @@
 #include "model/inst.h"
 #include "model/task_document.h"
 #include "model/teacher.h"
+#include "setup/ntk_model.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
@@ -30,12 +31,18 @@ void CheckArray(const ordered_json &ja, const QString &routine) {
   if (!ja.is_array()) TJosnRead::Refuse(routine, u"Bans"_s, u"不是数组"_s);
 }
 
+void CheckBanName(const QString &name, const QString &routine) {
+  QString why;
+  if (!TBan::UISCheck_Name(name, why)) RefuseReadName(routine, name, why);
+}
+
 }  // namespace
 
 TBan::TSeedInfo TBan::TSeedInfo::Create(const ordered_json &jo) {
   if (!jo.is_object()) TJosnRead::Refuse(KRead, u"Bans"_s, u"的元素不是对象"_s);
   TSeedInfo s;
   s.name = TJosnRead::Text(jo, u"Name"_s, KRead);
+  CheckBanName(s.name, KRead);
   const QString where = s.name + u"."_s;
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KRead, where);
   s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KRead, where));
@@ -54,7 +61,9 @@ TBan::TSeedInfo TBan::TSeedInfo::Create(const ordered_json &jo) {
   return s;
 }
 
-TBan::TSeedInfo TBan::TSeedInfo::CreateNTK(const TNTKBanItem &item) {
+TBan::TSeedInfo TBan::TSeedInfo::Create(int NTKBanIndex) {
+  const TNTKBan &item = *TNTKO::Current().Bans().Items(NTKBanIndex);
+  CheckBanName(item.Name, u"TBan.CreateItemsNTK"_s);
   TSeedInfo s;
   s.name = item.Name;
   s.Importance = item.Priority;
@@ -113,16 +122,17 @@ ordered_json TBan::WriteItemsToJosnArray() {
   return ja;
 }
 
-void TBan::CreateItemsNTK(const std::vector<TNTKBanItem> &items) {
-  for (const TNTKBanItem &i : items) new TBan(TSeedInfo::CreateNTK(i));
+void TBan::CreateItemsNTK() {
+  EntityTask(u"TBan.CreateItemsNTK"_s);
+  const int n = TNTKO::Current().Bans().Count();
+  for (int i = 0; i < n; ++i) new TBan(TSeedInfo::Create(i));
 }
 
-void TBan::Loads个设不排表NTK(const TNTKGYRSheets &sheets) {
-  const TInst &t = EntityTask(u"TBan.Loads个设不排表NTK"_s);
-  for (TBan *b : t.FBans) {
-    auto it = sheets.constFind(b->FName);
-    if (it != sheets.constEnd()) b->FRG个设不排表->LoadFromDAHArrayGYR(it.value());
-  }
+void TBan::Loads个设不排表NTK() {
+  const TNTK班级指定时间不排课 &sheets = TNTKO::Current().班级指定时间不排课();
+  for (TBan *b : EntityTask(u"TBan.Loads个设不排表NTK"_s).FBans)
+    if (const TNTK班级指定时间不排课Subiao *sheet = sheets.Find(b->FName))
+      b->FRG个设不排表->LoadFromDAHArrayGYR(sheet->DAHArray_GYR);
 }
 
 void FreeBans() {

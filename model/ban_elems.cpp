@@ -1,34 +1,21 @@
-// The class's bookkeeping of its plan items and the queries over them. Plan items live
-// in their own unit; until it is part of the build no plan item can exist, the class's
-// item list stays empty and only the queries are defined.
+// The class's bookkeeping of its plan items and the queries over them.
 #include "model/ban.h"
 
 #include <algorithm>
 
 #include "common/list_utils.h"
+#include "engine/exclusions/cmx.h"
 #include "engine/grids/grid_shape.h"
 #include "engine/grids/level_grid_ext.h"
+#include "engine/rules/rules_class.h"
 #include "model/course.h"
 #include "model/coursub.h"
+#include "model/elem.h"
 #include "model/groups.h"
 #include "model/inst.h"
 #include "model/teacher.h"
 
 using namespace Qt::StringLiterals;
-
-#if __has_include("model/elem.h")
-#include "model/elem.h"
-
-namespace {
-// Removes every cell a subject specifies in a run-block table.
-void ForgetCourse(TRG日节警戒表Ext &grid, TCourse *Course) {
-  const TGridShape &s = grid.Shape();
-  if (!grid.FindSpecified(Course)) return;
-  for (int d = 0; d < s.D; ++d)
-    for (int h = 0; h < s.H; ++h)
-      if (grid.CourseDHGet(Course, d, h) != EType::eNull) grid.CourseDHSet(Course, d, h, EType::eNull);
-}
-}  // namespace
 
 void TBan::RegistElem(TElem *Elem) {
   TCourse *c = Elem->FCourse;
@@ -45,10 +32,16 @@ void TBan::UnregistElem(TElem *Elem) {
   TCourse *c = Elem->FCourse;
   for (QType q : AllQTypes) F课节数[q].Dec(Elem->F课节数[q]);
   for (TBanGroup *g : FBanGroups) g->DecCourse(c);
-  for (int l = 1; l <= 4; ++l) ForgetCourse(*FRG指定时间不排节连个设[l], c);
+  for (int l = 1; l <= 4; ++l) ForgetSpecifiedCourse(*FRG指定时间不排节连个设[l], c);
   if (Elem->FCoursub) RemoveFromList(Elem->FCoursub->FBans, this);
   c->FBans_Coursub.erase(this);
   RemoveFromList(FElems, Elem);
+  // The class's exclusive pairs of the subject are filed in the relation records (the
+  // subject's own and the other subject's): they go before the record does.
+  std::vector<TCmx *> pairs = FCmx1s;
+  pairs.insert(pairs.end(), FCmx23s.begin(), FCmx23s.end());
+  for (TCmx *x : pairs)
+    if (x->Course1() == c || x->Course2() == c) delete x;
   TCourseAbout *a = nullptr;
   if (FCourses_About.TryGetValue(c, a)) {
     FCourses_About.Remove(c);
@@ -118,21 +111,6 @@ void TBan::GetKithObjs(std::vector<void *> &Items) const {
   }
 }
 
-#else
-
-// No plan item can exist without their unit: the item list is empty.
-bool TBan::CheckTeacher(const TTeacher *) const { return false; }
-bool TBan::CheckRes(const TRes *) const { return false; }
-bool TBan::QArray_Checked(QType) const { return false; }
-std::vector<TTeacher *> TBan::GetTeachers() const { return {}; }
-std::vector<std::vector<TTeacher *>> TBan::Get任课教师Objs() const { return {}; }
-void TBan::GetKithObjs(std::vector<void *> &) const {}
-
-#endif
-
-#if __has_include("engine/exclusions/cmx.h")
-#include "engine/exclusions/cmx.h"
-#include "engine/rules/rules_class.h"
 
 QString TBan::TCourseAbout::CalcUOSofCmxRG(TCourse *OtherCourse) const {
   TCmx *const *p = mxCourses.Find(OtherCourse);
@@ -143,12 +121,3 @@ QString TBan::TCourseAbout::CalcUOSofCmxRG(TCourse *OtherCourse) const {
     return x.FRG.ToUOS(GateRule(GRU班级科目前后节次不相邻, u"TBan.TCourseAbout.CalcUOSofCmxRG"_s), W);
   return x.FRG.ToUOS(GateRule(GRU班级科目一天半天不相容, u"TBan.TCourseAbout.CalcUOSofCmxRG"_s), W);
 }
-
-#else
-
-// No exclusive pair can exist without their unit: every record's pair map is empty.
-QString TBan::TCourseAbout::CalcUOSofCmxRG(TCourse *) const {
-  ZoRaise(u"TBan.TCourseAbout.CalcUOSofCmxRG"_s);
-}
-
-#endif

@@ -4,6 +4,9 @@
 
 #include "common/name_checks.h"
 #include "common/text_utils.h"
+#include "engine/distributions/bist.h"
+#include "engine/distributions/bistl.h"
+#include "engine/distributions/tist.h"
 #include "engine/exclusions/course_pair.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
@@ -16,6 +19,7 @@
 #include "model/inst.h"
 #include "model/task_document.h"
 #include "model/teacher.h"
+#include "setup/ntk_model.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
@@ -30,6 +34,11 @@ std::string U8(const QString &s) { return s.toStdString(); }
 
 const QString KReadRoutine = u"TCourse.CreateItemsFromJosn"_s;
 
+void CheckCourseName(const QString &name, const QString &routine) {
+  QString why;
+  if (!TCourse::UISCheck_Name(name, why)) RefuseReadName(routine, name, why);
+}
+
 }  // namespace
 
 // ---- seeds ----
@@ -37,6 +46,7 @@ const QString KReadRoutine = u"TCourse.CreateItemsFromJosn"_s;
 TCourse::TSeedInfo TCourse::TSeedInfo::Create(const ordered_json &jo) {
   TSeedInfo s;
   s.name = TJosnRead::Text(jo, u"Name"_s, KReadRoutine);
+  CheckCourseName(s.name, KReadRoutine);
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KReadRoutine);
   s.SimplestName = TJosnRead::Text(jo, u"SimplestName"_s, KReadRoutine);
   s.Kexs_DG[TKex::文] = DGType::FNSTo(TJosnRead::Text(jo, u"DG文"_s, KReadRoutine));
@@ -52,12 +62,14 @@ TCourse::TSeedInfo TCourse::TSeedInfo::Create(const ordered_json &jo) {
   return s;
 }
 
-TCourse::TSeedInfo TCourse::TSeedInfo::CreateNTK(const TNTKCourseItem &item) {
+TCourse::TSeedInfo TCourse::TSeedInfo::Create(int NTKCourseIndex) {
+  const TNTKCourse &c = *TNTKO::Current().Courses().Items(NTKCourseIndex);
+  CheckCourseName(c.Name, u"TCourse.CreateItemsNTK"_s);
   TSeedInfo s;
-  s.name = item.Name;
-  s.SimplestName = item.SimplestName;
-  s.Kexs_DG = item.UcCHAR.KexArray_DG;
-  s.HLC = item.UcCHAR.HLC;
+  s.name = c.Name;
+  s.SimplestName = c.SimplestName;
+  s.Kexs_DG = c.UcCHAR.KexArray_DG;
+  s.HLC = c.UcCHAR.HLC;
   s.RG单时班数上限 = TRuleGate::CreateGreen();
   return s;
 }
@@ -224,6 +236,12 @@ TCourse *TCourse::MNT_New(const QString &Name, const TUcBook &UcBook) {
 void TCourse::MNT_Del(TCourse *Course) {
   TInst &t = EntityTask(u"TCourse.MNT_Del"_s);
   if (Course->HLCChecked()) Course->HLCClear();
+  for (TBistl *x : std::vector<TBistl *>(t.FBistls))
+    if (x->CheckCourseCovered(Course)) x->MNTDoBefore_CourseDel(Course);
+  for (TTist *x : std::vector<TTist *>(t.FTists))
+    if (x->CheckCourseCovered(Course)) x->MNTDoBefore_CourseDel(Course);
+  for (TBist *x : std::vector<TBist *>(t.FBists))
+    if (x->CheckCourseCovered(Course)) x->MNTDoBefore_CourseDel(Course);
   std::vector<T前后节互斥科目对 *> pairs;
   for (const auto &kv : Course->F前节排斥科目s) pairs.push_back(kv.second);
   for (T前后节互斥科目对 *p : pairs) delete p;
@@ -236,6 +254,15 @@ void TCourse::MNT_Del(TCourse *Course) {
   for (TBan *b : t.FBans) b->FRG个设预排表->MNTDoBefore_CourseDel(Course);
   for (TTeacherGroup *g : t.FTeacherGroups) g->FRG组设预排表->MNTDoBefore_CourseDel(Course);
   for (TTeacher *te : t.FTeachers) te->FRG个设预排表->MNTDoBefore_CourseDel(Course);
+  // Nor may a run-block table keep it: a document can specify a subject that the class
+  // or group has no plan item of, so losing items never removed it.
+  for (TBanGroup *g : t.FBanGroups)
+    for (int l = 1; l <= 4; ++l) ForgetSpecifiedCourse(*g->FRG指定时间不排节连组设[l], Course);
+  for (TBan *b : t.FBans)
+    for (int l = 1; l <= 4; ++l) {
+      ForgetSpecifiedCourse(*b->FRG指定时间不排节连个设[l], Course);
+      if (b->FRG指定时间不排节连[l]) ForgetSpecifiedCourse(*b->FRG指定时间不排节连[l], Course);
+    }
   for (TCoursub *cs : std::vector<TCoursub *>(Course->FCoursubs)) {
     if (cs->FTeacherGroup) delete cs->FTeacherGroup;
     delete cs;
@@ -495,13 +522,15 @@ ordered_json TCourse::WriteItemsToJosnArray() {
   return ja;
 }
 
-void TCourse::CreateItemsNTK(const std::vector<TNTKCourseItem> &items) {
-  for (const TNTKCourseItem &i : items) new TCourse(TSeedInfo::CreateNTK(i));
+void TCourse::CreateItemsNTK() {
+  EntityTask(u"TCourse.CreateItemsNTK"_s);
+  const int n = TNTKO::Current().Courses().Count();
+  for (int i = 0; i < n; ++i) new TCourse(TSeedInfo::Create(i));
 }
 
-void TCourse::Loads统设不排表NTK(const TNTKGYRSheets &sheets) {
-  for (TCourse *c : EntityTask(u"TCourse.Loads统设不排表NTK"_s).FCourses) {
-    auto it = sheets.constFind(c->FName);
-    if (it != sheets.constEnd()) c->FRG统设不排表->LoadFromDAHArrayGYR(it.value());
-  }
+void TCourse::Loads统设不排表NTK() {
+  const TNTK科目指定时间不排课 &sheets = TNTKO::Current().科目指定时间不排课();
+  for (TCourse *c : EntityTask(u"TCourse.Loads统设不排表NTK"_s).FCourses)
+    if (const TNTK科目指定时间不排课Subiao *sheet = sheets.Find(c->FName))
+      c->FRG统设不排表->LoadFromDAHArrayGYR(sheet->DAHArray_GYR);
 }

@@ -21,15 +21,6 @@ class TElem;
 class TTeacher;
 class TTeacherGroup;
 
-// What the wizard gives of one subject (its TNTKCourse).
-struct TNTKCourseItem {
-  QString Name;
-  QString SimplestName;
-  TUcCHAR UcCHAR;
-  bool Subdivided = false;
-  int CoursubCount = 0;  // the wizard subject's subdivisions
-};
-
 class TCourse {
 public:
   struct TSeedInfo {
@@ -41,9 +32,11 @@ public:
     TRuleGate RG单时班数上限;
 
     // A "Courses" item. Missing texts are empty; a bad grade or gate text raises its
-    // reader's fault.
+    // reader's fault, a name that fails UISCheck_Name "TCourse.CreateItemsFromJosn: 名称 …".
     static TSeedInfo Create(const nlohmann::ordered_json &jo);
-    static TSeedInfo CreateNTK(const TNTKCourseItem &item);
+    // The wizard's subject of that index (the current wizard model), with the gate off;
+    // a name that fails UISCheck_Name raises "TCourse.CreateItemsNTK: 名称 …".
+    static TSeedInfo Create(int NTKCourseIndex);
   };
 
   // Registers in GInst. A name already taken raises "TCourse.Create" before anything
@@ -75,8 +68,10 @@ public:
   static void CreateItemsFromJosn(const nlohmann::ordered_json &joArray);
   static void LoadsFromJosn_统设不排例外(const nlohmann::ordered_json &joArray);
   static nlohmann::ordered_json WriteItemsToJosnArray();
-  static void CreateItemsNTK(const std::vector<TNTKCourseItem> &items);
-  static void Loads统设不排表NTK(const TNTKGYRSheets &sheets);
+  // One subject per wizard subject, in order; then each subject's blocked times from the
+  // wizard's subject sheet of its name.
+  static void CreateItemsNTK();
+  static void Loads统设不排表NTK();
 
   // Queries.
   int Index() const;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/name_checks.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
 #include "model/calendar.h"
@@ -12,6 +13,7 @@
 #include "model/groups.h"
 #include "model/inst.h"
 #include "model/task_document.h"
+#include "setup/ntk_model.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
@@ -26,6 +28,16 @@ bool ReadBool(const ordered_json &jo, const char16_t *key) {
   return TJosnRead::Bool(jo, QString::fromUtf16(key), false, KReadRoutine);
 }
 
+// A named subdivision's extension keeps the character rule of the names it comes from
+// (grade names, or numbers); its length is not limited beyond theirs.
+void CheckExt(const QString &name, const QString &ext, const QString &routine) {
+  TNativeCharKind first = TNativeCharKind::Ideograph;
+  int weight = 0;
+  if (ext.isEmpty()) RefuseReadName(routine, name, u"的分设名称不得为空"_s);
+  if (!CheckNativeChars(ext, first, weight))
+    RefuseReadName(routine, name, u"的分设名称不得包含中英文及数字之外的非法字符"_s);
+}
+
 }  // namespace
 
 QString TCoursub::MakeName(const QString &courseName, const QString &ext) {
@@ -38,6 +50,7 @@ TCoursub::TSeedInfo TCoursub::TSeedInfo::Create(const ordered_json &jo) {
   const qsizetype dash = name.indexOf(u'-');
   const QString courseName = dash < 0 ? name : name.left(dash);
   s.Ext = dash < 0 ? QString() : name.mid(dash + 1);
+  if (dash >= 0) CheckExt(name, s.Ext, KReadRoutine);
   s.Course = TCourse::GetItem(courseName);
   s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KReadRoutine));
   s.GH12有权[1] = ReadBool(jo, u"GH1");
@@ -46,13 +59,15 @@ TCoursub::TSeedInfo TCoursub::TSeedInfo::Create(const ordered_json &jo) {
   return s;
 }
 
-TCoursub::TSeedInfo TCoursub::TSeedInfo::CreateNTK(const TNTKCoursubItem &item) {
+TCoursub::TSeedInfo TCoursub::TSeedInfo::Create(int NTKCoursubIndex) {
+  const TNTKCoursub &cs = *TNTKO::Current().Coursubs().Items(NTKCoursubIndex);
+  if (!cs.Ext.isEmpty()) CheckExt(cs.Name(), cs.Ext, u"TCoursub.CreateItemsNTK"_s);
   TSeedInfo s;
-  s.Course = TCourse::GetItem(item.CourseName);
-  s.Ext = item.Ext;
-  s.Importance = item.Importance;
-  s.GH12有权 = item.GH12许可;
-  s.LPE = item.LPE;
+  s.Course = TCourse::GetItem(cs.Course->Name);
+  s.Ext = cs.Ext;
+  s.Importance = cs.Importance();
+  s.GH12有权 = cs.GH12许可();
+  s.LPE = cs.LPE();
   return s;
 }
 
@@ -170,14 +185,17 @@ ordered_json TCoursub::WriteItemsToJosnArray() {
   return ja;
 }
 
-void TCoursub::CreateItemsNTK(const std::vector<TNTKCoursubItem> &items) {
-  for (const TNTKCoursubItem &i : items) new TCoursub(TSeedInfo::CreateNTK(i));
+void TCoursub::CreateItemsNTK() {
+  EntityTask(u"TCoursub.CreateItemsNTK"_s);
+  const int n = TNTKO::Current().Coursubs().Count();
+  for (int i = 0; i < n; ++i) new TCoursub(TSeedInfo::Create(i));
 }
 
-void TCoursub::Loads分设不排表NTK(const TNTKGYRSheets &sheets) {
+void TCoursub::Loads分设不排表NTK() {
+  const TNTK科目指定时间不排课 &sheets = TNTKO::Current().科目指定时间不排课();
   for (TCoursub *cs : EntityTask(u"TCoursub.Loads分设不排表NTK"_s).FCoursubs) {
     if (cs->IsVoid()) continue;
-    auto it = sheets.constFind(cs->Name());
-    if (it != sheets.constEnd()) cs->FRG分设不排表->LoadFromDAHArrayGYR(it.value());
+    if (const TNTK科目指定时间不排课Subiao *sheet = sheets.Find(cs->Name()))
+      cs->FRG分设不排表->LoadFromDAHArrayGYR(sheet->DAHArray_GYR);
   }
 }

@@ -15,16 +15,6 @@ class TCourse;
 class TElem;
 class TTeacherGroup;
 
-// What the wizard gives of one subdivision (its TNTKCoursub; the grades and rights come
-// from its subject's book record).
-struct TNTKCoursubItem {
-  QString CourseName;
-  QString Ext;
-  DGType Importance;
-  TGH12Array<bool> GH12许可{};
-  bool LPE = false;
-};
-
 class TCoursub {
 public:
   struct TSeedInfo {
@@ -35,9 +25,15 @@ public:
     bool LPE = false;
 
     // A "Coursubs" item: the subject from the text of "Name" before its first "-"
-    // (TCourse.GetItem raises for an unknown one), the extension after it.
+    // (TCourse.GetItem raises for an unknown one), the extension after it; an empty
+    // extension after "-" or one with a non-native character raises
+    // "TCoursub.CreateItemsFromJosn: 名称 …".
     static TSeedInfo Create(const nlohmann::ordered_json &jo);
-    static TSeedInfo CreateNTK(const TNTKCoursubItem &item);
+    // The wizard's subdivision of that index (the current wizard model): the task's
+    // subject of its subject's name, its extension, and its subject's book rights; an
+    // extension with a character other than the native ones raises
+    // "TCoursub.CreateItemsNTK: 名称 …".
+    static TSeedInfo Create(int NTKCoursubIndex);
   };
 
   // Registers in GInst and in its subject. A full name or extension already taken
@@ -52,8 +48,10 @@ public:
   static TCoursub *GetItem(const QString &vName);  // raises "TCoursub.GetItem"
   static void CreateItemsFromJosn(const nlohmann::ordered_json &joArray);
   static nlohmann::ordered_json WriteItemsToJosnArray();
-  static void CreateItemsNTK(const std::vector<TNTKCoursubItem> &items);
-  static void Loads分设不排表NTK(const TNTKGYRSheets &sheets);
+  // One subdivision per wizard subdivision, in order; then each named subdivision's
+  // blocked times from the wizard's subject sheet of its full name.
+  static void CreateItemsNTK();
+  static void Loads分设不排表NTK();
   static QString MakeName(const QString &courseName, const QString &ext);
 
   int Index() const;

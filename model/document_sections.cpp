@@ -3,10 +3,15 @@
 #include <array>
 #include <optional>
 
+#include "engine/distributions/bist.h"
+#include "engine/distributions/bistl.h"
+#include "engine/distributions/tist.h"
 #include "engine/exclusions/cmx.h"
 #include "engine/exclusions/course_pair.h"
 #include "engine/exclusions/tmx.h"
+#include "engine/placement/patt_json.h"
 #include "model/ban.h"
+#include "model/elem.h"
 #include "model/entity.h"
 #include "model/inst.h"
 #include "model/teacher.h"
@@ -62,6 +67,11 @@ void RegisterAllStandard() {
   RegisterDocSectionBans();
   RegisterDocSectionCmxs();
   RegisterDocSectionTmxs();
+  RegisterDocSectionBistsCustom();
+  RegisterDocSectionTistsCustom();
+  RegisterDocSectionBistls();
+  RegisterDocSectionElems();
+  RegisterDocSectionPatts();
 }
 
 bool GStandardRegistered = false;

@@ -15,6 +15,7 @@
 #include "common/calendar_arrays.h"
 #include "common/cell_content.h"
 #include "common/enums.h"
+#include "common/error2.h"
 #include "common/rule_gate.h"
 #include "common/week_split.h"
 #include "engine/engine_contract.h"
@@ -65,6 +66,10 @@ public:
     static TSeedInfo CreateEmpty();
     // A copy of an existing item.
     static TSeedInfo Create(const TElem *Elem);
+    // The wizard's cell of class NTKBanIndex and subject NTKCourseIndex (the current
+    // wizard model); a subject, subdivision, class or teacher the task lacks raises its
+    // look-up's fault.
+    static TSeedInfo Create(int NTKBanIndex, int NTKCourseIndex);
     void ResNeedsAdd(TRes *Res, int RPNum);
     int Calc正补课一周次数_CV_W(QType CV, int w) const;
     bool Check正补课一周合计多次_W(int w) const;
@@ -139,8 +144,33 @@ public:
   bool CheckInArray(const std::vector<TElem *> &ary) const;
   bool XPattChecked(QType Q) const { return !FXPatts[Q].empty(); }
   bool AnyXPattChecked() const;
-  TPatt *GetPattSimpleWell(QType Q, int LLL) const { return FPattSimpleWell[Q][LLL]; }
-  TPatt *GetPattSimpleSided(QType Q, int LLL, int w) const { return FPattSimpleSided[Q][LLL][w]; }
+
+  // Lesson counts and simple patterns (elem_counts.cpp). The simple patterns are made on
+  // first use.
+  TPatt *GetPattSimpleWell(QType Q, int LLL);
+  TPatt *GetPattSimpleSided(QType Q, int LLL, int w);
+  int CountWellParkets(QType Q, int LLL) const;
+  // The week whose one-week pattern holds pieces; -1 with one week or when neither does.
+  // Raises "TElem.GetMatSidedW" when both do.
+  int GetMatSidedW(QType Q, int LLL) const;
+  int CountSidedParkets(QType Q, int LLL, int &W) const;
+  int CountWeekParkets(QType Q, int LLL, int W) const;
+  TWTASInt CalcWeekParkets(QType Q, int LLL) const;
+  void IncMatWell(QType Q, int LLL);
+  void DecMatWell(QType Q, int LLL);
+  void IncMatSide(QType Q, int LLL, int w);
+  void decMatSide(QType Q, int LLL, int w);
+  // Per-week changes of the number of (Q, LLL) pieces. A change outside -128..127, or an
+  // array of another length than the weeks, raises "TElem.ChangeMat" before any piece
+  // moves.
+  void ChangeMat(QType Q, int LLL, const TWArray<int> &ChangeNum);
+  bool MNTCheckBefore_一周课数Change(QType Q, const TWTASInt &ChangeNUM, TError2 &err) const;
+  void MNT_一周课数Change(QType Q, const TWTASInt &ChangeNUM);
+  bool MNTCheckBefore_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM, TError2 &err) const;
+  void MNT_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM);
+
+  // The wizard's items: per wizard class, per wizard subject whose cell has lessons.
+  static void CreateItemsNTK();
 
   // Scene hooks. 战阵开场 raises "TElem.战阵开场" for an item without subdivision.
   void 战阵开场();

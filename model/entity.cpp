@@ -2,6 +2,8 @@
 
 #include "common/name_checks.h"
 #include "common/notifier.h"
+#include "engine/grids/grid_shape.h"
+#include "engine/grids/level_grid_ext.h"
 #include "model/inst.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,31 @@ TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bo
   if (weight < minWeight || weight > maxWeight) return TNameCheck::Length;
   if (refuseLeadingDigit && first == TNativeCharKind::Digit) return TNameCheck::LeadingDigit;
   return TNameCheck::Ok;
+}
+
+void RefuseReadName(const QString &routine, const QString &name, const QString &reason) {
+  QString why = reason;
+  if (why.isEmpty()) why = name.isEmpty() ? u"不得为空"_s : u"不合命名规则"_s;
+  ZoRaise(routine + u": 名称 \""_s + name + u"\" "_s + why);
+}
+
+void CheckReadName(TNameCheck check, const QString &name, const QString &routine) {
+  switch (check) {
+    case TNameCheck::Ok: return;
+    case TNameCheck::Empty: RefuseReadName(routine, name, u"不得为空"_s);
+    case TNameCheck::BadChars: RefuseReadName(routine, name, u"不得包含中英文及数字之外的非法字符"_s);
+    case TNameCheck::Length: RefuseReadName(routine, name, u"过长"_s);
+    case TNameCheck::LeadingDigit: RefuseReadName(routine, name, u"开头不得为数字"_s);
+  }
+  RefuseReadName(routine, name, QString());
+}
+
+void ForgetSpecifiedCourse(TRG日节警戒表Ext &grid, TCourse *Course) {
+  if (!grid.FindSpecified(Course)) return;
+  const TGridShape &s = grid.Shape();
+  for (int d = 0; d < s.D; ++d)
+    for (int h = 0; h < s.H; ++h)
+      if (grid.CourseDHGet(Course, d, h) != EType::eNull) grid.CourseDHSet(Course, d, h, EType::eNull);
 }
 
 // ---- TBanX ----

@@ -20,6 +20,8 @@
 
 class TBan;
 class TBanGroup;
+class TCourse;
+class TRG日节警戒表Ext;
 class TTeacher;
 class TTeacherGroup;
 class TRule;
@@ -29,9 +31,6 @@ using TColor = int;
 
 // Per lesson kind, the placement patterns that involve an entity (members not owned).
 using TQPattLists = TQArray<std::vector<TPatt *>>;
-
-// A wizard blocked-time sheet: head name -> level per day and period.
-using TNTKGYRSheets = QHash<QString, TDArray<THArray<TGYR>>>;
 
 // A map from object to value that enumerates in insertion order, so that what is
 // written from it does not depend on addresses. Small: look-ups are linear.
@@ -147,6 +146,17 @@ private:
 // minWeight..maxWeight. The result says which rule failed.
 enum class TNameCheck { Ok, Empty, BadChars, Length, LeadingDigit };
 TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bool refuseLeadingDigit);
+
+// Names read from documents and from the wizard keep the rules of typed names: the grid
+// notation has no escaping, so a name holding one of its separators would not read back.
+// RefuseReadName raises "<routine>: 名称 "<name>" <reason>" (an empty reason becomes the
+// generic one of the name); CheckReadName raises it for a failed check.
+[[noreturn]] void RefuseReadName(const QString &routine, const QString &name, const QString &reason);
+void CheckReadName(TNameCheck check, const QString &name, const QString &routine);
+
+// Removes every cell a subject specifies in a run-block table, and so its entry: a class
+// or class group that loses the subject, or a subject being deleted.
+void ForgetSpecifiedCourse(TRG日节警戒表Ext &grid, TCourse *Course);
 
 // The current task; raises the routine's fault when there is none.
 class TInst;

@@ -71,7 +71,11 @@ void RegisterEntityDocSections() {
   RegisterDocSection(TDocSection::Reses,
                      {.Write = [](ordered_json &v) { v = TRes::WriteItemsToJosnArray(); },
                       .Read = [](const ordered_json &v) { TRes::CreateItemsFromJosn(v); },
-                      .Prepare = {},
+                      .Prepare = [] { TRes::ConstructRellEleans(nullptr); },
                       .ReadLater = {},
-                      .Free = [] { FreeAll(GInst->FReses); }});
+                      .Free =
+                          [] {
+                            FreeAll(GInst->FReses);
+                            TRes::DestructRellEleans(nullptr);
+                          }});
 }

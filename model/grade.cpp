@@ -4,26 +4,33 @@
 
 #include "model/inst.h"
 #include "model/task_document.h"
+#include "setup/ntk_model.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 
 namespace {
 
-// Splits a names text at every ","; an empty text gives none. Empty or repeated names
-// would make a registry fault halfway through: refuse the whole text first.
-QStringList CheckedNames(const QStringList &names, const QString &routine) {
+using TNameRule = TNameCheck (*)(const QString &);
+
+TNameCheck GradeNameRule(const QString &name) { return CheckEntityName(name, 1, 20, false); }
+TNameCheck XiaoNameRule(const QString &name) { return CheckEntityName(name, 1, 20, true); }
+
+// Splits a names text at every ","; an empty text gives none. A name that breaks the
+// kind's rule, or a repeated one, would make a fault halfway through: refuse the whole
+// list first.
+QStringList CheckedNames(const QStringList &names, TNameRule rule, const QString &routine) {
   for (qsizetype i = 0; i < names.size(); ++i) {
-    if (names[i].isEmpty()) ZoRaise(routine);
+    CheckReadName(rule(names[i]), names[i], routine);
     for (qsizetype j = 0; j < i; ++j)
       if (names[j] == names[i]) ZoRaise(routine);
   }
   return names;
 }
 
-QStringList SplitNames(const QString &text, const QString &routine) {
+QStringList SplitNames(const QString &text, TNameRule rule, const QString &routine) {
   if (text.isEmpty()) return {};
-  return CheckedNames(text.split(u','), routine);
+  return CheckedNames(text.split(u','), rule, routine);
 }
 
 }  // namespace
@@ -64,21 +71,21 @@ QString TGrade::GetNamesString() {
   return EntityNameSS(EntityTask(u"TGrade.GetNamesString"_s).FGrades, u',');
 }
 
-void TGrade::CreateItemsNTK(const QStringList &names) {
-  for (const QString &n : CheckedNames(names, u"TGrade.CreateItemsNTK"_s)) new TGrade(n);
+void TGrade::CreateItemsNTK() {
+  const QString routine = u"TGrade.CreateItemsNTK"_s;
+  EntityTask(routine);
+  for (const QString &n : CheckedNames(TNTKO::Current().Grades, &GradeNameRule, routine)) new TGrade(n);
 }
 
 void TGrade::CreateItemsFromText(const QString &text) {
-  for (const QString &n : SplitNames(text, u"TGrade.CreateItemsFromJosn"_s)) new TGrade(n);
+  for (const QString &n : SplitNames(text, &GradeNameRule, u"TGrade.CreateItemsFromJosn"_s)) new TGrade(n);
 }
 
 void TGrade::CreateItemsFromJosn(const ordered_json &joInst) {
   CreateItemsFromText(TJosnRead::Text(joInst, u"Grades"_s, u"TGrade.CreateItemsFromJosn"_s));
 }
 
-bool TGrade::UISCheck_Name(const QString &RewritedUIS) {
-  return CheckEntityName(RewritedUIS, 1, 20, false) == TNameCheck::Ok;
-}
+bool TGrade::UISCheck_Name(const QString &RewritedUIS) { return GradeNameRule(RewritedUIS) == TNameCheck::Ok; }
 
 int TGrade::Index() const { return GInst ? IndexInList(GInst->FGrades, this) : -1; }
 
@@ -116,20 +123,20 @@ TXiao *TXiao::GetItem(const QString &vName, bool CINF) {
 
 QString TXiao::GetNamesString() { return EntityNameSS(EntityTask(u"TXiao.GetNamesString"_s).FXiaos, u','); }
 
-void TXiao::CreateItemsNTK(const QStringList &names) {
-  for (const QString &n : CheckedNames(names, u"TXiao.CreateItemsNTK"_s)) new TXiao(n);
+void TXiao::CreateItemsNTK() {
+  const QString routine = u"TXiao.CreateItemsNTK"_s;
+  EntityTask(routine);
+  for (const QString &n : CheckedNames(TNTKO::Current().Xiaos, &XiaoNameRule, routine)) new TXiao(n);
 }
 
 void TXiao::CreateItemsFromText(const QString &text) {
-  for (const QString &n : SplitNames(text, u"TXiao.CreateItemsFromJosn"_s)) new TXiao(n);
+  for (const QString &n : SplitNames(text, &XiaoNameRule, u"TXiao.CreateItemsFromJosn"_s)) new TXiao(n);
 }
 
 void TXiao::CreateItemsFromJosn(const ordered_json &joInst) {
   CreateItemsFromText(TJosnRead::Text(joInst, u"Xiaos"_s, u"TXiao.CreateItemsFromJosn"_s));
 }
 
-bool TXiao::UISCheck_Name(const QString &RewritedUIS) {
-  return CheckEntityName(RewritedUIS, 1, 20, true) == TNameCheck::Ok;
-}
+bool TXiao::UISCheck_Name(const QString &RewritedUIS) { return XiaoNameRule(RewritedUIS) == TNameCheck::Ok; }
 
 int TXiao::Index() const { return GInst ? IndexInList(GInst->FXiaos, this) : -1; }

@@ -22,9 +22,12 @@ public:
   // The grade of that name; when absent a new one with CINF, else "TGrade.GetItem".
   static TGrade *GetItem(const QString &vName, bool CINF = false);
   static QString GetNamesString();
-  static void CreateItemsNTK(const QStringList &names);
+  // One grade per name of the wizard's grade list, in order. Names are checked as in
+  // the document reader ("TGrade.CreateItemsNTK").
+  static void CreateItemsNTK();
   // The text "Grades" of the task document object: names split at ","; empty or
-  // missing gives none. A repeated or empty name raises "TGrade.CreateItemsFromJosn".
+  // missing gives none. A repeated name raises "TGrade.CreateItemsFromJosn", a name that
+  // fails UISCheck_Name "TGrade.CreateItemsFromJosn: 名称 …", before any grade is made.
   static void CreateItemsFromJosn(const nlohmann::ordered_json &joInst);
   static void CreateItemsFromText(const QString &text);
   // Not empty, native characters only, weight at most 20; a leading digit is allowed.
@@ -55,8 +58,9 @@ public:
   static bool FindItem(const QString &vName, TXiao *&aItem);
   static TXiao *GetItem(const QString &vName, bool CINF = false);  // "TXiao.GetItem"
   static QString GetNamesString();
-  static void CreateItemsNTK(const QStringList &names);
-  // The text "Xiaos"; a repeated or empty name raises "TXiao.CreateItemsFromJosn".
+  // One campus per name of the wizard's campus list, in order ("TXiao.CreateItemsNTK").
+  static void CreateItemsNTK();
+  // The text "Xiaos"; as for grades ("TXiao.CreateItemsFromJosn").
   static void CreateItemsFromJosn(const nlohmann::ordered_json &joInst);
   static void CreateItemsFromText(const QString &text);
   // As for grades, and a campus name may not begin with a digit.

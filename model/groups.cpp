@@ -15,6 +15,7 @@
 #include "model/inst.h"
 #include "model/task_document.h"
 #include "model/teacher.h"
+#include "setup/ntk_model.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
@@ -22,6 +23,9 @@ using nlohmann::ordered_json;
 namespace {
 
 std::string U8(const QString &s) { return s.toStdString(); }
+
+TNameCheck BanGroupNameRule(const QString &name) { return CheckEntityName(name, 1, 20, false); }
+TNameCheck TeacherGroupNameRule(const QString &name) { return CheckEntityName(name, 1, 20, true); }
 
 template <class T>
 bool Listed(const std::vector<TObjectRef> &objs, const T *obj) {
@@ -144,7 +148,7 @@ int TBanGroup::Index() const { return GInst ? IndexInList(GInst->FBanGroups, thi
 QString TBanGroup::CalcStringOfCustomMembers() const { return EntityNameSS(FCustomMembers, u','); }
 
 bool TBanGroup::UISCheck_Name(const QString &RewritedUIS) {
-  return CheckEntityName(RewritedUIS, 1, 20, false) == TNameCheck::Ok;
+  return BanGroupNameRule(RewritedUIS) == TNameCheck::Ok;
 }
 
 TBanGroup *TBanGroup::MNT_GKCustomNew(const QString &_NameSpecified) {
@@ -195,14 +199,7 @@ void TBanGroup::DecCourse(TCourse *Course) {
     --*n;
     return;
   }
-  for (int lll = 1; lll <= 4; ++lll) {
-    TRG日节警戒表Ext &ext = *FRG指定时间不排节连组设[lll];
-    if (!ext.FindSpecified(Course)) continue;
-    const TGridShape &s = ext.Shape();
-    for (int d = 0; d < s.D; ++d)
-      for (int h = 0; h < s.H; ++h)
-        if (ext.CourseDHGet(Course, d, h) != EType::eNull) ext.CourseDHSet(Course, d, h, EType::eNull);
-  }
+  for (int lll = 1; lll <= 4; ++lll) ForgetSpecifiedCourse(*FRG指定时间不排节连组设[lll], Course);
   FCourses.Remove(Course);
 }
 
@@ -211,6 +208,7 @@ void TBanGroup::DecCourse(TCourse *Course) {
 TBanGroup *TBanGroup::CreateFromJosn(const ordered_json &jo) {
   const QString routine = u"TBanGroup.CreateFromJosn"_s;
   const QString nameSpecified = TJosnRead::Text(jo, u"NameSpecified"_s, routine);
+  if (!nameSpecified.isEmpty()) CheckReadName(BanGroupNameRule(nameSpecified), nameSpecified, routine);
   const TBGK gk = TBGKHelper::FNSTo(TJosnRead::Text(jo, u"GroupKind"_s, routine));
   const QString parm = TJosnRead::Text(jo, u"GKPARM"_s, routine);
   TBanGroup *g = nullptr;
@@ -270,19 +268,24 @@ ordered_json TBanGroup::WriteItemsToJosnArray() {
   return ja;
 }
 
-void TBanGroup::CreateItemsNTK(const QStringList &grades, const QStringList &xiaos,
-                               const std::vector<TNTKGroupCustomItem> &custom) {
+void TBanGroup::CreateItemsNTK() {
+  const QString routine = u"TBanGroup.CreateItemsNTK"_s;
+  EntityTask(routine);
+  const TNTKO &m = TNTKO::Current();
   CreateOfGKAll(QString());
-  for (const QString &g : grades) CreateOfGKGrade(QString(), TGrade::GetItem(g));
-  for (const QString &x : xiaos) CreateOfGKXiao(QString(), TXiao::GetItem(x));
-  for (const TNTKGroupCustomItem &c : custom) CreateOfGKCustom(c.Name, TBan::ToItemArray(c.CustomMembers));
+  for (const QString &g : m.Grades) CreateOfGKGrade(QString(), TGrade::GetItem(g));
+  for (const QString &x : m.Xiaos) CreateOfGKXiao(QString(), TXiao::GetItem(x));
+  for (const TNTKBanGroupCustom *c : m.BanGroupsCustom()) {
+    CheckReadName(BanGroupNameRule(c->Name), c->Name, routine);
+    CreateOfGKCustom(c->Name, TBan::ToItemArray(c->CustomMembers()));
+  }
 }
 
-void TBanGroup::Loads组设不排表NTK(const TNTKGYRSheets &sheets) {
-  for (TBanGroup *g : EntityTask(u"TBanGroup.Loads组设不排表NTK"_s).FBanGroups) {
-    auto it = sheets.constFind(g->Name());
-    if (it != sheets.constEnd()) g->FRG组设不排表->LoadFromDAHArrayGYR(it.value());
-  }
+void TBanGroup::Loads组设不排表NTK() {
+  const TNTK班级指定时间不排课 &sheets = TNTKO::Current().班级指定时间不排课();
+  for (TBanGroup *g : EntityTask(u"TBanGroup.Loads组设不排表NTK"_s).FBanGroups)
+    if (const TNTK班级指定时间不排课Subiao *sheet = sheets.Find(g->Name()))
+      g->FRG组设不排表->LoadFromDAHArrayGYR(sheet->DAHArray_GYR);
 }
 
 // ==== TTeacherGroup ====
@@ -424,7 +427,7 @@ int TTeacherGroup::Index() const { return GInst ? IndexInList(GInst->FTeacherGro
 QString TTeacherGroup::CalcStringOfCustomMembers() const { return EntityNameSS(FCustomMembers, u','); }
 
 bool TTeacherGroup::UISCheck_Name(const QString &RewritedUIS) {
-  return CheckEntityName(RewritedUIS, 1, 20, true) == TNameCheck::Ok;
+  return TeacherGroupNameRule(RewritedUIS) == TNameCheck::Ok;
 }
 
 TTeacherGroup *TTeacherGroup::MNT_GKCustomNew(const QString &_NameSpecified) {
@@ -468,6 +471,7 @@ void TTeacherGroup::MNT_组设不排DH例外Remove(int d, int h, TTeacher *Obj) 
 TTeacherGroup *TTeacherGroup::CreateFromJosn(const ordered_json &jo) {
   const QString routine = u"TTeacherGroup.CreateFromJosn"_s;
   const QString nameSpecified = TJosnRead::Text(jo, u"NameSpecified"_s, routine);
+  if (!nameSpecified.isEmpty()) CheckReadName(TeacherGroupNameRule(nameSpecified), nameSpecified, routine);
   const TTGK gk = TTGKHelper::FNSTo(TJosnRead::Text(jo, u"GroupKind"_s, routine));
   const QString parm = TJosnRead::Text(jo, u"GKPARM"_s, routine);
   TTeacherGroup *g = nullptr;
@@ -519,26 +523,31 @@ ordered_json TTeacherGroup::WriteItemsToJosnArray() {
   return ja;
 }
 
-void TTeacherGroup::CreateItemsNTK(const QStringList &grades, const std::vector<TNTKCourseItem> &courses,
-                                   const std::vector<TNTKGroupCustomItem> &custom) {
+void TTeacherGroup::CreateItemsNTK() {
+  const QString routine = u"TTeacherGroup.CreateItemsNTK"_s;
+  EntityTask(routine);
+  const TNTKO &m = TNTKO::Current();
   CreateOfGKAll(QString());
   CreateOfGKZhuren(QString());
-  for (const QString &g : grades) CreateOfGKGrade(QString(), TGrade::GetItem(g));
-  for (const TNTKCourseItem &c : courses) {
-    TCourse *course = TCourse::GetItem(c.Name);
+  for (const QString &g : m.Grades) CreateOfGKGrade(QString(), TGrade::GetItem(g));
+  for (const TNTKCourse *c : m.Courses()) {
+    TCourse *course = TCourse::GetItem(c->Name);
     CreateOfGKCourse(QString(), course);
-    if (!c.Subdivided) continue;
+    if (!c->Subdivided()) continue;
     const std::vector<TCoursub *> subs = course->FCoursubs;
-    const int k = std::min(c.CoursubCount, static_cast<int>(subs.size()));
-    for (int i = 0; i < k; ++i)
-      if (!subs[static_cast<size_t>(i)]->IsVoid()) CreateOfGKCoursub(QString(), subs[static_cast<size_t>(i)]);
+    const size_t k = std::min(c->Coursubs().size(), subs.size());
+    for (size_t i = 0; i < k; ++i)
+      if (!subs[i]->IsVoid()) CreateOfGKCoursub(QString(), subs[i]);
   }
-  for (const TNTKGroupCustomItem &c : custom) CreateOfGKCustom(c.Name, TTeacher::ToItemArray(c.CustomMembers));
+  for (const TNTKTeacherGroupCustom *c : m.TeacherGroupsCustom()) {
+    CheckReadName(TeacherGroupNameRule(c->Name), c->Name, routine);
+    CreateOfGKCustom(c->Name, TTeacher::ToItemArray(c->CustomMembers()));
+  }
 }
 
-void TTeacherGroup::Loads组设不排表NTK(const TNTKGYRSheets &sheets) {
-  for (TTeacherGroup *g : EntityTask(u"TTeacherGroup.Loads组设不排表NTK"_s).FTeacherGroups) {
-    auto it = sheets.constFind(g->Name());
-    if (it != sheets.constEnd()) g->FRG组设不排表->LoadFromDAHArrayGYR(it.value());
-  }
+void TTeacherGroup::Loads组设不排表NTK() {
+  const TNTK教师指定时间不排课 &sheets = TNTKO::Current().教师指定时间不排课();
+  for (TTeacherGroup *g : EntityTask(u"TTeacherGroup.Loads组设不排表NTK"_s).FTeacherGroups)
+    if (const TNTK教师指定时间不排课Subiao *sheet = sheets.Find(g->Name()))
+      g->FRG组设不排表->LoadFromDAHArrayGYR(sheet->DAHArray_GYR);
 }

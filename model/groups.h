@@ -17,13 +17,6 @@ class TXiao;
 class TGrade;
 class TCourse;
 class TCoursub;
-struct TNTKCourseItem;
-
-// A custom group of the wizard: its name and its members' names.
-struct TNTKGroupCustomItem {
-  QString Name;
-  QStringList CustomMembers;
-};
 
 class TBanGroup {
 public:
@@ -42,12 +35,13 @@ public:
   static TBanGroup *CreateOfGKCustom(const QString &_NameSpecified,
                                      const std::vector<TBan *> &_CustomMembers);
 
-  // Wizard: the all-classes group, one per grade name, one per campus name, one per
-  // custom group.
-  static void CreateItemsNTK(const QStringList &grades, const QStringList &xiaos,
-                             const std::vector<TNTKGroupCustomItem> &custom);
+  // Wizard (the current wizard model): the all-classes group, one per grade name, one
+  // per campus name, one per custom group (members through TBan.ToItemArray; a name that
+  // fails UISCheck_Name raises "TBanGroup.CreateItemsNTK: 名称 …"). The blocked times
+  // come from the wizard's class sheet of the group's name.
+  static void CreateItemsNTK();
   static void Loads组设预排表NTK() {}
-  static void Loads组设不排表NTK(const TNTKGYRSheets &sheets);
+  static void Loads组设不排表NTK();
   static void CreateItemsFromJosn(const nlohmann::ordered_json &joArray);
   static TBanGroup *CreateFromJosn(const nlohmann::ordered_json &jo);
   static nlohmann::ordered_json WriteItemsToJosnArray();
@@ -118,12 +112,13 @@ public:
   static TTeacherGroup *CreateOfGKCustom(const QString &_NameSpecified,
                                          const std::vector<TTeacher *> &_CustomMembers);
 
-  // Wizard: all teachers, head teachers, one per grade name, per subject one group and
-  // for a subdivided one a group for each of its first CoursubCount subdivisions, then
-  // one per custom group (members through TTeacher.ToItemArray).
-  static void CreateItemsNTK(const QStringList &grades, const std::vector<TNTKCourseItem> &courses,
-                             const std::vector<TNTKGroupCustomItem> &custom);
-  static void Loads组设不排表NTK(const TNTKGYRSheets &sheets);
+  // Wizard (the current wizard model): all teachers, head teachers, one per grade name,
+  // per wizard subject one group and for a subdivided one a group for each of the
+  // subject's first k subdivisions (k the wizard subject's subdivisions), then one per
+  // custom group (members through TTeacher.ToItemArray; names checked as for class
+  // groups, "TTeacherGroup.CreateItemsNTK"). Blocked times from the teacher sheet.
+  static void CreateItemsNTK();
+  static void Loads组设不排表NTK();
   static void CreateItemsFromJosn(const nlohmann::ordered_json &joArray);
   static TTeacherGroup *CreateFromJosn(const nlohmann::ordered_json &jo);
   static nlohmann::ordered_json WriteItemsToJosnArray();

@@ -56,6 +56,8 @@ class TResWHour;
 class THITO;
 class TNTKO;
 class TUcBook;
+struct TLSTZReportBan;
+struct TLSTZReportTeacher;
 
 // The logged-in account's settings per school kind (TClientUser.SchoolKindAbouts).
 using TSchoolKindAbouts = TRangeArray<TSchoolKind, TSchoolKindAbout, 0, 4>;
@@ -159,6 +161,14 @@ public:
   void MNT_RU手动灵活Disable(const TRule &Rule, int rpi);
 
   bool IsLSTZ() const { return FInstPERM != nullptr; }
+  // On a temporary-adjustment copy: appends each class (teacher), in list order, whose
+  // namesake in the permanent instance has other lessons in some working day-period,
+  // with its report; the arrays are not cleared first. True when aBans (aTeachers) is
+  // not empty. Raises "TInst.LSTZ_CheckBansAdjusted" / "….LSTZ_CheckTeachersAdjusted"
+  // on a task that is no such copy.
+  bool LSTZ_CheckBansAdjusted(std::vector<TBan *> &aBans, std::vector<TLSTZReportBan> &aLSTZReportBans) const;
+  bool LSTZ_CheckTeachersAdjusted(std::vector<TTeacher *> &aTeachers,
+                                  std::vector<TLSTZReportTeacher> &aLSTZReportTeachers) const;
   bool Xiaoed() const { return !FXiaos.empty(); }
   bool Graded() const { return !FGrades.empty(); }
   // The period time labels joined by ",".

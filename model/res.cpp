@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "common/text_utils.h"
+#include "engine/cells/res_cells.h"
 #include "engine/grids/level_grid.h"
 #include "engine/rules/rules_resource.h"
+#include "model/calendar_products.h"
+#include "model/hour_cells.h"
 #include "model/inst.h"
 #include "model/task_document.h"
 
@@ -25,6 +28,8 @@ const QString KDuplicate = u"场地名称不得与其他场地重复！"_s;
 TRes::TSeedInfo TRes::TSeedInfo::Create(const ordered_json &jo) {
   TSeedInfo s;
   s.Name = TJosnRead::Text(jo, u"Name"_s, KReadRoutine);
+  TError2 why;
+  if (!UISCheck_Name(s.Name, why)) RefuseReadName(KReadRoutine, s.Name, why.Keynote);
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KReadRoutine);
   s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KReadRoutine));
   if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KReadRoutine)) {
@@ -38,6 +43,8 @@ TRes::TSeedInfo TRes::TSeedInfo::Create(const ordered_json &jo) {
 TRes::TRes(const TSeedInfo &seed) {
   TInst &t = EntityTask(u"TRes.Create"_s);
   if (t.FNames_Res.contains(seed.Name)) ZoRaise(u"TRes.Create"_s);
+  // Built before registering, so that a failure leaves nothing registered.
+  BuildCells();
   FRG不排表 = std::make_unique<TRG日节警戒表>();
   FName = seed.Name;
   t.FReses.push_back(this);
@@ -50,11 +57,55 @@ TRes::TRes(const TSeedInfo &seed) {
 }
 
 TRes::~TRes() {
+  if (GInst) {
+    if (FHLC != 0) GInst->FHLC.MarkedReses.Remove(this);
+    auto it = GInst->FNames_Res.find(FName);
+    if (it != GInst->FNames_Res.end() && it.value() == this) GInst->FNames_Res.erase(it);
+    RemoveFromList(GInst->FReses, this);
+  }
+  FreeCells();
+}
+
+void TRes::BuildCells() {
+  ConstructRellEleans(this);
+  try {
+    const TCalen &c = CurrentCalen(u"TRes.Create"_s);
+    TCalShapeWDH::CreateArray<TResWDHour *>(FArrayWDHours);
+    TCalShapeDH::CreateArray<TResDHour *>(FArrayDHours);
+    // The day-period cells collect the week cells, so those come first.
+    for (int w = 0; w < c.NUM_W(); ++w)
+      for (const TDHour *dh : c.WorkDHours()) new TResWDHour(this, w, dh->Day->Index, dh->Hour->Index);
+    for (const TDHour *dh : c.WorkDHours()) new TResDHour(this, dh->Day->Index, dh->Hour->Index);
+  } catch (...) {
+    FreeCells();
+    throw;
+  }
+}
+
+void TRes::FreeCells() noexcept {
+  // Each cell clears its own slot: iterate over copies.
+  const auto dcells = FArrayDHours;
+  for (const auto &row : dcells)
+    for (TResDHour *c : row) delete c;
+  const auto wdcells = FArrayWDHours;
+  for (const auto &days : wdcells)
+    for (const auto &row : days)
+      for (TResWDHour *c : row) delete c;
+  FArrayDHours.clear();
+  FArrayWDHours.clear();
+  DestructRellEleans(this);
+}
+
+void TRes::ConstructRellEleans(TRes *Res) {
+  TInst &t = EntityTask(u"TRes.ConstructRellEleans"_s);
+  hour_cells::Construct<TRes, TResHour, TResWHour>(Res, u"TRes.ConstructRellEleans"_s, t.FReses_HArray_Rell,
+                                                   t.FReses_WAHArray_Rean, &TResHour::LinkWArray_Rean,
+                                                   &TResWHour::LinkRell);
+}
+
+void TRes::DestructRellEleans(TRes *Res) noexcept {
   if (!GInst) return;
-  if (FHLC != 0) GInst->FHLC.MarkedReses.Remove(this);
-  auto it = GInst->FNames_Res.find(FName);
-  if (it != GInst->FNames_Res.end() && it.value() == this) GInst->FNames_Res.erase(it);
-  RemoveFromList(GInst->FReses, this);
+  hour_cells::Destruct<TRes, TResHour, TResWHour>(Res, GInst->FReses_HArray_Rell, GInst->FReses_WAHArray_Rean);
 }
 
 TRes *TRes::GetItem(const QString &vName) {

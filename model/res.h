@@ -24,7 +24,8 @@ public:
     TColor HLC = 0;
     TRuleGate RG容量上限;
 
-    // A "Reses" item: missing texts are empty, a missing "HLC" is 0.
+    // A "Reses" item: missing texts are empty, a missing "HLC" is 0. A name that fails
+    // UISCheck_Name raises "TRes.CreateItemsFromJosn: 名称 …".
     static TSeedInfo Create(const nlohmann::ordered_json &jo);
   };
 
@@ -49,6 +50,10 @@ public:
   static bool MNTCheckBefore_Del(TRes *Res, TError2 &err);
   static void MNT_Del(TRes *Res);
   static void CreateItemsFromJosn(const nlohmann::ordered_json &joArray);
+  // The period and week-period cells of Res, or of lessons needing no venue when Res is
+  // nil; the destructor form frees them and drops the task's entries.
+  static void ConstructRellEleans(TRes *Res);
+  static void DestructRellEleans(TRes *Res) noexcept;
   static nlohmann::ordered_json WriteItemsToJosnArray();
 
   int Index() const;
@@ -95,4 +100,13 @@ public:
   std::vector<TElem *> FElems;
   TQPattLists FPatts;
   std::vector<TParket *> FParkets;  // kept by the placement model
+  // Cells per working day-period; nil elsewhere.
+  TWArray<TDArray<THArray<TResWDHour *>>> FArrayWDHours;  // [w][d][h]
+  TDArray<THArray<TResDHour *>> FArrayDHours;             // [d][h]
+
+private:
+  // The hour cells and the day-period and week-day-period cells; freed in reverse, also
+  // after a failed construction.
+  void BuildCells();
+  void FreeCells() noexcept;
 };

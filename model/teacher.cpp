@@ -5,10 +5,12 @@
 #include "common/list_utils.h"
 #include "common/numeric.h"
 #include "common/text_utils.h"
+#include "engine/cells/teacher_cells.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
 #include "engine/grids/prearr_exception_grid.h"
 #include "engine/grids/prearr_grid.h"
+#include "engine/distributions/tist.h"
 #include "engine/exclusions/tmx.h"
 #include "model/ban.h"
 #include "model/calendar.h"
@@ -18,6 +20,7 @@
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/highlights.h"
+#include "model/hour_cells.h"
 #include "model/inst.h"
 
 using namespace Qt::StringLiterals;
@@ -53,9 +56,7 @@ TTeacher::TTeacher(const TSeedInfo &seed) {
     ZoRaise(u"TTeacher.Create"_s);
   CurrentCalen(u"TTeacher.Create"_s);
 
-  // Cells of the placement model are created with the hour cells; here only the shape.
-  TCalShapeWDH::CreateArray<TTeacherWDHour *>(FArrayWDHours);
-  TCalShapeDH::CreateArray<TTeacherDHour *>(FArrayDHours);
+  BuildCells();
   TCalShapeDH::CreateArray<std::vector<TTist *>>(FDAHArray_Tists);
 
   FName = seed.Name;
@@ -95,8 +96,52 @@ TTeacher::TTeacher(const TSeedInfo &seed) {
     t.FHLC.MarkedTeachers.Remove(this);
     if (t.FNames_Teacher.value(FName) == this) t.FNames_Teacher.remove(FName);
     RemoveFromList(t.FTeachers, this);
+    FreeCells();
     throw;
   }
+}
+
+void TTeacher::BuildCells() {
+  ConstructTellEleans(this);
+  try {
+    const TCalen &c = CurrentCalen(u"TTeacher.Create"_s);
+    TCalShapeWDH::CreateArray<TTeacherWDHour *>(FArrayWDHours);
+    TCalShapeDH::CreateArray<TTeacherDHour *>(FArrayDHours);
+    // The day-period cells collect the week cells, so those come first.
+    for (int w = 0; w < c.NUM_W(); ++w)
+      for (const TDHour *dh : c.WorkDHours()) new TTeacherWDHour(this, w, dh->Day->Index, dh->Hour->Index);
+    for (const TDHour *dh : c.WorkDHours()) new TTeacherDHour(this, dh->Day->Index, dh->Hour->Index);
+  } catch (...) {
+    FreeCells();
+    throw;
+  }
+}
+
+void TTeacher::FreeCells() noexcept {
+  // Each cell clears its own slot: iterate over copies.
+  const auto dcells = FArrayDHours;
+  for (const auto &row : dcells)
+    for (TTeacherDHour *c : row) delete c;
+  const auto wdcells = FArrayWDHours;
+  for (const auto &days : wdcells)
+    for (const auto &row : days)
+      for (TTeacherWDHour *c : row) delete c;
+  FArrayDHours.clear();
+  FArrayWDHours.clear();
+  DestructTellEleans(this);
+}
+
+void TTeacher::ConstructTellEleans(TTeacher *Teacher) {
+  TInst &t = EntityTask(u"TTeacher.ConstructTellEleans"_s);
+  hour_cells::Construct<TTeacher, TTeacherHour, TTeacherWHour>(
+      Teacher, u"TTeacher.ConstructTellEleans"_s, t.FTeachers_HArray_Tell, t.FTeachers_WAHArray_Tean,
+      &TTeacherHour::LinkWArray_Tean, &TTeacherWHour::LinkTell);
+}
+
+void TTeacher::DestructTellEleans(TTeacher *Teacher) noexcept {
+  if (!GInst) return;
+  hour_cells::Destruct<TTeacher, TTeacherHour, TTeacherWHour>(Teacher, GInst->FTeachers_HArray_Tell,
+                                                                GInst->FTeachers_WAHArray_Tean);
 }
 
 TTeacher::~TTeacher() {
@@ -111,6 +156,8 @@ TTeacher::~TTeacher() {
     RemoveFromList(GInst->FZhurens, this);
   }
   FreeAbouts();
+  FDAHArray_Tists.clear();
+  FreeCells();
 }
 
 void TTeacher::FreeAbouts() {
@@ -233,6 +280,8 @@ void TTeacher::MNT_Del(TTeacher *Teacher) {
   for (TBanGroup *g : t.FBanGroups) RemoveObjFromPrearrCells(*g->FRG组设预排表, Teacher);
   const std::vector<TTmx *> tmxs = Teacher->FTmxs;
   for (TTmx *x : tmxs) x->MNTDoBefore_TeacherDel(Teacher);
+  for (TTist *x : std::vector<TTist *>(t.FTists))
+    if (CheckObjectInArray(Teacher, x->FTeachers)) x->MNTDoBefore_TeacherDel(Teacher);
   if (Teacher->HLCChecked()) Teacher->HLCClear();
   delete Teacher;
 }

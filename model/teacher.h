@@ -24,6 +24,7 @@ class TGrade;
 class TRes;
 class TTeacherGroup;
 class TXiao;
+struct TLSTZReportTeacher;
 
 // Lessons over the teaching cycle, total and per lesson kind. Plain integers: a
 // provisional cycle of N days can give one teacher more than 255 lessons.
@@ -34,26 +35,6 @@ struct TQTASInt {
 
 // The two gates of a teacher indexed by break: noon (jk午间) and evening (jk晚间).
 template <class T> using T午晚间Array = TRangeArray<TJianKind, T, 0, 1>;
-
-// What the new-task wizard gives of one teacher (its TNTKTeacher).
-struct TNTKTeacherItem {
-  QString Name;
-  QString KJMSpecified;
-  DGType Priority;
-  TRuleGate RG有课口数多少;
-  TRuleGate RG有课日数多少;
-  TRuleGate RG有课日聚散;
-  TRuleGate RG有课日课数尽量均衡;
-  TRuleGate RG单日课数上限;
-  TKArray<TRuleGate> RG单口课数上限;
-  TKArray<TRuleGate> RG单趟课数上限;
-  TRuleGate RG同嫌课量上限;
-  TRuleGate RG一天之内不多口;
-  TRuleGate RG一天之内不多强备课组;
-  TRuleGate RG半天一天之内不多校;
-  TRuleGate RG午饭从容;
-  TRuleGate RG晚饭从容;
-};
 
 // Removes obj from the objects of every cell of a pre-arrangement grid (a deleted
 // teacher from class grids, a deleted class from teacher grids).
@@ -135,7 +116,10 @@ public:
     // A "Teachers" item. A gate text its rule's notation refuses raises that fault, except
     // "RG一天之内课时跨度上限", which then reads as off (with a warning naming the teacher).
     static TSeedInfo Create(const nlohmann::ordered_json &jo);
-    static TSeedInfo CreateNTK(const TNTKTeacherItem &item);
+    // The wizard's teacher of that index (the current wizard model); the gates without
+    // a wizard setting are off. A name that fails UISCheck_Name raises
+    // "TTeacher.CreateItemsNTK: 名称 …".
+    static TSeedInfo Create(int NTKTeacherIndex);
   };
 
   // Registers in GInst (list, name map, colour map, name space). A name already taken by
@@ -162,6 +146,10 @@ public:
   static bool MNTCheckBefore_Del(TTeacher *Teacher, TError2 &err);
   static void MNT_Del(TTeacher *Teacher);
   static void MNT_Order_按科目();
+  // The period and week-period cells of Teacher, or of lessons without a teacher when
+  // Teacher is nil; the destructor form frees them and drops the task's entries.
+  static void ConstructTellEleans(TTeacher *Teacher);
+  static void DestructTellEleans(TTeacher *Teacher) noexcept;
 
   // Document items (section "Teachers"); the second pass reads the grids once the
   // classes and groups they name exist.
@@ -170,8 +158,10 @@ public:
   static void LoadsFromJosn_个设预排个设不排(const nlohmann::ordered_json &joArray);
   // Wizard builders: one teacher per wizard teacher in order; the wizard's blocked-time
   // sheet of each teacher by name.
-  static void CreateItemsNTK(const std::vector<TNTKTeacherItem> &items);
-  static void Loads个设不排表NTK(const TNTKGYRSheets &sheets);
+  // One teacher per wizard teacher, in order; then each teacher's blocked times from the
+  // wizard's teacher sheet of its name.
+  static void CreateItemsNTK();
+  static void Loads个设不排表NTK();
 
   // Queries.
   int Index() const;
@@ -238,6 +228,23 @@ public:
   void AddZhurenBan(TBan *Ban);
   void RemoveZhurenBan(TBan *Ban);
 
+  // Scene tables (teacher_scene.cpp): the effective pre-arrangement and blocked grids,
+  // the main-subject teaching groups and the automatic daily limit, built when the scene
+  // opens and freed when it closes.
+  void 战阵开场();
+  void 战阵收场();
+  TWDHValue Calc预排组个叠加(int w, int d, int h) const;
+  EType Calc不排组个叠加(int d, int h) const;
+  void 战阵开场_CreateTPGs(TCoursub *Coursub);
+  void 战阵开场_RG单日课数上限ZidongGet();
+  // The periods in a row the teacher may teach in the morning (A) or afternoon (P).
+  int8_t Calc真正连续节数限制OfAP(SType AP, bool RG单日课数上限忽略) const;
+  // The longest regular run (1..4) of the plan items; 0 when none.
+  int CalcMaxLLLOfMyElems正() const;
+  // Compares every working day-period cell with TeacherPERM's (the teacher of the same
+  // name in the permanent task); fills the report with the cells that changed.
+  bool LSTZ_CheckAdjusted(const TTeacher *TeacherPERM, TLSTZReportTeacher &aLSTZReportTeacher) const;
+
   // Fields, in declaration order.
   std::unique_ptr<TTeacherX> FTeacherX;
   QString FName;
@@ -290,6 +297,10 @@ public:
   std::vector<TParket *> FParkets;                             // kept by the placement model
 
 private:
+  // The hour cells and the day-period and week-day-period cells, built before the
+  // teacher registers and freed (also after a failed construction) in reverse.
+  void BuildCells();
+  void FreeCells() noexcept;
   void FreeAbouts();
   void AddCounts(TElem *Elem, int sign);
   TCoursubAbout *EnsureCoursubAbout(TCoursub *Coursub);

@@ -14,6 +14,7 @@
 #include "model/inst.h"
 #include "model/task_document.h"
 #include "model/teacher.h"
+#include "setup/ntk_model.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
@@ -44,12 +45,18 @@ void CheckArray(const ordered_json &ja, const QString &routine) {
   if (!ja.is_array()) TJosnRead::Refuse(routine, u"Teachers"_s, u"不是数组"_s);
 }
 
+void CheckTeacherName(const QString &name, const QString &routine) {
+  QString why;
+  if (!TTeacher::UISCheck_Name(name, why)) RefuseReadName(routine, name, why);
+}
+
 }  // namespace
 
 TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(const ordered_json &jo) {
   if (!jo.is_object()) TJosnRead::Refuse(KRead, u"Teachers"_s, u"的元素不是对象"_s);
   TSeedInfo s;
   s.Name = TJosnRead::Text(jo, u"Name"_s, KRead);
+  CheckTeacherName(s.Name, KRead);
   const QString &n = s.Name;
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KRead, n + u"."_s);
   s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KRead, n + u"."_s));
@@ -92,7 +99,9 @@ TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(const ordered_json &jo) {
   return s;
 }
 
-TTeacher::TSeedInfo TTeacher::TSeedInfo::CreateNTK(const TNTKTeacherItem &item) {
+TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(int NTKTeacherIndex) {
+  const TNTKTeacher &item = *TNTKO::Current().Teachers().Items(NTKTeacherIndex);
+  CheckTeacherName(item.Name, u"TTeacher.CreateItemsNTK"_s);
   TSeedInfo s;
   s.Name = item.Name;
   s.KJMSpecified = item.KJMSpecified;
@@ -168,22 +177,24 @@ ordered_json TTeacher::WriteItemsToJosnArray() {
   return ja;
 }
 
-void TTeacher::CreateItemsNTK(const std::vector<TNTKTeacherItem> &items) {
-  for (const TNTKTeacherItem &i : items) new TTeacher(TSeedInfo::CreateNTK(i));
+void TTeacher::CreateItemsNTK() {
+  EntityTask(u"TTeacher.CreateItemsNTK"_s);
+  const int n = TNTKO::Current().Teachers().Count();
+  for (int i = 0; i < n; ++i) new TTeacher(TSeedInfo::Create(i));
 }
 
-void TTeacher::Loads个设不排表NTK(const TNTKGYRSheets &sheets) {
-  const TInst &t = EntityTask(u"TTeacher.Loads个设不排表NTK"_s);
-  for (TTeacher *tc : t.FTeachers) {
-    auto it = sheets.constFind(tc->FName);
-    if (it != sheets.constEnd()) tc->FRG个设不排表->LoadFromDAHArrayGYR(it.value());
-  }
+void TTeacher::Loads个设不排表NTK() {
+  const TNTK教师指定时间不排课 &sheets = TNTKO::Current().教师指定时间不排课();
+  for (TTeacher *tc : EntityTask(u"TTeacher.Loads个设不排表NTK"_s).FTeachers)
+    if (const TNTK教师指定时间不排课Subiao *sheet = sheets.Find(tc->FName))
+      tc->FRG个设不排表->LoadFromDAHArrayGYR(sheet->DAHArray_GYR);
 }
 
 void FreeTeachers() {
   if (!GInst) return;
   const std::vector<TTeacher *> all = GInst->FTeachers;
   for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+  TTeacher::DestructTellEleans(nullptr);
 }
 
 void RegisterDocSectionTeachers() {
@@ -192,6 +203,7 @@ void RegisterDocSectionTeachers() {
   h.Read = [](const ordered_json &value) {
     if (!value.is_null()) TTeacher::CreateItemsFromJosn(value);
   };
+  h.Prepare = [] { TTeacher::ConstructTellEleans(nullptr); };
   h.ReadLater = [](const ordered_json &value) {
     if (!value.is_null()) TTeacher::LoadsFromJosn_个设预排个设不排(value);
   };

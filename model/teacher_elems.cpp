@@ -1,17 +1,16 @@
 // The teacher's relation bookkeeping driven by its plan items, and the queries over
-// them. Plan items live in their own unit; until it is part of the build no plan item
-// can exist, the teacher's item list stays empty and only the queries are defined.
+// them.
 #include "model/teacher.h"
+
+#include <algorithm>
 
 #include "common/list_utils.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
+#include "model/elem.h"
 #include "model/grade.h"
 #include "model/inst.h"
-
-#if __has_include("model/elem.h")
-#include "model/elem.h"
 
 using namespace Qt::StringLiterals;
 
@@ -268,14 +267,3 @@ void TTeacher::GetKithObjs(std::vector<void *> &Items) const {
     for (auto &rn : e->FResNeeds) add(rn.first);
   }
 }
-
-#else
-
-// No plan item can exist without their unit: the item list is empty.
-bool TTeacher::CheckBan(const TBan *) const { return false; }
-bool TTeacher::CheckRes(const TRes *) const { return false; }
-std::vector<TBan *> TTeacher::Get任课BanArray() const { return {}; }
-std::vector<std::vector<TBan *>> TTeacher::Get任课班级Objs() const { return {}; }
-void TTeacher::GetKithObjs(std::vector<void *> &) const {}
-
-#endif

@@ -39,9 +39,11 @@ TBanHour::~TBanHour() {
 }
 
 void TBanHour::LinkWArray_Bean() {
-  TInst &inst = CellTask(u"TBanHour.LinkWArray_Bean"_s);
-  const auto &wah = inst.FBans_WAHArray_Bean.at(FBan);
-  for (int w = 0; w < FWArray_Bean.size(); ++w) FWArray_Bean[w] = wah.At(w).At(FHour->Index);
+  const QString routine = u"TBanHour.LinkWArray_Bean"_s;
+  TInst &inst = CellTask(routine);
+  auto it = inst.FBans_WAHArray_Bean.find(FBan);
+  if (it == inst.FBans_WAHArray_Bean.end() || it->second.size() < FWArray_Bean.size()) ZoRaise(routine);
+  for (int w = 0; w < FWArray_Bean.size(); ++w) FWArray_Bean[w] = it->second[w].At(FHour->Index);
 }
 
 // ---- TBanWHour
@@ -68,8 +70,11 @@ TBanWHour::~TBanWHour() {
 }
 
 void TBanWHour::LinkBell() {
-  TInst &inst = CellTask(u"TBanWHour.LinkBell"_s);
-  FBell = inst.FBans_HArray_Bell.at(FBan).At(FWHour->Hour->Index);
+  const QString routine = u"TBanWHour.LinkBell"_s;
+  TInst &inst = CellTask(routine);
+  auto it = inst.FBans_HArray_Bell.find(FBan);
+  if (it == inst.FBans_HArray_Bell.end()) ZoRaise(routine);
+  FBell = it->second.At(FWHour->Hour->Index);
 }
 
 // ---- TBanDHour

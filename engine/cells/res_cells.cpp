@@ -34,9 +34,11 @@ TResHour::~TResHour() {
 }
 
 void TResHour::LinkWArray_Rean() {
-  TInst &inst = CellTask(u"TResHour.LinkWArray_Rean"_s);
-  const auto &wah = inst.FReses_WAHArray_Rean.at(FRes);
-  for (int w = 0; w < FWArray_Rean.size(); ++w) FWArray_Rean[w] = wah.At(w).At(FHour->Index);
+  const QString routine = u"TResHour.LinkWArray_Rean"_s;
+  TInst &inst = CellTask(routine);
+  auto it = inst.FReses_WAHArray_Rean.find(FRes);
+  if (it == inst.FReses_WAHArray_Rean.end() || it->second.size() < FWArray_Rean.size()) ZoRaise(routine);
+  for (int w = 0; w < FWArray_Rean.size(); ++w) FWArray_Rean[w] = it->second[w].At(FHour->Index);
 }
 
 // ---- TResWHour
@@ -63,8 +65,11 @@ TResWHour::~TResWHour() {
 }
 
 void TResWHour::LinkRell() {
-  TInst &inst = CellTask(u"TResWHour.LinkRell"_s);
-  FRell = inst.FReses_HArray_Rell.at(FRes).At(FWHour->Hour->Index);
+  const QString routine = u"TResWHour.LinkRell"_s;
+  TInst &inst = CellTask(routine);
+  auto it = inst.FReses_HArray_Rell.find(FRes);
+  if (it == inst.FReses_HArray_Rell.end()) ZoRaise(routine);
+  FRell = it->second.At(FWHour->Hour->Index);
 }
 
 // ---- TResWDHour

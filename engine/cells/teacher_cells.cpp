@@ -38,9 +38,11 @@ TTeacherHour::~TTeacherHour() {
 }
 
 void TTeacherHour::LinkWArray_Tean() {
-  TInst &inst = CellTask(u"TTeacherHour.LinkWArray_Tean"_s);
-  const auto &wah = inst.FTeachers_WAHArray_Tean.at(FTeacher);
-  for (int w = 0; w < FWArray_Tean.size(); ++w) FWArray_Tean[w] = wah.At(w).At(FHour->Index);
+  const QString routine = u"TTeacherHour.LinkWArray_Tean"_s;
+  TInst &inst = CellTask(routine);
+  auto it = inst.FTeachers_WAHArray_Tean.find(FTeacher);
+  if (it == inst.FTeachers_WAHArray_Tean.end() || it->second.size() < FWArray_Tean.size()) ZoRaise(routine);
+  for (int w = 0; w < FWArray_Tean.size(); ++w) FWArray_Tean[w] = it->second[w].At(FHour->Index);
 }
 
 // ---- TTeacherWHour
@@ -67,8 +69,11 @@ TTeacherWHour::~TTeacherWHour() {
 }
 
 void TTeacherWHour::LinkTell() {
-  TInst &inst = CellTask(u"TTeacherWHour.LinkTell"_s);
-  FTell = inst.FTeachers_HArray_Tell.at(FTeacher).At(FWHour->Hour->Index);
+  const QString routine = u"TTeacherWHour.LinkTell"_s;
+  TInst &inst = CellTask(routine);
+  auto it = inst.FTeachers_HArray_Tell.find(FTeacher);
+  if (it == inst.FTeachers_HArray_Tell.end()) ZoRaise(routine);
+  FTell = it->second.At(FWHour->Hour->Index);
 }
 
 // ---- TTeacherWDHour

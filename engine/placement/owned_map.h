@@ -33,6 +33,14 @@ public:
     for (const Item &i : FItems) r.push_back(i.first);
     return r;
   }
+  // Drops k's entry and frees its value; the other entries keep their order.
+  void Remove(const K *k) {
+    for (auto it = FItems.begin(); it != FItems.end(); ++it)
+      if (it->first == k) {
+        FItems.erase(it);
+        return;
+      }
+  }
   void Clear() { FItems.clear(); }
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
@@ -68,6 +76,21 @@ public:
     r.reserve(FItems.size());
     for (const Item &i : FItems) r.push_back(i.first);
     return r;
+  }
+  // Removes the first v from k's list and drops the key when its list empties; false
+  // when k's list does not hold v.
+  bool RemoveValue(const K *k, const T &v) {
+    for (auto it = FItems.begin(); it != FItems.end(); ++it) {
+      if (it->first != k) continue;
+      for (auto x = it->second.begin(); x != it->second.end(); ++x)
+        if (*x == v) {
+          it->second.erase(x);
+          if (it->second.empty()) FItems.erase(it);
+          return true;
+        }
+      return false;
+    }
+    return false;
   }
   void Clear() { FItems.clear(); }
   auto begin() const { return FItems.begin(); }

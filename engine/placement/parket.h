@@ -146,6 +146,11 @@ public:
   void SOWMobilize();
   void SOWDemobilize();
 
+  // Plan-change hooks (xpatt.cpp): after the pattern's hook when a teacher joins the plan
+  // item, before it when one leaves; a placed piece's teacher cells follow at once.
+  void MNTDoAfter_ElemAddTeacher(TElem *Elem, TTeacher *Teacher);
+  void MNTDoBefore_ElemRemoveTeacher(TElem *Elem, TTeacher *Teacher);
+
   bool GetSettled() const { return FPostime != nullptr; }
   QType GetQ() const;
   int GetNOH() const;

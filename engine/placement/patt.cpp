@@ -204,29 +204,41 @@ TPatt *TPatt::CreateSimpleSided(QType Q, int W, int lll, TElem *Elem) {
 
 TPatt *TPatt::CreateNTK(TBan *Ban, const TWArray<TCourse *> &Courses, int lll, QType Q) {
   const QString routine = u"TPatt.CreateNTK"_s;
+  if (lll < 1 || lll > 4) ZoRaise(routine);
   auto elemOf = [&](TCourse *c) -> TElem * {
     if (!c) return nullptr;
     TBan::TCourseAbout *const *about = Ban->FCourses_About.Find(c);
     if (!about) ZoRaise(routine);
     return (*about)->Elem;
   };
+  // The wizard asks once per piece: a pattern it made before is handed out again.
+  auto well = [&](TElem *e) {
+    TPatt *p = e->FPattSimpleWell[Q][lll];
+    return p ? p : CreateSimpleWell(Q, lll, e);
+  };
+  auto sided = [&](TElem *e, int w) {
+    TPatt *p = e->FPattSimpleSided[Q][lll][w];
+    return p ? p : CreateSimpleSided(Q, w, lll, e);
+  };
   if (WeekCount() == 1) {
     TElem *e = Courses.size() > 0 ? elemOf(Courses[0]) : nullptr;
     if (!e) ZoRaise(routine);
-    return CreateSimpleWell(Q, lll, e);
+    return well(e);
   }
   if (Courses.size() < 2) ZoRaise(routine);
   TElem *e0 = elemOf(Courses[0]);
   TElem *e1 = elemOf(Courses[1]);
   if (!e0 && !e1) ZoRaise(routine);
-  if (e0 == e1) return CreateSimpleWell(Q, lll, e0);
-  if (!e1) return CreateSimpleSided(Q, 0, lll, e0);
-  if (!e0) return CreateSimpleSided(Q, 1, lll, e1);
+  if (e0 == e1) return well(e0);
+  if (!e1) return sided(e0, 0);
+  if (!e0) return sided(e1, 1);
   std::vector<PElean> eleans;
   for (int h = 0; h < lll; ++h) {
     eleans.push_back(TElean::GetItem(e0, 0, h));
     eleans.push_back(TElean::GetItem(e1, 1, h));
   }
+  TPatt *found = nullptr;
+  if (FindXPatt(Q, eleans, found)) return found;
   return new TPatt(Q, eleans);
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "common/calendar_arrays.h"
 #include "common/enums.h"
 #include "common/error2.h"
@@ -127,8 +129,9 @@ public:
   // The same for week W only.
   static TPatt *CreateSimpleSided(QType Q, int W, int lll, TElem *Elem);
   // A wizard pattern: Courses gives per week the class's subject (nil: none), mapped to
-  // the class's plan item of that subject. Raises "TPatt.CreateNTK" when no week has a
-  // subject or the class has no plan item of a given subject.
+  // the class's plan item of that subject; a pattern of the same lessons made before is
+  // returned instead of a second one. Raises "TPatt.CreateNTK" when no week has a
+  // subject, the class has no plan item of a given subject, or lll is not 1 to 4.
   static TPatt *CreateNTK(TBan *Ban, const TWArray<TCourse *> &Courses, int lll, QType Q);
 
   // Raises "TPatt.Destroy" while the pattern has pieces; else frees it.
@@ -171,6 +174,43 @@ public:
   void SOWDemobilize();
   void AddSOWMobilizedParket(TParket *Parket);
   void RemoveSOWMobilizedParket(TParket *Parket);
+
+  // The "Patts" item of the task document (patt_json.cpp). Readers raise, with the
+  // routine's name and what is wrong, on any text they cannot read exactly.
+  static nlohmann::ordered_json SaveItemsToJosn();
+  nlohmann::ordered_json SaveToJosn() const;
+  QString CalcJoDef() const;
+  QString CalcJoParkets() const;
+  static void LoadItemsFromJosn(const nlohmann::ordered_json &ja);
+  static TPatt *LoadFromJosn(const nlohmann::ordered_json &jo);
+  static TPatt *Create2(QType Q, const QString &JoDef);
+  void LoadParketsFromJoStr(const QString &JoStr);
+
+  // Combined patterns (xpatt.cpp). Refusals fill Err and change nothing; a call on a
+  // pattern that is not combined, or with a negative Num, raises the routine's name.
+  static bool MNT_XPattNew(QType Q, const std::vector<PElean> &Eleans, TError2 &Err, TPatt *&Patt,
+                           int Num);
+  bool MNT_XPattInc(int Num, TError2 &Err);
+  bool MNT_XPattDec(int Num, TError2 &Err);
+  static void MNT_XPattDel(TPatt *Patt);
+  static bool CheckBeforeXPattInc(const TPatt *Patt, int Num, TError2 &Err);
+  static bool CheckBeforeXPattDec(const TPatt *Patt, int Num, TError2 &Err);
+  void XPattInc(int Num);
+  void XPattDec(int Num);
+  // The member plan items that hold a run longer than 4 periods here.
+  std::vector<TElem *> GetElemsOfIllegalLLL() const;
+
+  // Plan-change hooks (xpatt.cpp), called by the plan item around its own change.
+  void MNTDoBefore_ElemAddRes(TElem *Elem, TRes *Res, int RPNum);
+  void MNTDoAfter_ElemAddRes(TElem *Elem, TRes *Res, int RPNum);
+  void MNTDoBefore_ElemRemoveRes(TElem *Elem, TRes *Res);
+  void MNTDoAfter_ElemRemoveRes(TElem *Elem, TRes *Res);
+  void MNTDoBefore_ElemAddTeacher(TElem *Elem, TTeacher *Teacher);
+  void MNTDoAfter_ElemAddTeacher(TElem *Elem, TTeacher *Teacher);
+  void MNTDoBefore_ElemRemoveTeacher(TElem *Elem, TTeacher *Teacher);
+  void MNTDoAfter_ElemRemoveTeacher(TElem *Elem, TTeacher *Teacher);
+  void MNTDoAfter_ElemCoursubSetup(TElem *Elem);
+  void MNTDoBefore_ElemCoursubClear(TElem *Elem);
 
   QType FQ = QType::正;
   std::vector<PElean> FEleans;                      // in the order given

@@ -104,7 +104,7 @@ TEST(PlacementPatt, KindRunLengthAndFigureFollowTheRecords) {
     EXPECT_EQ(std::count(e->FPatts[QType::正].begin(), e->FPatts[QType::正].end(), p), 0);
     EXPECT_EQ(std::count(task.Inst().FXPatts.begin(), task.Inst().FXPatts.end(), p), 0);
     EXPECT_EQ(std::count(task.Inst().FPatts.begin(), task.Inst().FPatts.end(), p), 0);
-    EXPECT_EQ(e->GetPattSimpleWell(QType::正, 3), nullptr);
+    EXPECT_EQ(e->FPattSimpleWell[QType::正][3], nullptr);
     EXPECT_LE(task.Inst().FPigures.size(), figures);
   }
 }
@@ -366,4 +366,32 @@ TEST(PlacementPatt, LockedOrForeignLodgersMakePositionsUnusable) {
   g->SOWDemobilizePosites();
   run->SOWDemobilize();
   locked->SOWDemobilize();
+}
+
+TEST(PlacementPatt, WizardPatternsFollowTheWeeksSubjects) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(2, false);
+  TBan *ban = s.Bans[2];
+  auto ntk = [&](TCourse *a, TCourse *b) {
+    TWArray<TCourse *> pair;
+    pair.resize(2);
+    pair[0] = a;
+    pair[1] = b;
+    return TPatt::CreateNTK(ban, pair, 1, QType::正);
+  };
+  TCourse *chinese = s.Course(u"语文"_s), *music = s.Course(u"音乐"_s), *art = s.Course(u"美术"_s);
+  EXPECT_EQ(ntk(chinese, chinese), s.Elem(2, u"语文"_s)->FPattSimpleWell[QType::正][1]);
+  TPatt *sided = ntk(nullptr, chinese);
+  EXPECT_EQ(sided->FPTK, TPTK::sspt);
+  EXPECT_EQ(sided->GetSidedW(), 1);
+  EXPECT_EQ(ntk(music, art), s.Alternating);
+  TPatt *other = ntk(art, music);
+  EXPECT_NE(other, s.Alternating);
+  EXPECT_EQ(other->FPTK, TPTK::xpt);
+  EXPECT_EQ(FaultOf([&] { ntk(nullptr, nullptr); }), u"TPatt.CreateNTK"_s);
+  EXPECT_EQ(FaultOf([&] { ntk(s.Course(u"体育"_s), nullptr); }), QString());
+  TCourse::TSeedInfo cs;
+  cs.name = u"书法"_s;
+  auto *absent = new TCourse(cs);
+  EXPECT_EQ(FaultOf([&] { ntk(absent, nullptr); }), u"TPatt.CreateNTK"_s);
 }

@@ -50,11 +50,12 @@ TMini MakeMini(const TCycle &cycle, int classes) {
   return m;
 }
 
+// A morning of 4 periods and an afternoon of 3; only the morning is looked at.
 TCycle Morning(int days, const QString &work = {}, const QString &makeUp = {}) {
   TCycle c;
   c.Days = days;
   c.A = 4;
-  c.P = 0;
+  c.P = 3;
   c.WorkFns = work;
   c.FnsA = makeUp;
   return c;
@@ -79,7 +80,7 @@ struct TPositeCase {
 TEST(PlacementPigure, PositionsPerSegmentaFollowWorkingPeriodsAndKind) {
   const TPositeCase cases[] = {
       {"2 periods in a 4-period morning", u"", u"", 2, {0, 1, 2}},
-      {"third period not working", u"1101", u"", 2, {0}},
+      {"third period not working", u"1101111", u"", 2, {0}},
       {"a make-up morning", u"", u"1", 2, {}},
       {"4 periods fill the morning", u"", u"", 4, {0}},
   };
@@ -90,7 +91,8 @@ TEST(PlacementPigure, PositionsPerSegmentaFollowWorkingPeriodsAndKind) {
     TPatt *p = TPatt::CreateSimpleWell(QType::正, c.NOH, m.Own[0]);
     ASSERT_NE(p->FPigure, nullptr);
     std::vector<int> starts;
-    for (TPosite *x : p->FPigure->GetPosites()) starts.push_back(x->FPostime->Hour->Index);
+    for (TPosite *x : p->FPigure->GetPosites())
+      if (x->FPostime->Hour->Index < 4) starts.push_back(x->FPostime->Hour->Index);
     EXPECT_EQ(starts, c.Starts);
     // Each covered cell lists the positions over it.
     for (TPosite *x : p->FPigure->GetPosites())

@@ -11,10 +11,14 @@
 #include "engine/grids/level_grid_ext.h"
 #include "engine/grids/prearr_grid.h"
 #include "engine/rules/rule_registry.h"
+#include "model/course.h"
+#include "model/coursub.h"
+#include "model/elem.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/highlights.h"
 #include "model/teacher.h"
+#include "setup/ntk_model.h"
 #include "task_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -222,11 +226,52 @@ TEST_F(Classes, DocumentReferences) {
   jo["Grade"] = "";
   jo["Importance"] = "x";
   EXPECT_THROW(TBan::TSeedInfo::Create(jo), EZoFault);
-  TNTKBanItem item;
-  item.Name = u"二班"_s;
-  item.Zhuren = u"无此人"_s;
-  EXPECT_THROW(TBan::CreateItemsNTK({item}), EZoFault);
+  // The wizard's head teacher must exist: unlike a document, a missing one is a fault.
+  TNTKO wizard(1, {}, {}, 5);
+  wizard.Bans().Add(u"二班"_s)->DecideZhuren(u"无此人"_s);
+  try {
+    TBan::CreateItemsNTK();
+    ADD_FAILURE() << "no fault";
+  } catch (const EZoFault &e) {
+    EXPECT_EQ(e.message(), u"TTeacher.GetItem"_s);
+  }
   EXPECT_EQ(GInst->FBans.size(), 1u);
+}
+
+// Part of the run-block tables is per subject: a class, or a class group whose last
+// member with the subject loses it, keeps no entry naming it.
+TEST_F(Classes, LosingASubjectForgetsItsRunBlockEntries) {
+  TCourse::TSeedInfo cs;
+  cs.name = u"数学"_s;
+  TCourse *math = new TCourse(cs);
+  TCoursub::TSeedInfo ss;
+  ss.Course = math;
+  new TCoursub(ss);
+  TBan *a = TBan::MNT_New(u"一班"_s);
+  TBan *b = TBan::MNT_New(u"二班"_s);
+  TBanGroup *g = TBanGroup::CreateOfGKCustom(u"实验组"_s, {a, b});
+  auto item = [math](TBan *ban) {
+    TElem::TSeedInfo seed = TElem::TSeedInfo::CreateEmpty();
+    seed.Course = math;
+    seed.Coursub = math->FCoursubs.front();
+    seed.Bans = {ban};
+    return new TElem(seed);
+  };
+  TElem *ea = item(a);
+  TElem *eb = item(b);
+  EXPECT_EQ(*g->FCourses.Find(math), 2);
+  a->FRG指定时间不排节连个设[2]->CourseDHSet(math, 0, 1, EType::R);
+  g->FRG指定时间不排节连组设[2]->CourseDHSet(math, 1, 1, EType::Y);
+  g->FRG指定时间不排节连组设[4]->GeneralDHSet(2, 0, EType::R);
+
+  delete ea;
+  EXPECT_TRUE(a->FRG指定时间不排节连个设[2]->SpecifiedCourses().empty());
+  // Another member still has the subject: the group keeps it.
+  EXPECT_EQ(g->FRG指定时间不排节连组设[2]->SpecifiedCourses(), (std::vector<TCourse *>{math}));
+  delete eb;
+  EXPECT_FALSE(g->FCourses.Contains(math));
+  EXPECT_FALSE(g->FRG指定时间不排节连组设[2]->CheckNotEmpty());
+  EXPECT_TRUE(g->FRG指定时间不排节连组设[4]->CheckNotEmpty());
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "entity_fixture.h"
 #include "model/course.h"
+#include "model/coursub.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/inst.h"
 #include "model/res.h"
 
 using namespace Qt::StringLiterals;
+using nlohmann::ordered_json;
 
 namespace {
 
@@ -158,6 +162,60 @@ TEST_F(EntityNames, GradesAndCampusesByName) {
   EXPECT_EQ(EntityFaultOf([] { TXiao::CreateItemsFromText(u"东,西,东"_s); }), u"TXiao.CreateItemsFromJosn"_s);
   EXPECT_TRUE(GInst->FXiaos.empty());
   EXPECT_EQ(EntityFaultOf([] { TXiao::GetItem(u"东"_s); }), u"TXiao.GetItem"_s);
+}
+
+// The grid notation cannot hold a name with one of its separators, so the document
+// readers refuse such names (and the other rules of typed names) before building
+// anything, naming the name and the rule.
+TEST_F(EntityNames, DocumentNamesFollowTheNameRules) {
+  auto item = [](const char *key, const char *name) { return ordered_json::array({{{key, name}}}); };
+  auto group = [](const char *name) {
+    return ordered_json::array({{{"NameSpecified", name}, {"GroupKind", "CUSTOM"}, {"GKPARM", ""}}});
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> read;
+    QString fault;
+  } const cases[] = {
+      {"course", [&] { TCourse::CreateItemsFromJosn(item("Name", "数学,1")); },
+       u"TCourse.CreateItemsFromJosn: 名称 \"数学,1\" 科目名称不得包含中英文及数字之外的非法字符！"_s},
+      {"course digit", [&] { TCourse::CreateItemsFromJosn(item("Name", "1数学")); },
+       u"TCourse.CreateItemsFromJosn: 名称 \"1数学\" 科目名称的开头不得为数字！"_s},
+      {"course empty", [&] { TCourse::CreateItemsFromJosn(item("Name", "")); },
+       u"TCourse.CreateItemsFromJosn: 名称 \"\" 不得为空"_s},
+      {"subdivision", [&] { TCoursub::CreateItemsFromJosn(item("Name", "数学-高:一")); },
+       u"TCoursub.CreateItemsFromJosn: 名称 \"数学-高:一\" 的分设名称不得包含中英文及数字之外的非法字符"_s},
+      {"subdivision empty", [&] { TCoursub::CreateItemsFromJosn(item("Name", "数学-")); },
+       u"TCoursub.CreateItemsFromJosn: 名称 \"数学-\" 的分设名称不得为空"_s},
+      {"teacher", [&] { TTeacher::CreateItemsFromJosn(item("Name", "王_平")); },
+       u"TTeacher.CreateItemsFromJosn: 名称 \"王_平\" 教师名称不得包含中英文及数字之外的非法字符!"_s},
+      {"class", [&] { TBan::CreateItemsFromJosn(item("Name", "一班|")); },
+       u"TBan.CreateItemsFromJosn: 名称 \"一班|\" 班级名称不得包含中英文及数字之外的非法字符!"_s},
+      {"class long", [&] { TBan::CreateItemsFromJosn(item("Name", "一二三四五")); },
+       u"TBan.CreateItemsFromJosn: 名称 \"一二三四五\" 班级名称须尽量简短！(不得超过8个字母数字或4个汉字)"_s},
+      {"venue", [&] { TRes::CreateItemsFromJosn(item("Name", "室 1")); },
+       u"TRes.CreateItemsFromJosn: 名称 \"室 1\" 场地名称须为1至8个字母数字或1至4个汉字，且不得包含其他字符！"_s},
+      {"class group", [&] { TBanGroup::CreateItemsFromJosn(group("甲&乙")); },
+       u"TBanGroup.CreateFromJosn: 名称 \"甲&乙\" 不得包含中英文及数字之外的非法字符"_s},
+      {"teacher group", [&] { TTeacherGroup::CreateItemsFromJosn(group("1组")); },
+       u"TTeacherGroup.CreateFromJosn: 名称 \"1组\" 开头不得为数字"_s},
+      {"grade", [&] { TGrade::CreateItemsFromText(u"高一,高(二)"_s); },
+       u"TGrade.CreateItemsFromJosn: 名称 \"高(二)\" 不得包含中英文及数字之外的非法字符"_s},
+      {"grade empty", [&] { TGrade::CreateItemsFromText(u"高一,"_s); },
+       u"TGrade.CreateItemsFromJosn: 名称 \"\" 不得为空"_s},
+      {"campus", [&] { TXiao::CreateItemsFromText(u"1校"_s); },
+       u"TXiao.CreateItemsFromJosn: 名称 \"1校\" 开头不得为数字"_s},
+  };
+  for (const Case &c : cases) EXPECT_EQ(EntityFaultOf(c.read), c.fault) << c.what;
+  EXPECT_TRUE(GInst->FCourses.empty());
+  EXPECT_TRUE(GInst->FCoursubs.empty());
+  EXPECT_TRUE(GInst->FTeachers.empty());
+  EXPECT_TRUE(GInst->FBans.empty());
+  EXPECT_TRUE(GInst->FReses.empty());
+  EXPECT_TRUE(GInst->FBanGroups.empty());
+  EXPECT_TRUE(GInst->FTeacherGroups.empty());
+  EXPECT_TRUE(GInst->FGrades.empty());
+  EXPECT_TRUE(GInst->FXiaos.empty());
 }
 
 }  // namespace

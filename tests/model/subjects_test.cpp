@@ -5,6 +5,7 @@
 #include "engine/exclusions/course_pair.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
+#include "engine/grids/level_grid_ext.h"
 #include "engine/grids/prearr_grid.h"
 #include "entity_fixture.h"
 #include "model/course.h"
@@ -107,6 +108,11 @@ TEST_F(SubjectsAndSubdivisions, DeleteFreesPairsAndPreArrangementCells) {
   ban->FRG个设预排表->WDHSet(0, 1, 1, {te}, math);
   tg->FRG组设预排表->WDHSetCourse(0, 2, 0, math);
   te->FRG个设预排表->WDHSet(0, 3, 0, {ban}, math);
+  // Run-block entries of a subject the class or group has no plan item of, as a
+  // document may give them: losing items never removes these.
+  ban->FRG指定时间不排节连个设[1]->CourseDHSet(math, 0, 2, EType::R);
+  ban->FRG指定时间不排节连个设[2]->CourseDHSet(chinese, 0, 2, EType::Y);
+  bg->FRG指定时间不排节连组设[3]->CourseDHSet(math, 1, 4, EType::G);
 
   TError2 err;
   EXPECT_TRUE(TCourse::MNTCheckBefore_Del(math, err));
@@ -124,6 +130,9 @@ TEST_F(SubjectsAndSubdivisions, DeleteFreesPairsAndPreArrangementCells) {
   EXPECT_TRUE(ban->FRG个设预排表->CheckWDH(0, 1, 1, c, objs));
   EXPECT_EQ(c, nullptr);
   EXPECT_FALSE(GInst->FHLC.MarkedCourses.Contains(math));
+  EXPECT_TRUE(ban->FRG指定时间不排节连个设[1]->SpecifiedCourses().empty());
+  EXPECT_FALSE(bg->FRG指定时间不排节连组设[3]->CheckNotEmpty());
+  EXPECT_EQ(ban->FRG指定时间不排节连个设[2]->SpecifiedCourses(), (std::vector<TCourse *>{chinese}));
 }
 
 TEST_F(SubjectsAndSubdivisions, EffectiveBlockedLevel) {

@@ -205,7 +205,7 @@ TEST(TaskDocument, RefusedDocumentsNameTheirFault) {
       {"no Patts", [](json &d) { d.erase("Patts"); }, u"TInst.LoadFromJosn: \"Patts\" 缺失"_s},
       {"no Calen", [](json &d) { d.erase("Calen"); }, u"TInst.LoadFromJosn: \"Calen\" 缺失"_s},
       {"unreadable Patts", [](json &d) { d["Patts"] = json::array({json::object()}); },
-       u"TInst.LoadFromJosn: \"Patts\" 含有本程序尚不能读取的数据"_s},
+       u"TPatt.LoadFromJosn: 缺少文本项“Q”"_s},
       {"Teachers as object", [](json &d) { d["Teachers"] = json::object(); },
        u"TInst.LoadFromJosn: \"Teachers\" 不是数组"_s},
       {"Xiaos as array", [](json &d) { d["Xiaos"] = json::array(); },
@@ -327,6 +327,7 @@ TEST(TaskDocument, SectionHooksRunInDocumentOrder) {
 }
 
 TEST(TaskDocument, LockingInfoUsesCheckedPositions) {
+  RegisterStandardDocSections();  // first, so that the task made below keeps these hooks
   std::set<const TParket *> fixed;
   RegisterParketLockHooks({[&](const TParket *p) { return fixed.count(p) > 0; },
                            [&](TParket *p) { fixed.insert(p); },
@@ -349,10 +350,11 @@ TEST(TaskDocument, LockingInfoUsesCheckedPositions) {
   t.ReadFromJosn_锁定信息(json::array());
   EXPECT_TRUE(fixed.empty());
   t.FParkets.clear();
-  RegisterParketLockHooks({});
+  ResetStandardDocSections();
 }
 
 TEST(TaskDocument, PatternsWithPiecesRestoreWhatWasThereOnRefusal) {
+  RegisterStandardDocSections();  // first, so that the task made below keeps these hooks
   std::vector<int> patts = {7};
   TDocSectionHooks h;
   h.Write = [&](json &v) { v = json(patts); };
@@ -375,7 +377,7 @@ TEST(TaskDocument, PatternsWithPiecesRestoreWhatWasThereOnRefusal) {
     task.Inst().Clear_PattsParkets();
     EXPECT_TRUE(patts.empty());
   }
-  UnregisterDocSection(TDocSection::Patts);
+  ResetStandardDocSections();
 }
 
 }  // namespace

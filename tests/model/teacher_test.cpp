@@ -281,31 +281,4 @@ TEST_F(Teachers, RepeatedNameInDocumentFailsCleanly) {
   EXPECT_THROW(TTeacher::CreateItemsFromJosn(ordered_json::array({1})), EZoFault);
 }
 
-TEST_F(Teachers, WizardSeedsAndSheets) {
-  TNTKTeacherItem item;
-  item.Name = u"王平"_s;
-  item.KJMSpecified = u"WP"_s;
-  item.Priority.Set低();
-  item.RG一天之内不多口.SetYR(EType::Y, u' ');
-  item.RG晚饭从容.SetYR(EType::R, u' ');
-  item.RG有课日聚散.SetYR(EType::Y, u' ');
-  TTeacher::CreateItemsNTK({item});
-  TTeacher *t = TTeacher::GetItem(u"王平"_s);
-  EXPECT_EQ(t->FKJMSpecified, u"WP"_s);
-  EXPECT_EQ(t->FImportance.DGK, TDGKind::dgk低);
-  EXPECT_TRUE(t->FRG一天不多口.Enabled());
-  EXPECT_TRUE(t->FRG饭从容[TJianKind::jk晚间].Enabled());
-  EXPECT_FALSE(t->FRG饭从容[TJianKind::jk午间].Enabled());
-  EXPECT_TRUE(t->FRG有课日聚散.Enabled());
-  EXPECT_FALSE(t->FRG区间不多趟.Enabled());
-
-  TNTKGYRSheets sheets;
-  TDArray<THArray<TGYR>> grid = TCalShapeDH::NewFilledArray<TGYR>(EType::G);
-  grid[1][3] = EType::Y;
-  sheets.insert(u"王平"_s, grid);
-  sheets.insert(u"无此人"_s, grid);
-  TTeacher::Loads个设不排表NTK(sheets);
-  EXPECT_EQ(t->FRG个设不排表->SaveToFNS(), u"D1H3○"_s);
-}
-
 }  // namespace

@@ -8,8 +8,11 @@ using namespace Qt::StringLiterals;
 
 int CmdXlsDump(const QStringList &args);
 int CmdRules(const QStringList &args);
+int CmdGen(const QStringList &args);
+int CmdCells(const QStringList &args);
 int CmdRoundtrip(const QStringList &args);
 int CmdGrid(const QStringList &args);
+int CmdNew(const QStringList &args);
 
 namespace {
 
@@ -19,8 +22,14 @@ const char kUsage[] =
     "Looks into and works on timetable task files (.json or .jsz) without a window.\n"
     "\n"
     "commands:\n"
+    "  cells FILE --class NAME | --teacher NAME\n"
+    "                    print the day x period cell texts of a class or teacher\n"
+    "  gen --classes N --teachers M --days D --periods E,M,A,N [--weeks 1|2] [--seed S] OUT\n"
+    "                    write the task document of a generated school\n"
     "  grid roundtrip --kind KIND [--days D] [--periods P] [--weeks W] [TEXT]\n"
     "                    read a time grid text (or standard input) and print it back\n"
+    "  new NTKO.json OUT\n"
+    "                    build a task from a wizard model (JSON) and write it as OUT\n"
     "  roundtrip IN OUT  load a task file and write it as OUT (.json or .jsz); print\n"
     "                    'identical' or the first line where the two documents differ\n"
     "  rules list|keys   print the rule catalogue, or the settings key of every rule part\n"
@@ -41,8 +50,11 @@ int main(int argc, char **argv) {
   const QString &cmd = args.first();
   if (cmd == u"--help"_s || cmd == u"-h"_s || cmd == u"help"_s) return usage(stdout, 0);
   if (cmd == u"grid"_s) return CmdGrid(args.mid(1));
+  if (cmd == u"new"_s) return CmdNew(args.mid(1));
   if (cmd == u"roundtrip"_s) return CmdRoundtrip(args.mid(1));
   if (cmd == u"rules"_s) return CmdRules(args.mid(1));
+  if (cmd == u"gen"_s) return CmdGen(args.mid(1));
+  if (cmd == u"cells"_s) return CmdCells(args.mid(1));
   if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));
   return 1;

@@ -1,0 +1,270 @@
+#include "engine/distributions/bistl.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/enum_helpers.h"
+#include "common/zo_fault.h"
+#include "engine/distributions/dist_document.h"
+#include "engine/distributions/dist_install.h"
+#include "engine/rules/rules_class.h"
+#include "model/ban.h"
+#include "model/calendar.h"
+#include "model/document_sections.h"
+#include "model/elem.h"
+#include "model/inst.h"
+#include "model/task_document.h"
+
+using namespace Qt::StringLiterals;
+using ojson = nlohmann::ordered_json;
+
+template <>
+struct TDistTraits<TBistl> {
+  using Ent = TBan;
+  using About = TBan::TCourseAbout;
+  static std::vector<TBistl *> &EntList(TBan *e) { return e->FBistls; }
+  static TDArray<THArray<std::vector<TBistl *>>> &EntGrid(TBan *e) { return e->FDAHArray_Bistls; }
+  static std::vector<TBistl *> &PairList(About *a) { return a->Bistls; }
+  static TDArray<THArray<std::vector<TBistl *>>> &PairGrid(About *a) { return a->DAHArray_Bistls; }
+  static void OnPairInstalled(TBistl *, About *) {}
+  static void OnPairUninstalled(TBistl *, About *) {}
+};
+
+using Ops = dist::Ops<TBistl>;
+
+namespace {
+const QString KSection = u"Bistls"_s;
+}  // namespace
+
+// ---- seeds
+
+TBistl::TSeedInfo TBistl::TSeedInfo::Create(LLLType lll, const std::vector<TBan *> &Bans,
+                                            bool CourseLtd, const std::vector<TCourse *> &Courses,
+                                            QType Q, const TTimapDH &TimapDH, const TRuleGate &RG) {
+  TSeedInfo s;
+  s.lll = lll;
+  s.Bans = Bans;
+  s.CourseLtd = CourseLtd;
+  s.Courses = Courses;
+  s.Q = Q;
+  s.TimapDH = TimapDH;
+  s.RG = RG;
+  return s;
+}
+
+TBistl::TSeedInfo TBistl::TSeedInfo::CreateCustom(LLLType lll) {
+  return Create(lll, {}, false, {}, QType::正, TTimapDH::CreateNoAll(), TRuleGate::CreateGreen());
+}
+
+// ---- life
+
+TBistl::TBistl(const TSeedInfo &SeedInfo) {
+  const QString routine = u"TBistl.Create"_s;
+  TInst &inst = EntityTask(routine);
+  const TCalen &cal = CurrentCalen(routine);
+  if (SeedInfo.lll < 1 || SeedInfo.lll > 4) ZoRaise(routine);
+  distdoc::RequireDistinct(SeedInfo.Bans, routine);
+  if (SeedInfo.CourseLtd) distdoc::RequireDistinct(SeedInfo.Courses, routine);
+  if (SeedInfo.TimapDH.DNUM != cal.NUM_D() || SeedInfo.TimapDH.HNUM != cal.NUM_H())
+    ZoRaise(routine);
+  Flll = SeedInfo.lll;
+  FBans = SeedInfo.Bans;
+  FCourseLtd = SeedInfo.CourseLtd;
+  if (FCourseLtd) FCourses = SeedInfo.Courses;
+  FQ = SeedInfo.Q;
+  FTimapDH = TTimapDH::CreateOfCopy(SeedInfo.TimapDH);
+  FRG = SeedInfo.RG;
+  Classify();
+  for (TBan *b : FBans) Ops::InstallIfConcerned(this, b);
+  inst.FBistls.push_back(this);
+}
+
+TBistl::~TBistl() {
+  if (GInst) dist::RemoveEvery(GInst->FBistls, this);
+  for (TBan *b : FBans) Ops::Purge(this, b);
+}
+
+void TBistl::Classify() { FTimapDHTYP = CurrentCalen(u"TBistl.Classify"_s).CheckTimapDH_TYP(FTimapDH); }
+
+bool TBistl::CheckCourseCovered(const TCourse *Course) const {
+  return !FCourseLtd || dist::Contains(FCourses, Course);
+}
+
+int TBistl::Index() const { return GInst ? IndexInList(GInst->FBistls, this) : -1; }
+
+// ---- edits
+
+TBistl *TBistl::MNT_New(LLLType lll) { return new TBistl(TSeedInfo::CreateCustom(lll)); }
+
+void TBistl::MNT_Del(TBistl *Bistl) { delete Bistl; }
+
+void TBistl::MNT_BanAdd(TBan *Ban) {
+  if (Ban == nullptr || Ops::Listed(this, Ban)) ZoRaise(u"TBistl.MNT_BanAdd"_s);
+  FBans.push_back(Ban);
+  Ops::InstallIfConcerned(this, Ban);
+}
+
+void TBistl::MNT_BanRemove(TBan *Ban) {
+  if (!Ops::Listed(this, Ban)) ZoRaise(u"TBistl.MNT_BanRemove"_s);
+  Ops::UninstallIfConcerned(this, Ban);
+  dist::RemoveFirst(FBans, Ban);
+}
+
+void TBistl::MNT_CourseAdd(TCourse *Course) {
+  if (Course == nullptr || !FCourseLtd || dist::Contains(FCourses, Course))
+    ZoRaise(u"TBistl.MNT_CourseAdd"_s);
+  FCourses.push_back(Course);
+  for (TBan *b : FBans) {
+    if (!b->CheckCourse(Course)) continue;
+    if (!Ops::EntityInstalled(this, b)) Ops::InstallEntity(this, b);
+    Ops::InstallPair(this, b, Course);
+  }
+}
+
+void TBistl::MNT_CourseRemove(TCourse *Course) {
+  if (!FCourseLtd || !dist::Contains(FCourses, Course)) ZoRaise(u"TBistl.MNT_CourseRemove"_s);
+  dist::RemoveFirst(FCourses, Course);
+  for (TBan *b : FBans) {
+    if (!b->CheckCourse(Course)) continue;
+    Ops::UninstallPair(this, b, Course);
+    if (!Ops::Concerned(this, b)) Ops::UninstallEntity(this, b);
+  }
+}
+
+void TBistl::MNT_CourseLtdOffToOn() {
+  if (FCourseLtd) ZoRaise(u"TBistl.MNT_CourseLtdOffToOn"_s);
+  Ops::UninstallAll(this);
+  FCourseLtd = true;
+  FCourses.clear();
+}
+
+void TBistl::MNT_CourseLtdOnToOff() {
+  if (!FCourseLtd) ZoRaise(u"TBistl.MNT_CourseLtdOnToOff"_s);
+  FCourseLtd = false;
+  FCourses.clear();
+  Ops::InstallMissing(this);
+}
+
+bool TBistl::MNTCheckBefore_QChange(QType, TError2 &err) const {
+  if (FTimapDH.CheckedDHs.Count() > 0) {
+    err.SetKeynote(u"改变目标课别前请清除原先所选时间范围!"_s);
+    return false;
+  }
+  return true;
+}
+
+void TBistl::MNT_QChange(QType Value) {
+  if (FTimapDH.CheckedDHs.Count() > 0) ZoRaise(u"TBistl.MNT_QChange"_s);
+  FQ = Value;
+}
+
+void TBistl::MNT_RGChange(const TRuleGate &Value) {
+  if (FRG.CheckSameToAnother(Value)) ZoRaise(u"TBistl.MNT_RGChange"_s);
+  FRG = Value;
+}
+
+void TBistl::MNT_DHChange(TDH DH) {
+  if (DH.d < 0 || DH.d >= FTimapDH.DNUM || DH.h < 0 || DH.h >= FTimapDH.HNUM)
+    ZoRaise(u"TBistl.MNT_DHChange"_s);
+  const bool was = FTimapDH.IsChecked(DH.d, DH.h);
+  if (was) Ops::CellOut(this, DH);
+  FTimapDH.DHChange(DH);
+  Classify();
+  if (!was) Ops::CellIn(this, DH);
+}
+
+// ---- hooks
+
+void TBistl::MNTDoBefore_BanDel(TBan *Ban) {
+  if (!Ops::Listed(this, Ban)) ZoRaise(u"TBistl.MNTDoBefore_BanDel"_s);
+  Ops::UninstallIfConcerned(this, Ban);
+  dist::RemoveFirst(FBans, Ban);
+}
+
+void TBistl::MNTDoBefore_CourseDel(TCourse *Course) {
+  if (!CheckCourseCovered(Course)) ZoRaise(u"TBistl.MNTDoBefore_CourseDel"_s);
+  if (FCourseLtd) dist::RemoveFirst(FCourses, Course);
+}
+
+void TBistl::MNTDoAfter_ElemNew(TElem *Elem) {
+  TCourse *c = Elem->FCourse;
+  bool any = false;
+  for (TBan *b : Elem->FBans) any = any || Ops::Listed(this, b);
+  if (!any || !CheckCourseCovered(c)) ZoRaise(u"TBistl.MNTDoAfter_ElemNew"_s);
+  for (TBan *b : Elem->FBans) {
+    if (!Ops::Listed(this, b)) continue;
+    if (Ops::ConcernedCount(this, b) == 1) Ops::InstallEntity(this, b);
+    Ops::InstallPair(this, b, c);
+  }
+}
+
+void TBistl::MNTDoBefore_ElemDel(TElem *Elem) {
+  TCourse *c = Elem->FCourse;
+  bool any = false;
+  for (TBan *b : Elem->FBans) any = any || Ops::Listed(this, b);
+  if (!any || !CheckCourseCovered(c)) ZoRaise(u"TBistl.MNTDoBefore_ElemDel"_s);
+  for (TBan *b : Elem->FBans) {
+    if (!Ops::Listed(this, b)) continue;
+    Ops::UninstallPair(this, b, c);
+    if (Ops::ConcernedCount(this, b) == 1) Ops::UninstallEntity(this, b);
+  }
+}
+
+// ---- document
+
+void TBistl::CreateItemsRFJ(const ojson &joArray) {
+  const QString routine = u"TBistl.CreateItemsRFJ"_s;
+  if (!distdoc::CheckArray(joArray, KSection, routine)) return;
+  const QString where = KSection + u"."_s;
+  for (const ojson &jo : joArray) {
+    // Looked up per item: an empty section must not need the rule installed.
+    const TRule &rule = GateRule(GRU班级指定时间节连分布, routine);
+    if (!jo.is_object()) TJosnRead::Refuse(routine, KSection, u"含有不是对象的项"_s);
+    TSeedInfo seed;
+    const ojson *lll = TJosnRead::Member(jo, u"lll"_s, routine);
+    if (!lll || !lll->is_number_integer()) TJosnRead::Refuse(routine, where + u"lll"_s, u"不是整数"_s);
+    const auto n = lll->get<long long>();
+    if (n < 1 || n > 4) TJosnRead::Refuse(routine, where + u"lll"_s, u"超出范围"_s);
+    seed.lll = static_cast<LLLType>(n);
+    seed.Bans = distdoc::ReadBans(jo, routine, where);
+    seed.CourseLtd = TJosnRead::Bool(jo, u"CourseLtd"_s, false, routine, where);
+    if (seed.CourseLtd) seed.Courses = distdoc::ReadCourses(jo, routine, where);
+    seed.Q = distdoc::ReadQ(jo, routine, where);
+    seed.TimapDH = distdoc::ReadTimapDH(TJosnRead::Text(jo, u"TimapDH"_s, routine, where));
+    seed.RG = distdoc::ReadRG(jo, rule, routine, where);
+    new TBistl(seed);
+  }
+}
+
+ojson TBistl::WriteItemsToJosnArray() {
+  const QString routine = u"TBistl.WriteItemsToJosnArray"_s;
+  ojson arr = ojson::array();
+  if (GInst == nullptr) return arr;
+  for (const TBistl *b : GInst->FBistls) {
+    // Looked up per item: an empty section must not need the rule installed.
+    const TRule &rule = GateRule(GRU班级指定时间节连分布, routine);
+    ojson jo = ojson::object();
+    jo["lll"] = b->Flll;
+    jo["Bans"] = distdoc::JoinBanNames(b->FBans, routine).toStdString();
+    jo["CourseLtd"] = b->FCourseLtd;
+    jo["Courses"] = b->FCourseLtd ? distdoc::JoinCourseNames(b->FCourses, routine).toStdString()
+                                  : std::string();
+    jo["Q"] = QTypeHelper::ToCHCHAR(b->FQ).toStdString();
+    jo["TimapDH"] = b->FTimapDH.ToFNS().toStdString();
+    jo["RG"] = b->FRG.ToFNS(rule).toStdString();
+    arr.push_back(std::move(jo));
+  }
+  return arr;
+}
+
+// ---- document section
+
+void RegisterDocSectionBistls() {
+  TDocSectionHooks hooks;
+  hooks.Write = [](ojson &value) { value = TBistl::WriteItemsToJosnArray(); };
+  hooks.Read = [](const ojson &value) { TBistl::CreateItemsRFJ(value); };
+  hooks.Free = [] {
+    if (GInst == nullptr) return;
+    while (!GInst->FBistls.empty()) delete GInst->FBistls.back();
+  };
+  RegisterDocSection(TDocSection::Bistls, std::move(hooks));
+}

@@ -1,0 +1,70 @@
+#include "engine/distributions/dist_document.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/enum_helpers.h"
+#include "engine/grids/grid_shape.h"
+#include "model/ban.h"
+#include "model/course.h"
+#include "model/task_document.h"
+#include "model/teacher.h"
+
+using namespace Qt::StringLiterals;
+using ojson = nlohmann::ordered_json;
+
+namespace distdoc {
+
+bool CheckArray(const ojson &joArray, const QString &section, const QString &routine) {
+  if (joArray.is_null()) return false;
+  if (!joArray.is_array()) TJosnRead::Refuse(routine, section, u"不是数组"_s);
+  return true;
+}
+
+std::vector<TBan *> ReadBans(const ojson &jo, const QString &routine, const QString &where) {
+  return TBan::ToItemArray(TJosnRead::Text(jo, u"Bans"_s, routine, where), u',');
+}
+
+std::vector<TTeacher *> ReadTeachers(const ojson &jo, const QString &routine, const QString &where) {
+  return TTeacher::ToItemArray(TJosnRead::Text(jo, u"Teachers"_s, routine, where), u',');
+}
+
+std::vector<TCourse *> ReadCourses(const ojson &jo, const QString &routine, const QString &where) {
+  return TCourse::ToItemArray(TJosnRead::Text(jo, u"Courses"_s, routine, where));
+}
+
+QType ReadQ(const ojson &jo, const QString &routine, const QString &where) {
+  const QString q = TJosnRead::Text(jo, u"Q"_s, routine, where);
+  if (q.isEmpty()) TJosnRead::Refuse(routine, where + u"Q"_s, u"缺失"_s);
+  if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
+  return QTypeHelper::CHCHARTo(q[0]);
+}
+
+TTimapDH ReadTimapDH(const QString &fns) { return TTimapDH::FNSTo(fns); }
+
+TRuleGate ReadRG(const ojson &jo, const TRule &Rule, const QString &routine, const QString &where) {
+  return TRuleGate::FNSTo(Rule, TJosnRead::Text(jo, u"RG"_s, routine, where));
+}
+
+namespace {
+template <class T>
+QString Join(const std::vector<T *> &items, const QString &routine) {
+  QStringList names;
+  for (const T *p : items) {
+    RequireFNSName(p->Name(), routine);
+    names.append(p->Name());
+  }
+  return names.join(u',');
+}
+}  // namespace
+
+QString JoinBanNames(const std::vector<TBan *> &items, const QString &routine) {
+  return Join(items, routine);
+}
+QString JoinTeacherNames(const std::vector<TTeacher *> &items, const QString &routine) {
+  return Join(items, routine);
+}
+QString JoinCourseNames(const std::vector<TCourse *> &items, const QString &routine) {
+  return Join(items, routine);
+}
+
+}  // namespace distdoc

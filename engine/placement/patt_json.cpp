@@ -1,0 +1,191 @@
+// Writing and reading patterns with their pieces. Plan items are named by their position
+// in the task's list; offsets, run lengths and weeks are single digits. Every reader
+// checks the text before it uses it, so that a damaged or hand-edited document fails to
+// load with a message instead of building a wrong timetable.
+#include "engine/placement/patt_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/enum_helpers.h"
+#include "common/zo_fault.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/placement_task.h"
+#include "model/calendar_products.h"
+#include "model/document_sections.h"
+#include "model/elem.h"
+
+using namespace Qt::StringLiterals;
+using namespace placement;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+[[noreturn]] void Refuse(const QString &routine, const QString &what) { ZoRaise(routine + u": "_s + what); }
+
+// A plan item named by its position: decimal digits only, inside the task's list.
+TElem *ElemAt(const QString &text, const QString &routine) {
+  TInst &inst = Task(routine);
+  if (text.isEmpty() || text.size() > 9) Refuse(routine, u"教学计划序号“%1”不正确"_s.arg(text));
+  int n = 0;
+  for (QChar c : text) {
+    if (c < u'0' || c > u'9') Refuse(routine, u"教学计划序号“%1”不正确"_s.arg(text));
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  if (n >= static_cast<int>(inst.FElems.size())) Refuse(routine, u"教学计划序号%1超出范围"_s.arg(n));
+  return inst.FElems[static_cast<size_t>(n)];
+}
+
+int DigitOf(QChar c, const QString &routine, const QString &text) {
+  if (c < u'0' || c > u'9') Refuse(routine, u"“%1”中应为数字"_s.arg(text));
+  return c.unicode() - u'0';
+}
+
+int WeekOf(QChar c, const QString &routine, const QString &text) {
+  const int w = DigitOf(c, routine, text);
+  if (w > 1 || w >= WeekCount()) Refuse(routine, u"“%1”中的周次不正确"_s.arg(text));
+  return w;
+}
+
+// Splits "position-rest" into the plan item and a rest of one or two characters.
+TElem *SplitItem(const QString &item, QString &rest, const QString &routine) {
+  const QStringList parts = item.split(u'-');
+  if (parts.size() != 2 || parts[1].isEmpty() || parts[1].size() > 2)
+    Refuse(routine, u"“%1”不是课型定义项"_s.arg(item));
+  rest = parts[1];
+  return ElemAt(parts[0], routine);
+}
+
+}  // namespace
+
+// ---- Writing
+
+json TPatt::SaveItemsToJosn() {
+  json ja = json::array();
+  // Simple patterns without pieces come back on demand; combined ones are kept even empty.
+  for (const TPatt *p : Task(u"TPatt.SaveItemsToJosn"_s).FPatts)
+    if (!p->FParkets.empty() || p->FPTK == TPTK::xpt) ja.push_back(p->SaveToJosn());
+  return ja;
+}
+
+json TPatt::SaveToJosn() const {
+  json jo = json::object();
+  jo["Q"] = QTypeHelper::ToCHCHAR(FQ).toStdString();
+  jo["def"] = CalcJoDef().toStdString();
+  jo["Parkets"] = CalcJoParkets().toStdString();
+  return jo;
+}
+
+QString TPatt::CalcJoDef() const {
+  if (FPTK == TPTK::xpt) {
+    QStringList items;
+    for (const auto &i : FElems_) items += i.second->CalcJosnDefArray_XPT();
+    return u"("_s + items.join(u',') + u")"_s;
+  }
+  QString def = QString::number(FElemNEO->Index()) + u"-"_s + QString::number(FNOH);
+  if (FPTK == TPTK::sspt) def += QString::number(GetSidedW());
+  return def;
+}
+
+QString TPatt::CalcJoParkets() const {
+  QStringList tokens;
+  for (const TParket *p : FParkets) {
+    QString t = p->FFixed ? u"&"_s : u"~"_s;
+    if (p->FPostime) t += p->FPostime->GetJoCode();
+    tokens.append(t);
+  }
+  return tokens.join(u',');
+}
+
+// ---- Reading
+
+void TPatt::LoadItemsFromJosn(const json &ja) {
+  const QString routine = u"TPatt.LoadItemsFromJosn"_s;
+  if (!ja.is_array()) Refuse(routine, u"不是数组"_s);
+  for (const json &jo : ja) LoadFromJosn(jo);
+}
+
+TPatt *TPatt::LoadFromJosn(const json &jo) {
+  const QString routine = u"TPatt.LoadFromJosn"_s;
+  if (!jo.is_object()) Refuse(routine, u"课型项不是对象"_s);
+  auto text = [&](const char *key) {
+    auto it = jo.find(key);
+    if (it == jo.end() || !it->is_string()) Refuse(routine, u"缺少文本项“%1”"_s.arg(QString::fromUtf8(key)));
+    return QString::fromStdString(it->get<std::string>());
+  };
+  const QString q = text("Q");
+  const QString def = text("def");
+  const QString parkets = text("Parkets");
+  if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
+  TPatt *patt = Create2(QTypeHelper::CHCHARTo(q[0]), def);
+  patt->LoadParketsFromJoStr(parkets);
+  return patt;
+}
+
+TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
+  const QString routine = u"TPatt.Create2"_s;
+  if (JoDef.size() >= 2 && JoDef.startsWith(u'(') && JoDef.endsWith(u')')) {
+    std::vector<PElean> eleans;
+    for (const QString &item : JoDef.mid(1, JoDef.size() - 2).split(u',')) {
+      QString rest;
+      TElem *elem = SplitItem(item, rest, routine);
+      const int h = DigitOf(rest[0], routine, item);
+      if (rest.size() == 1) {
+        for (int w = 0; w < WeekCount(); ++w) eleans.push_back(TElean::GetItem(elem, w, h));
+      } else {
+        eleans.push_back(TElean::GetItem(elem, WeekOf(rest[1], routine, item), h));
+      }
+    }
+    return new TPatt(Q, eleans);
+  }
+  QString rest;
+  TElem *elem = SplitItem(JoDef, rest, routine);
+  const int lll = DigitOf(rest[0], routine, JoDef);
+  if (rest.size() == 1) return CreateSimpleWell(Q, lll, elem);
+  return CreateSimpleSided(Q, WeekOf(rest[1], routine, JoDef), lll, elem);
+}
+
+// A token is "~" or "&" (unlocked or locked) and, for a placed piece, the join code of
+// its start day-period: 3 or 4 characters. Anything else is refused, as is a start where
+// the piece has no position or would meet another piece: the document is not what this
+// program writes, and guessing would build a timetable nobody made.
+void TPatt::LoadParketsFromJoStr(const QString &JoStr) {
+  const QString routine = u"TPatt.LoadParketsFromJoStr"_s;
+  if (JoStr.isEmpty()) return;
+  for (const QString &token : JoStr.split(u',')) {
+    const qsizetype n = token.size();
+    if ((n != 1 && n != 4 && n != 5) || (token[0] != u'&' && token[0] != u'~'))
+      Refuse(routine, u"课子“%1”的格式不正确"_s.arg(token));
+    TDHour *postime = n > 1 ? TDHour::GetItemByJoCode(token.mid(1)) : nullptr;
+    TParket *p = AddParketAnyOne();
+    if (postime) {
+      TError2 err;
+      if (!p->CheckPutOn(postime, err)) Refuse(routine, u"课子“%1”不能排入：%2"_s.arg(token, err.Text()));
+      p->PutOn(postime);
+    }
+    if (token[0] == u'&') p->Fix();
+  }
+}
+
+// ---- Registration
+
+void RegisterDocSectionPatts() {
+  TDocSectionHooks h;
+  h.Write = [](json &v) { v = TPatt::SaveItemsToJosn(); };
+  h.Read = [](const json &v) {
+    if (!v.is_null()) TPatt::LoadItemsFromJosn(v);
+  };
+  h.Free = [] {
+    // Pieces hold links into the cells of every entity: they go first.
+    try {
+      TParket::UnLoads();
+      TPatt::UnLoads();
+    } catch (...) {
+    }
+  };
+  RegisterDocSection(TDocSection::Patts, std::move(h));
+  TParketLockHooks lock;
+  lock.IsFixed = [](const TParket *p) { return p->FFixed; };
+  lock.Fix = [](TParket *p) { p->Fix(); };
+  lock.UnFix = [](TParket *p) { p->UnFix(); };
+  RegisterParketLockHooks(std::move(lock));
+}

@@ -1,0 +1,176 @@
+// The "Patts" items: writing and reading back patterns with their pieces, locks and
+// start day-periods, and the refusal of every text the writer never produces.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "common/zo_fault.h"
+#include "engine/placement/patt_json.h"
+#include "engine/placement/pigure.h"
+#include "engine/placement/posite.h"
+#include "engine/placement/xpatt.h"
+#include "model/calendar_items.h"
+#include "model/calendar_products.h"
+#include "model/elem.h"
+#include "tests/fixtures/school_fixture.h"
+
+using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// A combined pattern of class 1's 物理 in week 0 and 英语 in week 1, without pieces.
+TPatt *EmptyCombined(const TSmallSchool &s) {
+  TError2 err;
+  TPatt *x = nullptr;
+  const std::vector<PElean> r = {TElean::GetItem(s.Elem(0, u"物理"_s), 0, 0),
+                                 TElean::GetItem(s.Elem(0, u"英语"_s), 1, 0)};
+  EXPECT_TRUE(TPatt::MNT_XPattNew(QType::正, r, err, x, 0)) << err.Text().toStdString();
+  return x;
+}
+
+TEST(PattJson, SaveAndLoadKeepPatternsPiecesLocksAndOrder) {
+  for (int weeks : {1, 2}) {
+    SCOPED_TRACE(weeks);
+    TFixtureTask task;
+    const TSmallSchool s = BuildSmallSchool(weeks);
+    TInst &inst = task.Inst();
+    if (weeks == 2) EmptyCombined(s);
+    // A simple pattern emptied of its pieces is not written.
+    TPatt *emptied = s.Elem(2, u"英语"_s)->FPattSimpleWell[QType::正][1];
+    ASSERT_NE(emptied, nullptr);
+    TError2 err;
+    while (!emptied->FParkets.empty()) ASSERT_TRUE(emptied->RemoveParketAnyOne(err));
+    const QString emptiedDef = emptied->CalcJoDef();
+
+    const json before = inst.SaveToJosn_PattsParkets();
+    const json locks = inst.WriteToJosn_锁定信息();
+    EXPECT_EQ(locks.size(), 2u);
+    bool sawEmptyCombined = weeks == 1, sawLocked = false;
+    for (const json &jo : before) {
+      EXPECT_EQ(jo.begin().key(), "Q");
+      EXPECT_NE(QString::fromStdString(jo["def"].get<std::string>()), emptiedDef);
+      if (jo["Parkets"] == "" && jo["def"].get<std::string>().front() == '(') sawEmptyCombined = true;
+      if (jo["Parkets"].get<std::string>().find('&') != std::string::npos) sawLocked = true;
+    }
+    EXPECT_TRUE(sawEmptyCombined);
+    EXPECT_TRUE(sawLocked);
+
+    const size_t settled = inst.FSettledParkets.size();
+    inst.LoadFromJosn_PattsParkets(before);
+    EXPECT_EQ(inst.SaveToJosn_PattsParkets(), before);
+    EXPECT_EQ(inst.WriteToJosn_锁定信息(), locks);
+    EXPECT_EQ(inst.FSettledParkets.size(), settled);
+  }
+}
+
+// A school of eleven days, so that a start on day 10 needs a five-character token.
+TEST(PattJson, DayTenGivesAFiveCharacterToken) {
+  TFixtureTask task;
+  TGenSpec spec;
+  spec.Days = 11;
+  spec.Weeks = 2;
+  GenerateSchool(spec);
+  TInst &inst = task.Inst();
+  TParket *piece = nullptr;
+  for (TParket *p : inst.FWaitingParkets)
+    if (p->FPatt->FPigure && p->FPatt->FNOH == 1) piece = p;
+  ASSERT_NE(piece, nullptr);
+  TDHour *at = TDHour::GetItem(10, 3);
+  piece->PutOn(at);
+  piece->Fix();
+  EXPECT_TRUE(piece->FPatt->CalcJoParkets().contains(u"&1003"_s));
+  const json before = inst.SaveToJosn_PattsParkets();
+  inst.LoadFromJosn_PattsParkets(before);
+  EXPECT_EQ(inst.SaveToJosn_PattsParkets(), before);
+}
+
+TEST(PattJson, CombinedItemsReadInAnyOrder) {
+  TFixtureTask task;
+  const TSmallSchool s = BuildSmallSchool(2);
+  TInst &inst = task.Inst();
+  const std::vector<PElean> records = s.Alternating->FEleans;
+  const QString def = s.Alternating->CalcJoDef();
+  QStringList items = def.mid(1, def.size() - 2).split(u',');
+  ASSERT_EQ(items.size(), 2);
+  std::reverse(items.begin(), items.end());
+  json patts = inst.SaveToJosn_PattsParkets();
+  for (json &jo : patts)
+    if (QString::fromStdString(jo["def"].get<std::string>()) == def)
+      jo["def"] = QString(u"("_s + items.join(u',') + u")"_s).toStdString();
+  inst.LoadFromJosn_PattsParkets(patts);
+  TPatt *found = nullptr;
+  ASSERT_TRUE(TPatt::FindXPatt(QType::正, records, found));
+  EXPECT_EQ(found->FParkets.size(), 1u);
+}
+
+struct TBadItem {
+  const char *Name;
+  const char *Q, *Def, *Parkets;  // nullptr: take the first item's
+};
+
+const TBadItem KBadItems[] = {
+    {"token of length 2", nullptr, nullptr, "~1"},
+    {"token of length 3", nullptr, nullptr, "&00"},
+    {"token of length 6", nullptr, nullptr, "~10003"},
+    {"empty token", nullptr, nullptr, "~,,~"},
+    {"unknown lock mark", nullptr, nullptr, "x003"},
+    {"join code not a number", nullptr, nullptr, "~0a3"},
+    {"join code outside the calendar", nullptr, nullptr, "~902"},
+    {"unknown lesson kind", "X", nullptr, nullptr},
+    {"position not a number", nullptr, "a-1", nullptr},
+    {"position outside the plan items", nullptr, "999-1", nullptr},
+    {"no run length", nullptr, "3-", nullptr},
+    {"run length not a digit", nullptr, "3-x", nullptr},
+    {"run of 0 periods", nullptr, "3-0", nullptr},
+    {"week digit 2", nullptr, "3-12", nullptr},
+    {"rest too long", nullptr, "3-123", nullptr},
+    {"combined item without offset", nullptr, "(3-,4-0)", nullptr},
+    {"combined offset outside the day", nullptr, "(3-9,4-0)", nullptr},
+    {"empty combined", nullptr, "()", nullptr},
+    {"unclosed combined", nullptr, "(3-0,4-0", nullptr},
+};
+
+TEST(PattJson, ReadingRefusesWhatTheWriterNeverWritesAndKeepsThePlacement) {
+  for (const TBadItem &c : KBadItems) {
+    SCOPED_TRACE(c.Name);
+    TFixtureTask task;
+    BuildSmallSchool(1);
+    TInst &inst = task.Inst();
+    const json before = inst.SaveToJosn_PattsParkets();
+    json bad = before;
+    json &jo = bad[0];
+    if (c.Q) jo["Q"] = c.Q;
+    if (c.Def) jo["def"] = c.Def;
+    if (c.Parkets) jo["Parkets"] = c.Parkets;
+    EXPECT_THROW(inst.LoadFromJosn_PattsParkets(bad), EZoFault);
+    EXPECT_EQ(inst.SaveToJosn_PattsParkets(), before);
+  }
+}
+
+// A start where the shape has no position, or where another piece sits, is refused: a
+// piece never lands on an occupied cell.
+TEST(PattJson, ReadingRefusesStartsWithoutPositionOrOnOtherPieces) {
+  TFixtureTask task;
+  const TSmallSchool s = BuildSmallSchool(1);
+  TInst &inst = task.Inst();
+  const json before = inst.SaveToJosn_PattsParkets();
+  TParket *placed = inst.FSettledParkets.front();
+  const QString code = placed->FPostime->GetJoCode();
+  // The double period of 语文 cannot start at the last period of a block (day 0, period 3).
+  TPatt *twice = s.Elem(0, u"语文"_s)->FPattSimpleWell[QType::正][2];
+  ASSERT_NE(twice, nullptr);
+  // Patterns are rebuilt by every load: keep their defs only.
+  const QString twiceDef = twice->CalcJoDef(), placedDef = placed->FPatt->CalcJoDef();
+  for (const QString &token : QStringList{u"~003"_s, QString(u"~"_s + code)}) {
+    SCOPED_TRACE(token.toStdString());
+    json bad = before;
+    for (json &jo : bad)
+      if (QString::fromStdString(jo["def"].get<std::string>()) == (token == u"~003"_s ? twiceDef : placedDef))
+        jo["Parkets"] = QString(QString::fromStdString(jo["Parkets"].get<std::string>()) + u","_s + token).toStdString();
+    EXPECT_THROW(inst.LoadFromJosn_PattsParkets(bad), EZoFault);
+    EXPECT_EQ(inst.SaveToJosn_PattsParkets(), before);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// Lesson counts and simple patterns of a plan item: how per-week changes become piece
+// moves between the both-weeks and one-week patterns, the refusals of the count and run
+// edits, and the teacher relation records the edits keep.
+#include <gtest/gtest.h>
+
+#include "engine/exclusions/cmx.h"
+#include "engine/placement/patt.h"
+#include "model/ban.h"
+#include "model/calendar.h"
+#include "model/course.h"
+#include "model/coursub.h"
+#include "model/elem.h"
+#include "model/grade.h"
+#include "model/groups.h"
+#include "model/inst.h"
+#include "model/teacher.h"
+#include "tests/fixtures/school_fixture.h"
+#include "tests/model/plan_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString KMsgCount = u"请正确设置一周课数"_s;
+const QString KMsgRuns = u"连课次数调整超出当前可能的范围！请注意教学计划的节数限制及相关组合关联课设置"_s;
+
+TWArray<int> WA(std::vector<int> v) {
+  TWArray<int> r;
+  r.resize(static_cast<int>(v.size()));
+  for (size_t i = 0; i < v.size(); ++i) r[static_cast<int>(i)] = v[i];
+  return r;
+}
+
+TWTASInt W(std::vector<int> v) { return TWTASInt::Create(WA(std::move(v))); }
+
+// Both-weeks pieces, the week holding one-week pieces (-1: none) and their number.
+struct TSplit {
+  int Well, SidedW, Sided;
+  friend bool operator==(const TSplit &, const TSplit &) = default;
+};
+
+TSplit SplitOf(const TElem *e, QType q, int l) {
+  TSplit s{e->CountWellParkets(q, l), -1, 0};
+  s.Sided = e->CountSidedParkets(q, l, s.SidedW);
+  return s;
+}
+
+std::ostream &operator<<(std::ostream &os, const TSplit &s) {
+  return os << "{well " << s.Well << ", week " << s.SidedW << " x" << s.Sided << "}";
+}
+
+}  // namespace
+
+TEST(ChangeMat, PerWeekChangesSplitBetweenBothWeeksAndOneWeekPatterns) {
+  struct {
+    const char *Name;
+    int Weeks;
+    std::vector<int> Start, Change;
+    TSplit Want;
+  } cases[] = {
+      {"one week, +2", 1, {3}, {2}, {5, -1, 0}},
+      {"one week, -3", 1, {3}, {-3}, {0, -1, 0}},
+      {"3 both, (-1,0)", 2, {3, 3}, {-1, 0}, {2, 1, 1}},
+      {"2 both + 1 week-0, (0,+1)", 2, {3, 2}, {0, 1}, {3, -1, 0}},
+      {"2 both, (+3,+1)", 2, {2, 2}, {3, 1}, {3, 0, 2}},
+      {"2 both + 1 week-0, (-1,-2)", 2, {3, 2}, {-1, -2}, {0, 0, 2}},
+      {"opposite signs, (+1,-1)", 2, {2, 2}, {1, -1}, {1, 0, 2}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFixtureTask task;
+    TSmallSchool s = BuildSmallSchool(c.Weeks, false);
+    TElem *e = NewItem(NewSubject(u"生物"_s), {s.Bans[0]}, {s.Teachers[0]}, {0});
+    e->ChangeMat(QType::正, 1, WA(c.Start));
+    e->ChangeMat(QType::正, 1, WA(c.Change));
+    EXPECT_EQ(SplitOf(e, QType::正, 1), c.Want);
+    // The pieces falling in each week follow the start plus the change.
+    const TWTASInt weeks = e->CalcWeekParkets(QType::正, 1);
+    for (int w = 0; w < c.Weeks; ++w) EXPECT_EQ(weeks.Seprs[w], c.Start[w] + c.Change[w]) << "week " << w;
+  }
+}
+
+TEST(ChangeMat, ChangesOutsideAByteAreRefusedBeforeAnyPieceMoves) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, false);
+  TElem *e = s.Elem(0, u"数学"_s);
+  const int before = e->CountWellParkets(QType::正, 1);
+  EXPECT_EQ(FaultOf([&] { e->ChangeMat(QType::正, 1, WA({300})); }), u"TElem.ChangeMat"_s);
+  EXPECT_EQ(FaultOf([&] { e->ChangeMat(QType::正, 1, WA({1, 1})); }), u"TElem.ChangeMat"_s);
+  EXPECT_EQ(e->CountWellParkets(QType::正, 1), before);
+  TError2 err;
+  EXPECT_FALSE(e->MNTCheckBefore_一周课数Change(QType::正, W({200}), err));
+  EXPECT_EQ(err.Keynote, KMsgCount);
+}
+
+TEST(ChangeMat, WeeklyCountEdit) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, false);
+  TInst &inst = task.Inst();
+  TElem *chinese = s.Elem(0, u"语文"_s);  // 5 a week, one double period
+  TTeacher *zhang = s.Teachers[0];
+  TBan *ban = s.Bans[0];
+  const int banBefore = ban->F课节数[QType::正].Total;
+  const int zhangBefore = zhang->F课节数.Total;
+  const float valueBefore = chinese->F课值;
+
+  // Three single pieces remain; four cannot go.
+  TError2 err;
+  EXPECT_FALSE(chinese->MNTCheckBefore_一周课数Change(QType::正, W({-4}), err));
+  EXPECT_EQ(err.Keynote, KMsgCount);
+  err = {};
+  ASSERT_TRUE(chinese->MNTCheckBefore_一周课数Change(QType::正, W({2}), err));
+  chinese->MNT_一周课数Change(QType::正, W({2}));
+  EXPECT_EQ(chinese->F课节数[QType::正].Total, 7);
+  EXPECT_EQ(chinese->FNol[QType::正][1].Total, 5);
+  EXPECT_EQ(chinese->CountWellParkets(QType::正, 1), 5);
+  EXPECT_FLOAT_EQ(chinese->F课值, valueBefore + 2 * inst.FQECSetting[QType::正].折算率);
+  EXPECT_EQ(ban->F课节数[QType::正].Total, banBefore + 2);
+  EXPECT_EQ(zhang->F课节数.Total, zhangBefore + 2);
+
+  // The only lesson kind cannot drop to 0; with another kind it can.
+  TElem *bio = NewItem(NewSubject(u"生物"_s), {ban}, {zhang}, {3});
+  bio->ChangeMat(QType::正, 1, WA({3}));
+  err = {};
+  EXPECT_FALSE(bio->MNTCheckBefore_一周课数Change(QType::正, W({-3}), err));
+  EXPECT_EQ(err.Keynote, KMsgCount);
+  TElem::TSeedInfo seed = TElem::TSeedInfo::Create(bio);
+  seed.Course = NewSubject(u"化学"_s);
+  seed.Coursub = seed.Course->FCoursubs.front();
+  seed.课节数[QType::晚] = W({1});
+  TElem *chem = new TElem(seed);
+  chem->ChangeMat(QType::正, 1, WA({3}));
+  err = {};
+  EXPECT_TRUE(chem->MNTCheckBefore_一周课数Change(QType::正, W({-3}), err));
+  chem->MNT_一周课数Change(QType::正, W({-3}));
+  EXPECT_EQ(chem->F课节数[QType::正].Total, 0);
+  EXPECT_EQ(chem->CountWellParkets(QType::正, 1), 0);
+}
+
+TEST(ChangeMat, RunEdits) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, false);
+  TCourse *bio = NewSubject(u"生物"_s);
+  TElem *five = NewItem(bio, {s.Bans[0]}, {s.Teachers[0]}, {5});
+  five->ChangeMat(QType::正, 1, WA({5}));
+  TElem *six = NewItem(bio, {s.Bans[1]}, {s.Teachers[0]}, {6});
+  six->ChangeMat(QType::正, 1, WA({6}));
+
+  TError2 err;
+  EXPECT_FALSE(five->MNTCheckBefore_非常节连数Change(QType::正, 3, W({2}), err));
+  EXPECT_EQ(err.Keynote, KMsgRuns);
+  err = {};
+  ASSERT_TRUE(six->MNTCheckBefore_非常节连数Change(QType::正, 3, W({2}), err));
+  const float value = six->F课值;
+  six->MNT_非常节连数Change(QType::正, 3, W({2}));
+  EXPECT_EQ(six->CountWeekParkets(QType::正, 1, 0), 0);
+  EXPECT_EQ(six->CountWeekParkets(QType::正, 3, 0), 2);
+  EXPECT_EQ(six->FNol[QType::正][3].Total, 2);
+  EXPECT_EQ(six->FNol[QType::正][1].Total, 0);
+  // Runs only group the same lessons differently.
+  EXPECT_EQ(six->F课节数[QType::正].Total, 6);
+  EXPECT_FLOAT_EQ(six->F课值, value);
+
+  // One run of 2 in the week: two cannot be dissolved.
+  TElem *chinese = s.Elem(0, u"语文"_s);
+  err = {};
+  EXPECT_FALSE(chinese->MNTCheckBefore_非常节连数Change(QType::正, 2, W({-2}), err));
+  EXPECT_EQ(err.Keynote, KMsgRuns);
+  err = {};
+  ASSERT_TRUE(chinese->MNTCheckBefore_非常节连数Change(QType::正, 2, W({-1}), err));
+  chinese->MNT_非常节连数Change(QType::正, 2, W({-1}));
+  EXPECT_EQ(chinese->CountWellParkets(QType::正, 2), 0);
+  EXPECT_EQ(chinese->CountWellParkets(QType::正, 1), 5);
+  EXPECT_EQ(chinese->F课节数[QType::正].Total, 5);
+}
+
+// The teacher's relation records follow the items it teaches (created, counted, freed).
+TEST(ChangeMat, TeacherRelationRecordsFollowTheItems) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, false);
+  TInst &inst = task.Inst();
+  auto *grade = new TGrade(u"高二"_s);
+  TTeacherGroup *gradeGroup = TTeacherGroup::CreateOfGKGrade(QString(), grade);
+  auto ofGrade = [grade](const QString &name) {
+    TBan::TSeedInfo b;
+    b.name = name;
+    b.Grade = grade;
+    return new TBan(b);
+  };
+  TBan *a = ofGrade(u"高二1班"_s), *b = ofGrade(u"高二2班"_s);
+  TTeacher *t = TTeacher::MNT_New(u"孙老师"_s);
+  TCourse *bio = NewSubject(u"生物"_s, true);
+  TCoursub *main = bio->FCoursubs.front();
+
+  // Two classes of one grade: one grade record holding the item once.
+  TElem *both = NewItem(bio, {a, b}, {t}, {2});
+  ASSERT_TRUE(t->FGrades_About.Contains(grade));
+  EXPECT_EQ((*t->FGrades_About.Find(grade))->FElems, std::vector<TElem *>{both});
+  EXPECT_EQ(std::count(grade->FTeachers.begin(), grade->FTeachers.end(), t), 1);
+  EXPECT_EQ(std::count(t->FTeacherGroups.begin(), t->FTeacherGroups.end(), gradeGroup), 1);
+  // The first item of a main subdivision enters the main subdivisions.
+  EXPECT_EQ(t->FCoursubsLPE, std::vector<TCoursub *>{main});
+
+  // A lesson kind that does not count for teachers changes the lessons only.
+  inst.FQECSetting[QType::正].Enabled_教师课量当作 = false;
+  const int counted = t->F课节数当作;
+  both->ChangeMat(QType::正, 1, WA({2}));
+  both->MNT_一周课数Change(QType::正, W({1}));
+  EXPECT_EQ(t->F课节数.Total, 3);
+  EXPECT_EQ(t->F课节数.Seprs[QType::正], 3);
+  EXPECT_EQ(t->F课节数当作, counted);
+  EXPECT_EQ((*t->FCourses_About.Find(bio))->F课节数[QType::正], 3);
+
+  // The last item of the subject takes the teacher out of the subject and its group,
+  // and out of the main subdivisions.
+  DeleteItem(both);
+  EXPECT_FALSE(t->FCourses_About.Contains(bio));
+  EXPECT_EQ(std::count(bio->FTeachers.begin(), bio->FTeachers.end(), t), 0);
+  EXPECT_EQ(std::count(t->FTeacherGroups.begin(), t->FTeacherGroups.end(), bio->TeacherGroup()), 0);
+  EXPECT_EQ(std::count(t->FTeacherGroups.begin(), t->FTeacherGroups.end(), gradeGroup), 0);
+  EXPECT_TRUE(t->FCoursubsLPE.empty());
+  EXPECT_EQ(t->F课节数.Total, 0);
+  (void)s;
+}
+
+// Deleting an item frees the class's exclusive pairs of its subject with it: no pair is
+// left pointing into the freed relation record.
+TEST(ChangeMat, DeletingAnItemFreesTheClassPairsOfItsSubject) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, false);
+  TInst &inst = task.Inst();
+  TBan *ban = s.Bans[0];
+  auto pair = [&](const QString &c1, const QString &c2, TCmxk k, QChar mode) {
+    TCmx::TSeedInfo x;
+    x.Ban = ban;
+    x.Course1 = s.Course(c1);
+    x.Course2 = s.Course(c2);
+    x.Cmxk = k;
+    x.RG = TRuleGate::Create(EType::R, mode);
+    return new TCmx(x);
+  };
+  TCmx *p1 = pair(u"数学"_s, u"物理"_s, TCmxk::cmxk前后节次不相邻, u' ');
+  pair(u"物理"_s, u"英语"_s, TCmxk::cmxk一天半天不相容, u'日');
+  TCmx *keep = pair(u"数学"_s, u"英语"_s, TCmxk::cmxk一天半天不相容, u'口');
+  ASSERT_EQ(inst.FCmxs.size(), 3u);
+  DeleteItem(s.Elem(0, u"物理"_s));
+  EXPECT_EQ(inst.FCmxs, std::vector<TCmx *>{keep});
+  EXPECT_TRUE(ban->FCmx1s.empty());
+  EXPECT_EQ(ban->FCmx23s, std::vector<TCmx *>{keep});
+  const TBan::TCourseAbout *math = *ban->FCourses_About.Find(s.Course(u"数学"_s));
+  EXPECT_TRUE(math->Cmx1s.empty());
+  EXPECT_FALSE(math->mxCourses.Contains(s.Course(u"物理"_s)));
+  (void)p1;
+}

@@ -1,0 +1,237 @@
+// The wizard builders of campuses, grades, subjects, subdivisions, teachers, classes and
+// groups, run from a small wizard model in the order the new task is built.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/grids/level_grid.h"
+#include "entity_fixture.h"
+#include "model/course.h"
+#include "model/coursub.h"
+#include "model/grade.h"
+#include "model/groups.h"
+#include "model/inst.h"
+#include "setup/ntk_model.h"
+#include "tests/setup/ntk_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NtkBuilders : public TEntityTest {
+protected:
+  void SetUp() override {
+    TEntityTest::SetUp();
+    GInst->FCSNEnabled = true;
+    GUcBooks = TUcBooks::CreateFromJosn(nlohmann::ordered_json::array({ntk_test::BookJson()}));
+  }
+  void TearDown() override {
+    FModel.reset();
+    GUcBooks.reset();
+  }
+
+  // A fresh wizard model of the task's shape: one week of 5 days with 4 morning and 4
+  // afternoon periods, all working.
+  TNTKO &Model() {
+    FModel.reset();
+    std::vector<QString> titles, ids;
+    for (int d = 0; d < 5; ++d) {
+      titles.push_back(u"第%1天"_s.arg(d + 1));
+      ids.push_back(QString::number(d + 1));
+    }
+    FModel = std::make_unique<TNTKO>(1, titles, ids, 5);
+    FModel->SchoolKind = TSchoolKind::初中;
+    FModel->UcBook = u"普通中学"_s;
+    TTimaking &t = FModel->Timaking;
+    t.Decide一天节数MAPN(0, 4, 4, 0);
+    t.DecideDAP正补表By补课日次(u"00000"_s, u"00000"_s);
+    t.Decide大间({});
+    t.DecideDH作息表By公休时间({});
+    FModel->Decide常规节连模式(T常规节连模式::jlnm12);
+    return *FModel;
+  }
+
+  // The entity builders in the order the new task runs them.
+  static void BuildEntities() {
+    TXiao::CreateItemsNTK();
+    TGrade::CreateItemsNTK();
+    TCourse::CreateItemsNTK();
+    TCourse::Loads统设不排表NTK();
+    TTeacher::CreateItemsNTK();
+    TTeacher::Loads个设不排表NTK();
+    TCoursub::CreateItemsNTK();
+    TCoursub::Loads分设不排表NTK();
+    TTeacherGroup::CreateItemsNTK();
+    TTeacherGroup::Loads组设不排表NTK();
+    TBan::CreateItemsNTK();
+    TBan::Loads个设预排表NTK();
+    TBan::Loads个设不排表NTK();
+    TBanGroup::CreateItemsNTK();
+    TBanGroup::Loads组设预排表NTK();
+    TBanGroup::Loads组设不排表NTK();
+  }
+
+  static void Lessons(TNTKO &m, const char16_t *ban, const char16_t *course, int n, const char16_t *teacher) {
+    TNTKBCAbout &cell = m.Bans().Get(QString::fromUtf16(ban))->BcAbout(*m.Courses().Get(QString::fromUtf16(course)));
+    cell.Decide一周节数(QType::正, {n});
+    cell.Decide教师({QString::fromUtf16(teacher)});
+  }
+
+  std::unique_ptr<TNTKO> FModel;
+};
+
+template <class T>
+QStringList Names(const std::vector<T *> &items) {
+  QStringList r;
+  for (const T *i : items) r.append(i->Name());
+  return r;
+}
+
+TEST_F(NtkBuilders, BuildTheWizardsEntitiesInItsOrder) {
+  TNTKO &m = Model();
+  TNTKBan *b1 = m.Bans().Add(u"一班"_s);
+  b1->DecideGrade(u"高一"_s);
+  b1->DecideXiao(u"东校"_s);
+  b1->DecideZhuren(u"王平"_s);
+  TNTKBan *b2 = m.Bans().Add(u"二班"_s);
+  b2->DecideGrade(u"高二"_s);
+  b2->DecideXiao(u"西校"_s);
+  b2->Priority.Set低();
+  TNTKCourse *math = m.Courses().Add(u"数学"_s, {});
+  m.Courses().Add(u"语文"_s, {});
+  Lessons(m, u"一班", u"数学", 5, u"王平");
+  Lessons(m, u"二班", u"数学", 5, u"李兰");
+  Lessons(m, u"一班", u"语文", 4, u"王平");
+  Lessons(m, u"二班", u"语文", 4, u"王平");
+  for (TNTKCourse *c : m.Courses()) c->DecideCoursubs_Graded();
+  TNTKTeacher *wang = m.Teachers().Get(u"王平"_s);
+  wang->KJMSpecified = u"WP"_s;
+  wang->Priority.Set低();
+  wang->RG一天之内不多口.SetYR(EType::Y, u' ');
+  wang->RG晚饭从容.SetYR(EType::R, u' ');
+  wang->RG有课日聚散.SetYR(EType::Y, u' ');
+  b1->AddGroupCustom(u"理科班"_s);
+  b2->AddGroupCustom(u"理科班"_s);
+  m.Teachers().Get(u"李兰"_s)->AddGroupCustom(u"备课组"_s);
+  m.科目指定时间不排课().Add(u"数学"_s)->DAHArray_GYR[0][1] = EType::Y;
+  m.科目指定时间不排课().Add(u"数学-高一"_s)->DAHArray_GYR[1][2] = EType::R;
+  m.教师指定时间不排课().Add(u"王平"_s)->DAHArray_GYR[1][3] = EType::Y;
+  m.教师指定时间不排课().Add(u"备课组"_s)->DAHArray_GYR[4][7] = EType::R;
+  m.教师指定时间不排课().Add(u"无此人"_s)->DAHArray_GYR[0][0] = EType::R;
+  m.班级指定时间不排课().Add(u"一班"_s)->DAHArray_GYR[2][3] = EType::Y;
+  m.班级指定时间不排课().Add(u"理科班"_s)->DAHArray_GYR[3][0] = EType::R;
+
+  BuildEntities();
+
+  const TInst &t = *GInst;
+  EXPECT_EQ(Names(t.FXiaos), (QStringList{u"东校"_s, u"西校"_s}));
+  EXPECT_EQ(Names(t.FGrades), (QStringList{u"高一"_s, u"高二"_s}));
+
+  ASSERT_EQ(Names(t.FCourses), (QStringList{u"数学"_s, u"语文"_s}));
+  TCourse *c = TCourse::GetItem(u"数学"_s);
+  EXPECT_EQ(c->SimplestName(), u"数"_s);
+  EXPECT_EQ(c->KexArray_DG()[TKex::文].Value, math->UcCHAR.KexArray_DG[TKex::文].Value);
+  EXPECT_FALSE(c->RG单时班数上限().Enabled());
+  EXPECT_EQ(c->RG统设不排表().SaveToFNS(), u"D0H1○"_s);
+
+  ASSERT_EQ(Names(t.FCoursubs), (QStringList{u"数学-高一"_s, u"数学-高二"_s, u"语文"_s}));
+  TCoursub *cs = TCoursub::GetItem(u"数学-高一"_s);
+  EXPECT_EQ(cs->Importance().Value, math->UcCHAR.Importance.Value);
+  EXPECT_TRUE(cs->LPE());
+  EXPECT_TRUE(cs->GH12Array_有权()[1]);
+  EXPECT_EQ(cs->RG分设不排表()->SaveToFNS(), u"D1H2×"_s);
+  EXPECT_FALSE(TCoursub::GetItem(u"语文"_s)->LPE());
+
+  ASSERT_EQ(Names(t.FTeachers), (QStringList{u"王平"_s, u"李兰"_s}));
+  TTeacher *w = TTeacher::GetItem(u"王平"_s);
+  EXPECT_EQ(w->FKJMSpecified, u"WP"_s);
+  EXPECT_EQ(w->FImportance.DGK, TDGKind::dgk低);
+  EXPECT_TRUE(w->FRG一天不多口.Enabled());
+  EXPECT_TRUE(w->FRG饭从容[TJianKind::jk晚间].Enabled());
+  EXPECT_FALSE(w->FRG饭从容[TJianKind::jk午间].Enabled());
+  EXPECT_TRUE(w->FRG有课日聚散.Enabled());
+  EXPECT_FALSE(w->FRG区间不多趟.Enabled());
+  EXPECT_EQ(w->FRG个设不排表->SaveToFNS(), u"D1H3○"_s);
+
+  EXPECT_EQ(Names(t.FTeacherGroups),
+            (QStringList{u"所有教师"_s, u"班主任"_s, u"高一"_s, u"高二"_s, u"数学"_s, u"数学-高一"_s,
+                         u"数学-高二"_s, u"语文"_s, u"备课组"_s}));
+  TTeacherGroup *tg = t.FTeacherGroups.back();
+  EXPECT_EQ(tg->FCustomMembers, (std::vector<TTeacher *>{TTeacher::GetItem(u"李兰"_s)}));
+  EXPECT_EQ(tg->FRG组设不排表->SaveToFNS(), u"D4H7×"_s);
+
+  ASSERT_EQ(Names(t.FBans), (QStringList{u"一班"_s, u"二班"_s}));
+  TBan *ban1 = TBan::GetItem(u"一班"_s);
+  TBan *ban2 = TBan::GetItem(u"二班"_s);
+  EXPECT_EQ(ban1->FGrade, TGrade::GetItem(u"高一"_s));
+  EXPECT_EQ(ban1->FXiao, TXiao::GetItem(u"东校"_s));
+  EXPECT_EQ(ban1->FZhuren, w);
+  EXPECT_EQ(t.FZhurens, (std::vector<TTeacher *>{w}));
+  EXPECT_EQ(ban2->FZhuren, nullptr);
+  EXPECT_EQ(ban2->FImportance.DGK, TDGKind::dgk低);
+  EXPECT_EQ(ban1->FRG个设不排表->SaveToFNS(), u"D2H3○"_s);
+
+  EXPECT_EQ(Names(t.FBanGroups),
+            (QStringList{u"所有班级"_s, u"高一"_s, u"高二"_s, u"东校"_s, u"西校"_s, u"理科班"_s}));
+  TBanGroup *bg = t.FBanGroups.back();
+  EXPECT_EQ(bg->FCustomMembers, (std::vector<TBan *>{ban1, ban2}));
+  EXPECT_EQ(bg->FRG组设不排表->SaveToFNS(), u"D3H0×"_s);
+}
+
+TEST_F(NtkBuilders, NeedTheWizardModel) {
+  EXPECT_EQ(EntityFaultOf([] { TCourse::CreateItemsNTK(); }), u"TNTKO.Current"_s);
+  EXPECT_EQ(EntityFaultOf([] { TBan::Loads个设不排表NTK(); }), u"TNTKO.Current"_s);
+  EXPECT_TRUE(GInst->FCourses.empty());
+}
+
+// A name that the grid notation cannot hold (or that breaks another rule of typed
+// names) never enters the task from the wizard either; the builder names it.
+TEST_F(NtkBuilders, RefuseNamesTheNameRulesRefuse) {
+  struct Case {
+    const char *what;
+    std::function<void(TNTKO &)> fill;
+    std::function<void()> build;
+    QString fault;
+  } const cases[] = {
+      {"class", [](TNTKO &m) { m.Bans().Add(u"一班(1)"_s); }, [] { TBan::CreateItemsNTK(); },
+       u"TBan.CreateItemsNTK: 名称 \"一班(1)\" 班级名称不得包含中英文及数字之外的非法字符!"_s},
+      {"teacher", [](TNTKO &m) { m.Teachers().Add(u"王 平"_s); }, [] { TTeacher::CreateItemsNTK(); },
+       u"TTeacher.CreateItemsNTK: 名称 \"王 平\" 教师名称不得包含中英文及数字之外的非法字符!"_s},
+      {"subject", [](TNTKO &m) { m.Courses().Add(u"数学&"_s, u"数"_s); }, [] { TCourse::CreateItemsNTK(); },
+       u"TCourse.CreateItemsNTK: 名称 \"数学&\" 科目名称不得包含中英文及数字之外的非法字符！"_s},
+      {"grade", [](TNTKO &m) { m.Grades.append(u"高_一"_s); }, [] { TGrade::CreateItemsNTK(); },
+       u"TGrade.CreateItemsNTK: 名称 \"高_一\" 不得包含中英文及数字之外的非法字符"_s},
+      {"campus", [](TNTKO &m) { m.Xiaos.append(u"1校"_s); }, [] { TXiao::CreateItemsNTK(); },
+       u"TXiao.CreateItemsNTK: 名称 \"1校\" 开头不得为数字"_s},
+      {"class group", [](TNTKO &m) { m.BanGroupsCustom().Add(u"甲|乙"_s); }, [] { TBanGroup::CreateItemsNTK(); },
+       u"TBanGroup.CreateItemsNTK: 名称 \"甲|乙\" 不得包含中英文及数字之外的非法字符"_s},
+      {"teacher group", [](TNTKO &m) { m.TeacherGroupsCustom().Add(u"1组"_s); },
+       [] { TTeacherGroup::CreateItemsNTK(); }, u"TTeacherGroup.CreateItemsNTK: 名称 \"1组\" 开头不得为数字"_s},
+      {"subdivision",
+       [](TNTKO &m) {
+         TNTKCourse *c = m.Courses().Add(u"数学"_s, {});
+         m.Coursubs().Add(*c, u"高:一"_s, {});
+       },
+       [] {
+         TCourse::CreateItemsNTK();
+         TCoursub::CreateItemsNTK();
+       },
+       u"TCoursub.CreateItemsNTK: 名称 \"数学-高:一\" 的分设名称不得包含中英文及数字之外的非法字符"_s},
+  };
+  for (const Case &c : cases) {
+    TScopedTask task;
+    TCycle cycle;
+    cycle.Days = 5;
+    BuildCalendar(cycle);
+    c.fill(Model());
+    EXPECT_EQ(EntityFaultOf(c.build), c.fault) << c.what;
+    EXPECT_TRUE(GInst->FBans.empty() && GInst->FTeachers.empty() && GInst->FCoursubs.empty() &&
+                GInst->FGrades.empty() && GInst->FXiaos.empty())
+        << c.what;
+    FModel.reset();
+  }
+}
+
+}  // namespace
