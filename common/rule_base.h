@@ -4,7 +4,7 @@
 // operations; TRule::Create asks them once and keeps the answers in the F… fields,
 // which never change afterwards (the per-task state is in the task's rule settings).
 //
-// What the original asks of a rule class is asked here of its single object: the
+// What is asked of a rule class is asked here of its single object: the
 // class operations are const member functions, and TRuleClass identifies the class.
 #include <QChar>
 #include <QHash>
@@ -43,7 +43,7 @@ public:
   bool FNL单双周乘除2 = false;
   bool FDD = false;
 
-  // Builds the object without asking its declarations (the original's CreateOfInstNew).
+  // Builds the object without asking its declarations (CreateOfInstNew).
   TRule() = default;
   virtual ~TRule() = default;
   TRule(const TRule &) = delete;
@@ -58,7 +58,7 @@ public:
   // The rule's class name, such as "TRU教师单日课数上限"; every rule supplies it.
   virtual QString ClassName() const = 0;
 
-  // Virtual operations, in the original's slot order.
+  // Virtual operations, in their fixed slot order.
   virtual THITClass GetHITClass() const = 0;
   virtual int PartCount() const;
   virtual QString IndexToPart(int RulePartIndex) const;
