@@ -1,4 +1,5 @@
 #include "engine/distributions/bist.h"
+#include "engine/distributions/class_dist_edits.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -121,50 +122,27 @@ TBist *TBist::MNT_Custom_New() { return new TBist(TSeedInfo::CreateCustom()); }
 void TBist::MNT_Custom_Del(TBist *Bist) { delete Bist; }
 
 void TBist::MNT_Custom_BanAdd(TBan *Ban) {
-  if (Ban == nullptr || Ops::Listed(this, Ban)) ZoRaise(u"TBist.MNT_Custom_BanAdd"_s);
-  FBans.push_back(Ban);
-  Ops::InstallIfConcerned(this, Ban);
+  TClassDistEdits<TBist>::BanAdd(*this, Ban, u"TBist.MNT_Custom_BanAdd"_s);
 }
 
 void TBist::MNT_Custom_BanRemove(TBan *Ban) {
-  if (!Ops::Listed(this, Ban)) ZoRaise(u"TBist.MNT_Custom_BanRemove"_s);
-  Ops::UninstallIfConcerned(this, Ban);
-  dist::RemoveFirst(FBans, Ban);
+  TClassDistEdits<TBist>::BanRemove(*this, Ban, u"TBist.MNT_Custom_BanRemove"_s);
 }
 
 void TBist::MNT_Custom_CourseAdd(TCourse *Course) {
-  if (Course == nullptr || !FCourseLtd || dist::Contains(FCourses, Course))
-    ZoRaise(u"TBist.MNT_Custom_CourseAdd"_s);
-  FCourses.push_back(Course);
-  for (TBan *b : FBans) {
-    if (!b->CheckCourse(Course)) continue;
-    if (!Ops::EntityInstalled(this, b)) Ops::InstallEntity(this, b);
-    Ops::InstallPair(this, b, Course);
-  }
+  TClassDistEdits<TBist>::CourseAdd(*this, Course, u"TBist.MNT_Custom_CourseAdd"_s);
 }
 
 void TBist::MNT_Custom_CourseRemove(TCourse *Course) {
-  if (!FCourseLtd || !dist::Contains(FCourses, Course)) ZoRaise(u"TBist.MNT_Custom_CourseRemove"_s);
-  dist::RemoveFirst(FCourses, Course);
-  for (TBan *b : FBans) {
-    if (!b->CheckCourse(Course)) continue;
-    Ops::UninstallPair(this, b, Course);
-    if (!Ops::Concerned(this, b)) Ops::UninstallEntity(this, b);
-  }
+  TClassDistEdits<TBist>::CourseRemove(*this, Course, u"TBist.MNT_Custom_CourseRemove"_s);
 }
 
 void TBist::MNT_Custom_CourseLtdOffToOn() {
-  if (FCourseLtd) ZoRaise(u"TBist.MNT_Custom_CourseLtdOffToOn"_s);
-  Ops::UninstallAll(this);
-  FCourseLtd = true;
-  FCourses.clear();
+  TClassDistEdits<TBist>::CourseLtdOffToOn(*this, u"TBist.MNT_Custom_CourseLtdOffToOn"_s);
 }
 
 void TBist::MNT_Custom_CourseLtdOnToOff() {
-  if (!FCourseLtd) ZoRaise(u"TBist.MNT_Custom_CourseLtdOnToOff"_s);
-  FCourseLtd = false;
-  FCourses.clear();
-  Ops::InstallMissing(this);
+  TClassDistEdits<TBist>::CourseLtdOnToOff(*this, u"TBist.MNT_Custom_CourseLtdOnToOff"_s);
 }
 
 bool TBist::MNTCheckBefore_Custom_QChange(QType, TError2 &err) const {
@@ -186,50 +164,25 @@ void TBist::MNT_Custom_RGChange(const TRuleGate &Value) {
 }
 
 void TBist::MNT_Custom_DHChange(TDH DH) {
-  if (DH.d < 0 || DH.d >= FTimapDH.DNUM || DH.h < 0 || DH.h >= FTimapDH.HNUM)
-    ZoRaise(u"TBist.MNT_Custom_DHChange"_s);
-  const bool was = FTimapDH.IsChecked(DH.d, DH.h);
-  if (was) Ops::CellOut(this, DH);
-  FTimapDH.DHChange(DH);
-  Classify();
-  if (!was) Ops::CellIn(this, DH);
+  TClassDistEdits<TBist>::DHChange(*this, DH, u"TBist.MNT_Custom_DHChange"_s);
 }
 
 // ---- hooks
 
 void TBist::MNTDoBefore_BanDel(TBan *Ban) {
-  if (!Ops::Listed(this, Ban)) ZoRaise(u"TBist.MNTDoBefore_BanDel"_s);
-  Ops::UninstallIfConcerned(this, Ban);
-  dist::RemoveFirst(FBans, Ban);
+  TClassDistEdits<TBist>::BanRemove(*this, Ban, u"TBist.MNTDoBefore_BanDel"_s);
 }
 
 void TBist::MNTDoBefore_CourseDel(TCourse *Course) {
-  if (!CheckCourseCovered(Course)) ZoRaise(u"TBist.MNTDoBefore_CourseDel"_s);
-  if (FCourseLtd) dist::RemoveFirst(FCourses, Course);
+  TClassDistEdits<TBist>::CourseDel(*this, Course, u"TBist.MNTDoBefore_CourseDel"_s);
 }
 
 void TBist::MNTDoAfter_ElemNew(TElem *Elem) {
-  TCourse *c = Elem->FCourse;
-  bool any = false;
-  for (TBan *b : Elem->FBans) any = any || Ops::Listed(this, b);
-  if (!any || !CheckCourseCovered(c)) ZoRaise(u"TBist.MNTDoAfter_ElemNew"_s);
-  for (TBan *b : Elem->FBans) {
-    if (!Ops::Listed(this, b)) continue;
-    if (Ops::ConcernedCount(this, b) == 1) Ops::InstallEntity(this, b);
-    Ops::InstallPair(this, b, c);
-  }
+  TClassDistEdits<TBist>::ElemNew(*this, Elem, u"TBist.MNTDoAfter_ElemNew"_s);
 }
 
 void TBist::MNTDoBefore_ElemDel(TElem *Elem) {
-  TCourse *c = Elem->FCourse;
-  bool any = false;
-  for (TBan *b : Elem->FBans) any = any || Ops::Listed(this, b);
-  if (!any || !CheckCourseCovered(c)) ZoRaise(u"TBist.MNTDoBefore_ElemDel"_s);
-  for (TBan *b : Elem->FBans) {
-    if (!Ops::Listed(this, b)) continue;
-    Ops::UninstallPair(this, b, c);
-    if (Ops::ConcernedCount(this, b) == 1) Ops::UninstallEntity(this, b);
-  }
+  TClassDistEdits<TBist>::ElemDel(*this, Elem, u"TBist.MNTDoBefore_ElemDel"_s);
 }
 
 // ---- document

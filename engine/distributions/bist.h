@@ -107,6 +107,7 @@ public:
   TTimapDHTYP FTimapDHTYP = TTimapDHTYP::timapdhtypNon;
 
 private:
+  template <class> friend struct TClassDistEdits;
   void Classify();
 };
 

@@ -1,4 +1,5 @@
 #include "engine/distributions/bistl.h"
+#include "engine/distributions/class_dist_edits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,50 +99,27 @@ TBistl *TBistl::MNT_New(LLLType lll) { return new TBistl(TSeedInfo::CreateCustom
 void TBistl::MNT_Del(TBistl *Bistl) { delete Bistl; }
 
 void TBistl::MNT_BanAdd(TBan *Ban) {
-  if (Ban == nullptr || Ops::Listed(this, Ban)) ZoRaise(u"TBistl.MNT_BanAdd"_s);
-  FBans.push_back(Ban);
-  Ops::InstallIfConcerned(this, Ban);
+  TClassDistEdits<TBistl>::BanAdd(*this, Ban, u"TBistl.MNT_BanAdd"_s);
 }
 
 void TBistl::MNT_BanRemove(TBan *Ban) {
-  if (!Ops::Listed(this, Ban)) ZoRaise(u"TBistl.MNT_BanRemove"_s);
-  Ops::UninstallIfConcerned(this, Ban);
-  dist::RemoveFirst(FBans, Ban);
+  TClassDistEdits<TBistl>::BanRemove(*this, Ban, u"TBistl.MNT_BanRemove"_s);
 }
 
 void TBistl::MNT_CourseAdd(TCourse *Course) {
-  if (Course == nullptr || !FCourseLtd || dist::Contains(FCourses, Course))
-    ZoRaise(u"TBistl.MNT_CourseAdd"_s);
-  FCourses.push_back(Course);
-  for (TBan *b : FBans) {
-    if (!b->CheckCourse(Course)) continue;
-    if (!Ops::EntityInstalled(this, b)) Ops::InstallEntity(this, b);
-    Ops::InstallPair(this, b, Course);
-  }
+  TClassDistEdits<TBistl>::CourseAdd(*this, Course, u"TBistl.MNT_CourseAdd"_s);
 }
 
 void TBistl::MNT_CourseRemove(TCourse *Course) {
-  if (!FCourseLtd || !dist::Contains(FCourses, Course)) ZoRaise(u"TBistl.MNT_CourseRemove"_s);
-  dist::RemoveFirst(FCourses, Course);
-  for (TBan *b : FBans) {
-    if (!b->CheckCourse(Course)) continue;
-    Ops::UninstallPair(this, b, Course);
-    if (!Ops::Concerned(this, b)) Ops::UninstallEntity(this, b);
-  }
+  TClassDistEdits<TBistl>::CourseRemove(*this, Course, u"TBistl.MNT_CourseRemove"_s);
 }
 
 void TBistl::MNT_CourseLtdOffToOn() {
-  if (FCourseLtd) ZoRaise(u"TBistl.MNT_CourseLtdOffToOn"_s);
-  Ops::UninstallAll(this);
-  FCourseLtd = true;
-  FCourses.clear();
+  TClassDistEdits<TBistl>::CourseLtdOffToOn(*this, u"TBistl.MNT_CourseLtdOffToOn"_s);
 }
 
 void TBistl::MNT_CourseLtdOnToOff() {
-  if (!FCourseLtd) ZoRaise(u"TBistl.MNT_CourseLtdOnToOff"_s);
-  FCourseLtd = false;
-  FCourses.clear();
-  Ops::InstallMissing(this);
+  TClassDistEdits<TBistl>::CourseLtdOnToOff(*this, u"TBistl.MNT_CourseLtdOnToOff"_s);
 }
 
 bool TBistl::MNTCheckBefore_QChange(QType, TError2 &err) const {
@@ -163,50 +141,25 @@ void TBistl::MNT_RGChange(const TRuleGate &Value) {
 }
 
 void TBistl::MNT_DHChange(TDH DH) {
-  if (DH.d < 0 || DH.d >= FTimapDH.DNUM || DH.h < 0 || DH.h >= FTimapDH.HNUM)
-    ZoRaise(u"TBistl.MNT_DHChange"_s);
-  const bool was = FTimapDH.IsChecked(DH.d, DH.h);
-  if (was) Ops::CellOut(this, DH);
-  FTimapDH.DHChange(DH);
-  Classify();
-  if (!was) Ops::CellIn(this, DH);
+  TClassDistEdits<TBistl>::DHChange(*this, DH, u"TBistl.MNT_DHChange"_s);
 }
 
 // ---- hooks
 
 void TBistl::MNTDoBefore_BanDel(TBan *Ban) {
-  if (!Ops::Listed(this, Ban)) ZoRaise(u"TBistl.MNTDoBefore_BanDel"_s);
-  Ops::UninstallIfConcerned(this, Ban);
-  dist::RemoveFirst(FBans, Ban);
+  TClassDistEdits<TBistl>::BanRemove(*this, Ban, u"TBistl.MNTDoBefore_BanDel"_s);
 }
 
 void TBistl::MNTDoBefore_CourseDel(TCourse *Course) {
-  if (!CheckCourseCovered(Course)) ZoRaise(u"TBistl.MNTDoBefore_CourseDel"_s);
-  if (FCourseLtd) dist::RemoveFirst(FCourses, Course);
+  TClassDistEdits<TBistl>::CourseDel(*this, Course, u"TBistl.MNTDoBefore_CourseDel"_s);
 }
 
 void TBistl::MNTDoAfter_ElemNew(TElem *Elem) {
-  TCourse *c = Elem->FCourse;
-  bool any = false;
-  for (TBan *b : Elem->FBans) any = any || Ops::Listed(this, b);
-  if (!any || !CheckCourseCovered(c)) ZoRaise(u"TBistl.MNTDoAfter_ElemNew"_s);
-  for (TBan *b : Elem->FBans) {
-    if (!Ops::Listed(this, b)) continue;
-    if (Ops::ConcernedCount(this, b) == 1) Ops::InstallEntity(this, b);
-    Ops::InstallPair(this, b, c);
-  }
+  TClassDistEdits<TBistl>::ElemNew(*this, Elem, u"TBistl.MNTDoAfter_ElemNew"_s);
 }
 
 void TBistl::MNTDoBefore_ElemDel(TElem *Elem) {
-  TCourse *c = Elem->FCourse;
-  bool any = false;
-  for (TBan *b : Elem->FBans) any = any || Ops::Listed(this, b);
-  if (!any || !CheckCourseCovered(c)) ZoRaise(u"TBistl.MNTDoBefore_ElemDel"_s);
-  for (TBan *b : Elem->FBans) {
-    if (!Ops::Listed(this, b)) continue;
-    Ops::UninstallPair(this, b, c);
-    if (Ops::ConcernedCount(this, b) == 1) Ops::UninstallEntity(this, b);
-  }
+  TClassDistEdits<TBistl>::ElemDel(*this, Elem, u"TBistl.MNTDoBefore_ElemDel"_s);
 }
 
 // ---- document

@@ -90,6 +90,7 @@ public:
   TTimapDHTYP FTimapDHTYP = TTimapDHTYP::timapdhtypNon;
 
 private:
+  template <class> friend struct TClassDistEdits;
   void Classify();
 };
 
