@@ -1,5 +1,7 @@
 #include "common/cell_content.h"
 
+#include <QStringList>
+
 #include "common/enum_helpers.h"
 #include "common/zo_fault.h"
 
@@ -61,4 +63,35 @@ TMainSub<QString> T表详ViewCellContent::GetMainSubString(TDim, const QString &
   if (field2NewLine) r.Sub = second;
   else r.Main += second;
   return r;
+}
+
+QString T表详ViewCellContent::ComposeCellText(const std::vector<TMainSub<QString>> &entries) const {
+  const bool split = entries.size() == 2 && field1W;
+  QString line1;
+  if (split) {
+    const QString &a = entries[0].Main;
+    const QString &b = entries[1].Main;
+    if (!a.isEmpty() && b.isEmpty()) line1 = u"单周"_s + a;
+    else if (a.isEmpty() && !b.isEmpty()) line1 = u"双周"_s + b;
+    else line1 = u"单周"_s + a + u"|"_s + u"双周"_s + b;
+  } else {
+    QStringList parts;
+    for (const auto &e : entries) parts.append(e.Main);
+    line1 = parts.join(u'|');
+  }
+  if (!field2Vis) return line1;
+  QString line2;
+  if (split) {
+    const bool a = !entries[0].Main.isEmpty();
+    const bool b = !entries[1].Main.isEmpty();
+    if (a && !b) line2 = entries[0].Sub;
+    else if (!a && b) line2 = entries[1].Sub;
+    else line2 = entries[0].Sub + u"|"_s + entries[1].Sub;
+  } else {
+    QStringList parts;
+    for (const auto &e : entries) parts.append(e.Sub);
+    line2 = parts.join(u'|');
+  }
+  if (!line2.isEmpty()) line1 += u"\r\n"_s + line2;
+  return line1;
 }

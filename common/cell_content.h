@@ -3,6 +3,7 @@
 // the second text is shown, and whether a two-week cell is shown week by week. Stored as
 // a short text such as W科/(师).
 #include <QString>
+#include <vector>
 
 #include "common/enums.h"
 
@@ -37,6 +38,9 @@ struct T表详ViewCellContent {
   // current task. Raises "T表详ViewCellContent.CalcCellText" for another dimension, an
   // index outside the list or a day-period without a cell.
   QString CalcCellText(TDim BTDIM, int btIndex, int d, int h) const;
+  // The cell text of the entries a cell gives: one, or one per week of a two-week cycle
+  // (which the week split marks as odd and even week).
+  QString ComposeCellText(const std::vector<TMainSub<QString>> &entries) const;
 };
 
 // The layouts the class and teacher cell texts use when none is given.

@@ -62,3 +62,42 @@ TEST(CellContent, ComposesMainAndSubTexts) {
   EXPECT_EQ(b.field2DIM, TDim::师);
   EXPECT_EQ(GDefault师详CellContent.field2DIM, TDim::班);
 }
+
+// Whole cell texts from a layout and the entries a cell gives: each week is a course and
+// its class or teacher text, or free (an empty pair, as the hour cells give it).
+TEST(CellLayout, ComposesCellTexts) {
+  struct TWeek {
+    const char16_t *Course, *Other;  // nullptr: free
+  };
+  struct TCase {
+    const char16_t *Layout;
+    std::vector<TWeek> Weeks;
+    QString Text;
+  };
+  const TCase cases[] = {
+      {u"科", {{u"数学", u"张老师"}}, u"数学"_s},
+      {u"科师", {{u"A", u"B"}}, u"AB"_s},
+      {u"科(师)", {{u"A", u"B"}}, u"A(B)"_s},
+      {u"科/(师)", {{u"A", u""}}, u"A"_s},  // an empty second text gets no brackets
+      {u"科/(师)", {{u"A", u"B"}}, u"A\r\n(B)"_s},
+      {u"W班/(师)", {{u"数学", u"张老师"}}, u"张老师\r\n(张老师)"_s},
+      {u"W科/师", {{nullptr, nullptr}, {u"数学", u"张老师"}}, u"双周数学\r\n张老师"_s},
+      {u"W科/师", {{u"数学", u"张老师"}, {nullptr, nullptr}}, u"单周数学\r\n张老师"_s},
+      {u"W科", {{nullptr, nullptr}, {nullptr, nullptr}}, u"单周|双周"_s},
+      {u"W科/(师)", {{u"音乐", u"刘"}, {u"美术", u"王"}}, u"单周音乐|双周美术\r\n(刘)|(王)"_s},
+      {u"科/师", {{u"音乐", u"刘"}, {u"美术", u"王"}}, u"音乐|美术\r\n刘|王"_s},
+      {u"科/师", {{nullptr, nullptr}}, QString()},
+      {u"W科/师", {{u"数学", u"张老师"}}, u"数学\r\n张老师"_s},  // one entry: no week split
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.Layout).toStdString());
+    T表详ViewCellContent l;
+    l.readfromString(QString::fromUtf16(c.Layout));
+    std::vector<TMainSub<QString>> entries;
+    for (const TWeek &w : c.Weeks)
+      entries.push_back(w.Course ? l.GetMainSubString(TDim::班, QString::fromUtf16(w.Course),
+                                                      QString::fromUtf16(w.Other))
+                                 : TMainSub<QString>{});
+    EXPECT_EQ(l.ComposeCellText(entries), c.Text);
+  }
+}
