@@ -13,7 +13,9 @@ namespace {
 // Task files are at most this large before inflation.
 constexpr qsizetype KMaxPayloadFile = 64 * 1024 * 1024;
 
-bool Inflate(const QByteArray &in, QByteArray &out, QString &error) {
+}  // namespace
+
+bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsizetype maxInflated) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) {
     error = u"无法初始化解压缩。"_s;
@@ -35,9 +37,11 @@ bool Inflate(const QByteArray &in, QByteArray &out, QString &error) {
       return false;
     }
     out.append(buf, static_cast<qsizetype>(sizeof buf - zs.avail_out));
-    if (out.size() > KMaxInflatedPayload) {
+    if (out.size() > maxInflated) {
       inflateEnd(&zs);
-      error = u"解压后的数据超过 %1 MB 的上限。"_s.arg(KMaxInflatedPayload / (1024 * 1024));
+      error = maxInflated >= 1024 * 1024
+                  ? u"解压后的数据超过 %1 MB 的上限。"_s.arg(maxInflated / (1024 * 1024))
+                  : u"解压后的数据超过 %1 字节的上限。"_s.arg(maxInflated);
       return false;
     }
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
@@ -49,8 +53,6 @@ bool Inflate(const QByteArray &in, QByteArray &out, QString &error) {
   inflateEnd(&zs);
   return true;
 }
-
-}  // namespace
 
 QString JsonToDocumentText(const nlohmann::ordered_json &jo) {
   return QString::fromStdString(jo.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
@@ -78,9 +80,9 @@ QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo) {
   return JsonTextToZipPayload(JsonToDocumentText(jo));
 }
 
-bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error) {
+bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error, qsizetype maxInflated) {
   QByteArray raw;
-  if (!Inflate(payload, raw, error)) return false;
+  if (!InflatePayload(payload, raw, error, maxInflated)) return false;
   if (raw.size() < 2 || static_cast<uchar>(raw[0]) != 0xFF || static_cast<uchar>(raw[1]) != 0xFE) {
     error = u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s;
     return false;
@@ -105,9 +107,10 @@ bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &err
   }
 }
 
-bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error) {
+bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
+                         qsizetype maxInflated) {
   QString text;
-  return ZipPayloadToJsonText(payload, text, error) && ParseJsonText(text, jo, error);
+  return ZipPayloadToJsonText(payload, text, error, maxInflated) && ParseJsonText(text, jo, error);
 }
 
 bool ReadWholeFile(const QString &fileName, qsizetype maxSize, QByteArray &data, QString &error) {

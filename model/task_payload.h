@@ -16,10 +16,16 @@ QString JsonToDocumentText(const nlohmann::ordered_json &jo);
 QByteArray JsonTextToZipPayload(const QString &text);
 QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo);
 
+// Inflates one zlib stream whole; false with a message when it is not zlib data, ends
+// early, or inflates past maxInflated bytes.
+bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error,
+                    qsizetype maxInflated = KMaxInflatedPayload);
 // Inflates and decodes a payload into its text; false with a message on bad data.
-bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error);
+bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,
+                          qsizetype maxInflated = KMaxInflatedPayload);
 // Inflates and parses; false with a message when the data does not inflate or parse.
-bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error);
+bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
+                         qsizetype maxInflated = KMaxInflatedPayload);
 bool LoadZipJsonFile(const QString &fileName, nlohmann::ordered_json &jo, QString &error);
 
 // Parses a JSON text; false with a message naming the position of the fault.
