@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   libgsf-1-dev python3-xlwt python3-xlrd
+  libcurl4-openssl-dev libsqlite3-dev libpugixml-dev libcpp-httplib-dev python3-zeep
 )
 
 missing=()

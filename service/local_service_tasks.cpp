@@ -1,0 +1,258 @@
+// The stored-task operations of the local service. An account reaches only its own
+// tasks: every lookup is by the authenticated account's code and the name's folded key.
+#include <QDateTime>
+#include <nlohmann/json.hpp>
+
+#include "service/local_service_impl.h"
+#include "service/password_hash.h"
+
+using namespace Qt::StringLiterals;
+
+namespace local_service_tasks {
+namespace {
+
+constexpr qsizetype KMaxNameChars = 64;
+
+QString NameKey(const QString &name) { return name.toCaseFolded(); }
+
+QString Ctid() { return QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s); }
+
+TInstInfo InfoOf(const TTaskRow &t) {
+  return TInstInfo{t.Ctid, t.Name, QDateTime::fromMSecsSinceEpoch(t.LastPostMs, Qt::UTC), t.Living};
+}
+
+}  // namespace
+}  // namespace local_service_tasks
+
+bool CheckInstName(const QString &name, QString &error) {
+  if (name.trimmed().isEmpty()) {
+    error = u"任务名称不能为空。"_s;
+    return false;
+  }
+  if (name.size() > local_service_tasks::KMaxNameChars) {
+    error = u"任务名称过长（最多 %1 个字符）。"_s.arg(local_service_tasks::KMaxNameChars);
+    return false;
+  }
+  if (name != name.trimmed()) {
+    error = u"任务名称的首尾不能有空白。"_s;
+    return false;
+  }
+  static const QString forbidden = u"/\\:*?\"<>|"_s;
+  for (const QChar c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c) || c.category() == QChar::Other_Format) {
+      error = u"任务名称“%1”含有不允许的字符（路径字符、分隔符或控制字符）。"_s.arg(name);
+      return false;
+    }
+  if (name.count(u'.') == name.size()) {
+    error = u"任务名称不能只由“.”组成。"_s;
+    return false;
+  }
+  return true;
+}
+
+bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &error) const {
+  if (payload.isEmpty()) {
+    error = u"没有收到任务数据。"_s;
+    return false;
+  }
+  if (payload.size() > FOptions.MaxAttachmentBytes) {
+    error = u"任务数据过大（%1 字节，上限 %2 字节）。"_s.arg(payload.size()).arg(FOptions.MaxAttachmentBytes);
+    return false;
+  }
+  nlohmann::ordered_json jo;
+  QString why;
+  if (!ZipAttachmentToJson(payload, jo, why, FOptions.MaxInflatedBytes)) {
+    error = u"任务数据无法读取：%1"_s.arg(why);
+    return false;
+  }
+  if (!jo.is_object()) {
+    error = u"任务数据不是任务文档。"_s;
+    return false;
+  }
+  return true;
+}
+
+QString TLocalService::TImpl::UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken) {
+  auto taken = [&](const QString &n) {
+    return FStore.FindTask(code, local_service_tasks::NameKey(n)).has_value() ||
+           alsoTaken.contains(n, Qt::CaseInsensitive);
+  };
+  if (!taken(wanted)) return wanted;
+  for (int i = 2;; ++i) {
+    const QString n = u"%1(%2)"_s.arg(wanted).arg(i);
+    if (!taken(n)) return n;
+  }
+}
+
+bool TLocalService::TImpl::MakeRoom(const TAccountRow &a, QString &error) {
+  if (a.Capacity < 0) return true;
+  int count = FStore.TaskCount(a.Code);
+  if (count < a.Capacity) return true;
+  if (a.FullPolicy != 0 || a.Capacity == 0) {
+    error = u"任务存档已满（容量 %1 个），请先删除不再需要的存档。"_s.arg(a.Capacity);
+    return false;
+  }
+  for (; count >= a.Capacity; --count) FStore.DeleteTask(FStore.OldestTask(a.Code)->Id);
+  return true;
+}
+
+TTaskRow TLocalService::TImpl::StoreNewTask(const TAccountRow &a, const QString &name, bool living,
+                                            const QByteArray &payload) {
+  TTaskRow t;
+  t.Id = QString::fromLatin1(RandomBytes(16).toHex());
+  t.Code = a.Code;
+  t.Name = UniqueName(a.Code, name);
+  t.Ctid = local_service_tasks::Ctid();
+  t.LastPostMs = NowMs();
+  t.Living = living;
+  FStore.InsertTask(t, local_service_tasks::NameKey(t.Name), payload);
+  return t;
+}
+
+void TLocalService::TImpl::QueryInstInfos(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  std::vector<TInstInfo> list;
+  for (const TTaskRow &t : FStore.Tasks(a.Code)) list.push_back(local_service_tasks::InfoOf(t));
+  c.Out.Set(u"return"_s, std::move(list));
+}
+
+void TLocalService::TImpl::NewInst(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  const QString name = c.In.Text(u"InstName"_s);
+  const QByteArray payload = c.In.Attachment(u"Attachment"_s);
+  QString error;
+  c.Out.Set(u"return"_s, false);
+  if (!CheckInstName(name, error) || !CheckPayload(payload, error)) {
+    c.Out.Set(u"Answer"_s, error);
+    return;
+  }
+  TServiceStore::TTransaction tr(FStore);
+  if (!MakeRoom(a, error)) {
+    c.Out.Set(u"Answer"_s, error);
+    return;
+  }
+  const TTaskRow t = StoreNewTask(a, name, c.In.Bool(u"Living"_s), payload);
+  tr.Commit();
+  // The wizard takes the creation identifier from the answer; other callers the name.
+  c.Out.Set(u"Answer"_s, c.In.Text(u"Purpose"_s) == u"新建任务"_s ? t.Ctid + u'_' + t.Name : t.Name);
+  c.Out.Set(u"return"_s, true);
+}
+
+void TLocalService::TImpl::NewInstNoStoraged(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  const QString name = c.In.Text(u"InstName"_s);
+  QString error;
+  c.Out.Set(u"return"_s, false);
+  c.Out.Set(u"NewName"_s, QString());
+  if (!CheckInstName(name, error)) return;
+  c.Out.Set(u"NewName"_s, UniqueName(a.Code, name, c.In.Texts(u"Names"_s)));
+  c.Out.Set(u"return"_s, true);
+}
+
+void TLocalService::TImpl::LoadInst(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  static const QStringList purposes = {u"打开任务"_s, u"临时调整"_s, u"存档导出"_s};
+  const QString name = c.In.Text(u"InstName"_s);
+  QString error;
+  c.Out.Set(u"return"_s, false);
+  if (!purposes.contains(c.In.Text(u"Purpose"_s)) || !CheckInstName(name, error)) return;
+  const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
+  if (!t) return;
+  c.Out.Set(u"Attachment"_s, TSoapAttachment{FStore.TaskPayload(t->Id)});
+  c.Out.Set(u"return"_s, true);
+}
+
+void TLocalService::TImpl::LoadInstLatest(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  c.Out.Set(u"return"_s, false);
+  c.Out.Set(u"CTID"_s, QString());
+  c.Out.Set(u"InstName"_s, QString());
+  c.Out.Set(u"Living"_s, false);
+  if (c.In.Text(u"Purpose"_s) != u"打开任务"_s) return;
+  const std::optional<TTaskRow> t = FStore.LatestTask(a.Code);
+  if (!t) return;
+  c.Out.Set(u"CTID"_s, t->Ctid);
+  c.Out.Set(u"InstName"_s, t->Name);
+  c.Out.Set(u"Living"_s, t->Living);
+  c.Out.Set(u"Attachment"_s, TSoapAttachment{FStore.TaskPayload(t->Id)});
+  c.Out.Set(u"return"_s, true);
+}
+
+void TLocalService::TImpl::SaveInst(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  const QString name = c.In.Text(u"InstName"_s);
+  const QByteArray payload = c.In.Attachment(u"Attachment"_s);
+  QString error;
+  c.Out.Set(u"return"_s, false);
+  if (!CheckInstName(name, error) || !CheckPayload(payload, error)) {
+    c.Out.Set(u"Answer"_s, error);
+    return;
+  }
+  const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
+  if (!t) {
+    c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在，可能已被删除。"_s.arg(name));
+    return;
+  }
+  if (!t->Living) {
+    c.Out.Set(u"Answer"_s, u"任务存档“%1”处于休眠状态，请先激活。"_s.arg(t->Name));
+    return;
+  }
+  FStore.UpdateTaskPayload(t->Id, payload, NowMs());
+  c.Out.Set(u"Answer"_s, QString());
+  c.Out.Set(u"return"_s, true);
+}
+
+void TLocalService::TImpl::MakeInstLiving(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  const QString name = c.In.Text(u"InstName"_s);
+  QString error;
+  c.Out.Set(u"return"_s, false);
+  if (!CheckInstName(name, error)) {
+    c.Out.Set(u"Answer"_s, error);
+    return;
+  }
+  const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
+  if (!t) {
+    c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在。"_s.arg(name));
+    return;
+  }
+  FStore.SetTaskLiving(t->Id);
+  c.Out.Set(u"Answer"_s, QString());
+  c.Out.Set(u"return"_s, true);
+}
+
+void TLocalService::TImpl::CopyInst(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  const QString source = c.In.Text(u"InstName"_s);
+  const QString wanted = c.In.Text(u"NewName"_s);
+  QString error;
+  c.Out.Set(u"return"_s, false);
+  if (!CheckInstName(source, error) || !CheckInstName(wanted, error)) {
+    c.Out.Set(u"Answer"_s, error);
+    return;
+  }
+  TServiceStore::TTransaction tr(FStore);
+  const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(source));
+  if (!t) {
+    c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在，无法复制。"_s.arg(source));
+    return;
+  }
+  const QByteArray payload = FStore.TaskPayload(t->Id);
+  if (!MakeRoom(a, error)) {
+    c.Out.Set(u"Answer"_s, error);
+    return;
+  }
+  const TTaskRow copy = StoreNewTask(a, wanted, false, payload);
+  tr.Commit();
+  c.Out.Set(u"Answer"_s, copy.Name);
+  c.Out.Set(u"return"_s, true);
+}
+
+void TLocalService::TImpl::DeleteInst(TOpCall &c) {
+  const TAccountRow a = Authenticate(c);
+  const QString name = c.In.Text(u"InstName"_s);
+  QString error;
+  if (!CheckInstName(name, error)) throw EServiceRefusal(error);
+  if (const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name)))
+    FStore.DeleteTask(t->Id);
+}

@@ -1,0 +1,160 @@
+#include "service/mime_related.h"
+
+#include <QList>
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+namespace mime_related {
+namespace {
+
+QByteArray NewBoundary() {
+  QByteArray b = "=_zo_";
+  for (int i = 0; i < 4; ++i) b += QByteArray::number(QRandomGenerator::global()->generate(), 16);
+  return b;
+}
+
+QByteArray StripAngles(QByteArray id) {
+  id = id.trimmed();
+  if (id.startsWith('<') && id.endsWith('>')) id = id.mid(1, id.size() - 2);
+  return id;
+}
+
+// Splits a part into its headers and content at the first empty line.
+bool ParsePart(const QByteArray &raw, TMimePart &part) {
+  qsizetype end = raw.indexOf("\r\n\r\n");
+  qsizetype skip = 4;
+  if (raw.startsWith("\r\n")) {  // a part without headers
+    end = 0;
+    skip = 2;
+  }
+  if (end < 0) return false;
+  const QList<QByteArray> lines = raw.left(end).split('\n');
+  for (QByteArray line : lines) {
+    line = line.trimmed();
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0) continue;
+    const QByteArray name = line.left(colon).trimmed().toLower();
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (name == "content-type") part.ContentType = value;
+    else if (name == "content-id") part.ContentId = StripAngles(value);
+    else if (name == "content-transfer-encoding") {
+      const QByteArray enc = value.toLower();
+      if (enc != "binary" && enc != "8bit" && enc != "7bit") return false;
+    }
+  }
+  part.Data = raw.mid(end + skip);
+  return true;
+}
+
+}  // namespace
+}  // namespace mime_related
+
+QByteArray MimeMediaType(const QByteArray &contentType) {
+  const qsizetype semi = contentType.indexOf(';');
+  return (semi < 0 ? contentType : contentType.left(semi)).trimmed().toLower();
+}
+
+QByteArray MimeParameter(const QByteArray &contentType, const QByteArray &name) {
+  // Walk the parameters, honouring quotes so that a ';' inside one does not cut it.
+  qsizetype i = contentType.indexOf(';');
+  while (i >= 0 && i < contentType.size()) {
+    ++i;
+    while (i < contentType.size() && (contentType[i] == ' ' || contentType[i] == '\t')) ++i;
+    const qsizetype eq = contentType.indexOf('=', i);
+    if (eq < 0) return {};
+    const QByteArray key = contentType.mid(i, eq - i).trimmed().toLower();
+    qsizetype j = eq + 1;
+    QByteArray value;
+    if (j < contentType.size() && contentType[j] == '"') {
+      ++j;
+      while (j < contentType.size() && contentType[j] != '"') {
+        if (contentType[j] == '\\' && j + 1 < contentType.size()) ++j;
+        value += contentType[j++];
+      }
+      j = contentType.indexOf(';', j);
+    } else {
+      const qsizetype semi = contentType.indexOf(';', j);
+      value = contentType.mid(j, semi < 0 ? -1 : semi - j).trimmed();
+      j = semi;
+    }
+    if (key == name.toLower()) return value;
+    i = j;
+  }
+  return {};
+}
+
+QByteArray EncodeMultipartRelated(const std::vector<TMimePart> &parts, QByteArray &contentType) {
+  QByteArray boundary;
+  bool clash = true;
+  while (clash) {  // a boundary must not occur inside any part
+    boundary = mime_related::NewBoundary();
+    clash = false;
+    for (const TMimePart &p : parts) clash = clash || p.Data.contains(boundary);
+  }
+  QByteArray body;
+  for (const TMimePart &p : parts) {
+    body += "--" + boundary + "\r\n";
+    body += "Content-Type: " + p.ContentType + "\r\n";
+    body += "Content-Transfer-Encoding: binary\r\n";
+    body += "Content-ID: <" + p.ContentId + ">\r\n\r\n";
+    body += p.Data;
+    body += "\r\n";
+  }
+  body += "--" + boundary + "--\r\n";
+  const QByteArray rootId = parts.empty() ? QByteArray() : parts.front().ContentId;
+  contentType = "multipart/related; type=\"text/xml\"; start=\"<" + rootId + ">\"; boundary=\"" + boundary + "\"";
+  return body;
+}
+
+bool DecodeMultipartRelated(const QByteArray &contentType, const QByteArray &body,
+                            std::vector<TMimePart> &parts, QString &error) {
+  parts.clear();
+  const QByteArray boundary = MimeParameter(contentType, "boundary");
+  if (boundary.isEmpty() || boundary.size() > 200) {
+    error = u"multipart 消息缺少有效的 boundary 参数。"_s;
+    return false;
+  }
+  const QByteArray delimiter = "--" + boundary;
+  qsizetype pos = body.startsWith(delimiter) ? 0 : body.indexOf(QByteArray("\r\n" + delimiter));
+  if (pos < 0) {
+    error = u"multipart 消息中找不到分隔行。"_s;
+    return false;
+  }
+  if (pos > 0) pos += 2;  // skip the preamble's line end
+  bool closed = false;
+  while (!closed) {
+    qsizetype lineEnd = pos + delimiter.size();
+    if (body.mid(lineEnd, 2) == "--") break;  // closing delimiter
+    const qsizetype start = body.indexOf("\r\n", lineEnd);
+    if (start < 0) break;
+    const qsizetype next = body.indexOf(QByteArray("\r\n" + delimiter), start);
+    if (next < 0) break;
+    TMimePart part;
+    if (next < start + 2 || !mime_related::ParsePart(body.mid(start + 2, next - start - 2), part)) {
+      error = u"multipart 消息的某一部分格式不正确。"_s;
+      return false;
+    }
+    parts.push_back(std::move(part));
+    pos = next + 2;
+    closed = body.mid(pos + delimiter.size(), 2) == "--";
+  }
+  if (!closed || parts.empty()) {
+    error = u"multipart 消息不完整：缺少结束分隔行。"_s;
+    parts.clear();
+    return false;
+  }
+  // The root is the part "start" names, else the first.
+  const QByteArray start = mime_related::StripAngles(MimeParameter(contentType, "start"));
+  if (!start.isEmpty()) {
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (parts[i].ContentId == start) {
+        std::swap(parts[0], parts[i]);
+        return true;
+      }
+    error = u"multipart 消息中找不到 start 参数所指的部分。"_s;
+    parts.clear();
+    return false;
+  }
+  return true;
+}

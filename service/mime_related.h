@@ -1,0 +1,26 @@
+#pragma once
+// MIME multipart/related bodies as SOAP with Attachments frames them: the first part
+// (or the one the "start" parameter names) is the envelope, the others are attachments
+// that the envelope refers to by Content-ID.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+struct TMimePart {
+  QByteArray ContentType;
+  QByteArray ContentId;  // without the angle brackets
+  QByteArray Data;
+};
+
+// The "type/subtype" of a Content-Type value, in lower case.
+QByteArray MimeMediaType(const QByteArray &contentType);
+// A parameter of a Content-Type value (quotes removed), empty when absent.
+QByteArray MimeParameter(const QByteArray &contentType, const QByteArray &name);
+
+// parts[0] is the root. Gives the body and sets contentType to the value the HTTP
+// header must carry.
+QByteArray EncodeMultipartRelated(const std::vector<TMimePart> &parts, QByteArray &contentType);
+// The parts with the root first; false with a message for a body that is not
+// well-formed multipart data.
+bool DecodeMultipartRelated(const QByteArray &contentType, const QByteArray &body,
+                            std::vector<TMimePart> &parts, QString &error);

@@ -1,0 +1,127 @@
+#pragma once
+// The local service's one SQLite database in its data folder: accounts, sessions,
+// stored tasks with their payloads, SMS codes and the outbox, and the logs. Every SQL
+// text is fixed; values travel only as bound parameters.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/zo_fault.h"
+
+struct sqlite3;
+
+// The database cannot be opened, read or written; the message says which and why.
+class EServiceStoreError : public EZoFault {
+public:
+  using EZoFault::EZoFault;
+};
+
+struct TAccountRow {
+  QString Code;
+  QString PwHash;  // HashPassword form
+  QString Mobile;  // empty: none bound
+  QString UserKind, Region, School;
+  bool ForceSubmitMP = false;
+  qint64 MpPendingUntil = 0;  // seconds since the epoch; a phone may be bound until then
+  bool AutoLoadLatest = false;
+  QString Storage = QString(QChar(0x7F51));         // '网'
+  QString DefaultStorage = QString(QChar(0x7F51));  // '网'
+  int Capacity = 20;                                // stored tasks allowed; negative: no limit
+  int FullPolicy = 1;                               // 0 delete the oldest, 1 refuse
+};
+
+struct TTaskRow {
+  QString Id;  // generated; never derived from the name
+  QString Code;
+  QString Name;
+  QString Ctid;
+  qint64 LastPostMs = 0;
+  bool Living = false;
+};
+
+struct TSmsMessage {
+  QString Mobile;
+  QString Text;
+  qint64 Created = 0;
+};
+
+class TServiceStore {
+public:
+  // Opens or creates DataFolder/service.sqlite3 (the folder too), readable by the owner only.
+  explicit TServiceStore(const QString &dataFolder);
+  ~TServiceStore();
+  TServiceStore(const TServiceStore &) = delete;
+  TServiceStore &operator=(const TServiceStore &) = delete;
+
+  // One transaction; rolled back unless committed.
+  class TTransaction {
+  public:
+    explicit TTransaction(TServiceStore &store);
+    ~TTransaction();
+    void Commit();
+
+  private:
+    TServiceStore &FStore;
+    bool FDone = false;
+  };
+
+  // False when the code or the mobile number is taken.
+  bool AddAccount(const TAccountRow &a);
+  std::optional<TAccountRow> FindAccount(const QString &code);
+  std::optional<TAccountRow> FindAccountByMobile(const QString &mobile);
+  void SetPassword(const QString &code, const QString &pwHash);
+  // False when another account has the number.
+  bool SetMobile(const QString &code, const QString &mobile);
+  void SetForceSubmitMP(const QString &code, bool force);
+  void SetMpPendingUntil(const QString &code, qint64 until);
+  void SetAutoLoadLatest(const QString &code, bool on);
+  void SetFullPolicy(const QString &code, int policy);
+
+  void AddSession(const QString &tokenHash, const QString &code, qint64 now);
+  bool SessionValid(const QString &tokenHash, const QString &code, qint64 notBefore);
+  void DeleteSession(const QString &tokenHash);
+  void DeleteSessions(const QString &code);
+
+  std::vector<TTaskRow> Tasks(const QString &code);  // newest first
+  std::optional<TTaskRow> FindTask(const QString &code, const QString &nameKey);
+  std::optional<TTaskRow> LatestTask(const QString &code);
+  std::optional<TTaskRow> OldestTask(const QString &code);
+  int TaskCount(const QString &code);
+  QByteArray TaskPayload(const QString &id);
+  void InsertTask(const TTaskRow &t, const QString &nameKey, const QByteArray &payload);
+  void UpdateTaskPayload(const QString &id, const QByteArray &payload, qint64 lastPostMs);
+  void SetTaskLiving(const QString &id);
+  void DeleteTask(const QString &id);
+
+  // Replaces any earlier code of the number and purpose.
+  void AddSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 expires);
+  // Consumes the code when it matches and has not expired; a wrong code counts a try and
+  // the code dies after maxTries wrong ones.
+  bool TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,
+                   int maxTries);
+  void AddOutboxMessage(const QString &mobile, const QString &text, qint64 now);
+  std::vector<TSmsMessage> Outbox(const QString &mobile);
+
+  void LogExecInst(const QString &code, const QString &cipc, const QString &instName, const QString &note,
+                   qint64 now);
+  void LogLeaveWord(const QString &code, const QString &cipc, const QString &message, qint64 now);
+  struct TLogRow {
+    QString Code, Cipc, Subject, Text;
+  };
+  std::vector<TLogRow> ExecInstLog();
+  std::vector<TLogRow> LeaveWordLog();
+
+  QByteArray Setting(const QString &key);
+  void SetSetting(const QString &key, const QByteArray &value);
+
+private:
+  class TStmt;
+  TStmt Prepare(const char *sql);
+  void Exec(const char *sql);
+  std::optional<TAccountRow> OneAccount(TStmt &st);
+  std::optional<TTaskRow> OneTask(TStmt &st);
+
+  sqlite3 *FDb = nullptr;
+};

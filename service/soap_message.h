@@ -1,0 +1,41 @@
+#pragma once
+// SOAP 1.1 document/literal wrapped messages of the service interface: the request
+// element is the operation's name in the interface namespace, the answer element the
+// name + "Response" holding "return" and the answered parameters. Attachments travel as
+// SOAP with Attachments (multipart/related), the element referring to its part by
+// href="cid:...". Both ends use these routines, so they speak exactly one dialect.
+#include <QByteArray>
+#include <QString>
+
+#include "common/zo_fault.h"
+#include "service/isr_contract.h"
+
+// A message that cannot be written (a text holding characters XML cannot carry).
+class ESoapEncodeError : public EZoFault {
+public:
+  using EZoFault::EZoFault;
+};
+
+struct TSoapHttpBody {
+  QByteArray ContentType;
+  QByteArray Body;
+};
+
+// The In and Var parameters present in args (a Var left out is sent as its default).
+TSoapHttpBody EncodeSoapRequest(const TSoapOperation &op, const TSoapValues &args);
+// "return" (when the operation has one) and every Var and Out parameter.
+TSoapHttpBody EncodeSoapResponse(const TSoapOperation &op, const TSoapValues &results);
+// clientFault: the request was at fault ("soap:Client"), else the service ("soap:Server").
+TSoapHttpBody EncodeSoapFault(bool clientFault, const QString &message);
+
+// The operation the body element names and its In and Var parameters. False with a
+// message for a malformed message, an unknown operation, a missing In parameter or a
+// value of the wrong form; nothing is returned then.
+bool DecodeSoapRequest(const QByteArray &contentType, const QByteArray &body,
+                       const TSoapOperation *&op, TSoapValues &args, QString &error);
+
+enum class TSoapAnswer { Ok, Fault, Malformed };
+// An answer to op: Ok with the results, Fault with the fault text, or Malformed with
+// a message.
+TSoapAnswer DecodeSoapResponse(const TSoapOperation &op, const QByteArray &contentType,
+                               const QByteArray &body, TSoapValues &results, QString &text);

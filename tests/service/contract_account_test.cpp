@@ -1,0 +1,233 @@
+// The service contract, start-up and account half: configuration, account and phone
+// login, sessions, verification, recovery and the account settings.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QUrl>
+
+#include "common/aes_text.h"
+#include "common/basic_utils.h"
+#include "common/client_key.h"
+#include "common/uc_books.h"
+#include "shell/client_records.h"
+#include "tests/service/contract_fixture.h"
+
+using namespace Qt::StringLiterals;
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+const QString KMobile = u"13800138000"_s;
+
+ojson Answer(const QByteArray &attachment) {
+  ojson jo;
+  QString error;
+  EXPECT_TRUE(ReadServiceAnswer(attachment, jo, error)) << error.toStdString();
+  return jo;
+}
+
+// Logs in with the password; the session token the answer carries.
+QString LoginToken(const TBackend &b, const QString &code, const QString &pw) {
+  QString answer;
+  QByteArray att;
+  if (!b.Sr()->Login2022帐号(u"品牌"_s, code, pw, u"loc"_s, {}, {}, answer, att)) return {};
+  return TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).PW;
+}
+
+}  // namespace
+
+TEST_P(ContractTest, ConfigurationNamesTheRunningVersionAndTheShippedWelcomePage) {
+  auto b = Start();
+  QByteArray att;
+  ASSERT_TRUE(b->Sr()->TryQueryFirst(u"测试品牌"_s, att));
+  const ojson cfg = Answer(att);
+  TFileInfo self;
+  ASSERT_TRUE(TryGetFileInfo(u"/proc/self/exe"_s, self));
+  EXPECT_EQ(QString::fromStdString(cfg["ClientExeLegalVersion"].get<std::string>()), self.FileVersion);
+  const QByteArray page = TLocalService::WelcomePage();
+  ASSERT_FALSE(page.isEmpty());
+  EXPECT_EQ(cfg["ClientWelcomeLegalVersion"].get<std::string>(),
+            QCryptographicHash::hash(page, QCryptographicHash::Md5).toHex().toUpper().toStdString());
+  const QString url = QString::fromStdString(cfg["ClientWelcomeDownloadURL"].get<std::string>());
+  if (b->Kind() == TTransportKind::Loopback) {
+    EXPECT_EQ(url, b->Root() + u"/welcome.mht"_s);
+  } else {
+    QFile f(QUrl(url).toLocalFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << url.toStdString();
+    EXPECT_EQ(f.readAll(), page);
+  }
+  const TBrandInfo brand = TBrandInfo::CreateFromJosn(cfg["BrandInfo"]);
+  EXPECT_EQ(brand.NameCH, u"测试品牌"_s);
+  ASSERT_TRUE(b->Sr()->TryQueryFirst(QString(), att));  // no brand named: the service's own
+  EXPECT_FALSE(TBrandInfo::CreateFromJosn(Answer(att)["BrandInfo"]).NameCH.isEmpty());
+  EXPECT_FALSE(b->Sr()->QueryClientIPCity().isEmpty());
+}
+
+TEST_P(ContractTest, AccountLoginAnswersWithTheAccountAndASessionToken) {
+  auto b = Start();
+  AddUser(*b, u"zhang"_s, u"正确的密码"_s);
+  QString answer;
+  QByteArray att;
+  ASSERT_TRUE(b->Sr()->Login2022帐号(u"品牌"_s, u"zhang"_s, u"正确的密码"_s, u"loc"_s, {}, {}, answer, att));
+  const ojson jo = Answer(att);
+  const TClientUser user = TClientUser::CreateFromJosn(jo["ClientUser"]);
+  EXPECT_EQ(user.UserCode, u"zhang"_s);
+  EXPECT_FALSE(user.PW.isEmpty());
+  EXPECT_NE(user.PW, u"正确的密码"_s);  // a session token, never the password
+  EXPECT_EQ(user.存储位置, QChar(u'网'));
+  EXPECT_EQ(user.任务存档容量, 20);
+  EXPECT_EQ(user.SchoolKindAbouts[TSchoolKind::高中].UcBook, u"标准"_s);
+  const auto books = TUcBooks::CreateFromJosn(jo["UcBooks"]);
+  QString simplest;
+  TUcCHAR ch;
+  books->Items(u"标准"_s).Query(u"高一数学"_s, simplest, ch);
+  EXPECT_EQ(simplest, u"数"_s);
+
+  // The token and the password both prove the account on later calls.
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, user.PW, u"loc"_s));
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, u"正确的密码"_s, u"loc"_s));
+
+  struct TBad {
+    QString Code, Password;
+  };
+  for (const TBad &bad : {TBad{u"zhang"_s, u"错误"_s}, TBad{u"nobody"_s, u"正确的密码"_s}, TBad{u"zhang"_s, {}}}) {
+    SCOPED_TRACE(bad.Code.toStdString());
+    answer.clear();
+    att.clear();
+    EXPECT_FALSE(b->Sr()->Login2022帐号(u"品牌"_s, bad.Code, bad.Password, u"loc"_s, {}, {}, answer, att));
+    EXPECT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
+    EXPECT_TRUE(att.isEmpty());
+    try {
+      b->Sr()->QueryInstInfos(bad.Code, bad.Password, u"loc"_s);
+      ADD_FAILURE() << "refused credentials accepted";
+    } catch (const ESrFault &e) {
+      EXPECT_EQ(e.message(), u"帐号或密码不正确，或登录已失效，请重新登录。"_s);
+    }
+  }
+
+  // Logging out ends the token; the password still works.
+  b->Sr()->Logout(u"zhang"_s, user.PW, u"loc"_s);
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, user.PW, u"loc"_s), ESrFault);
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, u"正确的密码"_s, u"loc"_s));
+}
+
+TEST_P(ContractTest, PhoneLoginTakesTheCodeFromTheOutboxOnce) {
+  auto b = Start();
+  AddUser(*b, u"li"_s, u"pw"_s, KMobile);
+  int kind = -1, kind2 = -1;
+  QByteArray att;
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
+  const QString code = b->LastCode(KMobile);
+  ASSERT_EQ(code.size(), 6);
+  const QString wrong = code == u"000000"_s ? u"111111"_s : u"000000"_s;
+  EXPECT_FALSE(b->Sr()->Login2022手机(u"品牌"_s, KMobile, wrong, u"loc"_s, {}, {}, kind, kind2, att));
+  EXPECT_EQ(kind, 0);
+  ASSERT_TRUE(b->Sr()->Login2022手机(u"品牌"_s, KMobile, code, u"loc"_s, {}, {}, kind, kind2, att));
+  const TClientUser user = TClientUser::CreateFromJosn(Answer(att)["ClientUser"]);
+  EXPECT_EQ(user.UserCode, u"li"_s);
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"li"_s, user.PW, u"loc"_s));
+  // A code serves once.
+  EXPECT_FALSE(b->Sr()->Login2022手机(u"品牌"_s, KMobile, code, u"loc"_s, {}, {}, kind, kind2, att));
+  EXPECT_EQ(kind, 0);
+  // A number no account has: the account login is suggested.
+  const QString other = u"13900139000"_s;
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, other, u"手机直登"_s, {}));
+  EXPECT_FALSE(b->Sr()->Login2022手机(u"品牌"_s, other, b->LastCode(other), u"loc"_s, {}, {}, kind, kind2, att));
+  EXPECT_EQ(kind, 4);
+  // Numbers and purposes the service does not send to.
+  EXPECT_FALSE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, u"12800128000"_s, u"手机直登"_s, {}));
+  EXPECT_FALSE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"别的用途"_s, {}));
+}
+
+TEST_P(ContractTest, PhoneLoginRefusesAnExpiredCodeAndGuessing) {
+  auto b = Start(TBackendOptions{0});  // codes expire at once
+  AddUser(*b, u"li"_s, u"pw"_s, KMobile);
+  int kind = -1, kind2 = -1;
+  QByteArray att;
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
+  EXPECT_FALSE(b->Sr()->Login2022手机(u"品牌"_s, KMobile, b->LastCode(KMobile), u"loc"_s, {}, {}, kind, kind2, att));
+  EXPECT_EQ(kind, 0);
+
+  auto b2 = Start();
+  AddUser(*b2, u"li"_s, u"pw"_s, KMobile);
+  ASSERT_TRUE(b2->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
+  const QString code = b2->LastCode(KMobile);
+  const QString wrong = code == u"000000"_s ? u"111111"_s : u"000000"_s;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_FALSE(b2->Sr()->Login2022手机(u"品牌"_s, KMobile, wrong, u"loc"_s, {}, {}, kind, kind2, att));
+  // Five wrong tries end the code: the right one no longer opens the account.
+  EXPECT_FALSE(b2->Sr()->Login2022手机(u"品牌"_s, KMobile, code, u"loc"_s, {}, {}, kind, kind2, att));
+}
+
+TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin) {
+  auto b = Start();
+  AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, true);
+  auto verifyText = [&](const QString &code) {
+    ojson jo = {{"BrandRestricted", "品牌"}, {"UserCode", "wang"}, {"MP", KMobile.toStdString()},
+                {"vcUserInputed", code.toStdString()}, {"CIPC", "loc"}};
+    return AesEncryptText(QString::fromStdString(jo.dump()), DefaultClientKey());
+  };
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
+  EXPECT_FALSE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));  // nobody logged in
+  EXPECT_FALSE(b->Sr()->SubmitMP(u"not a cipher text"_s));
+
+  ASSERT_FALSE(LoginToken(*b, u"wang"_s, u"pw"_s).isEmpty());
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
+  EXPECT_TRUE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));
+  // The number now opens the account, which no longer has to verify.
+  int kind = -1, kind2 = -1;
+  QByteArray att;
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
+  ASSERT_TRUE(b->Sr()->Login2022手机(u"品牌"_s, KMobile, b->LastCode(KMobile), u"loc"_s, {}, {}, kind, kind2, att));
+  EXPECT_FALSE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceSubmitMP);
+}
+
+TEST_P(ContractTest, RecoveryResetsToTheConfiguredPasswordOnly) {
+  auto b = Start();
+  AddUser(*b, u"zhao"_s, u"old"_s, KMobile);
+  QString code;
+  int kind = -1;
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"账密找回"_s, u"XX市第一中学"_s));
+  EXPECT_FALSE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, b->LastCode(KMobile), code, kind));
+  EXPECT_EQ(kind, 4);  // no reset password configured
+  b->Admin().SetResetPassword(u"135"_s);
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"账密找回"_s, u"XX市第一中学"_s));
+  EXPECT_FALSE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, u"12345"_s, code, kind));
+  EXPECT_EQ(kind, 0);
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"账密找回"_s, u"XX市第一中学"_s));
+  ASSERT_TRUE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, b->LastCode(KMobile), code, kind));
+  EXPECT_EQ(code, u"zhao"_s);
+  EXPECT_TRUE(LoginToken(*b, u"zhao"_s, u"old"_s).isEmpty());
+  EXPECT_FALSE(LoginToken(*b, u"zhao"_s, u"135"_s).isEmpty());
+}
+
+TEST_P(ContractTest, AccountSettingsChangeThroughTheirOperations) {
+  auto b = Start();
+  AddUser(*b, u"sun"_s, u"pw"_s);
+  auto user = [&](const QString &pw) {
+    QString answer;
+    QByteArray att;
+    EXPECT_TRUE(b->Sr()->Login2022帐号({}, u"sun"_s, pw, u"loc"_s, {}, {}, answer, att));
+    return TClientUser::CreateFromJosn(Answer(att)["ClientUser"]);
+  };
+  EXPECT_FALSE(user(u"pw"_s).自动加载最近任务);
+  b->Sr()->LLIALSwitch(u"sun"_s, u"pw"_s, u"loc"_s);
+  EXPECT_TRUE(user(u"pw"_s).自动加载最近任务);
+  b->Sr()->任务存档存满处理方式Set(u"sun"_s, u"pw"_s, u"loc"_s, 0);
+  EXPECT_EQ(user(u"pw"_s).任务存档存满处理方式, 0);
+  EXPECT_THROW(b->Sr()->任务存档存满处理方式Set(u"sun"_s, u"pw"_s, u"loc"_s, 7), ESrFault);
+  EXPECT_EQ(user(u"pw"_s).任务存档存满处理方式, 0);
+
+  const QString token = user(u"pw"_s).PW;
+  EXPECT_THROW(b->Sr()->ChangePassword(u"sun"_s, u"pw"_s, u"loc"_s, {}), ESrFault);
+  b->Sr()->ChangePassword(u"sun"_s, u"pw"_s, u"loc"_s, u"新密码"_s);
+  EXPECT_TRUE(LoginToken(*b, u"sun"_s, u"pw"_s).isEmpty());
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"sun"_s, token, u"loc"_s), ESrFault);  // sessions end too
+  EXPECT_EQ(user(u"新密码"_s).UserCode, u"sun"_s);
+
+  b->Sr()->LeaveWord(u"sun"_s, u"新密码"_s, u"loc"_s, u"第一行\r\n第二行"_s);
+  ASSERT_EQ(b->Admin().LeaveWordLog().size(), 1u);
+  EXPECT_EQ(b->Admin().LeaveWordLog()[0].at(3), u"第一行\r\n第二行"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ContractTest,
+                         ::testing::Values(TTransportKind::InProc, TTransportKind::Loopback), TransportName);

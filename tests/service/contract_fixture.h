@@ -1,0 +1,62 @@
+#pragma once
+// One backend of the contract tests: a local service over a fresh data folder, reached
+// either in-process or through zo-service on a loopback port. The same test bodies run
+// against both, so both transports must give identical results.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "service/local_service.h"
+#include "shell/isr.h"
+#include "shell/sr_transport.h"
+
+enum class TTransportKind { InProc, Loopback };
+
+struct TBackendOptions {
+  int SmsCodeLifetimeSeconds = 300;
+  qsizetype MaxAttachmentBytes = 64 * 1024 * 1024;
+};
+
+class TBackend {
+public:
+  TBackend(TTransportKind kind, TBackendOptions options = {});
+  ~TBackend();
+
+  // A fresh interface for one call, as the program makes them.
+  std::unique_ptr<ISr> Sr() const;
+  TSrTransport &Transport() const { return *FTransport; }
+  // The library over the same data folder: accounts, the SMS outbox, the logs.
+  TLocalService &Admin() const { return *FAdmin; }
+  QString Root() const { return FRoot; }
+  TTransportKind Kind() const { return FKind; }
+  // The six digits of the last SMS sent to the number.
+  QString LastCode(const QString &mobile) const;
+
+private:
+  TTransportKind FKind;
+  QTemporaryDir FDir;
+  std::shared_ptr<TLocalService> FAdmin;
+  std::shared_ptr<TSrTransport> FTransport;
+  std::unique_ptr<QProcess> FServer;
+  QString FRoot;
+};
+
+// A real task document (the two-week small school) as the compressed payload.
+QByteArray SmallSchoolPayload();
+// The same task under another name in its "Name" member: a changed document.
+QByteArray ChangedPayload(const QByteArray &payload);
+
+class ContractTest : public ::testing::TestWithParam<TTransportKind> {
+protected:
+  std::unique_ptr<TBackend> Start(TBackendOptions options = {}) {
+    return std::make_unique<TBackend>(GetParam(), options);
+  }
+  // Adds an account through the administration path; fails the test when refused.
+  static void AddUser(TBackend &b, const QString &code, const QString &password, const QString &mobile = {},
+                      int capacity = 20, bool forceSubmitMP = false);
+};
+
+std::string TransportName(const ::testing::TestParamInfo<TTransportKind> &info);

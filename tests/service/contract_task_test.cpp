@@ -1,0 +1,235 @@
+// The service contract, stored-task half: creating, listing, loading, saving, copying,
+// activating and deleting tasks, capacity, the run report, and bad input refused with
+// nothing changed.
+#include <QUrl>
+
+#include "model/task_payload.h"
+#include "service/soap_message.h"
+#include "tests/service/contract_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString U = u"chen"_s;
+const QString P = u"密码"_s;
+const QString L = u"loc"_s;
+
+QStringList Names(const TBackend &b, const QString &user = U, const QString &pw = P) {
+  QStringList r;
+  for (const TInstInfo &i : b.Sr()->QueryInstInfos(user, pw, L)) r << i.Name_;
+  return r;
+}
+
+}  // namespace
+
+TEST_P(ContractTest, TaskPayloadsRoundTripByteForByte) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"高一排课"_s, true, u"新建任务"_s, payload, answer)) << answer.toStdString();
+  const QStringList parts = answer.split(u'_');
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_EQ(parts[0].size(), 14);  // YYYYMMDDHHMMSS
+  EXPECT_EQ(parts[1], u"高一排课"_s);
+
+  const std::vector<TInstInfo> infos = b->Sr()->QueryInstInfos(U, P, L);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].Name_, u"高一排课"_s);
+  EXPECT_EQ(infos[0].CTID_, parts[0]);
+  EXPECT_TRUE(infos[0].Living);
+  EXPECT_LE(qAbs(infos[0].LastPostTime.secsTo(QDateTime::currentDateTimeUtc())), 60);
+
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"高一排课"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, payload);
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"高一排课"_s.toUpper(), u"存档导出"_s, loaded));  // names fold case
+  EXPECT_FALSE(b->Sr()->LoadInst(U, P, L, u"高一排课"_s, u"别的用途"_s, loaded));
+  EXPECT_FALSE(b->Sr()->LoadInst(U, P, L, u"没有的任务"_s, u"打开任务"_s, loaded));
+
+  const QByteArray changed = ChangedPayload(payload);
+  ASSERT_TRUE(b->Sr()->SaveInst(U, P, L, u"高一排课"_s, changed, answer)) << answer.toStdString();
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"高一排课"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, changed);
+  EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, u"没有的任务"_s, changed, answer));
+  EXPECT_FALSE(answer.isEmpty());
+
+  // An import keeps a name that is taken apart and answers with the stored name.
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"高一排课"_s, false, u"存档导入"_s, payload, answer));
+  EXPECT_EQ(answer, u"高一排课(2)"_s);
+
+  QString ctid, name;
+  bool living = false;
+  ASSERT_TRUE(b->Sr()->LoadInstLatest(U, P, L, u"打开任务"_s, ctid, name, living, loaded));
+  EXPECT_EQ(name, u"高一排课(2)"_s);
+  EXPECT_FALSE(living);
+  EXPECT_EQ(loaded, payload);
+
+  QString newName;
+  ASSERT_TRUE(b->Sr()->NewInstNoStoraged(U, P, L, u"新任务"_s, {u"新任务"_s, u"新任务(2)"_s}, newName));
+  EXPECT_EQ(newName, u"新任务(3)"_s);
+  EXPECT_EQ(Names(*b).size(), 2);
+}
+
+TEST_P(ContractTest, CopiesAreDormantUntilActivatedAndDeletingRemovesOnlyOne) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"甲"_s, true, u"新建任务"_s, payload, answer));
+  ASSERT_TRUE(b->Sr()->CopyInst(U, P, L, u"甲"_s, u"乙"_s, answer));
+  EXPECT_EQ(answer, u"乙"_s);
+  EXPECT_FALSE(b->Sr()->CopyInst(U, P, L, u"没有"_s, u"丙"_s, answer));
+  std::vector<TInstInfo> infos = b->Sr()->QueryInstInfos(U, P, L);
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(infos[0].Name_, u"乙"_s);  // newest first
+  EXPECT_FALSE(infos[0].Living);
+  EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, u"乙"_s, payload, answer));  // dormant
+  ASSERT_TRUE(b->Sr()->MakeInstLiving(U, P, L, u"乙"_s, answer));
+  EXPECT_TRUE(b->Sr()->SaveInst(U, P, L, u"乙"_s, payload, answer));
+  EXPECT_FALSE(b->Sr()->MakeInstLiving(U, P, L, u"没有"_s, answer));
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"乙"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, payload);
+  b->Sr()->DeleteInst(U, P, L, u"甲"_s);
+  b->Sr()->DeleteInst(U, P, L, u"没有"_s);  // nothing to delete: no error
+  EXPECT_EQ(Names(*b), QStringList{u"乙"_s});
+}
+
+TEST_P(ContractTest, AnAccountReachesOnlyItsOwnTasks) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  AddUser(*b, u"other"_s, u"pw2"_s);
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+  QByteArray loaded;
+  EXPECT_TRUE(Names(*b, u"other"_s, u"pw2"_s).isEmpty());
+  EXPECT_FALSE(b->Sr()->LoadInst(u"other"_s, u"pw2"_s, L, u"甲"_s, u"打开任务"_s, loaded));
+  EXPECT_FALSE(b->Sr()->SaveInst(u"other"_s, u"pw2"_s, L, u"甲"_s, SmallSchoolPayload(), answer));
+  b->Sr()->DeleteInst(u"other"_s, u"pw2"_s, L, u"甲"_s);
+  // Another account's password does not open this one.
+  EXPECT_THROW(b->Sr()->DeleteInst(U, u"pw2"_s, L, u"甲"_s), ESrFault);
+  EXPECT_EQ(Names(*b), QStringList{u"甲"_s});
+}
+
+TEST_P(ContractTest, CapacityFollowsTheArchiveFullPolicy) {
+  auto b = Start();
+  AddUser(*b, U, P, {}, 2);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"一"_s, true, u"新建任务"_s, payload, answer));
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"二"_s, true, u"新建任务"_s, payload, answer));
+  // Policy 1 (the default): warn and refuse.
+  EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"三"_s, true, u"新建任务"_s, payload, answer));
+  EXPECT_TRUE(answer.contains(u"已满"_s)) << answer.toStdString();
+  EXPECT_FALSE(b->Sr()->CopyInst(U, P, L, u"一"_s, u"三"_s, answer));
+  EXPECT_EQ(Names(*b).size(), 2);
+  // Policy 0: the oldest stored task makes room without a question.
+  b->Sr()->任务存档存满处理方式Set(U, P, L, 0);
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"三"_s, true, u"新建任务"_s, payload, answer));
+  EXPECT_EQ(Names(*b), (QStringList{u"三"_s, u"二"_s}));
+  ASSERT_TRUE(b->Sr()->CopyInst(U, P, L, u"三"_s, u"四"_s, answer));
+  EXPECT_EQ(Names(*b), (QStringList{u"四"_s, u"三"_s}));
+}
+
+TEST_P(ContractTest, RunReportsAreLogged) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  b->Sr()->ExecInst(U, P, u"北京"_s, u"高一排课"_s, u"呼叫课子数128"_s);
+  const auto log = b->Admin().ExecInstLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], (QStringList{U, u"北京"_s, u"高一排课"_s, u"呼叫课子数128"_s}));
+  EXPECT_THROW(b->Sr()->ExecInst(U, u"wrong"_s, L, u"高一排课"_s, u"x"_s), ESrFault);
+  EXPECT_EQ(b->Admin().ExecInstLog().size(), 1u);
+}
+
+TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
+  auto b = Start(TBackendOptions{300, 64 * 1024});
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"原有"_s, true, u"新建任务"_s, payload, answer));
+  QByteArray notJson = JsonTextToZipPayload(u"{ 这不是 JSON"_s);
+  QByteArray big(64 * 1024 + 1, 'x');
+  struct TCase {
+    const char *What;
+    QString Name;
+    QByteArray Payload;
+    QString Says;
+  };
+  const TCase cases[] = {
+      {"not zlib", u"新"_s, QByteArray("plain bytes"), u"无法读取"_s},
+      {"truncated", u"新"_s, payload.left(payload.size() / 2), u"无法读取"_s},
+      {"not json", u"新"_s, notJson, u"无法读取"_s},
+      {"not a document", u"新"_s, JsonTextToZipPayload(u"[1, 2]"_s), u"不是任务文档"_s},
+      {"oversized", u"新"_s, big, u"过大"_s},
+      {"empty", u"新"_s, QByteArray(), u"没有收到"_s},
+      {"slash", u"../新"_s, payload, u"不允许的字符"_s},
+      {"backslash", u"a\\b"_s, payload, u"不允许的字符"_s},
+      {"bar", u"a|b"_s, payload, u"不允许的字符"_s},
+      {"control", u"a\tb"_s, payload, u"不允许的字符"_s},
+      {"dots", u".."_s, payload, u"只由"_s},
+      {"padded", u" 新 "_s, payload, u"首尾"_s},
+      {"blank", u"  "_s, payload, u"不能为空"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_FALSE(b->Sr()->NewInst(U, P, L, c.Name, true, u"新建任务"_s, c.Payload, answer));
+    EXPECT_TRUE(answer.contains(c.Says)) << answer.toStdString();
+    if (c.Name == u"新"_s) {
+      EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, u"原有"_s, c.Payload, answer));
+      EXPECT_TRUE(answer.contains(c.Says)) << answer.toStdString();
+    }
+  }
+  EXPECT_THROW(b->Sr()->DeleteInst(U, P, L, u"a/b"_s), ESrFault);
+  EXPECT_EQ(Names(*b), QStringList{u"原有"_s});
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"原有"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, payload);
+}
+
+TEST_P(ContractTest, MalformedMessagesGetAFault) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const TSoapOperation &query = *FindIsrOperation(u"QueryInstInfos"_s);
+  TSoapValues args;
+  args.Set(u"UserCode"_s, U);
+  args.Set(u"PW"_s, P);
+  args.Set(u"CIPC"_s, L);
+  const TSoapHttpBody good = EncodeSoapRequest(query, args);
+  QByteArray unknown = good.Body;
+  unknown.replace("QueryInstInfos", "DropEverything");
+  QByteArray missing = good.Body;
+  missing.replace("<PW>", "<Other>").replace("</PW>", "</Other>");
+  struct TCase {
+    const char *What;
+    QByteArray Action, ContentType, Body, Says;
+  };
+  const QByteArray action = "urn:srIntf-ISr#QueryInstInfos";
+  const TCase cases[] = {
+      {"not xml", action, "text/xml", "<soap:Envelope", "XML"},
+      {"not an envelope", action, "text/xml", "<a/>", "SOAP"},
+      {"unknown operation", "urn:srIntf-ISr#DropEverything", "text/xml", unknown, "DropEverything"},
+      {"missing parameter", action, "text/xml", missing, "PW"},
+      {"action of another operation", "urn:srIntf-ISr#DeleteInst", good.ContentType, good.Body, "SOAPAction"},
+      {"broken multipart", action, "multipart/related; boundary=x", "--x\r\nno end", "multipart"},
+      {"not soap at all", action, "application/json", "{}", "内容类型"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const TSrHttpReply r = b->Transport().Post(c.Action, c.ContentType, c.Body);
+    EXPECT_EQ(r.Status, 500);
+    TSoapValues results;
+    QString text;
+    EXPECT_EQ(DecodeSoapResponse(query, r.ContentType, r.Body, results, text), TSoapAnswer::Fault);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
+  }
+  // The well-formed request still works, and a percent-encoded action names it as well.
+  EXPECT_EQ(b->Transport().Post(action, good.ContentType, good.Body).Status, 200);
+  const TSoapOperation &cfg = *FindIsrOperation(u"任务存档存满处理方式Set"_s);
+  args.Set(u"Mode"_s, 1);
+  const TSoapHttpBody set = EncodeSoapRequest(cfg, args);
+  const QByteArray encoded = "urn:srIntf-ISr#" + QUrl::toPercentEncoding(u"任务存档存满处理方式Set"_s);
+  EXPECT_EQ(b->Transport().Post(encoded, set.ContentType, set.Body).Status, 200);
+}
