@@ -170,6 +170,22 @@ public:
   void MNT_MoveBackward();
   void MNT_ZhurenChange(TTeacher *ValueAfter);
   void MNT_个设不排DHSet(int d, int h, EType Value);
+  // Grade and campus (ban_edits.cpp): the old one's group and plan items and teachers let
+  // the class go, the new one's take it in. Nothing when unchanged; raise their routine's
+  // name while the scheduling scene is open.
+  void MNT_年级Change(TGrade *ValueAfter);
+  void MNT_校区Change(TXiao *ValueAfter);
+  // An exclusive subject pair of the class: kind 1 keeps 另一科目 out of the period
+  // right before 发起科目, kind 2 (口) and 3 (日) keep the two out of one half-day or day;
+  // every kind is filed under 发起科目, where MNT_CourseCmxRemove finds it. A kind other
+  // than 1 to 3 raises "TBan.MNT_CourseCmxAdd", a subject the class lacks or a pair
+  // already there "TCmx.Create"; a missing pair "TBan.MNT_CourseCmxRemove".
+  void MNT_CourseCmxAdd(TCourse *发起科目, TCourse *另一科目, int kind, TYR YR, TCmx *&aCmx);
+  void MNT_CourseCmxRemove(TCourse *发起科目, TCourse *另一科目);
+  // Makes AnotherBan's pairs of Course follow this class's (feature_copy.cpp). Both
+  // classes must have the subject ("TBan.MNT_TryCopyCourseFeatToAnother_互斥科目").
+  bool MNT_TryCopyCourseFeatToAnother_互斥科目(TBan *AnotherBan, TCourse *Course,
+                                                QString &errTextIfSomeFailed);
   bool HLCChecked() const { return FHLC != 0; }
   void HLCInstall(TColor cl);
   void HLCSet(TColor cl);

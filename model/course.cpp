@@ -14,6 +14,8 @@
 #include "engine/rules/rules_course.h"
 #include "model/ban.h"
 #include "model/coursub.h"
+#include "model/edit_guard.h"
+#include "model/elem.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/inst.h"
@@ -398,6 +400,7 @@ void TCourse::MNT_LPEChange(TCoursub *Coursub, bool value2) {
 
 TCoursub *TCourse::MNT_SolidSubNew(const QString &SubExt) {
   if (FCoursubs.empty() || SubExt.isEmpty()) ZoRaise(u"TCourse.MNT_SolidSubNew"_s);
+  RequireSceneClosed(u"TCourse.MNT_SolidSubNew"_s);
   const TCoursub *first = FCoursubs.front();
   TCoursub::TSeedInfo seed;
   seed.Course = this;
@@ -406,8 +409,9 @@ TCoursub *TCourse::MNT_SolidSubNew(const QString &SubExt) {
   seed.GH12有权 = first->FGH12Array_有权;
   seed.LPE = first->FLPE;
   if (!Subdivided()) {
-    // The plan items leave the void subdivision before it goes (TElem.MNT_CoursubClear).
-    if (!FCoursubs.front()->FElems.empty()) ZoRaise(u"TCourse.MNT_SolidSubNew"_s);
+    // The plan items leave the void subdivision before it goes; they stay without one
+    // until the user picks a named subdivision.
+    for (TElem *e : std::vector<TElem *>(FCoursubs.front()->FElems)) e->MNT_CoursubClear();
     delete FCoursubs.front();
   }
   auto *cs = new TCoursub(seed);
@@ -418,7 +422,8 @@ TCoursub *TCourse::MNT_SolidSubNew(const QString &SubExt) {
 void TCourse::MNT_SolidSubDel(TCoursub *Coursub) {
   if (Coursub->FCourse != this) ZoRaise(u"TCourse.MNT_SolidSubDel"_s);
   TTeacherGroup *group = Coursub->TeacherGroup();  // raises for the void subdivision
-  if (!Coursub->FElems.empty()) ZoRaise(u"TCourse.MNT_SolidSubDel"_s);
+  RequireSceneClosed(u"TCourse.MNT_SolidSubDel"_s);
+  for (TElem *e : std::vector<TElem *>(Coursub->FElems)) e->MNT_CoursubClear();
   const bool last = FCoursubs.size() == 1;
   TCoursub::TSeedInfo seed;
   if (last) {
@@ -430,7 +435,10 @@ void TCourse::MNT_SolidSubDel(TCoursub *Coursub) {
   delete group;
   FRG统设不排例外表->Remove例外对象(Coursub);
   delete Coursub;
-  if (FCoursubs.empty()) new TCoursub(seed);
+  if (!FCoursubs.empty()) return;
+  // A void subdivision stands for the whole subject again, with every plan item in it.
+  auto *whole = new TCoursub(seed);
+  for (TElem *e : std::vector<TElem *>(FElems)) e->MNT_CoursubSetup(whole);
 }
 
 bool TCourse::MNT_单时班数上限G() { return GateTrioG(FRG单时班数上限); }

@@ -21,6 +21,7 @@
 #include "engine/engine_contract.h"
 #include "engine/placement/patt.h"
 #include "model/entity.h"
+#include "model/feature_copy.h"
 
 class TBan;
 class TBanWHour;
@@ -172,6 +173,50 @@ public:
   // The wizard's items: per wizard class, per wizard subject whose cell has lessons.
   static void CreateItemsNTK();
 
+  // Plan edits (elem_edits.cpp, elem_merge.cpp). Edits run with the scheduling scene
+  // closed: each raises its routine's name while it is open, and for the caller faults
+  // named here, before anything changes.
+  // A venue already needed, nil, or a number below 1: "TElem.MNT_场地Add".
+  void MNT_场地Add(TRes *Res, int RPNum);
+  // A venue not needed, or a number below 1: "TElem.MNT_场地RPNumChange".
+  void MNT_场地RPNumChange(TRes *Res, int RPNum2);
+  void MNT_场地Remove(TRes *Res);  // "TElem.MNT_场地Remove" for a venue not needed
+  void MNT_教师Add(TTeacher *Teacher);  // nil or already teaching it: "TElem.MNT_教师Add"
+  void MNT_教师Remove(TTeacher *Teacher);
+  void MNT_CoursubClear();  // "TElem.MNT_CoursubClear" without subdivision
+  // A subdivision of another subject, or an item that has one: "TElem.MNT_CoursubSetup".
+  void MNT_CoursubSetup(TCoursub *_Coursub);
+  static TElem *MNT_单班课New(TBan *Ban, TCourse *Course, TCoursub *Coursub);
+  bool MNT_CheckLikeAnother(const TElem *another, TError2 &err) const;
+  static bool MNT_CheckItemsLike(const std::vector<TElem *> &Items, TError2 &err);
+  static bool MNTCheckBefore_合班课New(const std::vector<TElem *> &单班ElemsBefore, TError2 &err);
+  // No item, an item twice or with more than one class: "TElem.MNT_合班课New".
+  static TElem *MNT_合班课New(const std::vector<TElem *> &单班ElemsBefore);
+  static bool MNTCheckBefore_合班课Del(const TElem *合班Elem, TError2 &err);
+  static std::vector<TElem *> MNT_合班课Del(TElem *合班Elem);
+  static bool MNTCheckBefore_Del(const TElem *Elem, TError2 &err);
+  static void MNT_Del(TElem *Elem);
+  // Called by a class of the item around its grade or campus change.
+  void MNTDoBefore_BanGradeClear(TBan *Ban);
+  void MNTDoAfter_BanGradeSetup(TBan *Ban);
+  void MNTDoBefore_BanXiaoClear(TBan *Ban);
+  void MNTDoAfter_BanXiaoSetup(TBan *Ban);
+
+  // Feature copy onto another item (feature_copy.cpp), through the edits above. Only the
+  // count copy can fail, cell by cell; the others return true and leave the text as is.
+  bool MNT_TryCopyFeatToAnother_ResNeeds(TElem *AnotherElem, QString &errTextIfSomeFailed);
+  bool MNT_TryCopyFeatToAnother_Teachers(TElem *AnotherElem, QString &errTextIfSomeFailed);
+  bool MNT_TryCopyFeatToAnother_一周安排天数(TElem *AnotherElem, QString &errTextIfSomeFailed);
+  bool MNT_TryCopyFeatToAnother_一天半天不多堂(TElem *AnotherElem, QString &errTextIfSomeFailed);
+  bool MNT_TryCopyFeatToAnother_一天安排节数上限(TElem *AnotherElem, QString &errTextIfSomeFailed);
+  bool MNT_TryCopyFeatToAnother_一天安排节数下限(TElem *AnotherElem, QString &errTextIfSomeFailed);
+  // Fills every pair of both arrays (sized here to the weeks of the cycle); true when
+  // none holds false.
+  bool MNT_TryCopyFeatToAnother_一周节数连课次数(TElem *AnotherElem, bool do一周节数,
+                                                const TMLLLArray<bool> &do多节连课次数,
+                                                TQWArray成败 &a一周节数成败,
+                                                TMLLLQWArray成败 &a多节连课次数成败);
+
   // Scene hooks. 战阵开场 raises "TElem.战阵开场" for an item without subdivision.
   void 战阵开场();
   void 战阵收场();
@@ -203,6 +248,16 @@ public:
 private:
   void ConstructEleans();
   void DestructEleans() noexcept;
+  // Every piece of every pattern of the item (placed ones taken off), then the patterns,
+  // kind by kind, the last first. Combined patterns must be gone.
+  void RemovePiecesAndPatterns();
+  // The simple pieces that the run counts call for.
+  void BuildPiecesFromCounts();
+  // The distributions that concern the new item register it; before deletion they drop it.
+  void SendRequirementsElemNew();
+  void SendRequirementsElemDel();
+  // Frees the item after its requirements let it go (its patterns are gone).
+  static void FreeWithRequirements(TElem *Elem);
 };
 
 // Frees every plan item of the current task, the last first (their patterns are gone).

@@ -122,8 +122,7 @@ struct Ops {
   }
 
   // Takes t out of every place of E, whatever the invariant says: the teardown of a
-  // requirement must leave no pointer to it behind, also after an edit that bypassed the
-  // hooks (merging and splitting plan items recreate relation records without them).
+  // requirement must leave no pointer to it behind, whatever state the places are in.
   static void Purge(R *t, Ent *e) {
     for (auto &kv : e->FCourses_About) {
       About *a = kv.second;
