@@ -55,8 +55,10 @@ constexpr uint16_t kBofWorksheet = 0x0010;
 }  // namespace biff8
 
 // A malformed stream; caught at the reader's edge and turned into its error
-// value. An offset of -1 marks a refusal that is no damage (a size limit, a
-// password), whose message stands alone.
+// value. The offset kBiffNoOffset marks a refusal that is no damage (a size
+// limit, a password), whose message stands alone.
+constexpr qsizetype kBiffNoOffset = -1;
+
 class EBiffFormat : public std::runtime_error {
  public:
   EBiffFormat(const QString &message, qsizetype offset);
