@@ -1,6 +1,8 @@
 #include "platform/biff8_records.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -184,3 +186,88 @@ uint8_t TRecordBody::U8(int at) const { return *At(at, 1); }
 uint16_t TRecordBody::U16(int at) const { return Le16(At(at, 2)); }
 uint32_t TRecordBody::U32(int at) const { return Le32(At(at, 4)); }
 double TRecordBody::F64(int at) const { return LeF64(At(at, 8)); }
+
+bool BiffNeedsWide(const QString &s) {
+  for (QChar c : s)
+    if (c.unicode() > 0xFF) return true;
+  return false;
+}
+
+void TBiffBody::U16(uint16_t v) {
+  U8(static_cast<uint8_t>(v & 0xFF));
+  U8(static_cast<uint8_t>(v >> 8));
+}
+
+void TBiffBody::U32(uint32_t v) {
+  U16(static_cast<uint16_t>(v & 0xFFFF));
+  U16(static_cast<uint16_t>(v >> 16));
+}
+
+void TBiffBody::Chars(const QString &s, bool wide) {
+  for (QChar c : s) {
+    if (wide) U16(c.unicode());
+    else U8(static_cast<uint8_t>(c.unicode()));
+  }
+}
+
+void TBiffBody::UnicodeString(const QString &s, bool shortLength) {
+  const bool wide = BiffNeedsWide(s);
+  if (shortLength) U8(static_cast<uint8_t>(s.size()));
+  else U16(static_cast<uint16_t>(s.size()));
+  U8(wide ? 1 : 0);
+  Chars(s, wide);
+}
+
+void TBiffStreamWriter::Record(uint16_t id, const QByteArray &body) {
+  if (body.size() > biff8::kMaxRecordBody)
+    throw std::length_error("BIFF record " + std::to_string(id) + " longer than a record may be");
+  TBiffBody head;
+  head.U16(id);
+  head.U16(static_cast<uint16_t>(body.size()));
+  FStream += head.Bytes();
+  FStream += body;
+}
+
+void TBiffStreamWriter::Patch32(qsizetype at, uint32_t v) {
+  if (at < 0 || at + 4 > FStream.size()) throw std::out_of_range("TBiffStreamWriter::Patch32");
+  for (int i = 0; i < 4; ++i) FStream[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void TBiffContinuedWriter::Flush() {
+  FOut.Record(FFirst ? FId : biff8::kContinue, FBody);
+  FFirst = false;
+  FBody.clear();
+}
+
+void TBiffContinuedWriter::Whole(const QByteArray &bytes) {
+  if (bytes.size() > kRoom) throw std::length_error("TBiffContinuedWriter::Whole");
+  if (bytes.size() > Room()) Flush();
+  FBody += bytes;
+}
+
+std::pair<qsizetype, int> TBiffContinuedWriter::UnicodeString(const QString &s) {
+  const bool wide = BiffNeedsWide(s);
+  const int unit = wide ? 2 : 1;
+  // The header and at least the first character stay together.
+  if (Room() < 3 + (s.isEmpty() ? 0 : unit)) Flush();
+  const std::pair<qsizetype, int> at{FOut.Position() + 4 + FBody.size(), static_cast<int>(4 + FBody.size())};
+  TBiffBody head;
+  head.U16(static_cast<uint16_t>(s.size()));
+  head.U8(wide ? 1 : 0);
+  FBody += head.Bytes();
+  qsizetype next = 0;
+  while (next < s.size()) {
+    if (Room() < unit) {
+      Flush();
+      FBody.append(static_cast<char>(wide ? 1 : 0));
+    }
+    const qsizetype take = std::min<qsizetype>(s.size() - next, Room() / unit);
+    TBiffBody part;
+    part.Chars(s.mid(next, take), wide);
+    FBody += part.Bytes();
+    next += take;
+  }
+  return at;
+}
+
+void TBiffContinuedWriter::Finish() { Flush(); }

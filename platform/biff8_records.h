@@ -1,13 +1,15 @@
 #pragma once
 // The record layer of a BIFF8 workbook stream: record headers, CONTINUE chains
-// and Unicode strings, every read checked against the bytes that are there.
+// and Unicode strings, every read checked against the bytes that are there, and
+// the same records written back out.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-// Record identifiers the reader acts on.
+// Record identifiers the reader acts on and the writer writes.
 namespace biff8 {
 constexpr uint16_t kBof = 0x0809;
 constexpr uint16_t kEof = 0x000A;
@@ -28,6 +30,24 @@ constexpr uint16_t kMergedCells = 0x00E5;
 constexpr uint16_t kShrFmla = 0x04BC;
 constexpr uint16_t kArray = 0x0221;
 constexpr uint16_t kTable = 0x0236;
+constexpr uint16_t kBlank = 0x0201;
+constexpr uint16_t kExtSst = 0x00FF;
+constexpr uint16_t kCodepage = 0x0042;
+constexpr uint16_t kWindow1 = 0x003D;
+constexpr uint16_t kDateMode = 0x0022;
+constexpr uint16_t kPrecision = 0x000E;
+constexpr uint16_t kFont = 0x0031;
+constexpr uint16_t kXf = 0x00E0;
+constexpr uint16_t kStyle = 0x0293;
+constexpr uint16_t kDefaultRowHeight = 0x0225;
+constexpr uint16_t kDefColWidth = 0x0055;
+constexpr uint16_t kColInfo = 0x007D;
+constexpr uint16_t kDimensions = 0x0200;
+constexpr uint16_t kRow = 0x0208;
+constexpr uint16_t kWindow2 = 0x023E;
+
+// Largest record body; longer data goes on in CONTINUE records.
+constexpr int kMaxRecordBody = 8224;
 
 constexpr uint16_t kVersionBiff8 = 0x0600;
 constexpr uint16_t kBofGlobals = 0x0005;
@@ -35,8 +55,10 @@ constexpr uint16_t kBofWorksheet = 0x0010;
 }  // namespace biff8
 
 // A malformed stream; caught at the reader's edge and turned into its error
-// value. An offset of -1 marks a refusal that is no damage (a size limit, a
-// password), whose message stands alone.
+// value. The offset kBiffNoOffset marks a refusal that is no damage (a size
+// limit, a password), whose message stands alone.
+constexpr qsizetype kBiffNoOffset = -1;
+
 class EBiffFormat : public std::runtime_error {
  public:
   EBiffFormat(const QString &message, qsizetype offset);
@@ -129,4 +151,66 @@ class TRecordBody {
   const uchar *At(int at, int size) const;
   const QByteArray &FStream;
   TBiffRecord FRec;
+};
+
+// Little-endian writes into a record body under construction.
+class TBiffBody {
+ public:
+  void U8(uint8_t v) { FBytes.append(static_cast<char>(v)); }
+  void U16(uint16_t v);
+  void U32(uint32_t v);
+  // Characters only: one byte each when every character is Latin-1, else two.
+  void Chars(const QString &s, bool wide);
+  // An XLUnicodeString: length (1 byte when shortLength, else 2), options, characters.
+  void UnicodeString(const QString &s, bool shortLength);
+  const QByteArray &Bytes() const { return FBytes; }
+  qsizetype Size() const { return FBytes.size(); }
+
+ private:
+  QByteArray FBytes;
+};
+
+// True when some character does not fit into one byte (the string is stored wide).
+bool BiffNeedsWide(const QString &s);
+
+// Appends records to a workbook stream. A body above kMaxRecordBody is refused
+// with std::length_error: records that may grow (the shared strings) split
+// themselves into CONTINUE records with TBiffContinuedWriter.
+class TBiffStreamWriter {
+ public:
+  void Record(uint16_t id, const QByteArray &body);
+  void Record(uint16_t id, const TBiffBody &body) { Record(id, body.Bytes()); }
+  // Overwrites four bytes already written (a position known only later).
+  void Patch32(qsizetype at, uint32_t v);
+  qsizetype Position() const { return FStream.size(); }
+  const QByteArray &Stream() const { return FStream; }
+
+ private:
+  QByteArray FStream;
+};
+
+// Writes one record followed by as many CONTINUE records as its data needs.
+// Strings are split only between characters, never inside their header, and
+// the part in a continuation starts with its own option byte, as readers
+// (TContinuedReader among them) expect.
+class TBiffContinuedWriter {
+ public:
+  TBiffContinuedWriter(TBiffStreamWriter &out, uint16_t id) : FOut(out), FId(id) {}
+  // Fixed data that must not be split.
+  void Whole(const QByteArray &bytes);
+  // An XLUnicodeString with a 16-bit length. Returns where its header landed:
+  // the position in the stream and the offset inside its record (header included).
+  std::pair<qsizetype, int> UnicodeString(const QString &s);
+  // Writes what is pending; the writer must not be used afterwards.
+  void Finish();
+
+ private:
+  void Flush();
+  int Room() const { return kRoom - static_cast<int>(FBody.size()); }
+  static constexpr int kRoom = biff8::kMaxRecordBody;
+
+  TBiffStreamWriter &FOut;
+  uint16_t FId;
+  QByteArray FBody;
+  bool FFirst = true;  // the next flush writes the record itself, later ones CONTINUE
 };

@@ -22,9 +22,7 @@ using TCellMap = std::map<uint32_t, QString>;
 
 uint32_t Key(int row, int col) { return static_cast<uint32_t>(row) * 256u + static_cast<uint32_t>(col); }
 
-// Limits are no damage: their messages carry no stream position.
-constexpr qsizetype kNoOffset = -1;
-
+// Limits are no damage: their messages carry no stream position (kBiffNoOffset).
 QString TooManyCells() { return u"工作簿的单元格过多(超过%1个),无法读取"_s.arg(kXlsMaxCells); }
 
 void Spend(qint64 &budget, qint64 amount, const QString &message, qsizetype at) {
@@ -63,7 +61,7 @@ void TSheetReader::Put(int row, int col, const QString &text, qsizetype at) {
     return;
   }
   FCells[Key(row, col)] = text;
-  if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(TooManyCells(), kNoOffset);
+  if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(TooManyCells(), kBiffNoOffset);
 }
 
 void TSheetReader::ReadFormula(const TRecordBody &body, int row, int col, qsizetype at) {
@@ -112,15 +110,15 @@ void TSheetReader::SpreadMerges() {
     const qint64 rows = m.Row2 - m.Row1 + 1;
     const qint64 cols = m.Col2 - m.Col1 + 1;
     if (tops[i].isEmpty()) {
-      Spend(FBudget.MergeWork, rows, u"合并单元格过多,无法读取"_s, kNoOffset);
+      Spend(FBudget.MergeWork, rows, u"合并单元格过多,无法读取"_s, kBiffNoOffset);
       for (int r = m.Row1; r <= m.Row2; ++r)
         FCells.erase(FCells.lower_bound(Key(r, m.Col1)), FCells.upper_bound(Key(r, m.Col2)));
       continue;
     }
-    Spend(FBudget.MergeWork, rows * cols, u"合并单元格过多,无法读取"_s, kNoOffset);
+    Spend(FBudget.MergeWork, rows * cols, u"合并单元格过多,无法读取"_s, kBiffNoOffset);
     for (int r = m.Row1; r <= m.Row2; ++r) {
       for (int c = m.Col1; c <= m.Col2; ++c) FCells[Key(r, c)] = tops[i];
-      if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(TooManyCells(), kNoOffset);
+      if (static_cast<qint64>(FCells.size()) > FBudget.Cells) throw EBiffFormat(TooManyCells(), kBiffNoOffset);
     }
   }
 }

@@ -4,6 +4,10 @@
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
 #include <memory>
@@ -97,5 +101,34 @@ bool ReadOleWorkbookStream(const QByteArray &file, qint64 maxBytes, QByteArray &
     error = u"Excel 97-2003工作簿文件已损坏:工作簿数据不完整"_s;
     return false;
   }
+  return true;
+}
+
+bool BuildOleWorkbookFile(const QByteArray &stream, QByteArray &file, QString &error) {
+  file.clear();
+  InitGsf();
+  const auto failed = [&error] {
+    error = u"无法生成Excel 97-2003工作簿文件"_s;
+    return false;
+  };
+  TGPtr<GsfOutput> sink(gsf_output_memory_new());
+  if (!sink) return failed();
+  TGPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
+  if (!ole) return failed();
+  // The class of an Excel workbook: {00020820-0000-0000-C000-000000000046}.
+  static const guint8 kExcelClass[16] = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+  gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.get()), kExcelClass);
+  TGPtr<GsfOutput> child(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
+  if (!child) return failed();
+  bool ok = gsf_output_write(child.get(), static_cast<size_t>(stream.size()),
+                             reinterpret_cast<const guint8 *>(stream.constData()));
+  ok = gsf_output_close(child.get()) && ok;
+  ok = gsf_output_close(GSF_OUTPUT(ole.get())) && ok;
+  if (!ok) return failed();
+  const gsf_off_t size = gsf_output_size(sink.get());
+  const guint8 *bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
+  if (size < 0 || (size > 0 && !bytes)) return failed();
+  file = QByteArray(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
   return true;
 }

@@ -25,8 +25,6 @@ struct TGlobals {
   QStringList Sst;
 };
 
-// A refusal that is no damage, such as a password-protected workbook.
-constexpr qsizetype kNoOffset = -1;
 
 void ReadSst(TBiffRecordCursor &cursor, const TBiffRecord &rec, QStringList &sst) {
   TContinuedReader r(cursor, rec);
@@ -43,11 +41,11 @@ TGlobals ReadGlobals(const QByteArray &stream) {
   TBiffRecordCursor cursor(stream, 0);
   TBiffRecord rec;
   if (!cursor.Next(rec) || rec.Id != biff8::kBof)
-    throw EBiffFormat(u"不是Excel 97-2003格式(.xls)的工作簿"_s, kNoOffset);
+    throw EBiffFormat(u"不是Excel 97-2003格式(.xls)的工作簿"_s, kBiffNoOffset);
   const TRecordBody bof(stream, rec);
   bof.Require(4, u"BOF"_s);
   if (bof.U16(0) != biff8::kVersionBiff8)
-    throw EBiffFormat(u"这是Excel 95或更早版本的工作簿,请另存为Excel 97-2003格式(.xls)后再导入"_s, kNoOffset);
+    throw EBiffFormat(u"这是Excel 95或更早版本的工作簿,请另存为Excel 97-2003格式(.xls)后再导入"_s, kBiffNoOffset);
   if (bof.U16(2) != biff8::kBofGlobals) throw EBiffFormat(u"工作簿起始记录无效"_s, rec.Offset);
 
   TGlobals g;
@@ -58,7 +56,7 @@ TGlobals ReadGlobals(const QByteArray &stream) {
       case biff8::kEof:
         return g;
       case biff8::kFilePass:
-        throw EBiffFormat(u"工作簿设有打开密码,无法读取"_s, kNoOffset);
+        throw EBiffFormat(u"工作簿设有打开密码,无法读取"_s, kBiffNoOffset);
       case biff8::kBoundSheet: {
         const TRecordBody body(stream, rec);
         body.Require(8, u"BOUNDSHEET"_s);
@@ -86,7 +84,7 @@ std::vector<TXlsSheet> ReadSheets(const QByteArray &stream) {
   sheets.reserve(g.Sheets.size());
   for (const TSheetEntry &e : g.Sheets) {
     if (e.BofOffset >= stream.size())
-      throw EBiffFormat(u"工作表“%1”的数据位置超出范围"_s.arg(e.Name), kNoOffset);
+      throw EBiffFormat(u"工作表“%1”的数据位置超出范围"_s.arg(e.Name), kBiffNoOffset);
     sheets.emplace_back(e.Name, ReadBiffSheet(stream, e.BofOffset, g.Sst, budget));
   }
   return sheets;
@@ -128,7 +126,7 @@ TXlsOpenResult TXlsWorkbook::FromWorkbookStream(const QByteArray &stream) {
   try {
     return {TXlsWorkbook(ReadSheets(stream)), {}};
   } catch (const EBiffFormat &e) {
-    if (e.Offset() == kNoOffset) return Failed(e.Message());
+    if (e.Offset() == kBiffNoOffset) return Failed(e.Message());
     return Failed(u"Excel工作簿数据已损坏:%1(位置%2)"_s.arg(e.Message()).arg(e.Offset()));
   } catch (const std::bad_alloc &) {
     return Failed(u"内存不足,无法读取工作簿"_s);

@@ -19,26 +19,15 @@
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "model/teacher.h"
+#include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype KMaxTaskFile = 256 * 1024 * 1024;
-
 int Fail(const QString &message) {
   std::fprintf(stderr, "zotool cells: %s\n", qPrintable(message));
   return 1;
-}
-
-bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &error) {
-  if (name.endsWith(u".jsz"_s, Qt::CaseInsensitive)) return LoadZipJsonFile(name, jo, error);
-  QByteArray data;
-  if (!ReadWholeFile(name, KMaxTaskFile, data, error)) return false;
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  if (ParseJsonText(QString::fromUtf8(data), jo, error)) return true;
-  error = u"任务文件“%1”已损坏：%2"_s.arg(name, error);
-  return false;
 }
 
 // One line per period: its title, then per day the cell's text ("-" where the

@@ -11,12 +11,11 @@
 #include "engine/rules/rule_registry.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
+#include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr qsizetype KMaxJsonFile = 256 * 1024 * 1024;
 
 enum class TFileKind { Json, Jsz, Unknown };
 
@@ -24,16 +23,6 @@ TFileKind KindOf(const QString &name) {
   if (name.endsWith(u".json"_s, Qt::CaseInsensitive)) return TFileKind::Json;
   if (name.endsWith(u".jsz"_s, Qt::CaseInsensitive)) return TFileKind::Jsz;
   return TFileKind::Unknown;
-}
-
-bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &error) {
-  if (KindOf(name) == TFileKind::Jsz) return LoadZipJsonFile(name, jo, error);
-  QByteArray data;
-  if (!ReadWholeFile(name, KMaxJsonFile, data, error)) return false;
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  if (ParseJsonText(QString::fromUtf8(data), jo, error)) return true;
-  error = u"任务文件“%1”已损坏：%2"_s.arg(name, error);
-  return false;
 }
 
 bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QString &error) {

@@ -13,6 +13,7 @@ int CmdCells(const QStringList &args);
 int CmdRoundtrip(const QStringList &args);
 int CmdGrid(const QStringList &args);
 int CmdNew(const QStringList &args);
+int CmdExport(const QStringList &args);
 
 namespace {
 
@@ -24,6 +25,9 @@ const char kUsage[] =
     "commands:\n"
     "  cells FILE --class NAME | --teacher NAME\n"
     "                    print the day x period cell texts of a class or teacher\n"
+    "  export FILE OUT.xls [--permanent PERM]\n"
+    "                    write the Excel 97 export of the task's timetables; with\n"
+    "                    --permanent, as a temporary adjustment of PERM\n"
     "  gen --classes N --teachers M --days D --periods E,M,A,N [--weeks 1|2] [--seed S] OUT\n"
     "                    write the task document of a generated school\n"
     "  grid roundtrip --kind KIND [--days D] [--periods P] [--weeks W] [TEXT]\n"
@@ -56,6 +60,7 @@ int main(int argc, char **argv) {
   if (cmd == u"gen"_s) return CmdGen(args.mid(1));
   if (cmd == u"cells"_s) return CmdCells(args.mid(1));
   if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
+  if (cmd == u"export"_s) return CmdExport(args.mid(1));
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));
   return 1;
 }

@@ -1,0 +1,95 @@
+// zotool export FILE OUT.xls [--permanent PERM]: loads a task file and writes the Excel 97
+// export of its timetables, as the main window's export command does with the account's
+// default settings. With --permanent, FILE is exported as a temporary adjustment of PERM
+// (the adjustment sheets list what FILE changed against PERM).
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "common/zo_fault.h"
+#include "engine/rules/rule_registry.h"
+#include "model/elem.h"
+#include "model/inst.h"
+#include "output/exports.h"
+#include "platform/xls_reader.h"
+#include "tools/zotool/task_file.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cmd_export {
+
+int Fail(const QString &message) {
+  std::fprintf(stderr, "zotool export: %s\n", qPrintable(message));
+  return 1;
+}
+
+// Frees a task with it current, then makes `prev` current again.
+void FreeTask(std::unique_ptr<TInst> &inst, TInst *prev) {
+  if (inst) {
+    GInst = inst.get();
+    inst.reset();
+  }
+  GInst = prev;
+}
+
+}  // namespace cmd_export
+
+int CmdExport(const QStringList &args) {
+  using cmd_export::Fail;
+  const QString usage = u"usage: zotool export FILE OUT.xls [--permanent PERM]"_s;
+  QStringList plain;
+  QString permanent;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == u"--permanent"_s) {
+      if (i + 1 >= args.size() || !permanent.isEmpty()) return Fail(usage);
+      permanent = args[++i];
+    } else if (args[i].startsWith(u"--"_s)) {
+      return Fail(u"未知选项 "_s + args[i]);
+    } else {
+      plain.append(args[i]);
+    }
+  }
+  if (plain.size() != 2) return Fail(usage);
+  const QString &file = plain[0];
+  const QString &out = plain[1];
+
+  ZoRulesInitialize();
+  RegisterDocSectionElems();
+  nlohmann::ordered_json jo, joPerm;
+  QString error;
+  if (!ReadTaskFile(file, jo, error)) return Fail(error);
+  if (!permanent.isEmpty() && !ReadTaskFile(permanent, joPerm, error)) return Fail(error);
+
+  TInst *prev = GInst;
+  std::unique_ptr<TInst> inst, perm;
+  bool ok = false;
+  QString loading = file;  // the document being read, for the message on a refusal
+  try {
+    if (permanent.isEmpty()) {
+      inst = TInst::CreateFromJosn(jo);
+    } else {
+      loading = permanent;
+      perm = TInst::CreateFromJosn正式(joPerm, false, u' ', QString(), QFileInfo(permanent).completeBaseName(), true);
+      loading = file;
+      inst = TInst::CreateFromJosn调整(jo, std::move(perm));
+    }
+    ok = TryExportTimetables(out, TExportUser{}, error);
+  } catch (const EZoFault &e) {
+    error = inst ? u"导出失败：%1"_s.arg(e.message()) : u"“%1”不是有效的任务文档：%2"_s.arg(loading, e.message());
+  } catch (const std::exception &e) {
+    error = QString::fromUtf8(e.what());
+  }
+  cmd_export::FreeTask(inst, prev);
+  cmd_export::FreeTask(perm, prev);
+  if (!ok) return Fail(error);
+
+  // What was written, as a reader sees it.
+  const TXlsOpenResult book = TXlsWorkbook::Open(out);
+  if (!book.Ok()) return Fail(book.Error);
+  std::printf("sheets=%d\n", static_cast<int>(book.Book->Sheets().size()));
+  return 0;
+}

@@ -1,0 +1,18 @@
+#include "tools/zotool/task_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include "model/task_payload.h"
+
+using namespace Qt::StringLiterals;
+
+bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &error) {
+  constexpr qsizetype KMaxTaskFile = 256 * 1024 * 1024;
+  if (name.endsWith(u".jsz"_s, Qt::CaseInsensitive)) return LoadZipJsonFile(name, jo, error);
+  QByteArray data;
+  if (!ReadWholeFile(name, KMaxTaskFile, data, error)) return false;
+  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+  if (ParseJsonText(QString::fromUtf8(data), jo, error)) return true;
+  error = u"任务文件“%1”已损坏：%2"_s.arg(name, error);
+  return false;
+}
