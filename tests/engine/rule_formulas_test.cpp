@@ -257,7 +257,7 @@ TEST_F(RuleFormulas, PreArrangedCellsAndSubjectPairs) {
   TElem *aForC2 = NewElem(a, {c2}, {t1}, 2);
   TElem *aForBoth = NewElem(d, {c1, c3}, {t1}, 2);
   NewElem(c, {c1}, {t2}, 2);
-  new T前后节互斥科目对(T前后节互斥科目对::TSeedInfo::Create(a, b));
+  auto *barred = new T前后节互斥科目对(T前后节互斥科目对::TSeedInfo::Create(a, b));
   new TCmx(TCmx::TSeedInfo{c1, a, b, TCmxk::cmxk前后节次不相邻, TRuleGate::Create(EType::Y, u' ')});
   new TCmx(TCmx::TSeedInfo{c1, c, a, TCmxk::cmxk前后节次不相邻, TRuleGate::Create(EType::R, u' ')});
   TCmx *off = new TCmx(TCmx::TSeedInfo{c1, b, c, TCmxk::cmxk前后节次不相邻, TRuleGate::Create(EType::R, u' ')});
@@ -309,6 +309,9 @@ TEST_F(RuleFormulas, PreArrangedCellsAndSubjectPairs) {
     EXPECT_EQ(v.错, p.错);
   }
   EXPECT_EQ(GRU班级科目前后节次不相邻->CalcEV(c2, a, b).好, 1) << "another class's pairs";
+  // A pair taken off the task's list no longer bars its subjects.
+  delete barred;
+  EXPECT_EQ(GRU班级前后节互斥科目对->CalcEV(a, b).孬, 0);
 }
 
 TEST_F(RuleFormulas, BalanceDistribution) {
@@ -361,6 +364,21 @@ TEST_F(RuleFormulas, BalanceDistribution) {
       {"subject 4 of 3 days", [&] { return subjectDays.CalcEV(3, 4, fourOnFour, 1); }, 0, -1},
       {"subject 4 of 3 days, SR 0.5: 1/SR", [&] { return subjectDays.CalcEV(3, 4, fourOnFour, 0.5f); }, 0, -2},
   });
+}
+
+// The spread x, the surplus e and the distribution's difference d are 32-bit floats.
+TEST_F(RuleFormulas, RoundedToSingleWhereStated) {
+  const double x = static_cast<float>(4.0 * 2 / 3);
+  const TEVHaonao campuses = GRU教师一天半天不多校->CalcEV(Bytes({2, 1, 1}));
+  EXPECT_EQ(campuses.孬, -x);
+  EXPECT_EQ(campuses.好, 1 - x);
+  const double e = static_cast<float>(10.0 / 3);
+  const TEVHaonao days = GRU教师有课日数多少->CalcEV(2, 3, Bytes({3, 3, 4}), u'≤', 1);
+  EXPECT_EQ(days.孬, -e);
+  const float d = 1.0f - 3.1f;
+  const TEVHaonao dist = GRU教师指定时间课数分布->CalcEV(u'≥', 3.1f, 1, 1);
+  EXPECT_EQ(dist.孬, static_cast<double>(d));
+  EXPECT_EQ(dist.好, 1.0 + d);
 }
 
 // Values where the formulas as stated give none, divide by zero or raise.
