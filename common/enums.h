@@ -103,6 +103,7 @@ template <class T> using TYRArray = TRangeArray<EType, T, 1, 2>;  // Y and R
 template <class T> using TKexArray = TRangeArray<TKex, T, 0, 3>;
 template <class T> using TLLLArray = TRangeArray<int, T, 1, 4>;
 template <class T> using TGH12Array = TRangeArray<int, T, 1, 2>;
+template <class T> using TA12Array = TRangeArray<int, T, 1, 2>;  // sides 1 and 2 of a pair
 template <class T> using TRNLTendArray = TRangeArray<TRNLTend, T, 0, 2>;
 template <class T> using TWeekKindArray = TRangeArray<TWeekKind, T, 0, 2>;
 

@@ -33,6 +33,7 @@ void TRule::Create() {
       if (FNLTends_Checked[t]) FNLTends.Append(t);
     FNLAutoSupported = DeclareNLAuto();
     FNL单双周乘除2 = DeclareNL单双周乘除2();
+    FNL除数 = DeclareNL除数();
   }
   FDD = DeclareDD();
   RegistModes();
@@ -107,6 +108,8 @@ void TRule::DeclareNLTends(TRNLTendArray<bool> &flags) const { flags.Fill(false)
 bool TRule::DeclareNLAuto() const { return false; }
 
 bool TRule::DeclareNL单双周乘除2() const { return false; }
+
+bool TRule::DeclareNL除数() const { return false; }
 
 QString TRule::DeclareNL限数目标() const { return {}; }
 

@@ -41,6 +41,7 @@ public:
   TArrayEx<TRNLTend> FNLTends;           // supported directions, in ≧ ≡ ≦ order
   bool FNLAutoSupported = false;
   bool FNL单双周乘除2 = false;
+  bool FNL除数 = false;                  // the target divides: a target below 1 is refused
   bool FDD = false;
 
   // Builds the object without asking its declarations (CreateOfInstNew).
@@ -78,6 +79,9 @@ public:
   virtual void DeclareNLTends(TRNLTendArray<bool> &flags) const;
   virtual bool DeclareNLAuto() const;
   virtual bool DeclareNL单双周乘除2() const;
+  // The rule's formula divides by the number target, so a gate's target must be at
+  // least 1 where it is read or set.
+  virtual bool DeclareNL除数() const;
   virtual QString DeclareNL限数目标() const;
   virtual bool DeclareDD() const;
   virtual TEQNotation DeclareFNSEQN() const;

@@ -14,10 +14,15 @@ namespace {
 // General format with up to 15 significant digits and "." as decimal point (3, 2.5).
 QString NumberText(double v) { return QString::number(v, 'g', 15); }
 
+// The item and the rule a gate belongs to, for messages.
+QString GateOwnerText(const TRule &Rule, const QString &ItemName) {
+  return ItemName.isEmpty() ? Rule.Name() : ItemName + u" / "_s + Rule.Name();
+}
+
 // A "?" level reads as eNull. Such a gate is enabled, yet its violations are added to no
 // sum, so it never counts: the user is told which requirement that is.
 void WarnNullLevel(const TRule &Rule, const QString &fns, const QString &ItemName) {
-  const QString who = ItemName.isEmpty() ? Rule.Name() : ItemName + u" / "_s + Rule.Name();
+  const QString who = GateOwnerText(Rule, ItemName);
   GetNotifier().Notify(TNotifyKind::Warning, u"警告"_s,
                        u"规则要求的等级未定(\"?\")：%1 “%2”，该要求不会计入违规"_s.arg(who, fns));
 }
@@ -126,6 +131,9 @@ void TRuleGate::FNSParse(const TRule &Rule, const QString &fns, TRuleGate &rg,
     }
   }
   if (!s.isEmpty()) ZoRaise(u"TRuleGate.FNSParse"_s);
+  // A formula that divides by the target cannot take a target that rounds below 1.
+  if (Rule.FNL除数 && g.Level != EType::G && !g.NAuto && g.NWantAsInteger() < 1)
+    ZoRaise(u"TRuleGate.FNSParse: 上限须至少为 1：%1 “%2”"_s.arg(GateOwnerText(Rule, ItemName), fns));
   rg = g;
   if (g.Level == EType::eNull) WarnNullLevel(Rule, fns, ItemName);
 }

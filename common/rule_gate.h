@@ -42,8 +42,9 @@ struct TRuleGate {
   QString ToFNS(const TRule &Rule) const;
   static QString ToFNS(const TRuleGate &RG, const TRule &Rule) { return RG.ToFNS(Rule); }
   // Reads fns into rg; fields the text does not determine keep their values. Raises
-  // "TRuleGate.FNSParse…" on a text the rule's notation does not allow. ItemName names
-  // the item that holds the gate in the warning about a "?" level.
+  // "TRuleGate.FNSParse…" on a text the rule's notation does not allow, and on a target
+  // below 1 (as a whole number) for a rule whose formula divides by it. ItemName names
+  // the item that holds the gate in the messages.
   static void FNSParse(const TRule &Rule, const QString &fns, TRuleGate &rg,
                        const QString &ItemName = {});
   static TRuleGate FNSTo(const TRule &Rule, const QString &fns, const QString &ItemName = {});

@@ -146,6 +146,12 @@ bool GateTrioG(TRuleGate &rg) {
 }
 
 bool GateTrioSet(TRuleGate &rg, int Int2) {
+  // Both limits set here (classes of a subject at one time, uses of a venue) divide the
+  // count by the limit.
+  if (Int2 < 1) {
+    GetNotifier().Notify(TNotifyKind::Info, u"提示"_s, u"上限须至少为 1！"_s);
+    return false;
+  }
   if (!rg.Enabled()) {
     rg.Level = EType::Y;
     rg.Mode = u' ';

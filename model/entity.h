@@ -214,8 +214,9 @@ void MoveInList(std::vector<T *> &list, const T *p, int direction) {
 
 // The trio of a numeric limit gate (capacity of a venue, classes of a subject at one
 // time). G: switches the gate off, false when it was off. Set: stores the number,
-// switching an off gate on at level Y with mode ' '; false when on with that number.
-// YR: sets the level Y or R; on an off gate tells the user "请先设置上限！" (caption
+// switching an off gate on at level Y with mode ' '; false when on with that number,
+// and false with "上限须至少为 1！" (caption "提示") for a number below 1, which the
+// rules divide by. YR: sets the level Y or R; on an off gate tells the user "请先设置上限！" (caption
 // "提示") and returns false; false when the level is already yr.
 bool GateTrioG(TRuleGate &rg);
 bool GateTrioSet(TRuleGate &rg, int Int2);

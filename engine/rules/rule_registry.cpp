@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "common/rule_manager.h"
+#include "common/zo_fault.h"
+#include "engine/rules/rule_catalogue.h"
 #include "engine/rules/rules_class.h"
 #include "engine/rules/rules_course.h"
 #include "engine/rules/rules_resource.h"
@@ -65,7 +67,14 @@ std::vector<std::unique_ptr<TRule>> NewRuleObjects() {
 void ZoRulesInitialize() {
   if (GRuleManager) return;
   auto manager = std::make_unique<TRuleManager>();
-  for (auto &rule : NewRuleObjects()) manager->AddRule(std::move(rule));
+  std::vector<std::unique_ptr<TRule>> rules = NewRuleObjects();
+  // Each object answers from the catalogue row of its registration position.
+  const std::span<const TRuleRow> rows = RuleCatalogue();
+  if (rules.size() != rows.size()) ZoRaise(QStringLiteral("ZoRulesInitialize"));
+  for (size_t i = 0; i < rules.size(); ++i)
+    if (&static_cast<const TCatalogueRule &>(*rules[i]).Row() != &rows[i])
+      ZoRaise(QStringLiteral("ZoRulesInitialize"));
+  for (auto &rule : rules) manager->AddRule(std::move(rule));
   GRuleManager = std::move(manager);
 }
 

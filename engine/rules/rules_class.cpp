@@ -1,224 +1,104 @@
 #include "engine/rules/rules_class.h"
 
-#include "engine/rules/rule_hit_class.h"
+#include <algorithm>
+
+#include "engine/exclusions/cmx.h"
+#include "engine/rules/rule_formulas.h"
 #include "engine/rules/rules_common.h"
+#include "model/ban.h"
+#include "model/course.h"
+#include "model/elem.h"
 
 using namespace Qt::StringLiterals;
+using namespace rule_formula;
+
+namespace rules_class {
+// The same objects as the required ones: as many, and every required one among them.
+template <class T>
+bool SameObjects(std::span<const TObjectRef> required, const std::vector<T *> &actual) {
+  if (required.size() != actual.size()) return false;
+  return std::all_of(required.begin(), required.end(), [&](TObjectRef r) {
+    return std::find(actual.begin(), actual.end(), static_cast<T *>(r)) != actual.end();
+  });
+}
+}  // namespace rules_class
 
 TRU班级指定时间不排节连 *GRU班级指定时间不排节连 = nullptr;
-TRU班级指定时间不排节连::TRU班级指定时间不排节连() { GRU班级指定时间不排节连 = this; }
-TRU班级指定时间不排节连::~TRU班级指定时间不排节连() {
-  if (GRU班级指定时间不排节连 == this) GRU班级指定时间不排节连 = nullptr;
+TEVHaonao TRU班级指定时间不排节连::CalcEV(uint8_t 节连开头数) const { return Blocked(节连开头数); }
+TEVHaonao TRU班级指定时间不排节连::CalcEVChange(int8_t 节连开头数Change) const {
+  return BlockedChange(节连开头数Change);
 }
-QString TRU班级指定时间不排节连::ClassName() const { return u"TRU班级指定时间不排节连"_s; }
-THITClass TRU班级指定时间不排节连::GetHITClass() const { return HITClassOf<THITBanWDHour>(); }
-QString TRU班级指定时间不排节连::GetTitle_NoParted() const { return u"指定时间不排节连"_s; }
-bool TRU班级指定时间不排节连::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级指定时间不排节连::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU班级指定时间不排节连::DeclareFNSEQN() const { return TEQNotation::enTickRingCross; }
-bool TRU班级指定时间不排节连::DeclareFNSGEmpty() const { return false; }
-void TRU班级指定时间不排节连::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不排"_s);
-}
-bool TRU班级指定时间不排节连::DeclareYEnabled() const { return true; }
-bool TRU班级指定时间不排节连::DeclareREnabled() const { return true; }
-QString TRU班级指定时间不排节连::违规提示(int) const { return u"指定时间不排节连违反"_s; }
 
 TRU班级指定时间节连分布 *GRU班级指定时间节连分布 = nullptr;
-TRU班级指定时间节连分布::TRU班级指定时间节连分布() { GRU班级指定时间节连分布 = this; }
-TRU班级指定时间节连分布::~TRU班级指定时间节连分布() {
-  if (GRU班级指定时间节连分布 == this) GRU班级指定时间节连分布 = nullptr;
+TEVHaonao TRU班级指定时间节连分布::CalcEV(QChar Mode, float 要求值, uint8_t 实有节连数, float) const {
+  return Distribution(Mode, 要求值, 实有节连数);
 }
-QString TRU班级指定时间节连分布::ClassName() const { return u"TRU班级指定时间节连分布"_s; }
-THITClass TRU班级指定时间节连分布::GetHITClass() const { return HITClassOf<THITBanBistl>(); }
-QString TRU班级指定时间节连分布::GetTitle_NoParted() const { return u"班级指定时间节连分布"_s; }
-bool TRU班级指定时间节连分布::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级指定时间节连分布::GetUserVisible_NoParted() const { return true; }
-bool TRU班级指定时间节连分布::DeclareNL() const { return true; }
-void TRU班级指定时间节连分布::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(true);
-}
-bool TRU班级指定时间节连分布::DeclareNLAuto() const { return true; }
-bool TRU班级指定时间节连分布::DeclareNL单双周乘除2() const { return true; }
-bool TRU班级指定时间节连分布::DeclareYEnabled() const { return true; }
-bool TRU班级指定时间节连分布::DeclareREnabled() const { return true; }
-std::optional<QChar> TRU班级指定时间节连分布::Get未明指模式() const { return QChar(u'='); }
 
 TRU班级指定周日节预排 *GRU班级指定周日节预排 = nullptr;
-TRU班级指定周日节预排::TRU班级指定周日节预排() { GRU班级指定周日节预排 = this; }
-TRU班级指定周日节预排::~TRU班级指定周日节预排() {
-  if (GRU班级指定周日节预排 == this) GRU班级指定周日节预排 = nullptr;
+TEVHaonao TRU班级指定周日节预排::CalcEV(const TCourse *要求科目, std::span<const TObjectRef> 要求教师,
+                                       const TElem *实排Elem) const {
+  if (!要求科目 && 要求教师.empty()) RaiseRuleFault(*this, u"CalcEV"_s);
+  if (!实排Elem) return {0, -1};
+  const bool match = (!要求科目 || 要求科目 == 实排Elem->Course()) &&
+                     (要求教师.empty() || rules_class::SameObjects(要求教师, 实排Elem->Teachers()));
+  if (match) return {1, 0};
+  return {0, -1};
 }
-QString TRU班级指定周日节预排::ClassName() const { return u"TRU班级指定周日节预排"_s; }
-THITClass TRU班级指定周日节预排::GetHITClass() const { return HITClassOf<THITBanWDHour>(); }
-float TRU班级指定周日节预排::Strengthin_NoParted() const { return 5555.0f; }
-QString TRU班级指定周日节预排::GetTitle_NoParted() const { return u"班级指定时间预排"_s; }
-bool TRU班级指定周日节预排::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级指定周日节预排::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU班级指定周日节预排::DeclareFNSEQN() const { RaiseRuleFault(*this, u"DeclareFNSEQN"_s); }
-bool TRU班级指定周日节预排::DeclareFNSGEmpty() const { RaiseRuleFault(*this, u"DeclareFNSGEmpty"_s); }
-void TRU班级指定周日节预排::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"预排"_s);
-}
-bool TRU班级指定周日节预排::DeclareYEnabled() const { return false; }
-bool TRU班级指定周日节预排::DeclareREnabled() const { return true; }
-bool TRU班级指定周日节预排::Get手动灵活Default_NoParted() const { return false; }
-QString TRU班级指定周日节预排::违规提示(int) const { return u"班级指定时间预排违反"_s; }
 
 TRU班级指定日节不排 *GRU班级指定日节不排 = nullptr;
-TRU班级指定日节不排::TRU班级指定日节不排() { GRU班级指定日节不排 = this; }
-TRU班级指定日节不排::~TRU班级指定日节不排() {
-  if (GRU班级指定日节不排 == this) GRU班级指定日节不排 = nullptr;
+TEVHaonao TRU班级指定日节不排::CalcEV(uint8_t 课数) const { return Blocked(课数); }
+TEVHaonao TRU班级指定日节不排::CalcEVChange(int8_t 课数Change) const {
+  return BlockedChange(课数Change);
 }
-QString TRU班级指定日节不排::ClassName() const { return u"TRU班级指定日节不排"_s; }
-THITClass TRU班级指定日节不排::GetHITClass() const { return HITClassOf<THITBanWDHour>(); }
-float TRU班级指定日节不排::Strengthin_NoParted() const { return 9999.0f; }
-QString TRU班级指定日节不排::GetTitle_NoParted() const { return u"班级指定时间不排课"_s; }
-bool TRU班级指定日节不排::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级指定日节不排::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU班级指定日节不排::DeclareFNSEQN() const { return TEQNotation::enTickRingCross; }
-bool TRU班级指定日节不排::DeclareFNSGEmpty() const { return false; }
-void TRU班级指定日节不排::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不排"_s);
-}
-bool TRU班级指定日节不排::DeclareYEnabled() const { return true; }
-bool TRU班级指定日节不排::DeclareREnabled() const { return true; }
-bool TRU班级指定日节不排::Get手动灵活Default_NoParted() const { return false; }
-QString TRU班级指定日节不排::违规提示(int) const { return u"班级指定时间不排违反"_s; }
 
 TRU班级非法空课尽量少 *GRU班级非法空课尽量少 = nullptr;
-TRU班级非法空课尽量少::TRU班级非法空课尽量少() { GRU班级非法空课尽量少 = this; }
-TRU班级非法空课尽量少::~TRU班级非法空课尽量少() {
-  if (GRU班级非法空课尽量少 == this) GRU班级非法空课尽量少 = nullptr;
-}
-QString TRU班级非法空课尽量少::ClassName() const { return u"TRU班级非法空课尽量少"_s; }
-THITClass TRU班级非法空课尽量少::GetHITClass() const { return HITClassOf<THITBan>(); }
-QString TRU班级非法空课尽量少::GetTitle_NoParted() const { return u"课时充分安排,避免空课"_s; }
-bool TRU班级非法空课尽量少::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级非法空课尽量少::GetUserVisible_NoParted() const { return false; }
 // The totals are kept per lesson kind, and no single one of them is the rule's total: it
 // answers 0 at both levels, and the dialogs show that 0 rather than a sum of the kinds. Its
 // brief (正, 早 and 晚; 补 is not looked at) and its offending items are what show the
 // free periods; a sum would also count 补, which the brief leaves out.
 float TRU班级非法空课尽量少::GetHITO孬值(int, TYR) const { return 0.0f; }
-void TRU班级非法空课尽量少::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不空课"_s);
+// Negative when the illegal free periods outnumber the lessons still waiting.
+TEVHaonao TRU班级非法空课尽量少::CalcEV(uint8_t 课数QQP, uint8_t 课数已排, uint8_t 非法空课数) const {
+  const int b = 课数QQP - 课数已排 - 非法空课数;
+  if (b < 0) return {b + 1.0, static_cast<double>(b)};
+  return {1, 0};
 }
-bool TRU班级非法空课尽量少::DeclareYEnabled() const { return true; }
-bool TRU班级非法空课尽量少::DeclareREnabled() const { return false; }
 
 TRU班级课性周期影响均衡 *GRU班级课性周期影响均衡 = nullptr;
-TRU班级课性周期影响均衡::TRU班级课性周期影响均衡() { GRU班级课性周期影响均衡 = this; }
-TRU班级课性周期影响均衡::~TRU班级课性周期影响均衡() {
-  if (GRU班级课性周期影响均衡 == this) GRU班级课性周期影响均衡 = nullptr;
+TEVHaonao TRU班级课性周期影响均衡::CalcEV(const T周期影响波 &课性周期影响均衡, float SettledRatio) const {
+  return Evenness(课性周期影响均衡.Calc波动率(), 0.1, 0.09, false, SettledRatio);
 }
-QString TRU班级课性周期影响均衡::ClassName() const { return u"TRU班级课性周期影响均衡"_s; }
-THITClass TRU班级课性周期影响均衡::GetHITClass() const { return HITClassOf<THITBanKex>(); }
-int TRU班级课性周期影响均衡::PartCount() const { return 4; }
-QString TRU班级课性周期影响均衡::IndexToPart(int RulePartIndex) const {
-  static const QString names[] = {u"文"_s, u"理"_s, u"体"_s, u"趣"_s};
-  CheckRulePart(*this, RulePartIndex, 4, u"IndexToPart"_s);
-  return names[RulePartIndex];
-}
-QString TRU班级课性周期影响均衡::GetTitle_Parted(int PartIndex) const {
-  static const QString titles[] = {
-      u"文科各天均衡兼排"_s,
-      u"理科各天均衡兼排"_s,
-      u"体育活动类课各天均衡兼排"_s,
-      u"趣味类课各天均衡兼排"_s,
-  };
-  CheckRulePart(*this, PartIndex, 4, u"GetTitle_Parted"_s);
-  return titles[PartIndex];
-}
-bool TRU班级课性周期影响均衡::GetDefaultEnabled_Parted(int PartIndex) const {
-  CheckRulePart(*this, PartIndex, 4, u"GetDefaultEnabled_Parted"_s);
-  return true;
-}
-bool TRU班级课性周期影响均衡::GetUserVisible_Parted(int PartIndex) const {
-  CheckRulePart(*this, PartIndex, 4, u"GetUserVisible_Parted"_s);
-  return false;
-}
-void TRU班级课性周期影响均衡::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"均衡"_s);
-}
-bool TRU班级课性周期影响均衡::DeclareYEnabled() const { return true; }
-bool TRU班级课性周期影响均衡::DeclareREnabled() const { return false; }
 
 TRU班级课负周期影响均衡 *GRU班级课负周期影响均衡 = nullptr;
-TRU班级课负周期影响均衡::TRU班级课负周期影响均衡() { GRU班级课负周期影响均衡 = this; }
-TRU班级课负周期影响均衡::~TRU班级课负周期影响均衡() {
-  if (GRU班级课负周期影响均衡 == this) GRU班级课负周期影响均衡 = nullptr;
+TEVHaonao TRU班级课负周期影响均衡::CalcEV(const T周期影响波 &课负周期影响波, float 班级课负SR) const {
+  return Evenness(课负周期影响波.Calc波动率(), 0.3, 0.2, false, 班级课负SR);
 }
-QString TRU班级课负周期影响均衡::ClassName() const { return u"TRU班级课负周期影响均衡"_s; }
-THITClass TRU班级课负周期影响均衡::GetHITClass() const { return HITClassOf<THITBan>(); }
-QString TRU班级课负周期影响均衡::GetTitle_NoParted() const { return u"学生各天学习负荷均衡"_s; }
-bool TRU班级课负周期影响均衡::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级课负周期影响均衡::GetUserVisible_NoParted() const { return false; }
-void TRU班级课负周期影响均衡::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"均衡"_s);
-}
-bool TRU班级课负周期影响均衡::DeclareYEnabled() const { return true; }
-bool TRU班级课负周期影响均衡::DeclareREnabled() const { return false; }
 
 TRU班级前后节互斥科目对 *GRU班级前后节互斥科目对 = nullptr;
-TRU班级前后节互斥科目对::TRU班级前后节互斥科目对() { GRU班级前后节互斥科目对 = this; }
-TRU班级前后节互斥科目对::~TRU班级前后节互斥科目对() {
-  if (GRU班级前后节互斥科目对 == this) GRU班级前后节互斥科目对 = nullptr;
+// A registered pair is in its first course's map under the second: the task's list and
+// the maps are kept together by the pair itself.
+TEVHaonao TRU班级前后节互斥科目对::CalcEV(const TCourse *前科, const TCourse *后科) const {
+  if (前科 && 后科 && 前科->后节排斥科目s().Contains(后科)) return {0, -1};
+  return {1, 0};
 }
-QString TRU班级前后节互斥科目对::ClassName() const { return u"TRU班级前后节互斥科目对"_s; }
-THITClass TRU班级前后节互斥科目对::GetHITClass() const { return HITClassOf<THITBanWD无间>(); }
-QString TRU班级前后节互斥科目对::GetTitle_NoParted() const { return u"特定科目前后节次互斥"_s; }
-bool TRU班级前后节互斥科目对::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级前后节互斥科目对::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU班级前后节互斥科目对::DeclareFNSEQN() const { return TEQNotation::enTickRingCross; }
-bool TRU班级前后节互斥科目对::DeclareFNSGEmpty() const { return false; }
-void TRU班级前后节互斥科目对::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"之前不排"_s);
-}
-bool TRU班级前后节互斥科目对::DeclareYEnabled() const { return true; }
-bool TRU班级前后节互斥科目对::DeclareREnabled() const { return false; }
 
 TRU班级科目前后节次不相邻 *GRU班级科目前后节次不相邻 = nullptr;
-TRU班级科目前后节次不相邻::TRU班级科目前后节次不相邻() { GRU班级科目前后节次不相邻 = this; }
-TRU班级科目前后节次不相邻::~TRU班级科目前后节次不相邻() {
-  if (GRU班级科目前后节次不相邻 == this) GRU班级科目前后节次不相邻 = nullptr;
+// A pair whose gate is neither Y nor R asks nothing: satisfied.
+TEVGeneral TRU班级科目前后节次不相邻::CalcEV(const TBan *Ban, const TCourse *前科,
+                                            const TCourse *后科) const {
+  if (Ban) {
+    for (const TCmx *x : Ban->FCmx1s) {
+      if (x->Course1() != 前科 || x->Course2() != 后科) continue;
+      if (x->FRG.Level == EType::Y) return {0, -1, 0};
+      if (x->FRG.Level == EType::R) return {0, 0, -1};
+      break;
+    }
+  }
+  return {1, 0, 0};
 }
-QString TRU班级科目前后节次不相邻::ClassName() const { return u"TRU班级科目前后节次不相邻"_s; }
-THITClass TRU班级科目前后节次不相邻::GetHITClass() const { return HITClassOf<THITBanWD无间>(); }
-QString TRU班级科目前后节次不相邻::GetTitle_NoParted() const { return u"互斥科目不排前一节"_s; }
-bool TRU班级科目前后节次不相邻::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级科目前后节次不相邻::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU班级科目前后节次不相邻::DeclareFNSEQN() const { return TEQNotation::enTickRingCross; }
-bool TRU班级科目前后节次不相邻::DeclareFNSGEmpty() const { return false; }
-void TRU班级科目前后节次不相邻::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不排前一节"_s);
-}
-bool TRU班级科目前后节次不相邻::DeclareYEnabled() const { return true; }
-bool TRU班级科目前后节次不相邻::DeclareREnabled() const { return true; }
 
 TRU班级科目一天半天不相容 *GRU班级科目一天半天不相容 = nullptr;
-TRU班级科目一天半天不相容::TRU班级科目一天半天不相容() { GRU班级科目一天半天不相容 = this; }
-TRU班级科目一天半天不相容::~TRU班级科目一天半天不相容() {
-  if (GRU班级科目一天半天不相容 == this) GRU班级科目一天半天不相容 = nullptr;
+TEVHaonao TRU班级科目一天半天不相容::CalcEV(const TA12Array<int8_t> &科1科2课数) const {
+  const int p = 科1科2课数[1] * 科1科2课数[2];
+  return {1.0 - p, -static_cast<double>(p)};
 }
-QString TRU班级科目一天半天不相容::ClassName() const { return u"TRU班级科目一天半天不相容"_s; }
-THITClass TRU班级科目一天半天不相容::GetHITClass() const { RaiseRuleFault(*this, u"GetHITClass"_s); }
-QString TRU班级科目一天半天不相容::GetTitle_NoParted() const { return u"互斥科目不排同一天同半天"_s; }
-bool TRU班级科目一天半天不相容::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU班级科目一天半天不相容::GetUserVisible_NoParted() const { return true; }
-void TRU班级科目一天半天不相容::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u'口', u"不排同半天"_s);
-  RegistMode(u'日', u"不排同一天"_s);
-}
-bool TRU班级科目一天半天不相容::DeclareYEnabled() const { return true; }
-bool TRU班级科目一天半天不相容::DeclareREnabled() const { return true; }
-std::optional<QChar> TRU班级科目一天半天不相容::Get未明指模式() const { return QChar(u'口'); }

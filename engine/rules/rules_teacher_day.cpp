@@ -1,253 +1,158 @@
 #include "engine/rules/rules_teacher_day.h"
 
-#include "engine/rules/rule_hit_class.h"
+#include "common/cycle_wave.h"
+#include "engine/rules/rule_formulas.h"
 #include "engine/rules/rules_common.h"
+#include "model/calendar.h"
+#include "model/inst.h"
 
 using namespace Qt::StringLiterals;
+using namespace rule_formula;
+
+namespace rules_teacher_day {
+
+// Days or half-days taught against the wanted number b, by the gate's mode. "=" has no
+// formula of its own: below b it is judged as "≥", from b on as "≤" (the two agree at b).
+TEVHaonao CountOfDays(QChar Mode, uint8_t b, uint8_t a, std::span<const uint8_t> s, float SR) {
+  switch (Mode.unicode()) {
+    case u'≤': return Surplus(a, b, s, SR);
+    case u'≥': return Shortfall(a, b, SR);
+    case u'=': return a < b ? Shortfall(a, b, SR) : Surplus(a, b, s, SR);
+    default: return {1, 0};
+  }
+}
+
+// The weight a break adds to the span of the periods around it.
+double BreakWeight(TJianKind k) {
+  switch (k) {
+    case TJianKind::jk午间: return 1.5;
+    case TJianKind::jk晚间: return 2;
+    case TJianKind::jk大间: return 0.5;
+    case TJianKind::jk无间: break;
+  }
+  return 0;
+}
+
+template <class T>
+std::span<const T> SpanOf(const TCalArray<T> &a) {
+  return a.empty() ? std::span<const T>() : std::span<const T>(&a[0], static_cast<size_t>(a.size()));
+}
+
+const TCalen &CalenOf(const TRule &rule) {
+  if (!GInst || !GInst->FCalen) RaiseRuleFault(rule, u"CalcEV"_s);
+  return *GInst->FCalen;
+}
+
+}  // namespace rules_teacher_day
 
 TRU教师正课进度对齐 *GRU教师正课进度对齐 = nullptr;
-TRU教师正课进度对齐::TRU教师正课进度对齐() { GRU教师正课进度对齐 = this; }
-TRU教师正课进度对齐::~TRU教师正课进度对齐() {
-  if (GRU教师正课进度对齐 == this) GRU教师正课进度对齐 = nullptr;
+TEVHaonao TRU教师正课进度对齐::CalcEV(int16_t 进度节连积数至少差值, int16_t 进度节连积数实计差值) const {
+  const int c = 进度节连积数至少差值 <= 进度节连积数实计差值 ? 进度节连积数实计差值 - 进度节连积数至少差值 : 0;
+  return {1.0 - c, -static_cast<double>(c)};
 }
-QString TRU教师正课进度对齐::ClassName() const { return u"TRU教师正课进度对齐"_s; }
-THITClass TRU教师正课进度对齐::GetHITClass() const { return HITClassOf<THITTeacherTPG>(); }
-QString TRU教师正课进度对齐::GetTitle_NoParted() const { return u"教师各班教学进度一致"_s; }
-bool TRU教师正课进度对齐::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师正课进度对齐::GetUserVisible_NoParted() const { return true; }
-bool TRU教师正课进度对齐::DeclareNL() const { return true; }
-void TRU教师正课进度对齐::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(false);
-  flags[TRNLTend::LE] = true;
-}
-bool TRU教师正课进度对齐::DeclareNLAuto() const { return true; }
-bool TRU教师正课进度对齐::DeclareNL单双周乘除2() const { return true; }
-bool TRU教师正课进度对齐::DeclareYEnabled() const { return false; }
-bool TRU教师正课进度对齐::DeclareREnabled() const { return true; }
 
 TRU教师同组正课一天不多头 *GRU教师同组正课一天不多头 = nullptr;
-TRU教师同组正课一天不多头::TRU教师同组正课一天不多头() { GRU教师同组正课一天不多头 = this; }
-TRU教师同组正课一天不多头::~TRU教师同组正课一天不多头() {
-  if (GRU教师同组正课一天不多头 == this) GRU教师同组正课一天不多头 = nullptr;
+TEVHaonao TRU教师同组正课一天不多头::CalcEV(const TWArray<TDArray<T课头Array<uint8_t>>> &TPG各天各头路数) const {
+  TEVHaonao sum;
+  for (const TDArray<T课头Array<uint8_t>> &week : TPG各天各头路数)
+    for (const T课头Array<uint8_t> &day : week) sum = sum + SpreadOfNonZero(rules_teacher_day::SpanOf(day));
+  return sum;
 }
-QString TRU教师同组正课一天不多头::ClassName() const { return u"TRU教师同组正课一天不多头"_s; }
-THITClass TRU教师同组正课一天不多头::GetHITClass() const { return HITClassOf<THITTeacherTPG>(); }
-QString TRU教师同组正课一天不多头::GetTitle_NoParted() const { return u"教师教案平齐"_s; }
-bool TRU教师同组正课一天不多头::GetDefaultEnabled_NoParted() const { return false; }
-bool TRU教师同组正课一天不多头::GetUserVisible_NoParted() const { return true; }
-bool TRU教师同组正课一天不多头::DeclareYEnabled() const { return false; }
-bool TRU教师同组正课一天不多头::DeclareREnabled() const { return true; }
-std::vector<bool> TRU教师同组正课一天不多头::GetEnables_新建任务() const { return {false}; }
 
 TRU教师有课口数多少 *GRU教师有课口数多少 = nullptr;
-TRU教师有课口数多少::TRU教师有课口数多少() { GRU教师有课口数多少 = this; }
-TRU教师有课口数多少::~TRU教师有课口数多少() {
-  if (GRU教师有课口数多少 == this) GRU教师有课口数多少 = nullptr;
+TEVHaonao TRU教师有课口数多少::CalcEV(uint8_t 要求有课口数, uint8_t 实计有课口数,
+                                    std::span<const uint8_t> 实计有课口课数序列, QChar Mode,
+                                    float SR教师课数当作) const {
+  return rules_teacher_day::CountOfDays(Mode, 要求有课口数, 实计有课口数, 实计有课口课数序列, SR教师课数当作);
 }
-QString TRU教师有课口数多少::ClassName() const { return u"TRU教师有课口数多少"_s; }
-THITClass TRU教师有课口数多少::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师有课口数多少::GetTitle_NoParted() const { return u"教师一周有课半天数要求"_s; }
-bool TRU教师有课口数多少::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师有课口数多少::GetUserVisible_NoParted() const { return true; }
-bool TRU教师有课口数多少::DeclareNL() const { return true; }
-void TRU教师有课口数多少::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(true);
-}
-bool TRU教师有课口数多少::DeclareNLAuto() const { return true; }
-bool TRU教师有课口数多少::DeclareNL单双周乘除2() const { return true; }
-bool TRU教师有课口数多少::DeclareYEnabled() const { return true; }
-bool TRU教师有课口数多少::DeclareREnabled() const { return true; }
-std::optional<QChar> TRU教师有课口数多少::Get未明指模式() const { return QChar(u'='); }
 
 TRU教师有课日数多少 *GRU教师有课日数多少 = nullptr;
-TRU教师有课日数多少::TRU教师有课日数多少() { GRU教师有课日数多少 = this; }
-TRU教师有课日数多少::~TRU教师有课日数多少() {
-  if (GRU教师有课日数多少 == this) GRU教师有课日数多少 = nullptr;
+TEVHaonao TRU教师有课日数多少::CalcEV(uint8_t 要求有课日数, uint8_t 实计有课日数,
+                                    std::span<const uint8_t> 实计有课日课数序列, QChar Mode,
+                                    float SR教师课数当作) const {
+  return rules_teacher_day::CountOfDays(Mode, 要求有课日数, 实计有课日数, 实计有课日课数序列, SR教师课数当作);
 }
-QString TRU教师有课日数多少::ClassName() const { return u"TRU教师有课日数多少"_s; }
-THITClass TRU教师有课日数多少::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师有课日数多少::GetTitle_NoParted() const { return u"教师一周上课天数要求"_s; }
-bool TRU教师有课日数多少::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师有课日数多少::GetUserVisible_NoParted() const { return true; }
-bool TRU教师有课日数多少::DeclareNL() const { return true; }
-void TRU教师有课日数多少::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(true);
-}
-bool TRU教师有课日数多少::DeclareNLAuto() const { return true; }
-bool TRU教师有课日数多少::DeclareNL单双周乘除2() const { return true; }
-bool TRU教师有课日数多少::DeclareYEnabled() const { return true; }
-bool TRU教师有课日数多少::DeclareREnabled() const { return true; }
-std::optional<QChar> TRU教师有课日数多少::Get未明指模式() const { return QChar(u'='); }
 
 TRU教师有课日课数尽量均衡 *GRU教师有课日课数尽量均衡 = nullptr;
-TRU教师有课日课数尽量均衡::TRU教师有课日课数尽量均衡() { GRU教师有课日课数尽量均衡 = this; }
-TRU教师有课日课数尽量均衡::~TRU教师有课日课数尽量均衡() {
-  if (GRU教师有课日课数尽量均衡 == this) GRU教师有课日课数尽量均衡 = nullptr;
+TEVHaonao TRU教师有课日课数尽量均衡::CalcEV(uint8_t 有课日数当作, std::span<const uint8_t> 有课日课数序列当作,
+                                        float SR教师课数当作) const {
+  const float v = 有课日数当作 <= 1 ? 0.0f : CalcVolatilityOfBytes(有课日课数序列当作, 有课日数当作);
+  return Evenness(v, 0.3, 0.2, true, SR教师课数当作);
 }
-QString TRU教师有课日课数尽量均衡::ClassName() const { return u"TRU教师有课日课数尽量均衡"_s; }
-THITClass TRU教师有课日课数尽量均衡::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师有课日课数尽量均衡::GetTitle_NoParted() const { return u"教师各天课数均衡"_s; }
-bool TRU教师有课日课数尽量均衡::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师有课日课数尽量均衡::GetUserVisible_NoParted() const { return true; }
-void TRU教师有课日课数尽量均衡::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"均衡"_s);
-}
-bool TRU教师有课日课数尽量均衡::DeclareYEnabled() const { return true; }
-bool TRU教师有课日课数尽量均衡::DeclareREnabled() const { return true; }
 
 TRU教师一天不多口 *GRU教师一天不多口 = nullptr;
-TRU教师一天不多口::TRU教师一天不多口() { GRU教师一天不多口 = this; }
-TRU教师一天不多口::~TRU教师一天不多口() {
-  if (GRU教师一天不多口 == this) GRU教师一天不多口 = nullptr;
+TEVHaonao TRU教师一天不多口::CalcEV(uint8_t 上半天课数, uint8_t 下半天课数) const {
+  const uint8_t halves[] = {上半天课数, 下半天课数};
+  return SpreadOfNonZero(std::span<const uint8_t>(halves));
 }
-QString TRU教师一天不多口::ClassName() const { return u"TRU教师一天不多口"_s; }
-THITClass TRU教师一天不多口::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师一天不多口::GetTitle_NoParted() const { return u"教师同一天内避免上下半天都有课"_s; }
-bool TRU教师一天不多口::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师一天不多口::GetUserVisible_NoParted() const { return true; }
-void TRU教师一天不多口::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不要都排"_s);
-}
-bool TRU教师一天不多口::DeclareYEnabled() const { return true; }
-bool TRU教师一天不多口::DeclareREnabled() const { return true; }
-QString TRU教师一天不多口::违规提示(int) const { return QString(); }
 
 TRU教师饭从容 *GRU教师饭从容 = nullptr;
-TRU教师饭从容::TRU教师饭从容() { GRU教师饭从容 = this; }
-TRU教师饭从容::~TRU教师饭从容() {
-  if (GRU教师饭从容 == this) GRU教师饭从容 = nullptr;
+TEVHaonao TRU教师饭从容::CalcEV(uint8_t 前课数, uint8_t 后课数) const {
+  if (前课数 != 0 && 后课数 != 0) return {0, -1};
+  return {1, 0};
 }
-QString TRU教师饭从容::ClassName() const { return u"TRU教师饭从容"_s; }
-THITClass TRU教师饭从容::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-int TRU教师饭从容::PartCount() const { return 2; }
-// Every gap kind has a name here, though only the first 2 are parts of the rule.
-QString TRU教师饭从容::IndexToPart(int RulePartIndex) const {
-  static const QString names[] = {u"午间"_s, u"晚间"_s, u"大间"_s, u"无间"_s};
-  CheckRulePart(*this, RulePartIndex, 4, u"IndexToPart"_s);
-  return names[RulePartIndex];
-}
-float TRU教师饭从容::Strengthin_Parted(int PartIndex) const {
-  static const float strengths[] = {1.0f, 0.5f};
-  CheckRulePart(*this, PartIndex, 2, u"Strengthin_Parted"_s);
-  return strengths[PartIndex];
-}
-QString TRU教师饭从容::GetTitle_Parted(int PartIndex) const {
-  static const QString titles[] = {
-      u"教师上午末节下午首节不要都排"_s,
-      u"教师下午末节晚上首节不要都排"_s,
-  };
-  CheckRulePart(*this, PartIndex, 2, u"GetTitle_Parted"_s);
-  return titles[PartIndex];
-}
-bool TRU教师饭从容::GetDefaultEnabled_Parted(int PartIndex) const {
-  CheckRulePart(*this, PartIndex, 2, u"GetDefaultEnabled_Parted"_s);
-  return true;
-}
-bool TRU教师饭从容::GetUserVisible_Parted(int PartIndex) const {
-  CheckRulePart(*this, PartIndex, 2, u"GetUserVisible_Parted"_s);
-  return true;
-}
-void TRU教师饭从容::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不要都排"_s);
-}
-bool TRU教师饭从容::DeclareYEnabled() const { return true; }
-bool TRU教师饭从容::DeclareREnabled() const { return true; }
 
 TRU教师一天不多强备课组 *GRU教师一天不多强备课组 = nullptr;
-TRU教师一天不多强备课组::TRU教师一天不多强备课组() { GRU教师一天不多强备课组 = this; }
-TRU教师一天不多强备课组::~TRU教师一天不多强备课组() {
-  if (GRU教师一天不多强备课组 == this) GRU教师一天不多强备课组 = nullptr;
+TEVHaonao TRU教师一天不多强备课组::CalcEV(std::span<const int8_t> 强备课各组正课数) const {
+  return SpreadOfPositive(强备课各组正课数);
 }
-QString TRU教师一天不多强备课组::ClassName() const { return u"TRU教师一天不多强备课组"_s; }
-THITClass TRU教师一天不多强备课组::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师一天不多强备课组::GetTitle_NoParted() const { return u"主科教师同一天内避免跨科跨级"_s; }
-bool TRU教师一天不多强备课组::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师一天不多强备课组::GetUserVisible_NoParted() const { return true; }
-void TRU教师一天不多强备课组::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不排同一天"_s);
-}
-bool TRU教师一天不多强备课组::DeclareYEnabled() const { return true; }
-bool TRU教师一天不多强备课组::DeclareREnabled() const { return true; }
 
 TRU教师一天半天不多校 *GRU教师一天半天不多校 = nullptr;
-TRU教师一天半天不多校::TRU教师一天半天不多校() { GRU教师一天半天不多校 = this; }
-TRU教师一天半天不多校::~TRU教师一天半天不多校() {
-  if (GRU教师一天半天不多校 == this) GRU教师一天半天不多校 = nullptr;
+TEVHaonao TRU教师一天半天不多校::CalcEV(std::span<const uint8_t> 各校区课数) const {
+  return SpreadOfNonZero(各校区课数);
 }
-QString TRU教师一天半天不多校::ClassName() const { return u"TRU教师一天半天不多校"_s; }
-THITClass TRU教师一天半天不多校::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师一天半天不多校::GetTitle_NoParted() const { return u"教师同一天或半天内避免跨校区"_s; }
-bool TRU教师一天半天不多校::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师一天半天不多校::GetUserVisible_NoParted() const { return true; }
-void TRU教师一天半天不多校::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u'口', u"不排同半天"_s);
-  RegistMode(u'日', u"不排同一天"_s);
-}
-bool TRU教师一天半天不多校::DeclareYEnabled() const { return true; }
-bool TRU教师一天半天不多校::DeclareREnabled() const { return true; }
-std::optional<QChar> TRU教师一天半天不多校::Get未明指模式() const { return QChar(u'口'); }
 
 TRU教师一天之内课时跨度上限 *GRU教师一天之内课时跨度上限 = nullptr;
-TRU教师一天之内课时跨度上限::TRU教师一天之内课时跨度上限() { GRU教师一天之内课时跨度上限 = this; }
-TRU教师一天之内课时跨度上限::~TRU教师一天之内课时跨度上限() {
-  if (GRU教师一天之内课时跨度上限 == this) GRU教师一天之内课时跨度上限 = nullptr;
+TEVHaonao TRU教师一天之内课时跨度上限::CalcEV(std::span<const int8_t> hArray课数, int8_t 跨距上限) const {
+  return CalcEV(hArray课数, 跨距上限, rules_teacher_day::SpanOf(rules_teacher_day::CalenOf(*this).JArray_JianKind()));
 }
-QString TRU教师一天之内课时跨度上限::ClassName() const { return u"TRU教师一天之内课时跨度上限"_s; }
-THITClass TRU教师一天之内课时跨度上限::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师一天之内课时跨度上限::GetTitle_NoParted() const { return u"教师一天之内课时跨度上限"_s; }
-bool TRU教师一天之内课时跨度上限::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师一天之内课时跨度上限::GetUserVisible_NoParted() const { return true; }
-bool TRU教师一天之内课时跨度上限::DeclareNL() const { return true; }
-void TRU教师一天之内课时跨度上限::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(false);
-  flags[TRNLTend::LE] = true;
+
+// A break the calendar does not list (a day longer than its breaks) adds nothing.
+TEVHaonao TRU教师一天之内课时跨度上限::CalcEV(std::span<const int8_t> hArray课数, int8_t 跨距上限,
+                                            std::span<const TJianKind> 间类) const {
+  int first = -1;
+  int last = -1;
+  for (size_t h = 0; h < hArray课数.size(); ++h) {
+    if (hArray课数[h] == 0) continue;
+    if (first < 0) first = static_cast<int>(h);
+    last = static_cast<int>(h);
+  }
+  if (first < 0) return {1, 0};
+  double span = last - first + 1;
+  for (int i = first; i < last; ++i)
+    if (static_cast<size_t>(i) < 间类.size()) span += rules_teacher_day::BreakWeight(间类[static_cast<size_t>(i)]);
+  return OverRatio(span, 跨距上限);
 }
-bool TRU教师一天之内课时跨度上限::DeclareYEnabled() const { return true; }
-bool TRU教师一天之内课时跨度上限::DeclareREnabled() const { return true; }
 
 TRU教师周末周首不都有课 *GRU教师周末周首不都有课 = nullptr;
-TRU教师周末周首不都有课::TRU教师周末周首不都有课() { GRU教师周末周首不都有课 = this; }
-TRU教师周末周首不都有课::~TRU教师周末周首不都有课() {
-  if (GRU教师周末周首不都有课 == this) GRU教师周末周首不都有课 = nullptr;
+TEVHaonao TRU教师周末周首不都有课::CalcEV(const TWArray<TDArray<uint8_t>> &WADA课数) const {
+  const TCalen &c = rules_teacher_day::CalenOf(*this);
+  return CalcEV(WADA课数, c.DayIndex正课日First(), c.DayIndex正课日Last());
 }
-QString TRU教师周末周首不都有课::ClassName() const { return u"TRU教师周末周首不都有课"_s; }
-THITClass TRU教师周末周首不都有课::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师周末周首不都有课::GetTitle_NoParted() const { return u"教师周末周首不都有课"_s; }
-bool TRU教师周末周首不都有课::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师周末周首不都有课::GetUserVisible_NoParted() const { return true; }
-void TRU教师周末周首不都有课::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不要都排"_s);
+
+// Each week's last regular day pairs with the next week's first, the cycle wrapping: one
+// pair in a one-week cycle, two in a two-week cycle, added field by field.
+TEVHaonao TRU教师周末周首不都有课::CalcEV(const TWArray<TDArray<uint8_t>> &WADA课数, int 正课日First,
+                                        int 正课日Last) const {
+  const int weeks = WADA课数.size();
+  const auto count = [&](int w, int d) -> int {
+    const TDArray<uint8_t> &days = WADA课数[w];
+    return d >= 0 && d < days.size() ? days[d] : 0;
+  };
+  TEVHaonao sum;
+  for (int w = 0; w < weeks; ++w) {
+    const uint8_t pair[] = {static_cast<uint8_t>(count(w, 正课日Last)),
+                            static_cast<uint8_t>(count((w + 1) % weeks, 正课日First))};
+    sum = sum + SpreadOfNonZero(std::span<const uint8_t>(pair));
+  }
+  return sum;
 }
-bool TRU教师周末周首不都有课::DeclareYEnabled() const { return true; }
-bool TRU教师周末周首不都有课::DeclareREnabled() const { return true; }
 
 TRU教师主科所教各班连上 *GRU教师主科所教各班连上 = nullptr;
-TRU教师主科所教各班连上::TRU教师主科所教各班连上() { GRU教师主科所教各班连上 = this; }
-TRU教师主科所教各班连上::~TRU教师主科所教各班连上() {
-  if (GRU教师主科所教各班连上 == this) GRU教师主科所教各班连上 = nullptr;
-}
-QString TRU教师主科所教各班连上::ClassName() const { return u"TRU教师主科所教各班连上"_s; }
-THITClass TRU教师主科所教各班连上::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师主科所教各班连上::GetTitle_NoParted() const { return u"各班连上"_s; }
-bool TRU教师主科所教各班连上::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师主科所教各班连上::GetUserVisible_NoParted() const { return false; }
 // No evaluation formula exists for this rule: the evaluation tree scores it nowhere and
 // the delta tree gives it no change in any move. So its totals and every move's change
 // are 0, no move changes its trend, and it lists no offending item.
 float TRU教师主科所教各班连上::GetVITO错值(TVITO *, int) const { return 0.0f; }
 float TRU教师主科所教各班连上::GetHITO孬值(int, TYR) const { return 0.0f; }
-void TRU教师主科所教各班连上::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u'Ⅰ', u"连上"_s);
-  RegistMode(u'Ⅱ', u"连上+"_s);
-}
-bool TRU教师主科所教各班连上::DeclareYEnabled() const { return false; }
-bool TRU教师主科所教各班连上::DeclareREnabled() const { return true; }
 void TRU教师主科所教各班连上::GetNaoHITEMs_NoParted(TArrayEx<TEReportItem> &) const {}
 bool TRU教师主科所教各班连上::TryGetVITO黄红变化趋势ID(TVITO *, TEQ黄红变化趋势 &) const { return false; }

@@ -1,196 +1,81 @@
 #include "engine/rules/rules_teacher_time.h"
 
-#include "engine/rules/rule_hit_class.h"
+#include <algorithm>
+
+#include "engine/rules/rule_formulas.h"
 #include "engine/rules/rules_common.h"
+#include "model/course.h"
+#include "model/elem.h"
 
 using namespace Qt::StringLiterals;
+using namespace rule_formula;
+
+namespace rules_teacher_time {
+// The element matches what the cell asks: its course when one is asked, and exactly the
+// asked classes (as many, every asked one among them) when classes are asked.
+bool Matches(const TElem &e, const TCourse *course, std::span<const TObjectRef> bans) {
+  if (course && course != e.Course()) return false;
+  if (bans.empty()) return true;
+  const std::vector<TBan *> &actual = e.Bans();
+  if (actual.size() != bans.size()) return false;
+  return std::all_of(bans.begin(), bans.end(), [&](TObjectRef b) {
+    return std::find(actual.begin(), actual.end(), static_cast<TBan *>(b)) != actual.end();
+  });
+}
+}  // namespace rules_teacher_time
 
 TRU教师指定周日节预排 *GRU教师指定周日节预排 = nullptr;
-TRU教师指定周日节预排::TRU教师指定周日节预排() { GRU教师指定周日节预排 = this; }
-TRU教师指定周日节预排::~TRU教师指定周日节预排() {
-  if (GRU教师指定周日节预排 == this) GRU教师指定周日节预排 = nullptr;
+TEVHaonao TRU教师指定周日节预排::CalcEV(const TCourse *要求科目, std::span<const TObjectRef> 要求班级,
+                                       std::span<const TElem *const> 实排Elems) const {
+  if (!要求科目 && 要求班级.empty()) RaiseRuleFault(*this, u"CalcEV"_s);
+  if (实排Elems.empty()) return {0, -1};
+  int matched = 0;
+  int unmatched = 0;
+  for (const TElem *e : 实排Elems) {
+    if (e && rules_teacher_time::Matches(*e, 要求科目, 要求班级)) ++matched;
+    else ++unmatched;
+  }
+  return {matched > 0 ? 1.0 : 0.0, -static_cast<double>(unmatched)};
 }
-QString TRU教师指定周日节预排::ClassName() const { return u"TRU教师指定周日节预排"_s; }
-THITClass TRU教师指定周日节预排::GetHITClass() const { return HITClassOf<THITTeacherWDHour>(); }
-float TRU教师指定周日节预排::Strengthin_NoParted() const { return 5555.0f; }
-QString TRU教师指定周日节预排::GetTitle_NoParted() const { return u"教师指定时间预排"_s; }
-bool TRU教师指定周日节预排::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师指定周日节预排::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU教师指定周日节预排::DeclareFNSEQN() const { RaiseRuleFault(*this, u"DeclareFNSEQN"_s); }
-bool TRU教师指定周日节预排::DeclareFNSGEmpty() const { RaiseRuleFault(*this, u"DeclareFNSGEmpty"_s); }
-void TRU教师指定周日节预排::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"预排"_s);
-}
-bool TRU教师指定周日节预排::DeclareYEnabled() const { return false; }
-bool TRU教师指定周日节预排::DeclareREnabled() const { return true; }
-QString TRU教师指定周日节预排::违规提示(int) const { return u"教师指定时间预排违反"_s; }
 
 TRU教师指定日节不排 *GRU教师指定日节不排 = nullptr;
-TRU教师指定日节不排::TRU教师指定日节不排() { GRU教师指定日节不排 = this; }
-TRU教师指定日节不排::~TRU教师指定日节不排() {
-  if (GRU教师指定日节不排 == this) GRU教师指定日节不排 = nullptr;
+TEVHaonao TRU教师指定日节不排::CalcEV(uint8_t 课数) const { return Blocked(课数); }
+TEVHaonao TRU教师指定日节不排::CalcEVChange(int8_t 课数Change) const {
+  return BlockedChange(课数Change);
 }
-QString TRU教师指定日节不排::ClassName() const { return u"TRU教师指定日节不排"_s; }
-THITClass TRU教师指定日节不排::GetHITClass() const { return HITClassOf<THITTeacherWDHour>(); }
-float TRU教师指定日节不排::Strengthin_NoParted() const { return 10.0f; }
-QString TRU教师指定日节不排::GetTitle_NoParted() const { return u"教师指定时间不排课"_s; }
-bool TRU教师指定日节不排::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师指定日节不排::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU教师指定日节不排::DeclareFNSEQN() const { return TEQNotation::enTickRingCross; }
-bool TRU教师指定日节不排::DeclareFNSGEmpty() const { return false; }
-void TRU教师指定日节不排::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不排"_s);
-}
-bool TRU教师指定日节不排::DeclareYEnabled() const { return true; }
-bool TRU教师指定日节不排::DeclareREnabled() const { return true; }
-QString TRU教师指定日节不排::违规提示(int) const { return u"教师指定时间不排违反"_s; }
 
 TRU教师指定时间课数分布 *GRU教师指定时间课数分布 = nullptr;
-TRU教师指定时间课数分布::TRU教师指定时间课数分布() { GRU教师指定时间课数分布 = this; }
-TRU教师指定时间课数分布::~TRU教师指定时间课数分布() {
-  if (GRU教师指定时间课数分布 == this) GRU教师指定时间课数分布 = nullptr;
+TEVHaonao TRU教师指定时间课数分布::CalcEV(QChar Mode, float 要求值, uint8_t 实有课数, float) const {
+  return Distribution(Mode, 要求值, 实有课数);
 }
-QString TRU教师指定时间课数分布::ClassName() const { return u"TRU教师指定时间课数分布"_s; }
-THITClass TRU教师指定时间课数分布::GetHITClass() const { return HITClassOf<THITTeacherTist>(); }
-QString TRU教师指定时间课数分布::GetTitle_NoParted() const { return u"教师指定时间课时分布要求"_s; }
-bool TRU教师指定时间课数分布::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师指定时间课数分布::GetUserVisible_NoParted() const { return true; }
-bool TRU教师指定时间课数分布::DeclareNL() const { return true; }
-void TRU教师指定时间课数分布::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(true);
-}
-bool TRU教师指定时间课数分布::DeclareNLAuto() const { return true; }
-bool TRU教师指定时间课数分布::DeclareNL单双周乘除2() const { return true; }
-bool TRU教师指定时间课数分布::DeclareYEnabled() const { return true; }
-bool TRU教师指定时间课数分布::DeclareREnabled() const { return true; }
-std::optional<QChar> TRU教师指定时间课数分布::Get未明指模式() const { return QChar(u'='); }
 
 TRU教师同嫌课量上限 *GRU教师同嫌课量上限 = nullptr;
-TRU教师同嫌课量上限::TRU教师同嫌课量上限() { GRU教师同嫌课量上限 = this; }
-TRU教师同嫌课量上限::~TRU教师同嫌课量上限() {
-  if (GRU教师同嫌课量上限 == this) GRU教师同嫌课量上限 = nullptr;
+TEVHaonao TRU教师同嫌课量上限::CalcEV(uint8_t 上限课数, uint8_t 实有课数) const {
+  return OverExcess(实有课数, 上限课数);
 }
-QString TRU教师同嫌课量上限::ClassName() const { return u"TRU教师同嫌课量上限"_s; }
-THITClass TRU教师同嫌课量上限::GetHITClass() const { return HITClassOf<THITTeacher>(); }
-QString TRU教师同嫌课量上限::GetTitle_NoParted() const { return u"教师同嫌节次课时安排上限"_s; }
-bool TRU教师同嫌课量上限::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师同嫌课量上限::GetUserVisible_NoParted() const { return true; }
-bool TRU教师同嫌课量上限::DeclareNL() const { return true; }
-void TRU教师同嫌课量上限::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(false);
-  flags[TRNLTend::LE] = true;
-}
-bool TRU教师同嫌课量上限::DeclareNL单双周乘除2() const { return true; }
-bool TRU教师同嫌课量上限::DeclareYEnabled() const { return true; }
-bool TRU教师同嫌课量上限::DeclareREnabled() const { return true; }
 
 TRU教师单时课数禁超一 *GRU教师单时课数禁超一 = nullptr;
-TRU教师单时课数禁超一::TRU教师单时课数禁超一() { GRU教师单时课数禁超一 = this; }
-TRU教师单时课数禁超一::~TRU教师单时课数禁超一() {
-  if (GRU教师单时课数禁超一 == this) GRU教师单时课数禁超一 = nullptr;
-}
-QString TRU教师单时课数禁超一::ClassName() const { return u"TRU教师单时课数禁超一"_s; }
-THITClass TRU教师单时课数禁超一::GetHITClass() const { return HITClassOf<THITTeacherWDHour>(); }
-float TRU教师单时课数禁超一::Strengthin_NoParted() const { return 10.0f; }
-QString TRU教师单时课数禁超一::GetTitle_NoParted() const { return u"教师同一时间不得多处上课"_s; }
-bool TRU教师单时课数禁超一::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师单时课数禁超一::GetUserVisible_NoParted() const { return true; }
-void TRU教师单时课数禁超一::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"不同时多处上课"_s);
-}
-bool TRU教师单时课数禁超一::DeclareYEnabled() const { return false; }
-bool TRU教师单时课数禁超一::DeclareREnabled() const { return true; }
-QString TRU教师单时课数禁超一::违规提示(int) const { return u"教师同一时间不能多处上课"_s; }
+TEVHaonao TRU教师单时课数禁超一::CalcEV(uint8_t 课数) const { return AtMostOne(课数); }
 
 TRU教师单趟课数上限 *GRU教师单趟课数上限 = nullptr;
-TRU教师单趟课数上限::TRU教师单趟课数上限() { GRU教师单趟课数上限 = this; }
-TRU教师单趟课数上限::~TRU教师单趟课数上限() {
-  if (GRU教师单趟课数上限 == this) GRU教师单趟课数上限 = nullptr;
+TEVHaonao TRU教师单趟课数上限::CalcEV(uint8_t 单趟课数上限, uint8_t 单趟实有课数) const {
+  if (单趟实有课数 > 单趟课数上限)
+    return {static_cast<double>(单趟课数上限), static_cast<double>(单趟课数上限 - 单趟实有课数)};
+  return {static_cast<double>(单趟实有课数), 0};
 }
-QString TRU教师单趟课数上限::ClassName() const { return u"TRU教师单趟课数上限"_s; }
-THITClass TRU教师单趟课数上限::GetHITClass() const { return HITClassOf<THITTeacherWDSegment>(); }
-QString TRU教师单趟课数上限::GetTitle_NoParted() const { return u"教师一次连续上课上限"_s; }
-bool TRU教师单趟课数上限::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师单趟课数上限::GetUserVisible_NoParted() const { return true; }
-bool TRU教师单趟课数上限::DeclareNL() const { return true; }
-void TRU教师单趟课数上限::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(false);
-  flags[TRNLTend::LE] = true;
-}
-bool TRU教师单趟课数上限::DeclareYEnabled() const { return true; }
-bool TRU教师单趟课数上限::DeclareREnabled() const { return true; }
 
 TRU教师区间不多趟 *GRU教师区间不多趟 = nullptr;
-TRU教师区间不多趟::TRU教师区间不多趟() { GRU教师区间不多趟 = this; }
-TRU教师区间不多趟::~TRU教师区间不多趟() {
-  if (GRU教师区间不多趟 == this) GRU教师区间不多趟 = nullptr;
-}
-QString TRU教师区间不多趟::ClassName() const { return u"TRU教师区间不多趟"_s; }
-THITClass TRU教师区间不多趟::GetHITClass() const { return HITClassOf<THITTeacherWDSegment>(); }
-QString TRU教师区间不多趟::GetTitle_NoParted() const { return u"教师一天之内课时连续"_s; }
-bool TRU教师区间不多趟::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师区间不多趟::GetUserVisible_NoParted() const { return true; }
-void TRU教师区间不多趟::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"连续"_s);
-}
-bool TRU教师区间不多趟::DeclareYEnabled() const { return true; }
-bool TRU教师区间不多趟::DeclareREnabled() const { return true; }
+TEVHaonao TRU教师区间不多趟::CalcEV(uint8_t 区间实有趟数) const { return AtMostOne(区间实有趟数); }
 
 TRU教师单口课数上限 *GRU教师单口课数上限 = nullptr;
-TRU教师单口课数上限::TRU教师单口课数上限() { GRU教师单口课数上限 = this; }
-TRU教师单口课数上限::~TRU教师单口课数上限() {
-  if (GRU教师单口课数上限 == this) GRU教师单口课数上限 = nullptr;
+TEVHaonao TRU教师单口课数上限::CalcEV(uint8_t 单口课数上限, uint8_t 单口实有课数) const {
+  return OverRatio(单口实有课数, 单口课数上限);
 }
-QString TRU教师单口课数上限::ClassName() const { return u"TRU教师单口课数上限"_s; }
-THITClass TRU教师单口课数上限::GetHITClass() const { return HITClassOf<THITTeacherWDKob>(); }
-QString TRU教师单口课数上限::GetTitle_NoParted() const { return u"教师半天上课节数上限"_s; }
-bool TRU教师单口课数上限::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师单口课数上限::GetUserVisible_NoParted() const { return true; }
-bool TRU教师单口课数上限::DeclareNL() const { return true; }
-void TRU教师单口课数上限::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(false);
-  flags[TRNLTend::LE] = true;
-}
-bool TRU教师单口课数上限::DeclareYEnabled() const { return true; }
-bool TRU教师单口课数上限::DeclareREnabled() const { return true; }
 
 TRU教师单日课数上限 *GRU教师单日课数上限 = nullptr;
-TRU教师单日课数上限::TRU教师单日课数上限() { GRU教师单日课数上限 = this; }
-TRU教师单日课数上限::~TRU教师单日课数上限() {
-  if (GRU教师单日课数上限 == this) GRU教师单日课数上限 = nullptr;
+TEVHaonao TRU教师单日课数上限::CalcEV(uint8_t 单日课数当作上限, uint8_t 单日课数当作实有) const {
+  return OverRatio(单日课数当作实有, 单日课数当作上限);
 }
-QString TRU教师单日课数上限::ClassName() const { return u"TRU教师单日课数上限"_s; }
-THITClass TRU教师单日课数上限::GetHITClass() const { return HITClassOf<THITTeacherWDay>(); }
-QString TRU教师单日课数上限::GetTitle_NoParted() const { return u"教师一天上课节数上限"_s; }
-bool TRU教师单日课数上限::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师单日课数上限::GetUserVisible_NoParted() const { return true; }
-bool TRU教师单日课数上限::DeclareNL() const { return true; }
-void TRU教师单日课数上限::DeclareNLTends(TRNLTendArray<bool> &flags) const {
-  flags.Fill(false);
-  flags[TRNLTend::LE] = true;
-}
-bool TRU教师单日课数上限::DeclareYEnabled() const { return true; }
-bool TRU教师单日课数上限::DeclareREnabled() const { return true; }
 
 TRU教师指定日节互斥 *GRU教师指定日节互斥 = nullptr;
-TRU教师指定日节互斥::TRU教师指定日节互斥() { GRU教师指定日节互斥 = this; }
-TRU教师指定日节互斥::~TRU教师指定日节互斥() {
-  if (GRU教师指定日节互斥 == this) GRU教师指定日节互斥 = nullptr;
-}
-QString TRU教师指定日节互斥::ClassName() const { return u"TRU教师指定日节互斥"_s; }
-THITClass TRU教师指定日节互斥::GetHITClass() const { return HITClassOf<THITTmx互斥WDHour>(); }
-QString TRU教师指定日节互斥::GetTitle_NoParted() const { return u"互斥教师避免同时上课"_s; }
-bool TRU教师指定日节互斥::GetDefaultEnabled_NoParted() const { return true; }
-bool TRU教师指定日节互斥::GetUserVisible_NoParted() const { return true; }
-TEQNotation TRU教师指定日节互斥::DeclareFNSEQN() const { return TEQNotation::enTickRingCross; }
-bool TRU教师指定日节互斥::DeclareFNSGEmpty() const { return false; }
-void TRU教师指定日节互斥::RegistModes() {
-  TRule::RegistModes();
-  RegistMode(u' ', u"互斥"_s);
-}
-bool TRU教师指定日节互斥::DeclareYEnabled() const { return true; }
-bool TRU教师指定日节互斥::DeclareREnabled() const { return true; }
+TEVHaonao TRU教师指定日节互斥::CalcEV(int8_t 出席人数) const { return AtMostOne(出席人数); }

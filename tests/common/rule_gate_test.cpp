@@ -130,6 +130,36 @@ TEST(RuleGate, RefusedTexts) {
   }
 }
 
+// A rule whose formula divides by the target reads no target that rounds below 1; the
+// refusal names the item and the rule, and leaves the gate as it was.
+TEST(RuleGate, ADividingRuleRefusesATargetBelowOne) {
+  auto rule = Made<TRU测试除数>();
+  struct Case {
+    QString fns;
+    bool refused;
+  };
+  const Case cases[] = {
+      {u"R0"_s, true},    {u"Y0.4"_s, true}, {u"Y0.5"_s, true}, {u"Y0.6"_s, false},
+      {u"R1"_s, false},   {u"Yn"_s, false},  {u""_s, false},    {u"~"_s, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fns.toStdString());
+    TRuleGate g;
+    g.SetYRNWant(EType::Y, 7.0f, u' ');
+    const QString fault = FaultOf([&] { TRuleGate::FNSParse(*rule, c.fns, g, u"王平"_s); });
+    if (c.refused) {
+      EXPECT_EQ(fault, u"TRuleGate.FNSParse: 上限须至少为 1：王平 / 测试除数 “%1”"_s.arg(c.fns));
+      EXPECT_EQ(g.NWant, 7.0f);
+      EXPECT_EQ(g.Level, EType::Y);
+    } else {
+      EXPECT_EQ(fault, u"<no fault>"_s);
+    }
+  }
+  // A rule that does not divide keeps reading a target of 0.
+  auto plain = Made<TRU测试单限自动>();
+  EXPECT_EQ(TRuleGate::FNSTo(*plain, u"R0"_s).NWant, 0.0f);
+}
+
 TEST(RuleGate, ReadingKeepsTheFieldsTheTextDoesNotSet) {
   auto rule = Made<TRU测试单限自动>();
   TRuleGate g;

@@ -64,6 +64,13 @@ public:
   bool DeclareNLAuto() const override { return true; }
 };
 
+// One direction (≦), an automatic target, and a formula that divides by the target.
+class TRU测试除数 : public TRU测试单限自动 {
+public:
+  QString ClassName() const override { return u"TRU测试除数"_s; }
+  bool DeclareNL除数() const override { return true; }
+};
+
 // Like the one above, but the target may not be automatic.
 class TRU测试单限 : public TTestRule {
 public:

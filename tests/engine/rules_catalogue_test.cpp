@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/rule_gate.h"
 #include "common/rule_manager.h"
 #include "common/zo_fault.h"
+#include "engine/rules/rule_catalogue.h"
 #include "engine/rules/rule_hit_class.h"
 #include "engine/rules/rule_registry.h"
 #include "engine/rules/rules_class.h"
@@ -40,71 +42,31 @@ QString FaultOf(const std::function<void()> &fn) {
   return u"no fault"_s;
 }
 
-// One row of the catalogue, as the rule's declarations must answer it.
-struct CatalogueRow {
-  int Number;
-  QString Name;
-  QString Title;         // empty for a rule with parts (see the parts table)
-  float Strength;        // of an unparted rule
-  bool On, Manual, Shown;
-  std::optional<QString> Violation;  // an override of the "规则违反:" + title default
-  bool Y, R;
-  QStringList Modes;     // key character followed by the mode's name, in registration order
-  QString NL;            // tendencies; "a" the target may be automatic, "2" shown per week
-  QString Notation;      // "GYR" (green empty), "√○×" (green written), "-" (not a gate)
-  std::optional<QChar> Unstated;
-  std::optional<THITClass> HIT;  // none: the rule raises
-};
+QString RowText(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
 
-std::vector<CatalogueRow> Catalogue() {
-  const auto none = std::nullopt;
-  // clang-format off
-  return {
-      {1, u"科目单时班数上限"_s, u"科目同一时间上课班数上限"_s, 1, true, true, true, none, true, true, {u" ≤"_s}, u"≤"_s, u"GYR"_s, u' ', HITClassOf<THITCourseWDHour>()},
-      {2, u"科目指定日节不排"_s, u"科目指定时间不排课"_s, 50, true, true, true, u"科目指定时间不排违反"_s, true, true, {u" 不排"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITElemWDHour>()},
-      {3, u"班级指定时间不排节连"_s, u"指定时间不排节连"_s, 1, true, true, true, u"指定时间不排节连违反"_s, true, true, {u" 不排"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITBanWDHour>()},
-      {4, u"课素时区分布"_s, {}, 0, true, true, false, none, true, true, {u"≥≥"_s, u"=="_s, u"≤≤"_s}, u"≥=≤a2"_s, u"GYR"_s, u'=', none},
-      {5, u"班级指定时间节连分布"_s, u"班级指定时间节连分布"_s, 1, true, true, true, none, true, true, {u"≥≥"_s, u"=="_s, u"≤≤"_s}, u"≥=≤a2"_s, u"GYR"_s, u'=', HITClassOf<THITBanBistl>()},
-      {6, u"课素不得非法连堂"_s, u"禁止非法连课"_s, 1, true, true, true, none, false, true, {u" 不非法连堂"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITElemWDSegmenta>()},
-      {7, u"课素周期影响均衡"_s, u"一周之内同一科目均衡安排"_s, 999999, true, true, false, none, true, false, {u" 均衡"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITElem>()},
-      {8, u"课素一天半天不多堂"_s, u"一天半天同科不排多次"_s, 1, true, true, true, none, true, true, {u"口不排同半天"_s, u"日不排同一天"_s}, {}, u"GYR"_s, u'口', HITClassOf<THITElem>()},
-      {9, u"课素一周安排天数"_s, u"课程一周安排天数"_s, 1, true, true, true, none, false, true, {u" ="_s}, u"=a2"_s, u"GYR"_s, u' ', HITClassOf<THITElem>()},
-      {10, u"课素一天安排节数上限"_s, u"课程一天安排节数上限"_s, 1, true, true, true, none, false, true, {u" ≤"_s}, u"≤"_s, u"GYR"_s, u' ', HITClassOf<THITElem>()},
-      {11, u"课素一天安排节数下限"_s, u"课程一天安排节数下限"_s, 1, true, true, true, none, false, true, {u" ≥"_s}, u"≥"_s, u"GYR"_s, u' ', HITClassOf<THITElem>()},
-      {12, u"班级指定周日节预排"_s, u"班级指定时间预排"_s, 5555, true, false, true, u"班级指定时间预排违反"_s, false, true, {u" 预排"_s}, {}, u"-"_s, u' ', HITClassOf<THITBanWDHour>()},
-      {13, u"班级指定日节不排"_s, u"班级指定时间不排课"_s, 9999, true, false, true, u"班级指定时间不排违反"_s, true, true, {u" 不排"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITBanWDHour>()},
-      {14, u"班级非法空课尽量少"_s, u"课时充分安排,避免空课"_s, 1, true, true, false, none, true, false, {u" 不空课"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITBan>()},
-      {15, u"班级课性周期影响均衡"_s, {}, 0, true, true, false, none, true, false, {u" 均衡"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITBanKex>()},
-      {16, u"班级课负周期影响均衡"_s, u"学生各天学习负荷均衡"_s, 1, true, true, false, none, true, false, {u" 均衡"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITBan>()},
-      {17, u"班级前后节互斥科目对"_s, u"特定科目前后节次互斥"_s, 1, true, true, true, none, true, false, {u" 之前不排"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITBanWD无间>()},
-      {18, u"班级科目前后节次不相邻"_s, u"互斥科目不排前一节"_s, 1, true, true, true, none, true, true, {u" 不排前一节"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITBanWD无间>()},
-      {19, u"班级科目一天半天不相容"_s, u"互斥科目不排同一天同半天"_s, 1, true, true, true, none, true, true, {u"口不排同半天"_s, u"日不排同一天"_s}, {}, u"GYR"_s, u'口', none},
-      {20, u"教师指定周日节预排"_s, u"教师指定时间预排"_s, 5555, true, true, true, u"教师指定时间预排违反"_s, false, true, {u" 预排"_s}, {}, u"-"_s, u' ', HITClassOf<THITTeacherWDHour>()},
-      {21, u"教师指定日节不排"_s, u"教师指定时间不排课"_s, 10, true, true, true, u"教师指定时间不排违反"_s, true, true, {u" 不排"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITTeacherWDHour>()},
-      {22, u"教师指定时间课数分布"_s, u"教师指定时间课时分布要求"_s, 1, true, true, true, none, true, true, {u"≥≥"_s, u"=="_s, u"≤≤"_s}, u"≥=≤a2"_s, u"GYR"_s, u'=', HITClassOf<THITTeacherTist>()},
-      {23, u"教师同嫌课量上限"_s, u"教师同嫌节次课时安排上限"_s, 1, true, true, true, none, true, true, {u" ≤"_s}, u"≤2"_s, u"GYR"_s, u' ', HITClassOf<THITTeacher>()},
-      {24, u"教师单时课数禁超一"_s, u"教师同一时间不得多处上课"_s, 10, true, true, true, u"教师同一时间不能多处上课"_s, false, true, {u" 不同时多处上课"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITTeacherWDHour>()},
-      {25, u"教师单趟课数上限"_s, u"教师一次连续上课上限"_s, 1, true, true, true, none, true, true, {u" ≤"_s}, u"≤"_s, u"GYR"_s, u' ', HITClassOf<THITTeacherWDSegment>()},
-      {26, u"教师区间不多趟"_s, u"教师一天之内课时连续"_s, 1, true, true, true, none, true, true, {u" 连续"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITTeacherWDSegment>()},
-      {27, u"教师单口课数上限"_s, u"教师半天上课节数上限"_s, 1, true, true, true, none, true, true, {u" ≤"_s}, u"≤"_s, u"GYR"_s, u' ', HITClassOf<THITTeacherWDKob>()},
-      {28, u"教师单日课数上限"_s, u"教师一天上课节数上限"_s, 1, true, true, true, none, true, true, {u" ≤"_s}, u"≤"_s, u"GYR"_s, u' ', HITClassOf<THITTeacherWDay>()},
-      {29, u"教师正课进度对齐"_s, u"教师各班教学进度一致"_s, 1, true, true, true, none, false, true, {u" ≤"_s}, u"≤a2"_s, u"GYR"_s, u' ', HITClassOf<THITTeacherTPG>()},
-      {30, u"教师同组正课一天不多头"_s, u"教师教案平齐"_s, 1, false, true, true, none, false, true, {}, {}, u"GYR"_s, none, HITClassOf<THITTeacherTPG>()},
-      {31, u"教师有课口数多少"_s, u"教师一周有课半天数要求"_s, 1, true, true, true, none, true, true, {u"≥≥"_s, u"=="_s, u"≤≤"_s}, u"≥=≤a2"_s, u"GYR"_s, u'=', HITClassOf<THITTeacher>()},
-      {32, u"教师有课日数多少"_s, u"教师一周上课天数要求"_s, 1, true, true, true, none, true, true, {u"≥≥"_s, u"=="_s, u"≤≤"_s}, u"≥=≤a2"_s, u"GYR"_s, u'=', HITClassOf<THITTeacher>()},
-      {33, u"教师有课日课数尽量均衡"_s, u"教师各天课数均衡"_s, 1, true, true, true, none, true, true, {u" 均衡"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITTeacher>()},
-      {34, u"教师一天不多口"_s, u"教师同一天内避免上下半天都有课"_s, 1, true, true, true, u""_s, true, true, {u" 不要都排"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITTeacher>()},
-      {35, u"教师饭从容"_s, {}, 0, true, true, true, none, true, true, {u" 不要都排"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITTeacher>()},
-      {36, u"教师一天不多强备课组"_s, u"主科教师同一天内避免跨科跨级"_s, 1, true, true, true, none, true, true, {u" 不排同一天"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITTeacher>()},
-      {37, u"教师一天半天不多校"_s, u"教师同一天或半天内避免跨校区"_s, 1, true, true, true, none, true, true, {u"口不排同半天"_s, u"日不排同一天"_s}, {}, u"GYR"_s, u'口', HITClassOf<THITTeacher>()},
-      {38, u"教师一天之内课时跨度上限"_s, u"教师一天之内课时跨度上限"_s, 1, true, true, true, none, true, true, {u" ≤"_s}, u"≤"_s, u"GYR"_s, u' ', HITClassOf<THITTeacher>()},
-      {39, u"教师周末周首不都有课"_s, u"教师周末周首不都有课"_s, 1, true, true, true, none, true, true, {u" 不要都排"_s}, {}, u"GYR"_s, u' ', HITClassOf<THITTeacher>()},
-      {40, u"教师主科所教各班连上"_s, u"各班连上"_s, 1, true, true, false, none, false, true, {u"Ⅰ连上"_s, u"Ⅱ连上+"_s}, {}, u"GYR"_s, none, HITClassOf<THITTeacher>()},
-      {41, u"资源指定日节不排"_s, u"场地指定时间不排课"_s, 10, true, true, true, u"场地指定时间不排违反"_s, true, true, {u" 不排"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITResWDHour>()},
-      {42, u"资源单时用量不超限"_s, u"场地同一时间占用上限"_s, 1, true, true, true, u"场地占用超出上限"_s, true, true, {u" ≤"_s}, u"≤"_s, u"GYR"_s, u' ', HITClassOf<THITResWDHour>()},
-      {43, u"教师指定日节互斥"_s, u"互斥教师避免同时上课"_s, 1, true, true, true, none, true, true, {u" 互斥"_s}, {}, u"√○×"_s, u' ', HITClassOf<THITTmx互斥WDHour>()},
-  };
-  // clang-format on
+// The row's modes as "key + name" texts, in registration order.
+QStringList ModesOf(const TRuleRow &row) {
+  QStringList modes;
+  for (const char16_t *m : row.Modes)
+    if (m) modes.append(RowText(m));
+  return modes;
+}
+
+// The row's number target as NLOf writes a rule's.
+QString NLOf(const TRuleRow &row) {
+  QString s = RowText(row.NLTends);
+  if (row.NLAuto) s += u'a';
+  if (row.NL单双周乘除2) s += u'2';
+  return s;
+}
+
+QString NotationOf(const TRuleRow &row) {
+  switch (row.Notation) {
+    case TRuleNotation::GYR: return u"GYR"_s;
+    case TRuleNotation::TickRingCross: return u"√○×"_s;
+    case TRuleNotation::NotAGate: return u"-"_s;
+  }
+  return {};
 }
 
 QStringList ModesOf(const TRule &rule) {
@@ -163,78 +125,101 @@ TEST_F(RulesCatalogue, ManagerHoldsTheRulesInRegistrationOrder) {
   }
 }
 
+// Every rule object answers what its catalogue row declares, through TRule's own
+// operations (Create, the mode registration from the number target, the dispatch by part).
 TEST_F(RulesCatalogue, EachRuleAnswersItsDeclarations) {
-  for (const CatalogueRow &row : Catalogue()) {
-    const TRule &rule = Rule(row.Number);
-    SCOPED_TRACE(row.Name.toStdString());
-    EXPECT_EQ(rule.Name(), row.Name);
-    EXPECT_EQ(rule.ClassName(), u"TRU"_s + row.Name);
-    EXPECT_EQ(rule.Parted(), row.Title.isEmpty());
+  const std::span<const TRuleRow> rows = RuleCatalogue();
+  ASSERT_EQ(rows.size(), 43u);
+  for (int number = 1; number <= 43; ++number) {
+    const TRuleRow &row = rows[static_cast<size_t>(number - 1)];
+    const TRule &rule = Rule(number);
+    SCOPED_TRACE(rule.Name().toStdString());
+    EXPECT_EQ(&static_cast<const TCatalogueRule &>(rule).Row(), &row);
+    EXPECT_EQ(rule.ClassName(), RowText(row.Class));
+    EXPECT_EQ(u"TRU"_s + rule.Name(), rule.ClassName());
+    EXPECT_EQ(rule.Parted(), row.Title == nullptr);
     if (!rule.Parted()) {
       EXPECT_EQ(rule.PartCount(), 1);
-      EXPECT_EQ(rule.GetTitle(0), row.Title);
+      EXPECT_EQ(rule.GetTitle(0), RowText(row.Title));
       EXPECT_EQ(rule.Strengthin(0), row.Strength);
       EXPECT_EQ(rule.GetDefaultEnabled(0), row.On);
       EXPECT_EQ(rule.GetUserVisible(0), row.Shown);
       EXPECT_TRUE(rule.Get自动灵活Default(0));
       EXPECT_EQ(rule.Get手动灵活Default(0), row.Manual);
       EXPECT_EQ(rule.GetEnables_新建任务(), std::vector<bool>{row.On});
-      EXPECT_EQ(rule.违规提示(0), row.Violation.value_or(u"规则违反:"_s + row.Title));
+      EXPECT_EQ(rule.违规提示(0), row.Violation ? RowText(row.Violation) : u"规则违反:"_s + RowText(row.Title));
     }
     EXPECT_EQ(rule.FYREnabled[EType::Y], row.Y);
     EXPECT_EQ(rule.FYREnabled[EType::R], row.R);
     EXPECT_EQ(rule.FYREnabledCount, (row.Y ? 1 : 0) + (row.R ? 1 : 0));
-    EXPECT_EQ(ModesOf(rule), row.Modes);
-    EXPECT_EQ(rule.FModeCount, row.Modes.size());
-    EXPECT_EQ(NLOf(rule), row.NL);
+    EXPECT_EQ(ModesOf(rule), ModesOf(row));
+    EXPECT_EQ(rule.FModeCount, ModesOf(row).size());
+    EXPECT_EQ(NLOf(rule), NLOf(row));
+    EXPECT_EQ(rule.FNL除数, row.NL除数);
     EXPECT_TRUE(rule.DeclareNL限数目标().isEmpty());
     EXPECT_FALSE(rule.FDD);
-    EXPECT_EQ(NotationOf(rule), row.Notation);
-    EXPECT_EQ(rule.Get未明指模式(), row.Unstated);
+    EXPECT_EQ(NotationOf(rule), NotationOf(row));
+    if (row.Unstated) {
+      EXPECT_EQ(rule.Get未明指模式(), QChar(row.Unstated));
+    }
     if (row.HIT) {
-      EXPECT_EQ(rule.GetHITClass(), *row.HIT);
+      EXPECT_EQ(rule.GetHITClass(), row.HIT());
+    } else {
+      EXPECT_EQ(FaultOf([&] { rule.GetHITClass(); }), rule.ClassName() + u".GetHITClass"_s);
     }
   }
+}
+
+// What the rows leave to TRule: the mode of a text naming none is the only mode of a
+// one-mode rule, and none for a rule with no modes or several without a declared one.
+TEST_F(RulesCatalogue, UnstatedModeDefaults) {
+  EXPECT_EQ(GRU科目单时班数上限->Get未明指模式(), u' ');
+  EXPECT_EQ(GRU教师饭从容->Get未明指模式(), u' ');
+  EXPECT_EQ(GRU教师同组正课一天不多头->Get未明指模式(), std::nullopt);
+  EXPECT_EQ(GRU教师主科所教各班连上->Get未明指模式(), std::nullopt);
+  EXPECT_EQ(GRU教师有课日数多少->Get未明指模式(), u'=');
+  EXPECT_EQ(GRU教师一天半天不多校->Get未明指模式(), u'口');
+}
+
+// The rules whose formulas divide by their gate's number: rule numbers 1, 10, 27, 28,
+// 38 and 42.
+TEST_F(RulesCatalogue, RulesThatDivideByTheirTarget) {
+  QStringList dividing;
+  for (int i = 0; i < GRuleManager->Count(); ++i)
+    if (GRuleManager->GetItem(i)->FNL除数) dividing.append(GRuleManager->GetItem(i)->Name());
+  EXPECT_EQ(dividing, (QStringList{u"科目单时班数上限"_s, u"课素一天安排节数上限"_s, u"教师单口课数上限"_s,
+                                   u"教师单日课数上限"_s, u"教师一天之内课时跨度上限"_s,
+                                   u"资源单时用量不超限"_s}));
 }
 
 // Rules with parts: names, titles, default strength, enablement and visibility per part;
 // both flexibilities are on for every part.
 TEST_F(RulesCatalogue, PartedRulesAnswerPerPart) {
-  struct PartRow {
-    int Number, Index;
-    QString Name, Title;
-    float Strength;
-    bool On, Shown;
-  };
-  const std::vector<PartRow> parts = {
-      {4, 0, u"好节次自动"_s, u"好节次课时分配"_s, 200, true, false},
-      {4, 1, u"最好节次自动"_s, u"最好节次课时分配"_s, 1000, true, false},
-      {4, 2, u"自定义"_s, u"班级指定时间课时分布要求"_s, 100, true, true},
-      {15, 0, u"文"_s, u"文科各天均衡兼排"_s, 1, true, false},
-      {15, 1, u"理"_s, u"理科各天均衡兼排"_s, 1, true, false},
-      {15, 2, u"体"_s, u"体育活动类课各天均衡兼排"_s, 1, true, false},
-      {15, 3, u"趣"_s, u"趣味类课各天均衡兼排"_s, 1, true, false},
-      {35, 0, u"午间"_s, u"教师上午末节下午首节不要都排"_s, 1, true, true},
-      {35, 1, u"晚间"_s, u"教师下午末节晚上首节不要都排"_s, 0.5f, true, true},
-  };
   EXPECT_EQ(Rule(4).PartCount(), 3);
   EXPECT_EQ(Rule(15).PartCount(), 4);
   EXPECT_EQ(Rule(35).PartCount(), 2);
-  for (const PartRow &p : parts) {
-    const TRule &rule = Rule(p.Number);
-    SCOPED_TRACE(QString(rule.Name() + u'_' + p.Name).toStdString());
-    EXPECT_EQ(rule.IndexToPart(p.Index), p.Name);
-    EXPECT_EQ(rule.GetTitle(p.Index), p.Title);
-    EXPECT_EQ(rule.Strengthin(p.Index), p.Strength);
-    EXPECT_EQ(rule.GetDefaultEnabled(p.Index), p.On);
-    EXPECT_EQ(rule.GetUserVisible(p.Index), p.Shown);
-    EXPECT_TRUE(rule.Get自动灵活Default(p.Index));
-    EXPECT_TRUE(rule.Get手动灵活Default(p.Index));
-    EXPECT_EQ(rule.违规提示(p.Index), u"规则违反:"_s + p.Title);
+  for (int number : {4, 15, 35}) {
+    const TRule &rule = Rule(number);
+    const TRuleRow &row = RuleRow(number);
+    for (int p = 0; p < rule.PartCount(); ++p) {
+      const TRulePartRow &part = row.Parts[static_cast<size_t>(p)];
+      SCOPED_TRACE(QString(rule.Name() + u'_' + RowText(part.Name)).toStdString());
+      EXPECT_EQ(rule.IndexToPart(p), RowText(part.Name));
+      EXPECT_EQ(rule.GetTitle(p), RowText(part.Title));
+      EXPECT_EQ(rule.Strengthin(p), part.Strength);
+      EXPECT_EQ(rule.GetDefaultEnabled(p), part.On);
+      EXPECT_EQ(rule.GetUserVisible(p), part.Shown);
+      EXPECT_TRUE(rule.Get自动灵活Default(p));
+      EXPECT_TRUE(rule.Get手动灵活Default(p));
+      EXPECT_EQ(rule.违规提示(p), u"规则违反:"_s + RowText(part.Title));
+    }
+    EXPECT_EQ(rule.GetEnables_新建任务(), std::vector<bool>(static_cast<size_t>(rule.PartCount()), true));
   }
-  for (int n : {4, 15, 35})
-    EXPECT_EQ(Rule(n).GetEnables_新建任务(),
-              std::vector<bool>(static_cast<size_t>(Rule(n).PartCount()), true));
+  // The settings keys of the distribution rule's parts.
+  EXPECT_EQ(Rule(4).IndexToPart(0), u"好节次自动"_s);
+  EXPECT_EQ(Rule(4).IndexToPart(1), u"最好节次自动"_s);
+  EXPECT_EQ(Rule(4).IndexToPart(2), u"自定义"_s);
+  EXPECT_EQ(Rule(35).Strengthin(1), 0.5f);
   // The noon/evening rule names every gap kind, though only two are its parts.
   EXPECT_EQ(Rule(35).IndexToPart(2), u"大间"_s);
   EXPECT_EQ(Rule(35).IndexToPart(3), u"无间"_s);
@@ -336,6 +321,23 @@ TEST_F(RulesCatalogue, GateTextsRoundTripInEachRulesNotation) {
   TRuleGate dayMode;
   dayMode.SetYRNAuto(EType::Y, u'≤');
   EXPECT_EQ(dayMode.ToFNS(*GRU教师有课日数多少), u"Y≤n"_s);
+}
+
+// A gate of a rule that divides by its number reads no target below 1; every other rule
+// with a number target keeps reading 0.
+TEST_F(RulesCatalogue, GatesOfDividingRulesRefuseATargetBelowOne) {
+  for (int i = 0; i < GRuleManager->Count(); ++i) {
+    const TRule &rule = *GRuleManager->GetItem(i);
+    if (!rule.FNL || !rule.FYREnabled[EType::R]) continue;
+    SCOPED_TRACE(rule.Name().toStdString());
+    const QString mode = rule.GetModed() ? QString(rule.FModes[0]) : QString();
+    const QString fault = FaultOf([&] { TRuleGate::FNSTo(rule, u"R"_s + mode + u"0"_s, u"某项"_s); });
+    if (rule.FNL除数)
+      EXPECT_TRUE(fault.startsWith(u"TRuleGate.FNSParse: 上限须至少为 1：某项 / "_s)) << fault.toStdString();
+    else
+      EXPECT_EQ(fault, u"no fault"_s);
+    EXPECT_EQ(TRuleGate::FNSTo(rule, u"R"_s + mode + u"1"_s).NWant, 1.0f);
+  }
 }
 
 // The choices this catalogue makes where the rules leave it open: the illegal-free-period

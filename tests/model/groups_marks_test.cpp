@@ -214,6 +214,10 @@ TEST_F(GroupsAndMarks, CapacityGateTrio) {
   EXPECT_EQ(r->RG容量上限().Level, EType::Y);
   EXPECT_EQ(r->RG容量上限().NWantAsInteger(), 2);
   EXPECT_FALSE(r->MNT_资源容量上限Set(2));
+  // The rule divides the uses by the capacity: no capacity below 1 is stored.
+  EXPECT_FALSE(r->MNT_资源容量上限Set(0));
+  EXPECT_EQ(n.Calls.last(), u"提示|上限须至少为 1！"_s);
+  EXPECT_EQ(r->RG容量上限().NWantAsInteger(), 2);
   EXPECT_TRUE(r->MNT_资源容量上限YR(EType::R));
   EXPECT_TRUE(r->MNT_资源容量上限G());
   EXPECT_FALSE(r->MNT_资源容量上限G());

@@ -197,6 +197,8 @@ TEST_F(SubjectsAndSubdivisions, GradesAndGateTrio) {
   EXPECT_TRUE(math->MNT_单时班数上限Set(3));
   EXPECT_EQ(math->RG单时班数上限().Level, EType::Y);
   EXPECT_FALSE(math->MNT_单时班数上限Set(3));
+  EXPECT_FALSE(math->MNT_单时班数上限Set(0)) << "a limit the rule divides by";
+  EXPECT_EQ(math->RG单时班数上限().NWantAsInteger(), 3);
   EXPECT_TRUE(math->MNT_单时班数上限YR(EType::R));
   EXPECT_FALSE(math->MNT_单时班数上限YR(EType::R));
   EXPECT_TRUE(math->MNT_单时班数上限G());

@@ -266,6 +266,31 @@ TEST_F(Teachers, MalformedSpanGateReadsOffWithWarningOtherGatesRaise) {
   EXPECT_THROW(TTeacher::TSeedInfo::Create(jo), EZoFault);
 }
 
+// The day and half-day limits and the span limit divide by their number: a document's
+// limit of 0 is refused, naming the teacher; the span gate reads it as off with a warning.
+TEST_F(Teachers, ZeroLimitsAreRefusedByTheReader) {
+  NewTeacher(u"王平"_s);
+  ordered_json jo = TTeacher::WriteItemsToJosnArray()[0];
+  jo["RG单日课数上限"] = "R0";
+  try {
+    TTeacher::TSeedInfo::Create(jo);
+    ADD_FAILURE() << "a daily limit of 0 was read";
+  } catch (const EZoFault &e) {
+    EXPECT_TRUE(e.message().contains(u"王平 / 教师单日课数上限"_s)) << e.message().toStdString();
+  }
+  jo["RG单日课数上限"] = "R1";
+  jo["RG单口课数上限_下"] = "Y0";
+  EXPECT_THROW(TTeacher::TSeedInfo::Create(jo), EZoFault);
+  jo["RG单口课数上限_下"] = "";
+  jo["RG一天之内课时跨度上限"] = "Y0";
+  TCapturingNotifier n;
+  TNotifier *prev = SetNotifier(&n);
+  const TTeacher::TSeedInfo s = TTeacher::TSeedInfo::Create(jo);
+  SetNotifier(prev);
+  EXPECT_FALSE(s.RG一天之内课时跨度上限.Enabled());
+  EXPECT_EQ(n.Texts.size(), 1);
+}
+
 TEST_F(Teachers, RepeatedNameInDocumentFailsCleanly) {
   NewTeacher(u"王平"_s);
   const ordered_json one = TTeacher::WriteItemsToJosnArray()[0];

@@ -1,4 +1,5 @@
-// zotool rules list|keys: the rule catalogue in registration order.
+// zotool rules list|keys: the rule catalogue in registration order; zotool rules eval:
+// one rule's formula on given numbers (cmd_rules_eval.cpp).
 //   list: one line per rule: index, name, title and, for a rule with parts, the part
 //         names; the columns are separated by tabs, the parts of a column by " / ".
 //   keys: the task document's settings key of every rule part.
@@ -45,9 +46,12 @@ QStringList SettingKeys(const TRule &rule) {
 
 }  // namespace
 
+int CmdRulesEval(const QStringList &args);
+
 int CmdRules(const QStringList &args) {
+  if (!args.isEmpty() && args.first() == u"eval"_s) return CmdRulesEval(args.mid(1));
   if (args.size() != 1 || (args.first() != u"list"_s && args.first() != u"keys"_s)) {
-    std::fputs("usage: zotool rules list|keys\n", stderr);
+    std::fputs("usage: zotool rules list|keys\n       zotool rules eval NAME [options]\n", stderr);
     return 1;
   }
   ZoRulesInitialize();

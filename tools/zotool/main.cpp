@@ -37,6 +37,8 @@ const char kUsage[] =
     "  roundtrip IN OUT  load a task file and write it as OUT (.json or .jsz); print\n"
     "                    'identical' or the first line where the two documents differ\n"
     "  rules list|keys   print the rule catalogue, or the settings key of every rule part\n"
+    "  rules eval NAME [options]\n"
+    "                    print a rule formula's value (好, 孬) on the numbers given\n"
     "  xlsdump BOOK.xls  print every sheet of an Excel 97 workbook as the reader sees it\n"
     "  --help          show this text\n";
 
