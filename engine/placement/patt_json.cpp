@@ -175,12 +175,11 @@ void RegisterDocSectionPatts() {
     if (!v.is_null()) TPatt::LoadItemsFromJosn(v);
   };
   h.Free = [] {
-    // Pieces hold links into the cells of every entity: they go first.
-    try {
-      TParket::UnLoads();
-      TPatt::UnLoads();
-    } catch (...) {
-    }
+    // Pieces hold links into the cells of every entity: they go first. A piece or pattern
+    // that cannot be freed is an internal fault: it reaches the caller, which must not go
+    // on to free the entities the patterns still point into.
+    TParket::UnLoads();
+    TPatt::UnLoads();
   };
   RegisterDocSection(TDocSection::Patts, std::move(h));
   TParketLockHooks lock;
