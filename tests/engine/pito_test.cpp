@@ -35,7 +35,7 @@
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
 
-namespace {
+namespace pito_test {
 
 // A plan item of Course for the classes, perWeek regular lessons in every week.
 TElem *NewElem(TCourse *Course, std::vector<TBan *> Bans, std::vector<TTeacher *> Teachers,
@@ -349,4 +349,23 @@ TEST(PITOOracle, EveryIndexOfASchoolAgreesWithARecount) {
   }
 }
 
-}  // namespace
+TEST(PITOOracle, TeachersCountTheirLessonsPerCampus) {
+  QFile f(QStringLiteral(ZO_ENGINE_FIXTURES) + u"/small_school_2w.json"_s);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  json doc = json::parse(f.readAll().toStdString());
+  doc["Xiaos"] = "东校,西校";
+  for (json &b : doc["Bans"]) b["Xiao"] = "东校";
+  doc["Bans"][2]["Xiao"] = "西校";
+  TFixtureTask outer;
+  std::unique_ptr<TInst> inst = TInst::CreateFromJosn(doc);
+  ExpectAllAgree(*inst);
+  // 张老师 teaches 语文 on both campuses: each index counts its lessons on its campus.
+  inst->战阵开场();
+  const TElem *west = inst->FBans[2]->FElems.front();
+  const TPITTeacher *pt = west->FPattSimpleWell[QType::正][1]->FPITObj->PITTeachers().Get(west->FTeachers[0]);
+  EXPECT_EQ(pt->WArray_PITWeek[0]->Array校区课数s, (std::vector<int>{0, 1}));
+  inst.reset();
+  GInst = &outer.Inst();
+}
+
+}  // namespace pito_test
