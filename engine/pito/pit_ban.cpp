@@ -12,13 +12,7 @@ using namespace Qt::StringLiterals;
 
 TPITBanWHour::TPITBanWHour(TPITBan *_PITBan, TWHour *_WHourur)
     : PITO(_PITBan->PITO), PITBan(_PITBan), WHourur(_WHourur) {
-  const QString routine = u"TPITBanWHour.Create"_s;
-  PITWeek = PITBan->PITWeeks.Get(WHourur->Week);
-  PITHourur = PITBan->PITHoururs.Get(WHourur->Hour);
-  if (!PITWeek || !PITHourur) ZoRaise(routine);
-  PITWeek->PITWHoururs.Add(WHourur->Hour, this, routine);
-  PITHourur->PITWHoururs.Add(WHourur->Week, this, routine);
-  PITHourur->WArray_PITWHourur[WHourur->Week->Index] = this;
+  PITLinkWHour(*PITBan, this, u"TPITBanWHour.Create"_s);
 }
 
 bool TPITBanWHour::SameElem(const TPITBanWHour *a, const TPITBanWHour *b) {
@@ -113,12 +107,7 @@ void TPITBan::PriACCUM(PElean Elean) {
   if (!E->FCoursub) ZoRaise(routine);
   // A class has one lesson per week-period of a shape: a second is a fault.
   WHoururs_Elean.Add(Elean->WHour, Elean, routine);
-  TPITBanWeek *w = PITWeeks.Get(Elean->WHour->Week);
-  (w ? w : AddPITWeek(Elean->WHour->Week))->PriACCUM(Elean);
-  TPITBanHour *h = PITHoururs.Get(Elean->WHour->Hour);
-  (h ? h : AddPITHourur(Elean->WHour->Hour))->PriACCUM(Elean);
-  TPITBanWHour *wh = PITWHoururs.Get(Elean->WHour);
-  (wh ? wh : AddPITWHourur(Elean->WHour))->PriACCUM(Elean);
+  PITAccumWeekHourWHour(*this, Elean);
   for (TKex k : AllKexes) {
     if (E->FCourse->KexArray_DG()[k].Value == 0) continue;
     TPITBanKex *x = PITKexs.Get(k);

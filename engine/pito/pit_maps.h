@@ -173,3 +173,29 @@ public:
 private:
   std::vector<TItem> FItems;
 };
+
+// Files a week-period entry of a class, teacher or venue in its week entry (under its
+// offset) and its offset entry (under its week and in its week array): both two-way links
+// of the entry. The week and offset entries are made before it.
+template <class Entity, class WHourEntry>
+void PITLinkWHour(Entity &entity, WHourEntry *self, const QString &routine) {
+  self->PITWeek = entity.PITWeeks.Get(self->WHourur->Week);
+  self->PITHourur = entity.PITHoururs.Get(self->WHourur->Hour);
+  if (!self->PITWeek || !self->PITHourur) ZoRaise(routine);
+  self->PITWeek->PITWHoururs.Add(self->WHourur->Hour, self, routine);
+  self->PITHourur->PITWHoururs.Add(self->WHourur->Week, self, routine);
+  self->PITHourur->WArray_PITWHourur[self->WHourur->Week->Index] = self;
+}
+
+// Files a lesson in the week, offset and week-period entries of a class, teacher or
+// venue, in that order, making each on first use.
+template <class Entity, class Lesson>
+void PITAccumWeekHourWHour(Entity &entity, Lesson *Elean) {
+  TWHour *X = Elean->WHour;
+  auto *w = entity.PITWeeks.Get(X->Week);
+  (w ? w : entity.AddPITWeek(X->Week))->PriACCUM(Elean);
+  auto *h = entity.PITHoururs.Get(X->Hour);
+  (h ? h : entity.AddPITHourur(X->Hour))->PriACCUM(Elean);
+  auto *wh = entity.PITWHoururs.Get(X);
+  (wh ? wh : entity.AddPITWHourur(X))->PriACCUM(Elean);
+}

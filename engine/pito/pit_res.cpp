@@ -12,13 +12,7 @@ using namespace Qt::StringLiterals;
 
 TPITResWHour::TPITResWHour(TPITRes *_PITRes, TWHour *_WHourur)
     : PITO(_PITRes->PITO), PITRes(_PITRes), WHourur(_WHourur) {
-  const QString routine = u"TPITResWHour.Create"_s;
-  PITWeek = PITRes->PITWeeks.Get(WHourur->Week);
-  PITHourur = PITRes->PITHoururs.Get(WHourur->Hour);
-  if (!PITWeek || !PITHourur) ZoRaise(routine);
-  PITWeek->PITWHoururs.Add(WHourur->Hour, this, routine);
-  PITHourur->PITWHoururs.Add(WHourur->Week, this, routine);
-  PITHourur->WArray_PITWHourur[WHourur->Week->Index] = this;
+  PITLinkWHour(*PITRes, this, u"TPITResWHour.Create"_s);
 }
 
 void TPITResWHour::PriACCUM(PElean Elean) {
@@ -71,13 +65,7 @@ TPITResWHour *TPITRes::AddPITWHourur(TWHour *WHourur) {
 }
 
 void TPITRes::PriACCUM(PElean Elean) {
-  TWHour *X = Elean->WHour;
-  TPITResWeek *w = PITWeeks.Get(X->Week);
-  (w ? w : AddPITWeek(X->Week))->PriACCUM(Elean);
-  TPITResHour *h = PITHoururs.Get(X->Hour);
-  (h ? h : AddPITHourur(X->Hour))->PriACCUM(Elean);
-  TPITResWHour *wh = PITWHoururs.Get(X);
-  (wh ? wh : AddPITWHourur(X))->PriACCUM(Elean);
+  PITAccumWeekHourWHour(*this, Elean);
   Eleans.push_back(Elean);
   RP用量 += NeedOf(Elean);
 }

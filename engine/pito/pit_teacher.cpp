@@ -13,13 +13,7 @@ using namespace Qt::StringLiterals;
 
 TPITTeacherWHour::TPITTeacherWHour(TPITTeacher *_PITTeacher, TWHour *_WHourur)
     : PITO(_PITTeacher->PITO), PITTeacher(_PITTeacher), WHourur(_WHourur) {
-  const QString routine = u"TPITTeacherWHour.Create"_s;
-  PITWeek = PITTeacher->PITWeeks.Get(WHourur->Week);
-  PITHourur = PITTeacher->PITHoururs.Get(WHourur->Hour);
-  if (!PITWeek || !PITHourur) ZoRaise(routine);
-  PITWeek->PITWHoururs.Add(WHourur->Hour, this, routine);
-  PITHourur->PITWHoururs.Add(WHourur->Week, this, routine);
-  PITHourur->WArray_PITWHourur[WHourur->Week->Index] = this;
+  PITLinkWHour(*PITTeacher, this, u"TPITTeacherWHour.Create"_s);
 }
 
 void TPITTeacherWHour::PriACCUM(PElean Elean) {
@@ -117,16 +111,9 @@ TPITTeacherTPG *TPITTeacher::AddPITTPG(TTeacherTPG *TPG) {
 
 void TPITTeacher::PriACCUM(PElean Elean) {
   TElem *E = Elean->Elem;
-  TWHour *X = Elean->WHour;
-  TPITTeacherWeek *w = PITWeeks.Get(X->Week);
-  (w ? w : AddPITWeek(X->Week))->PriACCUM(Elean);
-  TPITTeacherHour *h = PITHoururs.Get(X->Hour);
-  (h ? h : AddPITHourur(X->Hour))->PriACCUM(Elean);
-  TPITTeacherWHour *wh = PITWHoururs.Get(X);
-  (wh ? wh : AddPITWHourur(X))->PriACCUM(Elean);
-  if (E->FCoursub)
-    Coursubs_About.Ensure(E->FCoursub, [&] { return std::make_unique<TCoursubAbout>(E->FCoursub, PITO->WeekCount()); })
-        ->AddElean(Elean);
+  PITAccumWeekHourWHour(*this, Elean);
+  if (TCoursub *cs = E->FCoursub)
+    Coursubs_About.Ensure(cs, [&] { return std::make_unique<TCoursubAbout>(cs, PITO->WeekCount()); })->AddElean(Elean);
   if (PITO->Q() == QType::正) {
     TTeacherTPG *const *tpg = E->FTPGs.Find(Teacher);
     if (tpg && *tpg) {

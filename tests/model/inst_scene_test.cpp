@@ -19,6 +19,8 @@
 #include "engine/pito/pito.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
+#include "engine/placement/patt_json.h"
+#include "model/document_sections.h"
 #include "model/ban.h"
 #include "model/coursub.h"
 #include "model/dim_item_name.h"
@@ -282,6 +284,25 @@ TEST(SceneOpenClose, ClearAndDestroyCloseAnOpenScene) {
     EXPECT_TRUE(inst.FThescened);
   }  // destroyed with its scene open
   SUCCEED();
+}
+
+// A fault while freeing the pieces and patterns reaches Clear's caller, with the task's
+// items kept and the task current before current again.
+TEST(SceneOpenClose, ClearPassesOnAFaultOfThePatternsSection) {
+  TDocTask task;
+  TInst &inst = task.Inst();
+  const size_t patts = inst.FPatts.size();
+  TDocSectionHooks failing = *FindDocSection(TDocSection::Patts);
+  failing.Free = [] { throw EZoFault(u"TPatt.Destroy"_s); };
+  RegisterDocSection(TDocSection::Patts, failing);
+  TInst *before = GInst;
+  GInst = nullptr;
+  EXPECT_THROW(inst.Clear(), EZoFault);
+  EXPECT_EQ(GInst, nullptr);
+  GInst = before;
+  RegisterDocSectionPatts();
+  EXPECT_EQ(inst.FPatts.size(), patts);
+  EXPECT_FALSE(inst.FElems.empty());
 }
 
 TEST(SceneQueries, WaitingPiecesInPieceListOrder) {
