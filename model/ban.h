@@ -159,6 +159,8 @@ public:
   std::vector<std::vector<TTeacher *>> Get任课教师Objs() const;
   // Appends each teacher and needed venue of the plan items, when absent.
   void GetKithObjs(std::vector<void *> &Items) const;
+  // The class's pieces that are not placed, in FParkets order (waiting_parkets.cpp).
+  std::vector<TParket *> GetWaitingParkets() const;
 
   // Edits (the caller ran the matching check first).
   bool MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const;

@@ -10,6 +10,7 @@
 #include "model/calendar.h"
 #include "model/calendar_products.h"
 #include "model/course.h"
+#include "model/elem.h"
 #include "model/groups.h"
 #include "model/inst.h"
 #include "model/task_document.h"
@@ -141,6 +142,17 @@ EType TCoursub::Calc不排统分叠加(int d, int h) const {
   if (!FRG分设不排表) return a;
   const EType own = FRG分设不排表->GetDH(d, h);
   return ETypeHelper::Overlay(a, own);
+}
+
+bool TCoursub::Check成员课项正课节数非零一致() const {
+  // The checks before a scene opens refuse a subdivision without items first; alone, it
+  // fails too rather than reading a missing item.
+  if (FElems.empty()) return false;
+  const int first = FElems.front()->F课节数[QType::正].Total;
+  if (first == 0) return false;
+  for (const TElem *e : FElems)
+    if (e->F课节数[QType::正].Total != first) return false;
+  return true;
 }
 
 void TCoursub::战阵开场() {

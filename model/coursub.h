@@ -80,6 +80,9 @@ public:
   // The subject's level, freed (G) where the subject exempts this subdivision, overlaid
   // with the subdivision's own level when it is named.
   EType Calc不排统分叠加(int d, int h) const;
+  // The first plan item has regular lessons and every other item as many (over the
+  // cycle); false without any plan item.
+  bool Check成员课项正课节数非零一致() const;
   void 战阵开场();
   void 战阵收场();
 

@@ -64,7 +64,7 @@ struct TDocSectionHooks {
   // (with what Prepare built). The document calls the Free hooks in dependency order:
   // Patts, Bistls, TistsCustom, BistsCustom, Tmxs, Cmxs, Elems, Reses, BanGroups, Bans,
   // TeacherGroups, Teachers, Grades, Xiaos, 前后节互斥科目对s, Coursubs, Courses; Remarks
-  // after the calendar. Must not throw.
+  // after the calendar. Raises only on an internal fault, which stops the freeing there.
   std::function<void()> Free;
 };
 
@@ -103,5 +103,6 @@ void RegisterParketLockHooks(TParketLockHooks hooks);
 const TParketLockHooks *FindParketLockHooks();
 
 // Frees the items of every registered section of the current task, in the order above,
-// leaving "Remarks" alone.
+// leaving "Remarks" alone. A section's fault reaches the caller; later sections are then
+// left as they are.
 void FreeDocSectionItems();

@@ -1,5 +1,7 @@
 #include "model/inst.h"
 
+#include <QDebug>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -49,7 +51,21 @@ TInst::TInst() {
 
 TInst::~TInst() {
   GInst = this;
-  FreeContent();
+  // A destructor cannot fail: a fault is logged under the routine's name, and what could
+  // not be freed safely is left.
+  auto guarded = [](auto &&step) {
+    try {
+      step();
+    } catch (const std::exception &e) {
+      qCritical().noquote() << u"TInst.Destroy: "_s + QString::fromUtf8(e.what());
+    } catch (...) {
+      qCritical().noquote() << u"TInst.Destroy"_s;
+    }
+  };
+  guarded([this] {
+    if (FThescened) 战阵收场();
+  });
+  guarded([this] { FreeContent(); });
   if (FInstPERM) {
     GInst = FInstPERM.get();
     FInstPERM.reset();
@@ -57,7 +73,7 @@ TInst::~TInst() {
   GInst = nullptr;
 }
 
-void TInst::FreeContent() noexcept {
+void TInst::FreeContent() {
   // Items first, dependants before what they name; then the calendar, whose destructor
   // only undoes its own entries; then the settings and remarks.
   FreeDocSectionItems();
@@ -74,8 +90,14 @@ void TInst::FreeContent() noexcept {
 void TInst::Clear() {
   TInst *prev = GInst;
   GInst = this;
-  // The highlight index empties itself: each entity leaves it when freed.
-  FreeContent();
+  try {
+    if (FThescened) 战阵收场();
+    // The highlight index empties itself: each entity leaves it when freed.
+    FreeContent();
+  } catch (...) {
+    GInst = prev;
+    throw;
+  }
   FWADArray_周期影响波单元.clear();
   GInst = prev;
 }

@@ -17,6 +17,7 @@
 
 #include "common/calendar_arrays.h"
 #include "common/cycle_wave.h"
+#include "common/error2.h"
 #include "common/enums.h"
 #include "common/rule_base.h"
 #include "common/rule_setting_part.h"
@@ -94,9 +95,10 @@ public:
                                           bool userNewInstStoraged,
                                           const TSchoolKindAbouts &userSchoolKindAbouts);
 
-  // Empties the task for a reload of its document into the same instance: frees every
-  // item, the calendar, the rule settings and the remarks; keeps the name and storage
-  // fields. Never throws.
+  // Empties the task for a reload of its document into the same instance: closes an open
+  // scene, frees every item, the calendar, the rule settings and the remarks; keeps the
+  // name and storage fields. A fault while freeing the calendar is swallowed; any other
+  // fault reaches the caller, the items not yet freed left as they are.
   void Clear();
   // Frees every lesson piece, then every pattern.
   void Clear_PattsParkets();
@@ -145,6 +147,22 @@ public:
   // the patterns and pieces the task had, then raises.
   void LoadFromJosn_PattsParkets(const nlohmann::ordered_json &joPattsParkets);
   void LoadFromJostring_PattsParkets(const QString &josPattsParkets);
+
+  // The scheduling scene (inst_scene.cpp). 战阵开场 opens it: the entities' scene tables,
+  // the classes' inner good-period distributions and every pattern's arrangement index.
+  // It raises "TInst.战阵开场" when the scene is open, and "TInst.战阵开场: " with the
+  // items when a plan item has no subdivision, before building anything; a fault while
+  // building takes back what was built and leaves the scene closed. 战阵收场 closes it
+  // and raises "TInst.战阵收场" when it is not open. Both run with this task current.
+  void 战阵开场();
+  void 战阵收场();
+  // The ten checks before the scene may open, stopping at the first that fails: its
+  // keynote and one detail line per offending object in err. With dialogIfNotOk a failure
+  // is also reported under the caption "请检查修正有关设置：". Changes nothing.
+  bool CheckBefore战阵开场(bool dialogIfNotOk, TError2 &err) const;
+  bool CheckBefore战阵开场(bool dialogIfNotOk) const;
+  // The pieces that are not placed, in FParkets order.
+  std::vector<TParket *> GetWaitingParkets() const;
 
   // The rule-setting edits (rule_settings.cpp). The part's settings; raises
   // "TInst.GetRUSettingPart" for a rule without settings or a part outside its parts.
@@ -268,7 +286,8 @@ private:
   // task that was current before, and rethrows.
   static std::unique_ptr<TInst> Build(const std::function<void(TInst &)> &f);
   // Frees what the task owns except its permanent instance (Clear and the destructor).
-  void FreeContent() noexcept;
+  // A fault of the pieces and patterns (internal) reaches the caller.
+  void FreeContent();
   // Exchanges everything the document describes, and the state built with it, with o.
   void SwapContent(TInst &o) noexcept;
 };

@@ -67,6 +67,8 @@ public:
   TRG日节警戒表 &RG不排表() const { return *FRG不排表; }
   const std::vector<TElem *> &Elems() const { return FElems; }
   bool CheckInArray(const std::vector<TRes *> &ary) const;
+  // The venue's pieces that are not placed, in FParkets order (waiting_parkets.cpp).
+  std::vector<TParket *> GetWaitingParkets() const;
 
   bool MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const;
   void MNT_Rename(const QString &Name2);

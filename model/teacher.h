@@ -194,6 +194,8 @@ public:
   std::vector<std::vector<TBan *>> Get任课班级Objs() const;
   // Appends each class, then each needed venue of every plan item, when absent.
   void GetKithObjs(std::vector<void *> &Items) const;
+  // The teacher's pieces that are not placed, in FParkets order (waiting_parkets.cpp).
+  std::vector<TParket *> GetWaitingParkets() const;
   // 1.2 × Ceil(counted lessons / daily limit) to the nearest integer, kept once computed.
   // A daily limit of 0 gives 0 and is not kept.
   int 理想趟数();

@@ -237,6 +237,7 @@ void TParket::SOWDemobilize() {
 QType TParket::GetQ() const { return FPatt->FQ; }
 int TParket::GetNOH() const { return FPatt->FNOH; }
 int TParket::GetBellCount() const { return FPatt->GetBellCount(); }
+float TParket::GetWeight() const { return FPatt->GetWeight(); }
 int TParket::GetIndex() const { return GInst ? IndexOf(GInst->FParkets, this) : -1; }
 int TParket::BanCount() const { return FPatt->BanCount(); }
 std::vector<TTeacher *> TParket::GetTeachers() const { return FPatt->FTeachers_.Keys(); }

@@ -155,6 +155,7 @@ public:
   QType GetQ() const;
   int GetNOH() const;
   int GetBellCount() const;
+  float GetWeight() const;  // the pattern's
   int GetIndex() const;
   int BanCount() const;
   int BcCount() const { return 5 * BanCount() + 1; }

@@ -4,6 +4,7 @@
 
 #include "engine/cells/ban_cells.h"
 #include "engine/cells/teacher_cells.h"
+#include "engine/pito/pito.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/placement_task.h"
@@ -86,6 +87,8 @@ TPatt::TPatt(QType Q, const std::vector<PElean> &Eleans) : FQ(Q) {
 }
 
 TPatt::~TPatt() {
+  // The index points into the pattern's records: it goes first.
+  FPITObj.reset();
   if (FSOWMobilized) SOWDemobilize();
   if (GInst) {
     RemoveOne(GInst->FPatts, this);
@@ -105,6 +108,20 @@ TPatt::~TPatt() {
     FPigure = nullptr;
   }
 }
+
+float TPatt::GetWeight() const {
+  if (!FPITObj) ZoRaise(u"TPatt.GetWeight"_s);
+  const long double C = BanCount();
+  const long double N = FNOH;
+  return static_cast<float>(static_cast<long double>(FPITObj->Weight()) * C * C * C * N * N * N);
+}
+
+void TPatt::CreatePITObj() {
+  if (FPITObj) ZoRaise(u"TPatt.CreatePITObj"_s);
+  FPITObj = std::make_unique<TPITO>(this);
+}
+
+void TPatt::FreePITObj() { FPITObj.reset(); }
 
 void TPatt::Free(TPatt *Patt) {
   if (!Patt) return;

@@ -166,6 +166,15 @@ public:
   std::vector<TTeacherDHour *> GetTellitesAtPostime(const TDHour *Postime) const;
   int BcCount() const { return 5 * BanCount() + 1; }
   int BrCount() const { return 3 * FNOH + 3; }
+  // Index weight × classes³ × run length³, formed in extended precision; raises
+  // "TPatt.GetWeight" without an arrangement index.
+  float GetWeight() const;
+
+  // The arrangement index: made when the scene opens (or for the automatic run's
+  // combined patterns), freed when it closes. A second CreatePITObj raises
+  // "TPatt.CreatePITObj"; freeing without an index does nothing.
+  void CreatePITObj();
+  void FreePITObj();
   QType GetQ() const { return FQ; }
   int GetNOH() const { return FNOH; }
 
@@ -230,7 +239,7 @@ public:
   uint8_t FNOH = 0;
   TPTK FPTK = TPTK::xpt;
   TPigure *FPigure = nullptr;  // only when full
-  TPITO *FPITObj = nullptr;    // only while a scene is open
+  std::unique_ptr<TPITO> FPITObj;  // only while a scene is open
   std::vector<TParket *> FParkets;         // creation order
   std::vector<TParket *> FWaitingParkets;
   std::vector<TParket *> FSettledParkets;

@@ -4,12 +4,14 @@
 // load with a message instead of building a wrong timetable.
 #include "engine/placement/patt_json.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
 #include "common/zo_fault.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/placement_task.h"
+#include "model/ban.h"
 #include "model/calendar_products.h"
 #include "model/document_sections.h"
 #include "model/elem.h"
@@ -53,6 +55,20 @@ TElem *SplitItem(const QString &item, QString &rest, const QString &routine) {
     Refuse(routine, u"“%1”不是课型定义项"_s.arg(item));
   rest = parts[1];
   return ElemAt(parts[0], routine);
+}
+
+// A shape holds one lesson per class (and so per plan item) at each week-period; the
+// pattern refuses a second as an internal fault, so a document that asks for one is
+// refused here with what is wrong.
+void CheckOneLessonPerClassPeriod(const std::vector<PElean> &eleans, const QString &def, const QString &routine) {
+  for (size_t i = 0; i < eleans.size(); ++i)
+    for (size_t j = 0; j < i; ++j) {
+      const TElean *a = eleans[i], *b = eleans[j];
+      if (a->WHour != b->WHour) continue;
+      for (const TBan *ban : a->Elem->FBans)
+        if (std::find(b->Elem->FBans.begin(), b->Elem->FBans.end(), ban) != b->Elem->FBans.end())
+          Refuse(routine, u"课型定义“%1”中%2在同一周次节次有两节课"_s.arg(def, ban->Name()));
+    }
 }
 
 }  // namespace
@@ -135,7 +151,14 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
         eleans.push_back(TElean::GetItem(elem, WeekOf(rest[1], routine, item), h));
       }
     }
-    return new TPatt(Q, eleans);
+    CheckOneLessonPerClassPeriod(eleans, JoDef, routine);
+    auto *patt = new TPatt(Q, eleans);
+    const std::vector<TElem *> illegal = patt->GetElemsOfIllegalLLL();
+    if (!illegal.empty()) {
+      Free(patt);
+      Refuse(routine, u"课型定义“%1”中%2的连堂超过4节"_s.arg(JoDef, illegal.front()->ToString_CourseBans(false)));
+    }
+    return patt;
   }
   QString rest;
   TElem *elem = SplitItem(JoDef, rest, routine);
@@ -175,12 +198,11 @@ void RegisterDocSectionPatts() {
     if (!v.is_null()) TPatt::LoadItemsFromJosn(v);
   };
   h.Free = [] {
-    // Pieces hold links into the cells of every entity: they go first.
-    try {
-      TParket::UnLoads();
-      TPatt::UnLoads();
-    } catch (...) {
-    }
+    // Pieces hold links into the cells of every entity: they go first. A piece or pattern
+    // that cannot be freed is an internal fault: it reaches the caller, which must not go
+    // on to free the entities the patterns still point into.
+    TParket::UnLoads();
+    TPatt::UnLoads();
   };
   RegisterDocSection(TDocSection::Patts, std::move(h));
   TParketLockHooks lock;

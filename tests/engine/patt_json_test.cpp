@@ -129,6 +129,10 @@ const TBadItem KBadItems[] = {
     {"combined offset outside the day", nullptr, "(3-9,4-0)", nullptr},
     {"empty combined", nullptr, "()", nullptr},
     {"unclosed combined", nullptr, "(3-0,4-0", nullptr},
+    {"one record twice", nullptr, "(0-0,0-0)", nullptr},
+    {"two items of one class at one offset", nullptr, "(0-0,1-0)", nullptr},
+    {"combined item on its class's lesson", nullptr, "(12-0,0-0)", nullptr},
+    {"run longer than 4 periods", nullptr, "(1-0,1-1,1-2,1-3,1-4,1-6)", nullptr},
 };
 
 TEST(PattJson, ReadingRefusesWhatTheWriterNeverWritesAndKeepsThePlacement) {
@@ -145,6 +149,38 @@ TEST(PattJson, ReadingRefusesWhatTheWriterNeverWritesAndKeepsThePlacement) {
     if (c.Parkets) jo["Parkets"] = c.Parkets;
     EXPECT_THROW(inst.LoadFromJosn_PattsParkets(bad), EZoFault);
     EXPECT_EQ(inst.SaveToJosn_PattsParkets(), before);
+  }
+}
+
+// A shape the program never builds fails the document's load with what is wrong, and
+// leaves the task current before current.
+TEST(PattJson, CraftedShapesFailTheLoadWithWhatIsWrong) {
+  struct TCase {
+    const char *Def;
+    const char16_t *Message;
+  };
+  const TCase cases[] = {
+      {"(0-0,1-0)", u"TPatt.Create2: 课型定义“(0-0,1-0)”中高一1班在同一周次节次有两节课"},
+      {"(12-0,0-0)", u"TPatt.Create2: 课型定义“(12-0,0-0)”中高一1班在同一周次节次有两节课"},
+      {"(1-0,1-1,1-2,1-3,1-4,1-6)", u"TPatt.Create2: 课型定义“(1-0,1-1,1-2,1-3,1-4,1-6)”中数学(高一1班)的连堂超过4节"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Def);
+    json doc;
+    {
+      TFixtureTask task;
+      BuildSmallSchool(1, false);
+      doc = task.Inst().SaveToJosn(false);
+    }
+    doc["Patts"].push_back({{"Q", "正"}, {"def", c.Def}, {"Parkets", "~"}});
+    TFixtureTask outer;
+    try {
+      TInst::CreateFromJosn(doc);
+      ADD_FAILURE() << "loaded";
+    } catch (const EZoFault &e) {
+      EXPECT_EQ(e.message().toStdString(), QString::fromUtf16(c.Message).toStdString());
+    }
+    EXPECT_EQ(GInst, &outer.Inst());
   }
 }
 
