@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "platform/message_boxes.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ui_helpers {
@@ -37,6 +39,12 @@ void SetupApplicationFont() {
   const QString family = QString::fromUtf16(KUIFontFamily);
   for (const char16_t *name : ui_helpers::KMappedFamilies) QFont::insertSubstitution(QString::fromUtf16(name), family);
   QApplication::setFont(QFont(family, 9));
+}
+
+void SetupApplicationUI() {
+  SetupApplicationFont();
+  static TMessageBoxNotifier boxes;
+  SetNotifier(&boxes);
 }
 
 QPushButton *NewButton(QWidget *Owner, const QString &Text, const QString &Name) {

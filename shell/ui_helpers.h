@@ -1,5 +1,9 @@
 #pragma once
 // The small helpers every window of the program shares:
+// - messages: windows, like the core, show message boxes and ask questions only through
+//   the notifier (common/notifier.h: NotifyInfo, NotifyError, AskYesNo, …);
+//   SetupApplicationUI installs the one that shows message boxes, tests one that records
+//   them (tests/ui_support);
 // - colours: the model's colour values are integers 0x00BBGGRR (TColor, as
 //   common/text_utils.h reads and writes them); TColorToQColor is the one place they
 //   become QColor, QColorToTColor the way back;
@@ -33,6 +37,11 @@ QFont UIFont(const QString &Family, int PointSize, bool Bold = false);
 // Needs the QApplication: the mapping above as font substitutions, and KUIFontFamily at
 // 9 points as the application font.
 void SetupApplicationFont();
+// What the program does once its QApplication exists, before any window: the font above,
+// and message boxes (platform/message_boxes.h) as the notifier of the core and the
+// windows. Test programs set the font only and install a recording notifier instead
+// (tests/ui_support).
+void SetupApplicationUI();
 
 // A push button with its text and object name (tests find buttons by name).
 QPushButton *NewButton(QWidget *Owner, const QString &Text, const QString &Name);

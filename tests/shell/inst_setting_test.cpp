@@ -12,6 +12,9 @@
 #include "tests/ui_support/ui_test_helpers.h"
 
 using namespace Qt::StringLiterals;
+
+namespace inst_setting_test {
+
 using uiInstSetting::TScrb;
 
 namespace {
@@ -184,3 +187,5 @@ TEST_F(InstSettingView, ResizingRebuildsTheChartAndKeepsTheTask) {
   EXPECT_EQ(f.scrb->PicDHours().size(), 56u);
   EXPECT_EQ(GInst->SaveToJosn(false).dump(), before);
 }
+
+}  // namespace inst_setting_test

@@ -14,6 +14,7 @@
 #include "shell/account_dialogs.h"
 #include "shell/client_globals.h"
 #include "shell/day_labels_dialog.h"
+#include "shell/inst_setting.h"
 #include "shell/native_name_dialog.h"
 #include "shell/service_client.h"
 #include "shell/shell_dialogs.h"
@@ -22,6 +23,8 @@
 #include "tests/ui_support/ui_test_helpers.h"
 
 using namespace Qt::StringLiterals;
+
+namespace shell_dialogs_test {
 
 namespace {
 
@@ -337,3 +340,28 @@ TEST(AccountDialogs, AboutBoxShowsTheBrandContactsAsPlainText) {
   for (QLabel *l : f.findChildren<QLabel *>()) intro |= l->text() == u"如果您对本产品有任何要求和建议请联系:"_s;
   EXPECT_TRUE(intro);
 }
+
+// The entry routines of the dialogs that only show: each opens its form modally and
+// returns when it is closed.
+TEST(AccountDialogs, ShowingEntryRoutinesOpenAndClose) {
+  TScopedAccount account;
+  TFixtureTask task;
+  BuildSmallSchool(1, false);
+  const struct {
+    std::function<void()> entry;
+    QString caption;
+    QString closer;
+  } cases[] = {
+      {[] { ShowStorageLocationDialog(nullptr); }, u"排课数据保存位置"_s, u"btnCancel"_s},
+      {[] { ShowAboutBox(nullptr); }, u"关于"_s, u"btnOK"_s},
+      {[] { ShowInstSetting(nullptr); }, u"任务基本信息"_s, u"btnClose"_s},
+  };
+  for (const auto &c : cases) {
+    DriveModal(c.entry, [&](QDialog *d) {
+      EXPECT_EQ(d->windowTitle(), c.caption);
+      QTest::mouseClick(Child<QPushButton>(d, c.closer), Qt::LeftButton);
+    });
+  }
+}
+
+}  // namespace shell_dialogs_test

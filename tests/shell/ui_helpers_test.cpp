@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace ui_helpers_test {
+
 TEST(UiHelpers, ColourValuesAreBlueGreenRed) {
   const struct {
     int value;
@@ -115,9 +117,19 @@ TEST(MessageBoxNotifier, TestsRecordAndScript) {
   EXPECT_EQ(&GetNotifier(), before);
 }
 
+TEST(MessageBoxNotifier, TheProgramShowsMessageBoxes) {
+  TNotifier *before = SetNotifier(nullptr);
+  SetupApplicationUI();
+  EXPECT_NE(dynamic_cast<TMessageBoxNotifier *>(&GetNotifier()), nullptr);
+  EXPECT_EQ(QApplication::font().family(), QString::fromUtf16(KUIFontFamily));
+  SetNotifier(before);
+}
+
 // A notifier that cannot ask (the core's stderr one) gives the cautious answer.
 TEST(MessageBoxNotifier, TheStderrNotifierAnswersCautiously) {
   TStderrNotifier quiet;
   EXPECT_EQ(quiet.Ask(TNotifyKind::Question, u"提示"_s, u"q"_s, TAskButtons::YesNo), TAskAnswer::No);
   EXPECT_EQ(quiet.Ask(TNotifyKind::Question, u"提示"_s, u"q"_s, TAskButtons::YesNoCancel), TAskAnswer::Cancel);
 }
+
+}  // namespace ui_helpers_test

@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pickers_test {
+
 namespace {
 
 QStringList Rows(const QListWidget *lv) {
@@ -326,3 +328,5 @@ TEST_F(TPickerTest, MultiplePickerEntryRoutines) {
              });
   EXPECT_TRUE(Notes.Notices.empty());
 }
+
+}  // namespace pickers_test
