@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 #include "platform/message_boxes.h"
@@ -58,4 +60,18 @@ QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> Buttons) {
   row->addStretch(1);
   for (QPushButton *b : Buttons) row->addWidget(b);
   return row;
+}
+
+QRect DrawCenteredText(QPainter &Painter, const QRect &Rect, const QString &Text) {
+  QRect used;
+  Painter.drawText(Rect, Qt::AlignCenter, Text, &used);
+  return used;
+}
+
+QRect MeasureCenteredText(QPainter &Painter, const QRect &Rect, const QString &Text) {
+  return Painter.boundingRect(Rect, Qt::AlignCenter, Text);
+}
+
+void PopupAtCellBottomLeft(QMenu &Menu, const QWidget &Widget, const QRect &Cell) {
+  Menu.popup(Widget.mapToGlobal(Cell.bottomLeft()));
 }

@@ -9,6 +9,8 @@
 //   become QColor, QColorToTColor the way back;
 // - dialog buttons: a named push button and the right-aligned row of buttons at the
 //   bottom of a dialog;
+// - text in cells: centred, multi-line, "&" drawn as itself; popups open at the
+//   bottom-left corner of the cell they belong to;
 // - fonts: the program draws all text in one Chinese font (KUIFontFamily, from
 //   fonts-wqy-microhei). SetupApplicationFont makes it the application font and maps
 //   the family names the windows ask for (宋体, 黑体, 楷体) to it, so QFont(u"宋体"_s)
@@ -19,6 +21,9 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QMenu;
+class QPainter;
+class QRect;
 class QPushButton;
 class QWidget;
 
@@ -47,3 +52,12 @@ void SetupApplicationUI();
 QPushButton *NewButton(QWidget *Owner, const QString &Text, const QString &Name);
 // The buttons right-aligned in a row, in the order given.
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> Buttons);
+
+// Text centred both ways in the rectangle, line breaks kept; "&" is drawn, never taken as
+// a mnemonic. Returns the rectangle the text takes.
+QRect DrawCenteredText(QPainter &Painter, const QRect &Rect, const QString &Text);
+// The size the same text takes with the painter's font, without drawing it.
+QRect MeasureCenteredText(QPainter &Painter, const QRect &Rect, const QString &Text);
+
+// Shows the menu at the bottom-left corner of a cell given in the coordinates of Widget.
+void PopupAtCellBottomLeft(QMenu &Menu, const QWidget &Widget, const QRect &Cell);

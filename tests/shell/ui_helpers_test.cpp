@@ -1,4 +1,7 @@
+#include <QImage>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 #include "platform/message_boxes.h"
@@ -24,6 +27,31 @@ TEST(UiHelpers, ColourValuesAreBlueGreenRed) {
   }
   // The top byte of a stored value is no colour.
   EXPECT_EQ(TColorToQColor(0x7F123456), QColor(0x56, 0x34, 0x12));
+}
+
+TEST(UiHelpers, CentredTextKeepsAmpersandsAndLines) {
+  QImage image(200, 100, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  const QRect box(0, 0, 200, 100);
+  const QRect one = MeasureCenteredText(painter, box, u"A&B"_s);
+  const QRect two = MeasureCenteredText(painter, box, u"A&B\nC"_s);
+  // "&" takes room of its own instead of underlining the next letter.
+  EXPECT_GT(one.width(), MeasureCenteredText(painter, box, u"AB"_s).width());
+  EXPECT_GT(two.height(), one.height());
+  EXPECT_EQ(one.center().x(), box.center().x());
+  EXPECT_EQ(DrawCenteredText(painter, box, u"A&B"_s), one);
+}
+
+TEST(UiHelpers, PopupOpensAtTheCellsBottomLeft) {
+  QWidget host;
+  host.resize(300, 200);
+  host.move(40, 30);
+  host.show();
+  QMenu menu;
+  menu.addAction(u"x"_s);
+  PopupAtCellBottomLeft(menu, host, QRect(10, 20, 50, 16));
+  EXPECT_EQ(menu.pos(), host.mapToGlobal(QPoint(10, 35)));
+  menu.close();
 }
 
 TEST(UiHelpers, FontsOfTheDesignAreTheInstalledChineseFont) {
