@@ -13,7 +13,13 @@ namespace {
 // Task files are at most this large before inflation.
 constexpr qsizetype KMaxPayloadFile = 64 * 1024 * 1024;
 
-bool Inflate(const QByteArray &in, QByteArray &out, QString &error) {
+// The cap in a message: whole megabytes, or bytes below one.
+QString SizeText(qsizetype bytes) {
+  constexpr qsizetype KMB = 1024 * 1024;
+  return bytes >= KMB && bytes % KMB == 0 ? u"%1 MB"_s.arg(bytes / KMB) : u"%1 字节"_s.arg(bytes);
+}
+
+bool Inflate(const QByteArray &in, QByteArray &out, QString &error, qsizetype maxSize) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) {
     error = u"无法初始化解压缩。"_s;
@@ -35,9 +41,9 @@ bool Inflate(const QByteArray &in, QByteArray &out, QString &error) {
       return false;
     }
     out.append(buf, static_cast<qsizetype>(sizeof buf - zs.avail_out));
-    if (out.size() > KMaxInflatedPayload) {
+    if (out.size() > maxSize) {
       inflateEnd(&zs);
-      error = u"解压后的数据超过 %1 MB 的上限。"_s.arg(KMaxInflatedPayload / (1024 * 1024));
+      error = u"解压后的数据超过上限（%1）。"_s.arg(SizeText(maxSize));
       return false;
     }
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
@@ -78,9 +84,10 @@ QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo) {
   return JsonTextToZipPayload(JsonToDocumentText(jo));
 }
 
-bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error) {
+bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,
+                          qsizetype maxInflated) {
   QByteArray raw;
-  if (!Inflate(payload, raw, error)) return false;
+  if (!Inflate(payload, raw, error, maxInflated)) return false;
   if (raw.size() < 2 || static_cast<uchar>(raw[0]) != 0xFF || static_cast<uchar>(raw[1]) != 0xFE) {
     error = u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s;
     return false;
@@ -95,19 +102,10 @@ bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &err
   return true;
 }
 
-bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &error) {
-  try {
-    jo = nlohmann::ordered_json::parse(text.toStdString());
-    return true;
-  } catch (const nlohmann::json::parse_error &e) {
-    error = u"JSON 文本无法解析：%1"_s.arg(QString::fromUtf8(e.what()));
-    return false;
-  }
-}
-
-bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error) {
+bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
+                         qsizetype maxInflated) {
   QString text;
-  return ZipPayloadToJsonText(payload, text, error) && ParseJsonText(text, jo, error);
+  return ZipPayloadToJsonText(payload, text, error, maxInflated) && ParseJsonText(text, jo, error);
 }
 
 bool ReadWholeFile(const QString &fileName, qsizetype maxSize, QByteArray &data, QString &error) {
