@@ -1,10 +1,13 @@
-// The longest calendars a document may hold (127 days of 100 periods), with pieces placed
-// on late days and on the last periods, survive save → load → save unchanged; one period
-// more is refused wherever a calendar is read or built.
+// The longest calendars a document may hold (127 days, 100 periods a day), with pieces
+// placed on late days and on the last periods, survive save → load → save unchanged; one
+// period more is refused wherever a calendar is read or built. Each limit is tried on its
+// own by default; with ZO_FULL_SIZE=1 (the ctest label "slow") also both at once.
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "common/error2.h"
 #include "common/timaking.h"
@@ -39,6 +42,11 @@ void Place(TParket *p, int d, int h) {
   p->PutOn(at);
 }
 
+bool FullSize() {
+  const char *v = std::getenv("ZO_FULL_SIZE");
+  return v && *v && *v != '0';
+}
+
 QString StartOf(const TParket *p) {
   return p->FPostime ? u"%1/%2"_s.arg(p->FPostime->Day->Index).arg(p->FPostime->Hour->Index) : u"-"_s;
 }
@@ -47,11 +55,11 @@ QString StartOf(const TParket *p) {
 
 TEST(ExtremeCalendarDoc, LateDaysAndLastPeriodsSurviveSaveLoadSave) {
   struct Case { int Weeks, Days, A, P; };
-  const Case cases[] = {
-      {1, KMaxCycleDays, 50, 50},  // 127 days of 100 periods
-      {2, KMaxCycleDays, 50, 50},
-      {1, 105, 1, 1},              // day 104 the last day of two periods
+  std::vector<Case> cases = {
+      {1, KMaxCycleDays, 1, 1},  // the last day 126; join codes of five characters from day 100
+      {2, 3, 50, 50},            // the last period 99, in both weeks
   };
+  if (FullSize()) cases.push_back({2, KMaxCycleDays, 50, 50});
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.Weeks << " weeks, " << c.Days << " days of " << c.A + c.P);
     const int last = c.A + c.P - 1;
@@ -68,15 +76,16 @@ TEST(ExtremeCalendarDoc, LateDaysAndLastPeriodsSurviveSaveLoadSave) {
       GenerateSchool(spec);
       TInst &inst = task.Inst();
       // Day 104 (a join code of five characters), the last period of the last day, and
-      // a double period ending on it.
-      Place(WaitingPiece(inst, 1), 104, 0);
+      // a double period ending on the last period of the day before.
+      if (c.Days > 104) Place(WaitingPiece(inst, 1), 104, 0);
       Place(WaitingPiece(inst, 1), c.Days - 1, last);
       if (c.A + c.P >= 4) Place(WaitingPiece(inst, 2), c.Days - 2, last - 1);
       for (const TParket *p : inst.FParkets) starts << StartOf(p);
       first = inst.SaveToJosn(false);
     }
     const QString text = JsonToDocumentText(first);
-    EXPECT_TRUE(text.contains(u"~10400"_s));
+    if (c.Days > 104) EXPECT_TRUE(text.contains(u"~10400"_s));
+    EXPECT_TRUE(text.contains(u"~%1%2"_s.arg(c.Days - 1).arg(last, 2, 10, QChar(u'0'))));
     TInstCurrentGuard before(GInst);
     std::unique_ptr<TInst> back = TInst::CreateFromJosn(first);
     QStringList backStarts;
