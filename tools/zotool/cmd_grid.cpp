@@ -65,9 +65,9 @@ bool ParseArgs(const QStringList &args, TGridArgs &a) {
     if (o == u"--kind"_s && hasValue) {
       a.Kind = args[++i];
     } else if (o == u"--days"_s && hasValue) {
-      if (!ParseInt(args[++i], 1, 127, a.Days)) return false;
+      if (!ParseInt(args[++i], 1, KMaxCycleDays, a.Days)) return false;
     } else if (o == u"--periods"_s && hasValue) {
-      if (!ParseInt(args[++i], 3, 127, a.Periods)) return false;
+      if (!ParseInt(args[++i], 3, KMaxPeriodsPerDay, a.Periods)) return false;
     } else if (o == u"--weeks"_s && hasValue) {
       if (!ParseInt(args[++i], 1, 2, a.Weeks)) return false;
     } else if (!a.HasText && !o.startsWith(u"--"_s)) {
