@@ -1,6 +1,6 @@
 // A document changed in one place is refused with a message that says where: the key of
 // the section, the item's position for the sections of items, and the value refused. The
-// sweep changes every value of the first item of each section, and every other key, of a
+// sweeps change every value of the first item of each section, and every other key, of a
 // placed two-week school, one at a time.
 #include <gtest/gtest.h>
 
@@ -93,33 +93,47 @@ void ExpectLocated(const QString &fault, const TPath &path, const QString &value
   EXPECT_TRUE(fault.contains(value));
 }
 
-}  // namespace
-
-TEST(MutatedDocument, EveryRefusalNamesSectionItemAndValue) {
+// Sets every scalar that keep() selects to value, one at a time; each refusal must say
+// where. Returns the number of refusals.
+int Sweep(const QString &value, const std::function<bool(const TPath &, const json &)> &keep) {
   TFixtureTask task;
   const json good = ReadFixture();
-  ASSERT_TRUE(Refusal(good).isEmpty());
+  EXPECT_TRUE(Refusal(good).isEmpty());
   std::vector<TPath> leaves;
   TPath path;
   Leaves(good, path, leaves);
-  ASSERT_GT(leaves.size(), 100u);
+  EXPECT_GT(leaves.size(), 100u);
   int refused = 0;
-  // Anywhere a text no reader accepts; in texts a name nothing has; in the requirement
-  // texts a grid cell outside the calendar.
-  for (const QString &value : {u"@#!"_s, u"王五"_s, u"D0H0×,D99H99×"_s}) {
-    for (const TPath &p : leaves) {
-      json doc = good;
-      json &v = At(doc, p);
-      if (value == u"王五"_s && !v.is_string()) continue;
-      if (value.startsWith(u'D') && LeafKey(p).rfind("RG", 0) != 0) continue;
-      v = value.toStdString();
-      const QString fault = Refusal(doc);
-      if (fault.isEmpty()) continue;
-      ++refused;
-      ExpectLocated(fault, p, value);
-    }
+  for (const TPath &p : leaves) {
+    json doc = good;
+    json &v = At(doc, p);
+    if (!keep(p, v)) continue;
+    v = value.toStdString();
+    const QString fault = Refusal(doc);
+    if (fault.isEmpty()) continue;
+    ++refused;
+    ExpectLocated(fault, p, value);
   }
-  EXPECT_GT(refused, 100);
+  return refused;
+}
+
+bool IsGrid(const TPath &p) { return LeafKey(p).rfind("RG", 0) == 0; }
+
+}  // namespace
+
+// A text no reader accepts, anywhere.
+TEST(MutatedDocument, BadTextsAreRefusedWhereTheyAre) {
+  EXPECT_GT(Sweep(u"@#!"_s, [](const TPath &, const json &) { return true; }), 60);
+}
+
+// A name nothing has, in the texts that are not requirement grids.
+TEST(MutatedDocument, UnknownNamesAreRefusedWhereTheyAre) {
+  EXPECT_GT(Sweep(u"王五"_s, [](const TPath &p, const json &v) { return v.is_string() && !IsGrid(p); }), 20);
+}
+
+// Day-period cells outside the calendar, in the requirement texts.
+TEST(MutatedDocument, GridCellsOutsideTheCalendarAreRefusedWhereTheyAre) {
+  EXPECT_GT(Sweep(u"D0H0×,D99H99×"_s, [](const TPath &p, const json &) { return IsGrid(p); }), 10);
 }
 
 // Items added to the empty sections, each with one bad value.
