@@ -12,8 +12,8 @@
 #include "engine/placement/placement_task.h"
 #include "model/calendar_products.h"
 #include "model/document_sections.h"
-#include "model/task_document.h"
 #include "model/elem.h"
+#include "model/task_document.h"
 
 using namespace Qt::StringLiterals;
 using namespace placement;
