@@ -121,19 +121,7 @@ void Tfm帐密找回::btnSendVCClick() {
     NotifyInfo(u"提示"_s, account_recovery_dialog::KSchoolWrong);
     return;
   }
-  if (!IsMobilePhoneNumber(edMP->text())) {
-    NotifyInfo(u"提示"_s, account_recovery_dialog::KMobileWrong);
-    return;
-  }
-  try {
-    if (!GetISr()->TrySendDuanxin_VerificationCode(GBrandInfo.NameCH, edMP->text(), u"账密找回"_s, edSchool->text()))
-      return;
-  } catch (const ESrTransportError &e) {
-    NotifyError(u"错误"_s, e.message());
-    return;
-  }
-  Countdown->Start();
-  NotifyInfo(u"提示"_s, u"操作验证码已发送至您的手机，5分钟内输入有效"_s);
+  SendVerificationCode(edMP->text(), u"账密找回"_s, edSchool->text(), *Countdown);
 }
 
 void Tfm帐密找回::btnDoneClick() {

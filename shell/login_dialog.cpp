@@ -181,19 +181,7 @@ void TfmLogin2022::TabPagerChange() {
 }
 
 void TfmLogin2022::btnSendVCClick() {
-  const QString mp = edMP->text();
-  if (!IsMobilePhoneNumber(mp)) {
-    NotifyInfo(u"提示"_s, u"请正确填写手机号！"_s);
-    return;
-  }
-  try {
-    if (!GetISr()->TrySendDuanxin_VerificationCode(GBrandInfo.NameCH, mp, u"手机直登"_s, QString())) return;
-  } catch (const ESrTransportError &e) {
-    NotifyError(u"错误"_s, e.message());
-    return;
-  }
-  Countdown->Start();
-  NotifyInfo(u"提示"_s, u"操作验证码已发送至您的手机，5分钟内输入有效"_s);
+  SendVerificationCode(edMP->text(), u"手机直登"_s, QString(), *Countdown);
 }
 
 void TfmLogin2022::TimerTimer() { Countdown->Tick(); }

@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "common/notifier.h"
+#include "shell/client_globals.h"
+#include "shell/service_client.h"
+
 using namespace Qt::StringLiterals;
 
 namespace login_support {
@@ -65,6 +69,22 @@ void TResendCountdown::Tick() {
     FButton->setText(FCounting(F再次发送许可倒计时));
   }
   if (F再次发送许可倒计时 < 1) FButton->setEnabled(true);
+}
+
+bool SendVerificationCode(const QString &MP, const QString &Purpose, const QString &Note, TResendCountdown &Countdown) {
+  if (!IsMobilePhoneNumber(MP)) {
+    NotifyInfo(u"提示"_s, u"请正确填写手机号！"_s);
+    return false;
+  }
+  try {
+    if (!GetISr()->TrySendDuanxin_VerificationCode(GBrandInfo.NameCH, MP, Purpose, Note)) return false;
+  } catch (const ESrTransportError &e) {
+    NotifyError(u"错误"_s, e.message());
+    return false;
+  }
+  Countdown.Start();
+  NotifyInfo(u"提示"_s, u"操作验证码已发送至您的手机，5分钟内输入有效"_s);
+  return true;
 }
 
 bool IsWebContact(const QString &Contact) { return Contact.startsWith(u"http"_s, Qt::CaseInsensitive); }

@@ -36,6 +36,12 @@ private:
   int F再次发送许可倒计时 = 0;
 };
 
+// "获取验证码" of the three dialogs: the number must be a mobile number ("请正确填写手机号！"
+// otherwise); the service sends the code with the brand GBrandInfo.NameCH, the purpose and
+// the note; when it has, the countdown starts and the user is told. False when nothing
+// was sent (a service that cannot be reached is reported).
+bool SendVerificationCode(const QString &MP, const QString &Purpose, const QString &Note, TResendCountdown &Countdown);
+
 // The contact is a web address ("http…", any case) rather than a messenger number.
 bool IsWebContact(const QString &Contact);
 bool IsNumberContact(const QString &Contact);

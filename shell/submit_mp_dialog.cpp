@@ -64,19 +64,7 @@ TfmSubmitMP::TfmSubmitMP(QWidget *Owner) : QDialog(Owner) {
 TfmSubmitMP::~TfmSubmitMP() = default;
 
 void TfmSubmitMP::btnSendVCClick() {
-  const QString mp = edMP->text();
-  if (!IsMobilePhoneNumber(mp)) {
-    NotifyInfo(u"提示"_s, u"请正确填写手机号！"_s);
-    return;
-  }
-  try {
-    if (!GetISr()->TrySendDuanxin_VerificationCode(GBrandInfo.NameCH, mp, u"SubmitMP"_s, QString())) return;
-  } catch (const ESrTransportError &e) {
-    NotifyError(u"错误"_s, e.message());
-    return;
-  }
-  Countdown->Start();
-  NotifyInfo(u"提示"_s, u"操作验证码已发送至您的手机，5分钟内输入有效"_s);
+  SendVerificationCode(edMP->text(), u"SubmitMP"_s, QString(), *Countdown);
 }
 
 void TfmSubmitMP::btnSubmitClick() {

@@ -54,7 +54,9 @@ TEST_F(ClientSettings, TheOlderBrandSectionIsConvertedAndDropped) {
     TIniFile ini(FBase + u"zopk.culi"_s);
     EXPECT_FALSE(ini.SectionExists(u"UC0"_s));
     EXPECT_EQ(ini.ValueExists(u"Brand"_s, u"Brand"_s), c.Written);
-    if (c.Written) EXPECT_EQ(ini.ReadString(u"Brand"_s, u"Brand"_s), Enc(c.Brand));
+    if (c.Written) {
+      EXPECT_EQ(ini.ReadString(u"Brand"_s, u"Brand"_s), Enc(c.Brand));
+    }
     EXPECT_EQ(GCulinfo.BrandNameCH, c.Brand);
   }
   // A kept brand stays when the old value names none of the two.

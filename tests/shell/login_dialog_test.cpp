@@ -276,7 +276,9 @@ TEST_F(LoginDialog, TheContactAndTheRecoveryLinkFollowTheBrand) {
     GBrandInfo.YunpianEnabled = c.Yunpian;
     auto dlg = Open(0);
     EXPECT_EQ(dlg->lbQQ->isVisible(), c.ContactShown);
-    if (c.ContactShown) EXPECT_EQ(dlg->lbQQ->text(), c.Caption);
+    if (c.ContactShown) {
+      EXPECT_EQ(dlg->lbQQ->text(), c.Caption);
+    }
     EXPECT_EQ(dlg->lb账密找回->isVisible(), c.Yunpian);
   }
 }

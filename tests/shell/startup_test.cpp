@@ -319,8 +319,11 @@ TEST_F(StartupSequence, TheWelcomePageIsFetchedWhenMissingOrChangedAndNeverBlock
     EXPECT_EQ(FDownloads.size(), c.Downloaded ? 1 : 0);
     EXPECT_EQ(startup_test::Read(FBase + u"welcome.mht"_s), c.After);
     EXPECT_EQ(FLogins, 1);
-    if (c.Served.isNull()) EXPECT_EQ(FNotes.Single().Text, u"ESD获取失败!请重新尝试！"_s);
-    else EXPECT_TRUE(FNotes.Notices.empty());
+    if (c.Served.isNull()) {
+      EXPECT_EQ(FNotes.Single().Text, u"ESD获取失败!请重新尝试！"_s);
+    } else {
+      EXPECT_TRUE(FNotes.Notices.empty());
+    }
     FNotes.Clear();
   }
 }
