@@ -186,7 +186,7 @@ void TfmLogin2022::btnSendVCClick() {
 
 void TfmLogin2022::TimerTimer() { Countdown->Tick(); }
 
-bool TfmLogin2022::TakeLoginAnswer(const QByteArray &Attachment) {
+bool ReadLoginAnswer(const QByteArray &Attachment) {
   // Both records are read before either global changes: a broken answer leaves nothing
   // half taken.
   try {
@@ -253,7 +253,7 @@ void TfmLogin2022::BtnOKClick_手机直登() {
     }
     return;
   }
-  if (!TakeLoginAnswer(attachment)) return;
+  if (!ReadLoginAnswer(attachment)) return;
   GUserCode = GClientUser.UserCode;
   GPassword = GClientUser.PW;
   GServiceContact = GServiceQQ2;
@@ -283,7 +283,7 @@ void TfmLogin2022::BtnOKClick_帐号登录() {
     NotifyWarning(u"提示"_s, refusal);
     return;
   }
-  if (!TakeLoginAnswer(attachment)) return;
+  if (!ReadLoginAnswer(attachment)) return;
   GUserCode = GClientUser.UserCode;
   GPassword = password;
   GServiceContact = GServiceQQ2;

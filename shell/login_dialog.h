@@ -22,6 +22,10 @@ class TServiceContactLabel;
 // True when the dialog closed with OK ("登录" succeeded); false on "取消".
 bool ShowLoginDialog(QWidget *Owner);
 
+// The login answer into GClientUser and GUcBooks: both or, when the answer cannot be
+// read, neither, after a message that says what is wrong.
+bool ReadLoginAnswer(const QByteArray &Attachment);
+
 class TfmLogin2022 : public QDialog {
 public:
   explicit TfmLogin2022(QWidget *Owner);
@@ -57,8 +61,6 @@ public:
 private:
   void ApplyRemembered();
   void AttachRememberHandlers();
-  // Reads the login answer into the account globals; false after saying why.
-  bool TakeLoginAnswer(const QByteArray &Attachment);
   // The steps every successful login ends with; false when the dialog must stay open.
   bool FinishLogin();
   // The login "登录" runs: the way of the tab made active last (TabPagerChange).

@@ -2,15 +2,23 @@
 // code from the service's SMS outbox, the account way, the remembered values, the resend
 // countdown, and the steps an account may owe first (phone verification, a new
 // password after a recovery).
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <nlohmann/json.hpp>
 
 #include "common/aes_text.h"
 #include "common/client_key.h"
 #include "common/uc_books.h"
+#include "model/task_payload.h"
+#include "service/client_answers.h"
+#include "service/service_store.h"
 #include "platform/ini_file.h"
 #include "shell/client_globals.h"
 #include "shell/client_settings.h"
@@ -332,4 +340,49 @@ TEST_F(LoginDialog, TheVerificationTextIsTheCipheredRecord) {
   EXPECT_EQ(AesDecryptText(text, DefaultClientKey()),
             u"{\"BrandRestricted\":\"测试品牌\",\"UserCode\":\"wang\",\"MP\":\"13800138000\","
             u"\"vcUserInputed\":\"123456\",\"CIPC\":\"本机\"}"_s);
+}
+
+TEST_F(LoginDialog, AnAnswerThatCannotBeReadChangesNothingAndSaysWhy) {
+  TAccountRow account;
+  account.Code = u"zhang"_s;
+  const nlohmann::ordered_json good = LoginAnswer(account, u"测试品牌"_s, u"token"_s);
+  struct TCase {
+    const char *What;
+    QByteArray Attachment;
+  };
+  nlohmann::ordered_json noBooks = good;
+  noBooks.erase("UcBooks");
+  nlohmann::ordered_json noMode = good;
+  noMode["ClientUser"]["SchoolKindAbouts"]["高中"].erase("常规节连模式");
+  const TCase broken[] = {
+      {"not compressed", QByteArray("plain bytes")},
+      {"no knowledge base", JsonToZipAttachment(noBooks)},
+      {"a school kind without its mode", JsonToZipAttachment(noMode)},
+  };
+  for (const TCase &c : broken) {
+    SCOPED_TRACE(c.What);
+    GClientUser.UserCode = u"before"_s;
+    EXPECT_FALSE(ReadLoginAnswer(c.Attachment));
+    EXPECT_EQ(FNotes.Single().Kind, TNotifyKind::Error);
+    EXPECT_TRUE(FNotes.Single().Text.startsWith(u"登录应答无法读取"_s)) << FNotes.Single().Text.toStdString();
+    EXPECT_EQ(GClientUser.UserCode, u"before"_s);
+    EXPECT_EQ(GUcBooks, nullptr);
+    FNotes.Clear();
+  }
+  EXPECT_TRUE(ReadLoginAnswer(JsonToZipAttachment(good)));
+  EXPECT_EQ(GClientUser.UserCode, u"zhang"_s);
+  EXPECT_NE(GUcBooks, nullptr);
+}
+
+TEST_F(LoginDialog, ANumberContactOffersItsCopyOnce) {
+  TServiceContactLabel number(u"10001"_s, nullptr);
+  QMenu *menu = number.PopupMenu();
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text(), u"QQ号复制:10001"_s);
+  EXPECT_EQ(number.PopupMenu(), menu);
+  EXPECT_EQ(menu->actions().size(), 1);
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"10001"_s);
+  TServiceContactLabel web(u"http://help.example.org"_s, nullptr);
+  EXPECT_TRUE(web.PopupMenu()->actions().isEmpty());
 }

@@ -12,7 +12,9 @@
 #include <QTabWidget>
 #include <nlohmann/json.hpp>
 
+#include "common/aes_text.h"
 #include "common/basic_utils.h"
+#include "common/client_key.h"
 #include "platform/single_instance.h"
 #include "service/local_service.h"
 #include "shell/client_globals.h"
@@ -161,6 +163,24 @@ TEST_F(StartupSequence, WithoutTheSettingsFileNothingStarts) {
   EXPECT_EQ(FNotes.Single().Text, u"CULI丢失！！ Error!"_s);
   EXPECT_TRUE(FBrandAsked.isNull());
   EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+TEST_F(StartupSequence, TheConfigurationIsAskedForTheBrandOfTheSettingsFile) {
+  struct TCase {
+    QByteArray Culi;
+    QString Brand;
+  };
+  const TCase cases[] = {
+      {"[Brand]\r\nBrand=" + AesEncryptText(u"某品牌"_s, DefaultClientKey()).toLatin1() + "\r\n", u"某品牌"_s},
+      {"[Remember]\r\n", QString()},
+  };
+  for (const TCase &c : cases) {
+    WriteCuliText(c.Culi);
+    FBrandAsked = u"not asked"_s;
+    RunStartupSequence(Options());
+    EXPECT_EQ(FBrandAsked, c.Brand);
+  }
+  EXPECT_EQ(FLogins, 2);
 }
 
 TEST_F(StartupSequence, AConfigurationThatDoesNotComeEndsWithAMessage) {
