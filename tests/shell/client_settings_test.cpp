@@ -24,8 +24,6 @@ QByteArray Line(const QString &key, const QString &plain) { return (key + u'=' +
 }  // namespace client_settings_test
 
 using ClientSettings = TStartFixture;
-using client_settings_test::Enc;
-using client_settings_test::Line;
 
 TEST_F(ClientSettings, AMissingFileEndsTheStartWithItsMessage) {
   EXPECT_FALSE(LoadClientSettings());
@@ -49,30 +47,30 @@ TEST_F(ClientSettings, TheOlderBrandSectionIsConvertedAndDropped) {
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Old.toStdString());
-    WriteCuliText("[UC0]\r\n" + Line(u"UC0"_s, c.Old));
+    WriteCuliText("[UC0]\r\n" + client_settings_test::Line(u"UC0"_s, c.Old));
     ASSERT_TRUE(LoadClientSettings());
     TIniFile ini(FBase + u"zopk.culi"_s);
     EXPECT_FALSE(ini.SectionExists(u"UC0"_s));
     EXPECT_EQ(ini.ValueExists(u"Brand"_s, u"Brand"_s), c.Written);
     if (c.Written) {
-      EXPECT_EQ(ini.ReadString(u"Brand"_s, u"Brand"_s), Enc(c.Brand));
+      EXPECT_EQ(ini.ReadString(u"Brand"_s, u"Brand"_s), client_settings_test::Enc(c.Brand));
     }
     EXPECT_EQ(GCulinfo.BrandNameCH, c.Brand);
   }
   // A kept brand stays when the old value names none of the two.
-  WriteCuliText("[Brand]\r\n" + Line(u"Brand"_s, u"某品牌"_s) + "[UC0]\r\n" + Line(u"UC0"_s, u"999999"_s));
+  WriteCuliText("[Brand]\r\n" + client_settings_test::Line(u"Brand"_s, u"某品牌"_s) + "[UC0]\r\n" + client_settings_test::Line(u"UC0"_s, u"999999"_s));
   ASSERT_TRUE(LoadClientSettings());
   EXPECT_EQ(GCulinfo.BrandNameCH, u"某品牌"_s);
   EXPECT_TRUE(FNotes.Notices.empty());
 }
 
 TEST_F(ClientSettings, TheCounterIsCreatedOnceAndRetiredSectionsGo) {
-  WriteCuliText("[ASP]\r\na=1\r\n[Brand]\r\n" + Line(u"Brand"_s, u"品牌"_s) +
-                "[LVF]\r\nb=2\r\n[VxS]\r\nc=3\r\n[Remember]\r\n" + Line(u"RememberedUserCode"_s, u"u1"_s));
+  WriteCuliText("[ASP]\r\na=1\r\n[Brand]\r\n" + client_settings_test::Line(u"Brand"_s, u"品牌"_s) +
+                "[LVF]\r\nb=2\r\n[VxS]\r\nc=3\r\n[Remember]\r\n" + client_settings_test::Line(u"RememberedUserCode"_s, u"u1"_s));
   ASSERT_TRUE(LoadClientSettings());
   TIniFile ini(FBase + u"zopk.culi"_s);
   for (const QString &gone : {u"ASP"_s, u"LVF"_s, u"VxS"_s}) EXPECT_FALSE(ini.SectionExists(gone));
-  EXPECT_EQ(ini.ReadString(u"ETM"_s, u"ETM"_s), Enc(u"0"_s));
+  EXPECT_EQ(ini.ReadString(u"ETM"_s, u"ETM"_s), client_settings_test::Enc(u"0"_s));
   EXPECT_EQ(GCulinfo.CuExcutedTimes, 0);
   EXPECT_TRUE(ini.ValueExists(u"Remember"_s, u"RememberedUserCode"_s));
 
@@ -80,7 +78,7 @@ TEST_F(ClientSettings, TheCounterIsCreatedOnceAndRetiredSectionsGo) {
     QByteArray Stored;
     int Times;
   };
-  const TCase counters[] = {{Enc(u"7"_s).toLatin1(), 7}, {Enc(u"七"_s).toLatin1(), 0}, {"not cipher text", 0}};
+  const TCase counters[] = {{client_settings_test::Enc(u"7"_s).toLatin1(), 7}, {client_settings_test::Enc(u"七"_s).toLatin1(), 0}, {"not cipher text", 0}};
   for (const TCase &c : counters) {
     WriteCuliText("[ETM]\r\nETM=" + c.Stored + "\r\n");
     ASSERT_TRUE(LoadClientSettings());
@@ -101,8 +99,8 @@ TEST_F(ClientSettings, RememberedValuesAreWrittenReadAndDeleted) {
   WriteRememberedPassword(u"密码1"_s);
   WriteRememberedMobilephone(u"13800138000"_s);
   TIniFile ini(FBase + u"zopk.culi"_s);
-  EXPECT_EQ(ini.ReadString(u"Remember"_s, u"RememberedUserCode"_s), Enc(u"zhang"_s));
-  EXPECT_EQ(ini.ReadString(u"Remember"_s, u"DefaultLVM"_s), Enc(u"帐号"_s));
+  EXPECT_EQ(ini.ReadString(u"Remember"_s, u"RememberedUserCode"_s), client_settings_test::Enc(u"zhang"_s));
+  EXPECT_EQ(ini.ReadString(u"Remember"_s, u"DefaultLVM"_s), client_settings_test::Enc(u"帐号"_s));
   ReadRememberedLogin(r);
   EXPECT_EQ(r.DefaultLoginVerifyMode, TLoginVerifyMode::lvm帐号);
   EXPECT_TRUE(r.RememberUserCode && r.RememberPassword && r.RememberMobilephone);
@@ -120,7 +118,7 @@ TEST_F(ClientSettings, RememberedValuesAreWrittenReadAndDeleted) {
 }
 
 TEST_F(ClientSettings, AnUnknownLoginWayReadsAsThePhone) {
-  for (const QByteArray &stored : {Enc(u"其他"_s).toLatin1(), Enc(QString()).toLatin1(), QByteArray("zz")}) {
+  for (const QByteArray &stored : {client_settings_test::Enc(u"其他"_s).toLatin1(), client_settings_test::Enc(QString()).toLatin1(), QByteArray("zz")}) {
     WriteCuliText("[Remember]\r\nDefaultLVM=" + stored + "\r\n");
     ASSERT_TRUE(LoadClientSettings());
     TCulinfoRemember r;
@@ -128,7 +126,7 @@ TEST_F(ClientSettings, AnUnknownLoginWayReadsAsThePhone) {
     ReadRememberedLogin(r);
     EXPECT_EQ(r.DefaultLoginVerifyMode, TLoginVerifyMode::lvm手机) << stored.constData();
   }
-  WriteCuliText("[Remember]\r\n" + Line(u"DefaultLVM"_s, u"帐号"_s));
+  WriteCuliText("[Remember]\r\n" + client_settings_test::Line(u"DefaultLVM"_s, u"帐号"_s));
   ASSERT_TRUE(LoadClientSettings());
   TCulinfoRemember r;
   ReadRememberedLogin(r);
@@ -140,7 +138,7 @@ TEST_F(ClientSettings, ThePasswordIsSealedUnderAKeyOnlyTheOwnerReads) {
   WriteRememberedPassword(u"abc"_s);
   const QString stored = TIniFile(FBase + u"zopk.culi"_s).ReadString(u"Remember"_s, u"RememberedPassword"_s);
   EXPECT_TRUE(IsSealedText(stored));
-  EXPECT_NE(stored, Enc(u"abc"_s));
+  EXPECT_NE(stored, client_settings_test::Enc(u"abc"_s));
   const QString keyFile = ClientSettingsKeyFileName();
   EXPECT_EQ(keyFile, FBase + u"zopk.culi.key"_s);
   EXPECT_EQ(QFile::permissions(keyFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
@@ -155,7 +153,7 @@ TEST_F(ClientSettings, ThePasswordIsSealedUnderAKeyOnlyTheOwnerReads) {
 }
 
 TEST_F(ClientSettings, APasswordOfAnOlderCopyIsReadAndSealed) {
-  WriteCuliText("[Remember]\r\n" + Line(u"RememberedPassword"_s, u"旧密码"_s));
+  WriteCuliText("[Remember]\r\n" + client_settings_test::Line(u"RememberedPassword"_s, u"旧密码"_s));
   ASSERT_TRUE(LoadClientSettings());
   TCulinfoRemember r;
   ReadRememberedLogin(r);
