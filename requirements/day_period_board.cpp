@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "model/calendar.h"
@@ -115,6 +116,10 @@ TScrbStyle TScrbStyle::RestTimes() {
   return s;
 }
 
+TDay *TPicDay::Day() const { return CurrentCalen(u"TPicDay.Day"_s).ArrayDays().At(FD); }
+THour *TPicHour::Hour() const { return CurrentCalen(u"TPicHour.Hour"_s).ArrayHours().At(FH); }
+TDHour *TPicDHour::DHour() const { return TDHour::GetItem(FD, FH); }
+
 // ---- the client's defaults
 
 void TScrbClient::PaintCell(QPainter &painter, const TScrb &, const TPicDHour &cell) const {
@@ -144,6 +149,13 @@ TScrb::TScrb(TScrbClient &client, TScrbShape shape, TScrbStyle style, QSize pane
   if (FStyle.Variant != TScrbVariant::Stretching) {
     const TScrbGeometry g = ScrbGeometry(FStyle.Variant, FPanel, FShape.D, FShape.N);
     setFixedSize(g.Width, g.Height);
+  } else if (parent) {
+    QLayout *layout = parent->layout();
+    if (!layout) {
+      layout = new QVBoxLayout(parent);
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(this);
   }
   图表构建();
 }

@@ -21,6 +21,9 @@
 
 class QMenu;
 class QPainter;
+class TDay;
+class TDHour;
+class THour;
 class TScrb;
 
 // What the board shows: D days of N periods, the header texts, which day-periods are
@@ -75,16 +78,20 @@ struct TScrbStyle {
   static TScrbStyle RestTimes();       // the new-task wizard's rest times
 };
 
+// The calendar items of headers and cells (Day, Hour, DHour) are those of the current
+// task's calendar; boards of their own counts have none.
 struct TPicDay {
   int8_t FD = 0;
   bool FCursorEntered = false;
   QRect Rect;
+  TDay *Day() const;
 };
 
 struct TPicHour {
   int8_t FH = 0;
   bool FCursorEntered = false;
   QRect Rect;
+  THour *Hour() const;
 };
 
 struct TPicDHour {
@@ -95,6 +102,7 @@ struct TPicDHour {
   bool FCursorEntered = false;
   bool FReacts = true;  // a working day-period: it takes the mouse
   QRect Rect;           // on the board
+  TDHour *DHour() const;
 };
 
 // The dialog behind a board. Every paint and every action goes through it.
@@ -119,7 +127,7 @@ class TScrb : public QWidget {
 public:
   // Builds at once. panel: the dialog's designed panel for the fixed-pitch variants (the
   // board takes the size it needs, ScrbPanelSize gives the panel's); the stretching board
-  // fills its parent and is rebuilt on every resize.
+  // fills its parent (the dialog's panel) and is rebuilt on every resize.
   TScrb(TScrbClient &client, TScrbShape shape, TScrbStyle style, QSize panel, QWidget *parent = nullptr);
   ~TScrb() override;
   TScrb(const TScrb &) = delete;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "model/calendar_products.h"
 #include "tests/requirements/board_test_support.h"
 
 namespace board_test {
@@ -60,6 +61,9 @@ TEST(board_mouse, CellsOnlyWhereTheCalendarWorks) {
   EXPECT_EQ(PixelAt(b.board, Centre(b.CellRect(1, 0))), QColor(255, 255, 255));
   EXPECT_EQ(PixelAt(b.board, b.board.Geometry().DayHeaderRect(0).topLeft() + QPoint(2, 2)), QColor(0xE9, 0xF1, 0xF8));
   EXPECT_EQ(b.board.Shape().DayTexts[0], u"第⑴天"_s);
+  EXPECT_EQ(b.board.Cell(2, 3)->DHour(), TDHour::GetItem(2, 3));
+  EXPECT_EQ(b.board.DayPics()[4].Day()->Title, u"第⑸天"_s);
+  EXPECT_EQ(b.board.HourPics()[6].Hour()->ID(), u"7"_s);
   EXPECT_EQ(b.board.Shape().HourTexts, (std::vector<QString>{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}));
 }
 
@@ -166,6 +170,18 @@ TEST(board_mouse, HoverFramesTheCellUnderTheMouse) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&b.board, &leave);
   EXPECT_FALSE(b.board.DayPics()[0].FCursorEntered);
+}
+
+// On its panel the board fills it and follows its size.
+TEST(board_mouse, TheStretchingBoardFillsItsPanel) {
+  TCalendarTask task(FridayAfternoonOff());
+  TRecordingClient client;
+  QWidget plScrb;
+  auto *board = new TScrb(client, TScrbShape::OfCurrentCalendar(), TScrbStyle::BlockedTimes(), {}, &plScrb);
+  plScrb.resize(500, 300);
+  plScrb.show();
+  EXPECT_EQ(board->size(), QSize(500, 300));
+  EXPECT_EQ(board->Geometry().CellRect(4, 6).right() + 1, 500);
 }
 
 TEST(board_mouse, AResizeRebuildsAndLosesTheSelection) {

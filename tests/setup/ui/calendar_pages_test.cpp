@@ -29,13 +29,6 @@ QStringList Captions(const std::vector<QCheckBox *> &boxes) {
   return r;
 }
 
-QStringList Checked(const std::vector<QCheckBox *> &boxes) {
-  QStringList r;
-  for (QCheckBox *b : boxes)
-    if (b->isChecked()) r.append(b->text());
-  return r;
-}
-
 std::vector<std::pair<int, int>> Cells(const TArrayEx<TDH> &list) {
   std::vector<std::pair<int, int>> r;
   for (const TDH &dh : list) r.emplace_back(dh.d, dh.h);

@@ -2,6 +2,7 @@
 // checks of the confirmation in their order, the fields edited in the calendar dialogs
 // and their defaults, what a workbook's file name sets, the import and its tabs, the task
 // name and the storage choice.
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -515,6 +516,26 @@ TEST_F(wizard_dialog_import, ChoosingAndImportingTheWorkbook) {
   EXPECT_EQ(f.edInstNameNative->text(), u"我的任务"_s);
 }
 
+// The field's button (and a double-click) opens the chooser in the program's folder.
+TEST_F(wizard_dialog_import, TheWorkbookButtonOpensTheChooser) {
+  TfmNewTask f(nullptr);
+  ASSERT_TRUE(ShowActive(&f));
+  const QString first = Book(u"初中.xls"_s);
+  DriveModal([&] { f.edXLSFile->Button()->trigger(); },
+             [&](QDialog *d) {
+               auto *fd = qobject_cast<QFileDialog *>(d);
+               ASSERT_NE(fd, nullptr);
+               EXPECT_EQ(fd->windowTitle(), u"请选择Excel名单文件(97-2003格式)"_s);
+               EXPECT_EQ(QDir(fd->directory()).canonicalPath(), QDir(GBaseFolder).canonicalPath());
+               fd->selectFile(first);
+               d->accept();
+             });
+  EXPECT_EQ(f.edXLSFile->text(), QFileInfo(first).absoluteFilePath());
+  EXPECT_EQ(f.edInstNameNative->text(), u"初中"_s);
+  DriveModal([&] { QTest::mouseDClick(f.edXLSFile, Qt::LeftButton); }, [](QDialog *d) { d->reject(); });
+  EXPECT_EQ(f.edXLSFile->text(), QFileInfo(first).absoluteFilePath());
+}
+
 TEST_F(wizard_dialog_import, StorageChoiceFollowsTheAccount) {
   const struct {
     QChar place, defaultPlace;
@@ -532,7 +553,9 @@ TEST_F(wizard_dialog_import, StorageChoiceFollowsTheAccount) {
     EXPECT_EQ(f.rd本地存储->isVisible(), c.visible);
     EXPECT_EQ(f.rd网络存储->isChecked(), c.cloud);
     EXPECT_EQ(f.rd本地存储->isChecked(), c.local);
-    if (!c.visible) EXPECT_EQ(f.edInstNameNative->width(), 332);
+    if (!c.visible) {
+      EXPECT_EQ(f.edInstNameNative->width(), 332);
+    }
     QChar storage;
     ASSERT_TRUE(f.get存储位置(storage));
     EXPECT_EQ(storage, c.place == u'☉' ? (c.cloud ? u'网' : u'地') : c.place);
