@@ -51,9 +51,11 @@ void TFMBans::BuildMenus() {
   pmImportance = NewMenu(u"pmImportance"_s);
   AddImportanceItems(pmImportance);
   pm年级 = NewMenu(u"pm年级"_s);
+  if (!GInst->FGrades.empty()) pm年级->addSeparator();
   for (int i = 0; i < static_cast<int>(GInst->FGrades.size()); ++i)
     AddItem(pm年级, GInst->FGrades[static_cast<size_t>(i)]->Name(), [this, i] { SetGrade(i); });
   pm校区 = NewMenu(u"pm校区"_s);
+  if (!GInst->FXiaos.empty()) pm校区->addSeparator();
   for (int i = 0; i < static_cast<int>(GInst->FXiaos.size()); ++i)
     AddItem(pm校区, GInst->FXiaos[static_cast<size_t>(i)]->Name(), [this, i] { SetCampus(i); });
   pm班主任 = NewMenu(u"pm班主任"_s);

@@ -11,6 +11,17 @@
 // class; TEntityEditor<T> the row operations of one class (TCourse, TBan, TTeacher,
 // TRes), defined in basic_editor.cpp for exactly those four.
 //
+// An editor of one of those classes derives from TEntityEditor<T> and, in its
+// constructor: builds its menus (NewNameMenu, NewHighlightMenu, NewQuickCodeMenu,
+// NewMenu with AddItem; AddImportanceItems for a single-grade importance), passes its
+// columns with their menus to DefineFields, names its rule columns on gd
+// (SetRuleColumns), then calls LoadRows(ListedItems()) and UpdateListButtons(). It
+// overrides FillRow, and ListedItems/AllItemsListed when it lists groups. A handler finds
+// its object with CurrentItem(), compares, calls the model, and rewrites the cells it
+// changed with mmTable->SetCell(gd->CurrentRow(), …). Another kind of grid dialog on the
+// same shape derives from TFMBasicEditor directly and implements the four buttons and
+// ReloadRows.
+//
 // Every button and menu handler runs guarded: a model operation that refuses its call
 // raises, and the editors call them only after their own comparison found a change, so
 // an exception is a fault. It is shown ("错误") and the rows are read from the task

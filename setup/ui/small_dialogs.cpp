@@ -31,6 +31,18 @@ void CenterOnScreen(QWidget *w) {
   w->move(r.topLeft());
 }
 
+// The group box over "确定" (default, accepts) and "取消" (rejects).
+void AddOkCancel(QDialog *d, QWidget *box, QPushButton *&ok, QPushButton *&cancel) {
+  ok = NewButton(d, u"确定"_s, u"BtnOk"_s);
+  ok->setDefault(true);
+  cancel = NewButton(d, u"取消"_s, u"BtnCancel"_s);
+  auto *main = new QVBoxLayout(d);
+  main->addWidget(box);
+  main->addLayout(ButtonRow({ok, cancel}));
+  QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+}
+
 }  // namespace
 }  // namespace small_dialogs
 
@@ -120,15 +132,8 @@ TFMKJM::TFMKJM(QWidget *Owner, const QString &Name, const QString &Code, bool Au
   row->addWidget(label);
   row->addWidget(edKJM, 1);
   row->addWidget(ckAuto);
-  BtnOk = NewButton(this, u"确定"_s, u"BtnOk"_s);
-  BtnOk->setDefault(true);
-  BtnCancel = NewButton(this, u"取消"_s, u"BtnCancel"_s);
-  auto *main = new QVBoxLayout(this);
-  main->addWidget(box);
-  main->addLayout(ButtonRow({BtnOk, BtnCancel}));
+  small_dialogs::AddOkCancel(this, box, BtnOk, BtnCancel);
   connect(ckAuto, &QCheckBox::clicked, this, [this] { AutoClicked(); });
-  connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFMKJM::AutoClicked() {
@@ -171,14 +176,7 @@ TfmNumGet::TfmNumGet(QWidget *Owner, const QString &Topic, TWantKind WantKind, d
     edSingle->setValue(Value);
     edWord->hide();
   }
-  BtnOk = NewButton(this, u"确定"_s, u"BtnOk"_s);
-  BtnOk->setDefault(true);
-  BtnCancel = NewButton(this, u"取消"_s, u"BtnCancel"_s);
-  auto *main = new QVBoxLayout(this);
-  main->addWidget(box);
-  main->addLayout(ButtonRow({BtnOk, BtnCancel}));
-  connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  small_dialogs::AddOkCancel(this, box, BtnOk, BtnCancel);
 }
 
 double TfmNumGet::Value() const {
@@ -217,16 +215,9 @@ TfmDGGet::TfmDGGet(QWidget *Owner, const QString &Topic, const DGType &DG) : QDi
   auto *inner = new QVBoxLayout(box);
   inner->addLayout(row);
   inner->addWidget(lbRange);
-  BtnOk = NewButton(this, u"确定"_s, u"BtnOk"_s);
-  BtnOk->setDefault(true);
-  BtnCancel = NewButton(this, u"取消"_s, u"BtnCancel"_s);
-  auto *main = new QVBoxLayout(this);
-  main->addWidget(box);
-  main->addLayout(ButtonRow({BtnOk, BtnCancel}));
+  small_dialogs::AddOkCancel(this, box, BtnOk, BtnCancel);
   connect(btnDown, &QPushButton::clicked, this, [this] { Step(-1); });
   connect(btnUp, &QPushButton::clicked, this, [this] { Step(+1); });
-  connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   Show();
 }
 
