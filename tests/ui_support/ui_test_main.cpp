@@ -12,9 +12,11 @@ namespace {
 
 QtMessageHandler GDefaultHandler = nullptr;
 
-// The offscreen platform warns on every dialog that it cannot pass size hints on.
+// The offscreen platform warns on every dialog that it cannot pass size hints on, and on
+// every popup menu that it can neither raise it nor grab the keyboard for it.
 void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
   if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
   GDefaultHandler(type, context, message);
 }
 

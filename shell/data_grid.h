@@ -1,0 +1,87 @@
+#pragma once
+// TDataGrid: the read-only grid of the editors and statistics views, over a TMemTable.
+//   - titles on one or two levels: a field title "课程特性|文" puts the shared upper
+//     title "课程特性" over "文", spanning the neighbouring columns that share it;
+//   - a narrow row indicator, rows 22 pixels high, alternating row colours (the second,
+//     fourth, … row in #F0F3F4, the others white), the current row highlighted and the
+//     current cell in white on orange (#EC7241);
+//   - rule columns: a text beginning with "!" (a must setting) drawn red, any other
+//     non-empty text olive (#B5B500), except the texts kept black;
+//   - a colour column whose cells ("RRGGBB") are filled with the colour they name;
+//   - clicks reported with their cell and mouse button (the clicked cell is current by
+//     then), title clicks with their column, double-clicks with their cell, and popups
+//     at a cell's (or a title's) bottom-left corner.
+// Column widths are fitted to the grid's width whenever it changes: the room is shared in
+// proportion to the fields' widths (fixed fields keep theirs). A width the user drags
+// becomes that column's share from then on.
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <vector>
+
+class QMenu;
+class TMemTable;
+
+// The colour of a rule column's text: red for "!…", olive for any other non-empty text,
+// black for the empty text.
+QColor RuleTextColor(const QString &Text);
+
+// How one cell is drawn. An invalid Fill leaves the row's background.
+struct TCellLook {
+  QColor Text;
+  QColor Fill;
+};
+
+class TDataGrid : public QTableView {
+public:
+  explicit TDataGrid(QWidget *Parent = nullptr);
+
+  // Shows the table; given again after its fields were defined anew, takes their widths.
+  void SetTable(TMemTable *Table);
+  TMemTable *Table() const { return FTable; }
+
+  // The current row, -1 when none. SetCurrentRow keeps the current column (the first
+  // shown column when there is none yet); -1 clears the current cell.
+  int CurrentRow() const;
+  int CurrentColumn() const;
+  void SetCurrentRow(int Row);
+  void SetCurrentCell(int Row, int Col);
+
+  void SetRuleColumns(const QStringList &Fields, const QStringList &BlackTexts = {});
+  void SetColorColumn(const QString &Field);
+  // What the painting does with the cell.
+  TCellLook CellLook(int Row, int Col) const;
+
+  // The cell's rectangle in the viewport; the title's in the title row (the widget that
+  // receives the title clicks).
+  QRect CellRect(int Row, int Col) const;
+  QRect TitleRect(int Col) const;
+  QWidget *TitleRow() const;
+  // Opens the menu (without waiting) at the bottom-left corner of the cell, or of the
+  // column's title when Row is -1.
+  void PopupAtCell(QMenu &Menu, int Row, int Col);
+  // Fits the columns to the viewport's width.
+  void FitColumns();
+
+  std::function<void(int Row, int Col, Qt::MouseButton Button)> OnCellClick;
+  std::function<void(int Col, Qt::MouseButton Button)> OnTitleClick;
+  std::function<void(int Row, int Col)> OnDoubleClick;
+
+protected:
+  void mousePressEvent(QMouseEvent *e) override;
+  void mouseReleaseEvent(QMouseEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+  void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+  friend class TGridTitleHeader;
+  void ResetWidths();
+  TMemTable *FTable = nullptr;
+  QStringList FRuleFields;
+  QStringList FBlackTexts;
+  QString FColorField;
+  std::vector<int> FWidths;  // [column] the width it asks for; fitting shares the room by these
+  QPersistentModelIndex FPressed;
+  bool FFitting = false;
+};
