@@ -1,9 +1,8 @@
 #include "shell/startup.h"
 
-#include <QProcess>
-
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStyleFactory>
 #include <cstdio>
 #include <nlohmann/json.hpp>

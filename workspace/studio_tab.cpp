@@ -368,3 +368,26 @@ void TStudioTab::RefreshMonitor() {
 void TStudioTab::OpGuiderHintShow(const QString &hint) {
   if (FMain) FMain->OpGuiderHintShow(hint);
 }
+
+void TStudioTab::TaskObjectsReplacing() {
+  const TDim dims[3] = {TDim::班, TDim::师, TDim::资};
+  for (int i = 0; i < 3; ++i) {
+    const TCBTRObj o = SVI.GetViewDIMObj(dims[i]);
+    FRemembered[i] = {CBTRIsNil(o) ? QString() : CBTRNameOf(o), TSchViewInfo::IndexOfObj(dims[i], o)};
+  }
+}
+
+void TStudioTab::TaskObjectsReplaced() {
+  // By name first; an object renamed by the restore is found at its old position.
+  const TDim dims[3] = {TDim::班, TDim::师, TDim::资};
+  for (int i = 0; i < 3; ++i) {
+    TCBTRObj found;
+    if (FRemembered[i].Index >= 0) {
+      for (const TCBTRObj &o : TSchViewInfo::GetViewDIMObjsOf(dims[i]))
+        if (CBTRNameOf(o) == FRemembered[i].Name) found = o;
+      if (CBTRIsNil(found)) found = TSchViewInfo::ObjAtIndex(dims[i], FRemembered[i].Index);
+    }
+    SVI.SetViewDIMObj(dims[i], found);
+  }
+  SVI.Focus = nullptr;
+}

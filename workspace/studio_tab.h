@@ -71,6 +71,8 @@ public:
   void RepaintViews() override;
   void RefreshMonitor() override;
   void OpGuiderHintShow(const QString &hint) override;
+  void TaskObjectsReplacing() override;
+  void TaskObjectsReplaced() override;
 
   // The width the layout values are computed from: the page's, or the page control's
   // while the page has not been laid out.
@@ -96,6 +98,13 @@ private:
   QToolButton *FBtnBackReplacementWhenMaskOn = nullptr;
   QToolButton *FBtnForwardReplacementWhenMaskOn = nullptr;
   TStudioForm *FStudioForm = nullptr;
+  // The remembered class, teacher and venue by name and position while the task's
+  // objects are replaced.
+  struct TRemembered {
+    QString Name;
+    int Index = -1;
+  };
+  TRemembered FRemembered[3];
 };
 
 // The current tab, or nil.
