@@ -65,7 +65,7 @@ TStudioForm::TStudioForm(TStudioTab *Tab) : QWidget(Tab), FTab(Tab) {
   BuildPanels();
 
   // 2
-  ck隐藏公休日->setVisible(calen && calen->Get全息日数() > 0);
+  FAct隐藏公休日->setVisible(calen && calen->Get全息日数() > 0);
   ck隐藏公休日->setChecked(FTab->公休日显隐dr == -1);
   connect(ck隐藏公休日, &QCheckBox::clicked, this, [this] { Toggle隐藏公休日(); });
   // 3

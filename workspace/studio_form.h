@@ -76,6 +76,8 @@ public:
   // The chart of the current view (master or individual), or nil.
   TStudioChart *CurrentChart() const;
 
+  // The rest-day check box: shows all days or only the working days (not recorded).
+  void Toggle隐藏公休日();
   // Whether a toolbar control is shown (toolbar widgets are shown through their action).
   bool Is隐藏公休日Shown() const;
   bool Is辅助小表显示Shown() const;
@@ -148,7 +150,6 @@ private:
   void StepObject(int dr);
   void SelectAllOrNone(bool all);
   void LockOrUnlock(bool lock, bool all);
-  void Toggle隐藏公休日();
   void Pick辅助小表显示(int tag);
 
   TStudioTab *FTab;

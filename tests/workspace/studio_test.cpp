@@ -350,3 +350,27 @@ TEST(StudioMainForm, TabsAndWelcomePage) {
   EXPECT_FALSE(m.FDimBtns[2]->isChecked());
   EXPECT_EQ(notices.Single().Text, u"当前没有任务实例！"_s);
 }
+
+TEST(StudioToolbar, RestDayToggleShowsAndHidesTheRestDays) {
+  TStudioFixture::PrepareModel();
+  TStudioFixture f(studio_test::Arranged7x8(), 1000);
+  TStudioTab &tab = f.Tab();
+  TStudioForm *form = tab.StudioForm();
+  TCalen *calen = tab.Inst()->FCalen;
+  EXPECT_EQ(form->Is隐藏公休日Shown(), calen->Get全息日数() > 0);
+  ASSERT_EQ(tab.公休日显隐dr, 1);
+  EXPECT_FALSE(form->ck隐藏公休日->isChecked());
+  tab.课表视图Go(TViewKind::分详, TDim::班, GInst->FBans[0]);
+  const size_t before = tab.OpGuider().Operations().size();
+  // This calendar has no whole rest day, so the box is not offered; the toggle still
+  // switches to the working days.
+  form->Toggle隐藏公休日();
+  EXPECT_EQ(tab.公休日显隐dr, -1);
+  EXPECT_TRUE(form->ck隐藏公休日->isChecked());
+  EXPECT_EQ(tab.VisibleDayArray, calen->GetWorkDayArray());
+  EXPECT_EQ(tab.辅助小表宽度, Calc辅助小表宽度(10, tab.VisibleDayCount));
+  form->Toggle隐藏公休日();
+  EXPECT_EQ(tab.VisibleDayCount, 7);
+  EXPECT_EQ(tab.OpGuider().Operations().size(), before);
+  EXPECT_FALSE(form->lb课表Notice->isHidden());
+}
