@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QListWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,7 @@
 #include "shell/task_guards.h"
 #include "common/text_utils.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/ui_support/ui_test_helpers.h"
 #include "tests/workspace/studio_fixture.h"
 #include "workspace/studio_chart.h"
 #include "workspace/studio_form.h"
@@ -373,4 +376,32 @@ TEST(StudioToolbar, RestDayToggleShowsAndHidesTheRestDays) {
   EXPECT_EQ(tab.VisibleDayCount, 7);
   EXPECT_EQ(tab.OpGuider().Operations().size(), before);
   EXPECT_FALSE(form->lb课表Notice->isHidden());
+}
+
+TEST(StudioToolbar, MastButtonPicksAnotherObjectOfTheDimension) {
+  TStudioFixture f;
+  TStudioTab &tab = f.Tab();
+  tab.课表视图Go(TViewKind::分详, TDim::师, GInst->FTeachers[0]);
+  TStudioForm *form = tab.StudioForm();
+  const QString target = GInst->FTeachers[2]->FName;
+  DriveModal([&] { form->btn分表Mast->click(); },
+             [&](QDialog *d) {
+               auto *lv = Child<QListWidget>(d, u"lv"_s);
+               // The teacher shown now is left out.
+               EXPECT_TRUE(lv->findItems(GInst->FTeachers[0]->FName, Qt::MatchExactly).isEmpty());
+               const auto rows = lv->findItems(target, Qt::MatchExactly);
+               ASSERT_EQ(rows.size(), 1);
+               lv->setCurrentItem(rows[0]);
+               QTest::keyClick(lv, Qt::Key_Return);
+             });
+  EXPECT_EQ(tab.SVI.ViewDIM师, GInst->FTeachers[2]);
+  EXPECT_EQ(form->btn分表Mast->text(), target);
+  EXPECT_EQ(tab.OpGuider().Operations().size(), 2u);
+}
+
+TEST(StudioToolbar, UndoHintShowsAboveThePages) {
+  TStudioFixture f;
+  f.Tab().OpGuider().MakeAfterNewOperation(TTaskOPKind::tozo备忘, TTaskOPChange_备忘{{u"[]"_s, u"[]"_s}});
+  f.Tab().StudioForm()->btnBack->click();
+  EXPECT_TRUE(QToolTip::text().endsWith(u"任务备忘编辑\r\n————————操作已经撤销！"_s));
 }
