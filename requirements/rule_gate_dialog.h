@@ -20,12 +20,13 @@ public:
   bool IsBlank() const;
   void SetBlank();
   void SetNumber(double v);
+  // From blank the first step shows the minimum.
+  void stepBy(int steps) override;
 
 protected:
   QValidator::State validate(QString &input, int &pos) const override;
   double valueFromText(const QString &text) const override;
   QString textFromValue(double value) const override;
-  void stepBy(int steps) override;
 
 private:
   mutable bool FBlank = false;
