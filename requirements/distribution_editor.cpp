@@ -11,7 +11,6 @@
 
 #include "common/enum_helpers.h"
 #include "common/list_utils.h"
-#include "common/numeric.h"
 #include "engine/distributions/bist.h"
 #include "engine/distributions/bistl.h"
 #include "engine/distributions/tist.h"
@@ -284,8 +283,7 @@ TfmDistEditor::~TfmDistEditor() = default;
 
 QString TfmDistEditor::RGText(const TRuleGate &Gate) {
   if (Gate.Level == EType::G) return {};
-  const int weeks = std::max<int>(CurrentCalen(u"TfmDistEditor.RGText"_s).NUM_W(), 1);
-  QString t = QString(Gate.Mode) + NumberText(static_cast<double>(Gate.NWant) / weeks);
+  QString t = DistValueText(Gate);
   if (Gate.Level == EType::R) t += u"(必须严格遵循！)"_s;
   return t;
 }

@@ -46,12 +46,7 @@ TDistCardTexts CommonTexts(const R &r) {
     t.Line2 = u"统计科目待定"_s;
   else
     t.Line2 = TCourse::ToNameSS(r.FCourses, u'+');
-  if (r.FRG.Level == EType::G) {
-    t.Value = u"要求待定"_s;
-  } else {
-    const int weeks = std::max<int>(CurrentCalen(u"DistCardTextsOf"_s).NUM_W(), 1);
-    t.Value = QString(r.FRG.Mode) + NumberText(static_cast<double>(r.FRG.NWant) / weeks);
-  }
+  t.Value = r.FRG.Level == EType::G ? u"要求待定"_s : DistValueText(r.FRG);
   t.ValueColor = LevelColor(r.FRG.Level);
   t.TimeRangeEmpty = r.FTimapDH.CheckedDHs.IsEmpty();
   return t;
@@ -61,6 +56,12 @@ QString NamesOr(const QString &names, const QString &none) { return names.isEmpt
 
 }  // namespace
 }  // namespace distribution_lists
+
+QString DistValueText(const TRuleGate &Gate) {
+  const int weeks = std::max<int>(CurrentCalen(u"DistValueText"_s).NUM_W(), 1);
+  const QString mode = Gate.Mode.isNull() ? QString() : QString(Gate.Mode);
+  return mode + NumberText(static_cast<double>(Gate.NWant) / weeks);
+}
 
 TDistCardTexts DistCardTextsOf(const TBist &Bist) {
   TDistCardTexts t = distribution_lists::CommonTexts(Bist);
@@ -118,7 +119,7 @@ int TfmDistCards::CellColor(const TCardItem &Item, int d, int h) const {
 
 QString TfmDistCards::HintOf(const TCardItem &Item) const {
   const TDistCardTexts t = TextsOf(Item);
-  return t.Line1 + u"\r\n"_s + t.Line2;
+  return t.Line1 + u"\n"_s + t.Line2;
 }
 
 void TfmDistCards::PaintTexts(QPainter &p, const TPic &Pic) const {

@@ -10,6 +10,7 @@
 #include "requirements/requirement_cards.h"
 
 class QPushButton;
+struct TRuleGate;
 class TBan;
 class TCourse;
 class TTeacher;
@@ -23,6 +24,8 @@ struct TDistCardTexts {
   bool TimeRangeEmpty = false;
   QString Middle;        // consecutive-lesson cards: the run length text
 };
+// The relation and the count per week of a set value ("≥2.5" for ≥ 5 in two weeks).
+QString DistValueText(const TRuleGate &Gate);
 TDistCardTexts DistCardTextsOf(const TBist &Bist);
 TDistCardTexts DistCardTextsOf(const TTist &Tist);
 TDistCardTexts DistCardTextsOf(const TBistl &Bistl);

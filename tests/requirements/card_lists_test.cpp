@@ -121,6 +121,7 @@ TEST(card_lists, ValueTextIsPerWeek) {
       {1, Gate(EType::R, u'≥', 3), u"≥3"_s, 0x0000FF},
       {2, Gate(EType::R, u'=', 6), u"=3"_s, 0x0000FF},
       {1, TRuleGate{}, u"要求待定"_s, 0x000000},
+      {1, Gate(EType::Y, QChar(), 2), u"2"_s, 0x00FFFF},  // a document gate without a relation
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.value.toStdString());
@@ -131,6 +132,36 @@ TEST(card_lists, ValueTextIsPerWeek) {
     EXPECT_EQ(t.Value, c.value);
     EXPECT_EQ(t.ValueColor, c.color);
   }
+}
+
+// A picture of each list and editor for a person to look at, when ZO_SHOTS names a folder.
+TEST(card_lists, Screenshots) {
+  const QString dir = qEnvironmentVariable("ZO_SHOTS");
+  if (dir.isEmpty()) GTEST_SKIP();
+  TCardTask task(Spec(5, 4, 4, 2));
+  TBist *b = TBist::MNT_Custom_New();
+  b->MNT_Custom_BanAdd(task.Bans[0]);
+  b->MNT_Custom_DHChange(TDH{0, 1});
+  b->MNT_Custom_RGChange(Gate(EType::R, u'≥', 5));
+  TBist::MNT_Custom_New();
+  TBistl::MNT_New(2);
+  TTmx *x = TTmx::MNT_New({task.Teachers[0]});
+  x->MNT_DHSet(1, 1, EType::Y);
+  TfmBistsCustom list(nullptr);
+  ASSERT_TRUE(ShowActive(&list));
+  list.grab().save(dir + u"/bists.png"_s);
+  TfmBistCustom editor(nullptr, b);
+  ASSERT_TRUE(ShowActive(&editor));
+  editor.grab().save(dir + u"/bist.png"_s);
+  TfmBistls lists(nullptr);
+  ASSERT_TRUE(ShowActive(&lists));
+  lists.grab().save(dir + u"/bistls.png"_s);
+  TfmTmxs groups(nullptr);
+  ASSERT_TRUE(ShowActive(&groups));
+  groups.grab().save(dir + u"/tmxs.png"_s);
+  TfmTmx group(nullptr, x);
+  ASSERT_TRUE(ShowActive(&group));
+  group.grab().save(dir + u"/tmx.png"_s);
 }
 
 TEST(card_lists, ScopeAndRangeTexts) {

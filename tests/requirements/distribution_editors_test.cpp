@@ -237,7 +237,7 @@ TEST(distribution_editors, ClassesCoursesAndTheCardFollowAtOnce) {
   EXPECT_EQ(b->FBans, (std::vector<TBan *>{task.Bans[0], task.Bans[2]}));
   EXPECT_EQ(f.edEnts->text(), u"高一1班,高一3班"_s);
   EXPECT_EQ(TfmDistCards::TextsOf(b).Line1, u"高一1班,高一3班"_s);
-  EXPECT_EQ(list.FScrb->Pics()[0]->toolTip(), u"高一1班,高一3班\r\n所有科目合计"_s);
+  EXPECT_EQ(list.FScrb->Pics()[0]->toolTip(), u"高一1班,高一3班\n所有科目合计"_s);
 
   // A new set: the dropped class goes first, then the new one joins.
   DriveModal([&] { f.edEnts->OnButton(); }, [](QDialog *d) { TickAndConfirm(d, {u"高一3班"_s, u"高一2班"_s}); });
@@ -246,7 +246,7 @@ TEST(distribution_editors, ClassesCoursesAndTheCardFollowAtOnce) {
   QTest::mouseClick(f.btnClearEnts, Qt::LeftButton);
   EXPECT_TRUE(b->FBans.empty());
   EXPECT_TRUE(f.edEnts->text().isEmpty());
-  EXPECT_EQ(list.FScrb->Pics()[0]->toolTip(), u"适用班级待定\r\n所有科目合计"_s);
+  EXPECT_EQ(list.FScrb->Pics()[0]->toolTip(), u"适用班级待定\n所有科目合计"_s);
 
   EXPECT_TRUE(f.rd科目不限->isChecked());
   EXPECT_FALSE(f.edCourses->isEnabled());
