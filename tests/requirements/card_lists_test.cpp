@@ -17,6 +17,8 @@
 #include "requirements/tmx_dialogs.h"
 #include "tests/requirements/card_test_support.h"
 
+namespace card_lists_test {
+
 using namespace Qt::StringLiterals;
 using namespace card_test;
 using requirement_cards::TPic;
@@ -363,3 +365,5 @@ TEST(card_lists, EntryRoutinesOpenTheLists) {
   for (auto entry : {&ShowBistlsEditor, &ShowTmxsEditor})
     DriveModal([entry] { entry(nullptr); }, [](QDialog *d) { d->accept(); });
 }
+
+}  // namespace card_lists_test

@@ -60,8 +60,6 @@ inline board_test::TCalendarSpec Spec(int days, int periodsM = 4, int periodsA =
   return s;
 }
 
-inline QPoint Centre(const QRect &r) { return r.center(); }
-
 // Ticks exactly the rows named in the check-list picker open now and confirms it.
 void TickAndConfirm(QDialog *picker, const QStringList &names);
 

@@ -24,6 +24,8 @@
 #include "setup/ui/button_edit.h"
 #include "tests/requirements/card_test_support.h"
 
+namespace distribution_editors_test {
+
 using namespace Qt::StringLiterals;
 using namespace card_test;
 
@@ -361,3 +363,5 @@ TEST(distribution_editors, PickerCancelOrSameSetChangesNothing) {
   EXPECT_TRUE(t->FTeachers.empty());
   EXPECT_EQ(DistCardTextsOf(*t).Line1, u"适用教师待定"_s);
 }
+
+}  // namespace distribution_editors_test

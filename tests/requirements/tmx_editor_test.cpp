@@ -12,6 +12,8 @@
 #include "setup/ui/button_edit.h"
 #include "tests/requirements/card_test_support.h"
 
+namespace tmx_editor_test {
+
 using namespace Qt::StringLiterals;
 using namespace card_test;
 
@@ -192,3 +194,5 @@ TEST(tmx_editor, NewGroupIsAnnouncedAndOpened) {
   EXPECT_TRUE(GInst->FTmxs.empty());
   EXPECT_TRUE(again.FScrb->Pics().empty());
 }
+
+}  // namespace tmx_editor_test
