@@ -178,7 +178,11 @@ TEST(PattJson, CraftedShapesFailTheLoadWithWhatIsWrong) {
       TInst::CreateFromJosn(doc);
       ADD_FAILURE() << "loaded";
     } catch (const EZoFault &e) {
-      EXPECT_EQ(e.message().toStdString(), QString::fromUtf16(c.Message).toStdString());
+      // The reader's fault, after where it is: the item of "Patts" and its "def".
+      const QString m = e.message();
+      EXPECT_TRUE(m.startsWith(u"\"Patts\" 第 "_s)) << m.toStdString();
+      EXPECT_TRUE(m.endsWith(u"\"def\" = \"%1\": %2"_s.arg(QString::fromUtf8(c.Def), QString::fromUtf16(c.Message))))
+          << m.toStdString();
     }
     EXPECT_EQ(GInst, &outer.Inst());
   }
