@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/aes_text.h"
+#include "common/json_text.h"
 #include "common/text_utils.h"
 #include "service/client_answers.h"
 #include "service/local_service_impl.h"
@@ -189,9 +190,10 @@ void TLocalService::TImpl::SubmitMP(TOpCall &c) {
   nlohmann::ordered_json jo;
   try {
     const QString text = AesDecryptText(c.In.Text(u"VerifyText"_s), FOptions.ClientKey);
-    jo = nlohmann::ordered_json::parse(text.toStdString());
+    QString error;
+    if (!ParseJsonText(text, jo, error)) return;  // not a verification text of ours
   } catch (const std::exception &) {
-    return;  // not a verification text of ours
+    return;  // not a cipher text of ours
   }
   if (!jo.is_object()) return;
   auto field = [&jo](const char *key) {

@@ -110,7 +110,6 @@ bool TfmNewTask::RunChecks(TNTKO &model) {
 }
 
 void TfmNewTask::BtnOKClick() {
-  TInst *const previous = GInst;
   try {
     const std::unique_ptr<TNTKO> model = std::make_unique<TNTKO>(NXH(), DayTitles(), DayIDs(), DDNum());
     if (!RunChecks(*model)) return;
@@ -122,20 +121,18 @@ void TfmNewTask::BtnOKClick() {
     }
     CreateAndStore(*model, storage, edInstNameNative->text());
   } catch (const std::exception &e) {
-    GInst = previous;
     NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！\n%1"_s.arg(QString::fromUtf8(e.what())));
   }
 }
 
 void TfmNewTask::CreateAndStore(TNTKO &model, QChar storage, const QString &name) {
-  TInst *const previous = GInst;
+  // Until the new task is stored, the former one is made current again on every way out
+  // and the new one freed with it current (the guards end in the reverse order).
+  TInstCurrentGuard former(GInst);
   std::unique_ptr<TInst> inst = TInst::CreateNTK(storage, model, GClientUser.NewInstStoraged, GClientUser.SchoolKindAbouts);
-  // Until it is stored, the new task is freed and the former one made current again on
-  // every way out.
   auto discard = qScopeGuard([&] {
     GInst = inst.get();
     inst.reset();
-    GInst = previous;
   });
   TNewTaskStored stored;
   if (!StoreNewTask(*inst, storage, name, stored)) return;
@@ -143,6 +140,7 @@ void TfmNewTask::CreateAndStore(TNTKO &model, QChar storage, const QString &name
   inst->FName = stored.Name;
   NewTaskNamesOfThisRun().append(stored.Name);
   discard.dismiss();
+  former.Release();
   GInst = inst.get();
   FNewInst = std::move(inst);
   accept();

@@ -21,6 +21,7 @@
 #include "engine/rules/rules_teacher_time.h"
 #include "model/rule_settings.h"
 #include "tests/model/task_fixture.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,16 +32,6 @@ protected:
   static void SetUpTestSuite() { ZoRulesInitialize(); }
   static const TRule &Rule(int number) { return *GRuleManager->GetItem(number - 1); }
 };
-
-// The fault message of fn, or "no fault".
-QString FaultOf(const std::function<void()> &fn) {
-  try {
-    fn();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"no fault"_s;
-}
 
 QString RowText(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
 
@@ -335,7 +326,7 @@ TEST_F(RulesCatalogue, GatesOfDividingRulesRefuseATargetBelowOne) {
     if (rule.FNL除数)
       EXPECT_TRUE(fault.startsWith(u"TRuleGate.FNSParse: 上限须至少为 1：某项 / "_s)) << fault.toStdString();
     else
-      EXPECT_EQ(fault, u"no fault"_s);
+      EXPECT_EQ(fault, QString());
     EXPECT_EQ(TRuleGate::FNSTo(rule, u"R"_s + mode + u"1"_s).NWant, 1.0f);
   }
 }

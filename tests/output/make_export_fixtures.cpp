@@ -68,7 +68,7 @@ int PlaceSpread(const std::vector<TParket *> &pieces) {
 }
 
 ordered_json GeneratedSchool() {
-  TInst *prev = GInst;
+  TInstCurrentGuard current(GInst);  // the generated task is current until it is freed
   auto inst = std::make_unique<TInst>();
   inst->FCSNEnabled = true;  // as new tasks have it: subjects keep their short names
   TGenSpec spec;
@@ -79,9 +79,7 @@ ordered_json GeneratedSchool() {
   spec.Seed = 7;
   GenerateSchool(spec);
   ordered_json jo = inst->SaveToJosn(false);
-  GInst = inst.get();
   inst.reset();
-  GInst = prev;
   // The calendar the way a school sets it up: the standard day names, and Sunday free but
   // for the evening self-study.
   ordered_json &calen = jo["Calen"];

@@ -170,6 +170,8 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
   EXPECT_FALSE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));  // nobody logged in
   EXPECT_FALSE(b->Sr()->SubmitMP(u"not a cipher text"_s));
+  // A ciphered text nested far deeper than any record is refused unread.
+  EXPECT_FALSE(b->Sr()->SubmitMP(AesEncryptText(QString(5000, u'[') + QString(5000, u']'), DefaultClientKey())));
 
   const QString token = LoginToken(*b, u"wang"_s, u"pw"_s);
   ASSERT_FALSE(token.isEmpty());

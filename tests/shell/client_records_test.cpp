@@ -11,6 +11,7 @@
 #include "common/zo_fault.h"
 #include "model/task_payload.h"
 #include "shell/client_records.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 using ojson = nlohmann::ordered_json;
@@ -40,15 +41,6 @@ ojson UserJson(bool nested) {
   if (nested) u["SchoolKindAbouts"] = kinds;
   else u.update(kinds);
   return u;
-}
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return {};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "common/zo_fault.h"
 #include "model/res.h"
 #include "tests/ui_support/ui_test_helpers.h"
+#include "tests/test_helpers.h"
 #include "tests/workspace/picker_fixture.h"
 #include "workspace/cbtr_select1.h"
 #include "workspace/cbtr_selects.h"
@@ -37,15 +38,6 @@ void ClickRow(QListWidget *lv, const QString &text, Qt::KeyboardModifiers mods =
 
 void Tick(QListWidget *lv, const QStringList &texts, bool on = true) {
   for (const QString &t : texts) Row(lv, t)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-}
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<none>"_s;
 }
 
 }  // namespace

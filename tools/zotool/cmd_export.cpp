@@ -27,13 +27,12 @@ int Fail(const QString &message) {
   return 1;
 }
 
-// Frees a task with it current, then makes `prev` current again.
-void FreeTask(std::unique_ptr<TInst> &inst, TInst *prev) {
+// Frees a task with it current.
+void FreeTask(std::unique_ptr<TInst> &inst) {
   if (inst) {
     GInst = inst.get();
     inst.reset();
   }
-  GInst = prev;
 }
 
 }  // namespace cmd_export
@@ -64,27 +63,29 @@ int CmdExport(const QStringList &args) {
   if (!ReadTaskFile(file, jo, error)) return Fail(error);
   if (!permanent.isEmpty() && !ReadTaskFile(permanent, joPerm, error)) return Fail(error);
 
-  TInst *prev = GInst;
-  std::unique_ptr<TInst> inst, perm;
   bool ok = false;
-  QString loading = file;  // the document being read, for the message on a refusal
-  try {
-    if (permanent.isEmpty()) {
-      inst = TInst::CreateFromJosn(jo);
-    } else {
-      loading = permanent;
-      perm = TInst::CreateFromJosn正式(joPerm, false, u' ', QString(), QFileInfo(permanent).completeBaseName(), true);
-      loading = file;
-      inst = TInst::CreateFromJosn调整(jo, std::move(perm));
+  {
+    TInstCurrentGuard current(GInst);  // the tasks read here are freed before it ends
+    std::unique_ptr<TInst> inst, perm;
+    QString loading = file;  // the document being read, for the message on a refusal
+    try {
+      if (permanent.isEmpty()) {
+        inst = TInst::CreateFromJosn(jo);
+      } else {
+        loading = permanent;
+        perm = TInst::CreateFromJosn正式(joPerm, false, u' ', QString(), QFileInfo(permanent).completeBaseName(), true);
+        loading = file;
+        inst = TInst::CreateFromJosn调整(jo, std::move(perm));
+      }
+      ok = TryExportTimetables(out, TExportUser{}, error);
+    } catch (const EZoFault &e) {
+      error = inst ? u"导出失败：%1"_s.arg(e.message()) : u"“%1”不是有效的任务文档：%2"_s.arg(loading, e.message());
+    } catch (const std::exception &e) {
+      error = QString::fromUtf8(e.what());
     }
-    ok = TryExportTimetables(out, TExportUser{}, error);
-  } catch (const EZoFault &e) {
-    error = inst ? u"导出失败：%1"_s.arg(e.message()) : u"“%1”不是有效的任务文档：%2"_s.arg(loading, e.message());
-  } catch (const std::exception &e) {
-    error = QString::fromUtf8(e.what());
+    cmd_export::FreeTask(inst);
+    cmd_export::FreeTask(perm);
   }
-  cmd_export::FreeTask(inst, prev);
-  cmd_export::FreeTask(perm, prev);
   if (!ok) return Fail(error);
 
   // What was written, as a reader sees it.
