@@ -12,6 +12,7 @@
 #include "requirements/blocked_runs_dialog.h"
 #include "tests/requirements/dialog_test_support.h"
 #include "tests/workspace/picker_fixture.h"
+#include "workspace/settings_change.h"
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +152,55 @@ TEST_F(BlockedRuns, TheEntryRoutineLeavesAnUneditedTaskAsItWas) {
              });
   EXPECT_EQ(TFM指定时间不排节连::Current(), nullptr);
   EXPECT_EQ(Document(), before);
+}
+
+// The history's view of a tab without live views: restores change the model only.
+class TMaskedViews : public TTaskOpViews {
+public:
+  bool Masked() const override { return true; }
+  void doMaskOn() override {}
+  void ClearViewContents() override {}
+  void GetViewContents() override {}
+  void RepaintViews() override {}
+  void RefreshMonitor() override {}
+  void ApplyView(TViewKind, TViewDim, const TCBTRObj &) override {}
+  void OpGuiderHintShow(const QString &hint) override { Hints << hint; }
+  QStringList Hints;
+};
+
+TEST_F(BlockedRuns, ABlockedRunsEditIsAnUndoStepOfItsOwn) {
+  TMaskedViews views;
+  TTaskOpGuider guider(&views);
+  EXPECT_TRUE(RecordSettingsDialog(guider, T数维项目::sw班级指定时间不排,
+                                   [&] { School.Bans[0]->MNT_个设不排DHSet(0, 0, EType::R); }));
+  const QString afterSettings = SettingsDocText();
+  EXPECT_TRUE(RecordSettingsDialog(guider, T数维项目::sw指定时间不排节连, [&] {
+    DriveModal([&] { ShowNoRunTimesDialog(nullptr); },
+               [](QDialog *d) {
+                 auto *dlg = static_cast<TFM指定时间不排节连 *>(d);
+                 ClickCell(dlg->Board(), 4, 5);
+                 dlg->accept();
+               });
+  }));
+  const QString afterRuns = SettingsDocText();
+  ASSERT_NE(afterRuns, afterSettings);
+  // Opening and closing without an edit records nothing.
+  EXPECT_FALSE(RecordSettingsDialog(guider, T数维项目::sw指定时间不排节连, [&] {
+    DriveModal([&] { ShowNoRunTimesDialog(nullptr); }, [](QDialog *d) { d->accept(); });
+  }));
+  ASSERT_EQ(guider.Cursor(), 2);
+
+  // Undo takes back the blocked-runs edit alone, then the settings change; redo brings
+  // both back.
+  EXPECT_TRUE(guider.GoBack());
+  EXPECT_EQ(SettingsDocText(), afterSettings);
+  EXPECT_TRUE(views.Hints.back().contains(u"指定时间不排节连设置"_s));
+  EXPECT_TRUE(guider.GoBack());
+  EXPECT_TRUE(guider.GoForward());
+  EXPECT_EQ(SettingsDocText(), afterSettings);
+  EXPECT_TRUE(guider.GoForward());
+  EXPECT_EQ(SettingsDocText(), afterRuns);
+  EXPECT_EQ(GInst->FBanGroupGKAll->FRG指定时间不排节连组设[2]->GeneralDHGet(4, 5), EType::R);
 }
 
 }  // namespace blocked_runs_test
