@@ -21,6 +21,7 @@
 #include "model/entity.h"
 #include "model/groups.h"
 #include "model/inst.h"
+#include "requirements/level_cells.h"
 #include "requirements/shape_swatch.h"
 #include "shell/ui_helpers.h"
 #include "workspace/pickers.h"
@@ -30,10 +31,6 @@ using namespace Qt::StringLiterals;
 namespace blocked_runs_dialog {
 namespace {
 
-constexpr int KLime = 0x00FF00;
-constexpr int KYellow = 0x00FFFF;
-constexpr int KRed = 0x0000FF;
-constexpr int KGrey = 0x808080;
 
 TBanX *EntryOf(const QListWidgetItem *item) {
   return item ? reinterpret_cast<TBanX *>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
@@ -45,7 +42,6 @@ TBanX *EntryOf(const QListWidgetItem *item) {
 TFM指定时间不排节连 *TFM指定时间不排节连::FOpen = nullptr;
 
 TFM指定时间不排节连::TFM指定时间不排节连(QWidget *Owner, TBanX *Entry) : QDialog(Owner) {
-  using namespace blocked_runs_dialog;
   FOpen = this;
   setWindowTitle(u"指定时间不排节连"_s);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -100,11 +96,11 @@ TFM指定时间不排节连::TFM指定时间不排节连(QWidget *Owner, TBanX *
   rdR->setObjectName(u"rdR"_s);
   rdR->setChecked(true);
   spG = new TShapeSwatch(this);
-  spG->SetLook(0, 1, KLime);
+  spG->SetLook(0, 1, LevelCellColor(EType::G));
   spY = new TShapeSwatch(this);
-  spY->SetLook(0, 1, KYellow);
+  spY->SetLook(0, 1, LevelCellColor(EType::Y));
   spR = new TShapeSwatch(this);
-  spR->SetLook(0, 1, KRed);
+  spR->SetLook(0, 1, LevelCellColor(EType::R));
   rdG->setVisible(false);
   spG->setVisible(false);
 
@@ -115,9 +111,10 @@ TFM指定时间不排节连::TFM指定时间不排节连(QWidget *Owner, TBanX *
 
   pmDHour = new QMenu(this);
   pmDHour->setObjectName(u"pmDHour"_s);
-  mi允许排 = pmDHour->addAction(u"允许排"_s, this, [this] { MenuSet(EType::G); });
-  mi不排尽量 = pmDHour->addAction(u"不排(尽量)"_s, this, [this] { MenuSet(EType::Y); });
-  mi不排必须 = pmDHour->addAction(u"!不排（必须）"_s, this, [this] { MenuSet(EType::R); });
+  const TLevelMenuItems levelItems = AddLevelMenuItems(*pmDHour, [this](EType v) { MenuSet(v); });
+  mi允许排 = levelItems.mi允许排;
+  mi不排尽量 = levelItems.mi不排尽量;
+  mi不排必须 = levelItems.mi不排必须;
   mi取消 = pmDHour->addAction(u"取消"_s, this, [this] { MenuSet(EType::eNull); });
   pmDHour->addSeparator();
   mi设置例外班级 = pmDHour->addAction(u"设置例外班级"_s, this, [this] {
@@ -285,27 +282,11 @@ void TFM指定时间不排节连::MenuSet(EType Value) {
 }
 
 int TFM指定时间不排节连::CellColor(const TPicDHour &cell) const {
-  using namespace blocked_runs_dialog;
-  if (!Grid()) return 0xFFFFFF;
-  switch (Value(cell.FD, cell.FH)) {
-    case EType::G: return KLime;
-    case EType::Y: return KYellow;
-    case EType::R: return KRed;
-    default: return KGrey;
-  }
+  return Grid() ? LevelCellColor(Value(cell.FD, cell.FH)) : 0xFFFFFF;
 }
 
 QString TFM指定时间不排节连::CellText(const TPicDHour &cell) const {
-  if (!Grid()) return {};
-  QString text;
-  switch (Value(cell.FD, cell.FH)) {
-    case EType::Y: text = u"不排"_s; break;
-    case EType::R: text = u"!不排"_s; break;
-    default: break;
-  }
-  const size_t n = Exceptions(cell.FD, cell.FH).size();
-  if (n > 0) text += u'-' + QString::number(n);
-  return text;
+  return Grid() ? LevelCellText(Value(cell.FD, cell.FH), Exceptions(cell.FD, cell.FH).size()) : QString();
 }
 
 void TFM指定时间不排节连::CellClick(TScrb &, TPicDHour &cell) { Click(cell.FD, cell.FH); }

@@ -20,6 +20,7 @@
 #include "model/groups.h"
 #include "model/res.h"
 #include "model/teacher.h"
+#include "requirements/level_cells.h"
 #include "requirements/master_row.h"
 #include "requirements/shape_swatch.h"
 #include "shell/ui_helpers.h"
@@ -29,10 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace blocked_times_dialog {
 namespace {
-
-constexpr int KLime = 0x00FF00;
-constexpr int KYellow = 0x00FFFF;
-constexpr int KRed = 0x0000FF;
 
 TObjectRef RefOf(const TCBTRObj &o) {
   return std::visit([](auto p) -> TObjectRef {
@@ -93,9 +90,10 @@ TFM不排表::TFM不排表(QWidget *Owner, TDim Dim, const TCBTRObj &MasterObjec
 
   pmDHour = new QMenu(this);
   pmDHour->setObjectName(u"pmDHour"_s);
-  mi允许排 = pmDHour->addAction(u"允许排"_s, this, [this] { MenuSet(EType::G); });
-  mi不排尽量 = pmDHour->addAction(u"不排(尽量)"_s, this, [this] { MenuSet(EType::Y); });
-  mi不排必须 = pmDHour->addAction(u"!不排（必须）"_s, this, [this] { MenuSet(EType::R); });
+  const TLevelMenuItems levelItems = AddLevelMenuItems(*pmDHour, [this](EType v) { MenuSet(v); });
+  mi允许排 = levelItems.mi允许排;
+  mi不排尽量 = levelItems.mi不排尽量;
+  mi不排必须 = levelItems.mi不排必须;
   pmDHour->addSeparator();
   mi设置例外 = pmDHour->addAction(u"设置例外"_s, this, [this] {
     if (TPicDHour *cell = FScrb->PopupCell()) Set例外(cell->FD, cell->FH);
@@ -219,32 +217,26 @@ void TFM不排表::SetLevel(int d, int h, EType Value) {
 
 void TFM不排表::Toggle(int d, int h) { SetLevel(d, h, Level(d, h) == EType::G ? YR() : EType::G); }
 
-void TFM不排表::RemoveException(int d, int h, TObjectRef Obj) {
+void TFM不排表::ChangeException(int d, int h, TObjectRef Obj, bool Add) {
   switch (FMasterKind) {
-    case TMasterKind::mk科统:
-      CBTRAs<TCourse>(FMasterObject)->MNT_统设不排DH例外Remove(d, h, static_cast<TCoursub *>(Obj));
+    case TMasterKind::mk科统: {
+      TCourse *c = CBTRAs<TCourse>(FMasterObject);
+      auto *o = static_cast<TCoursub *>(Obj);
+      Add ? c->MNT_统设不排DH例外Add(d, h, o) : c->MNT_统设不排DH例外Remove(d, h, o);
       break;
-    case TMasterKind::mk班组:
-      CBTRAs<TBanGroup>(FMasterObject)->MNT_组设不排DH例外Remove(d, h, static_cast<TBan *>(Obj));
+    }
+    case TMasterKind::mk班组: {
+      TBanGroup *g = CBTRAs<TBanGroup>(FMasterObject);
+      auto *o = static_cast<TBan *>(Obj);
+      Add ? g->MNT_组设不排DH例外Add(d, h, o) : g->MNT_组设不排DH例外Remove(d, h, o);
       break;
-    case TMasterKind::mk师组:
-      CBTRAs<TTeacherGroup>(FMasterObject)->MNT_组设不排DH例外Remove(d, h, static_cast<TTeacher *>(Obj));
+    }
+    case TMasterKind::mk师组: {
+      TTeacherGroup *g = CBTRAs<TTeacherGroup>(FMasterObject);
+      auto *o = static_cast<TTeacher *>(Obj);
+      Add ? g->MNT_组设不排DH例外Add(d, h, o) : g->MNT_组设不排DH例外Remove(d, h, o);
       break;
-    default: break;
-  }
-}
-
-void TFM不排表::AddException(int d, int h, TObjectRef Obj) {
-  switch (FMasterKind) {
-    case TMasterKind::mk科统:
-      CBTRAs<TCourse>(FMasterObject)->MNT_统设不排DH例外Add(d, h, static_cast<TCoursub *>(Obj));
-      break;
-    case TMasterKind::mk班组:
-      CBTRAs<TBanGroup>(FMasterObject)->MNT_组设不排DH例外Add(d, h, static_cast<TBan *>(Obj));
-      break;
-    case TMasterKind::mk师组:
-      CBTRAs<TTeacherGroup>(FMasterObject)->MNT_组设不排DH例外Add(d, h, static_cast<TTeacher *>(Obj));
-      break;
+    }
     default: break;
   }
 }
@@ -282,16 +274,16 @@ void TFM不排表::Set例外(int d, int h) {
   std::vector<TObjectRef> chosenRefs;
   for (const TCBTRObj &o : chosen) chosenRefs.push_back(blocked_times_dialog::RefOf(o));
   for (TObjectRef o : old)
-    if (std::find(chosenRefs.begin(), chosenRefs.end(), o) == chosenRefs.end()) RemoveException(d, h, o);
+    if (std::find(chosenRefs.begin(), chosenRefs.end(), o) == chosenRefs.end()) ChangeException(d, h, o, false);
   for (TObjectRef o : chosenRefs)
-    if (std::find(old.begin(), old.end(), o) == old.end()) AddException(d, h, o);
+    if (std::find(old.begin(), old.end(), o) == old.end()) ChangeException(d, h, o, true);
   if (TPicDHour *cell = FScrb->Cell(d, h)) FScrb->RepaintCell(*cell);
 }
 
 void TFM不排表::Clear例外(int d, int h) {
   if (!F例外表) return;
   for (std::vector<TObjectRef> list = Exceptions(d, h); !list.empty(); list = Exceptions(d, h))
-    RemoveException(d, h, list.back());
+    ChangeException(d, h, list.back(), false);
   if (TPicDHour *cell = FScrb->Cell(d, h)) FScrb->RepaintCell(*cell);
 }
 
@@ -300,26 +292,11 @@ void TFM不排表::MenuSet(EType Value) {
 }
 
 int TFM不排表::CellColor(const TPicDHour &cell) const {
-  using namespace blocked_times_dialog;
-  if (!F不排表) return 0xFFFFFF;
-  switch (Level(cell.FD, cell.FH)) {
-    case EType::Y: return KYellow;
-    case EType::R: return KRed;
-    default: return KLime;
-  }
+  return F不排表 ? LevelCellColor(Level(cell.FD, cell.FH)) : 0xFFFFFF;
 }
 
 QString TFM不排表::CellText(const TPicDHour &cell) const {
-  if (!F不排表) return {};
-  QString text;
-  switch (Level(cell.FD, cell.FH)) {
-    case EType::Y: text = u"不排"_s; break;
-    case EType::R: text = u"!不排"_s; break;
-    default: break;
-  }
-  const size_t n = Exceptions(cell.FD, cell.FH).size();
-  if (n > 0) text += u'-' + QString::number(n);
-  return text;
+  return F不排表 ? LevelCellText(Level(cell.FD, cell.FH), Exceptions(cell.FD, cell.FH).size()) : QString();
 }
 
 void TFM不排表::CellClick(TScrb &, TPicDHour &cell) { Toggle(cell.FD, cell.FH); }
@@ -352,12 +329,23 @@ void TFM不排表::PickMaster() {
 }
 
 void TFM不排表::DrawSwatches() {
-  if (rdR->isChecked()) {
+  const bool r = rdR->isChecked();
+  if (r) {
     spY->SetLook(0xDBFFFF, 1, 0xDBFFFF);
     spR->SetLook(0x000080, 3, 0x0000FF);
   } else {
     spY->SetLook(0x00C6C6, 3, 0x00FFFF);
     spR->SetLook(0xCCCCFF, 1, 0xCCCCFF);
+  }
+  // The chosen level's button strong, the other pale.
+  for (QRadioButton *rd : {rdY, rdR}) {
+    const bool chosen = rd == (r ? rdR : rdY);
+    QFont f = font();
+    f.setBold(chosen);
+    rd->setFont(f);
+    QPalette pal = palette();
+    if (!chosen) pal.setColor(QPalette::WindowText, Qt::gray);
+    rd->setPalette(pal);
   }
 }
 

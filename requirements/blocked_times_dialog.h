@@ -89,8 +89,8 @@ private:
   void PickMaster();
   void DrawSwatches();
   void MenuSet(EType Value);
-  void RemoveException(int d, int h, TObjectRef Obj);
-  void AddException(int d, int h, TObjectRef Obj);
+  // Adds the member to the cell's exceptions, or removes it, through the shown object.
+  void ChangeException(int d, int h, TObjectRef Obj, bool Add);
 
   static TFM不排表 *FOpen;
   TDim FDim;

@@ -14,6 +14,7 @@
 #include "requirements/blocked_times_dialog.h"
 #include "requirements/master_row.h"
 #include "requirements/shape_swatch.h"
+#include "tests/requirements/board_test_support.h"
 #include "tests/requirements/dialog_test_support.h"
 #include "tests/workspace/picker_fixture.h"
 #include "workspace/cbtr_selector.h"
@@ -222,6 +223,8 @@ TEST_F(BlockedTimes, TheLevelButtonsDrawTheChosenSwatchStrong) {
   EXPECT_EQ(dlg->spY->PenWidth(), 3);
   EXPECT_EQ(dlg->spY->BrushColor(), 0x00FFFF);
   EXPECT_EQ(dlg->spR->BrushColor(), 0xCCCCFF);
+  EXPECT_TRUE(dlg->rdY->font().bold());
+  EXPECT_FALSE(dlg->rdR->font().bold());
 }
 
 TEST_F(BlockedTimes, TheEntryRoutineShowsTheFirstObjectAndLeavesAnUneditedTaskAsItWas) {
@@ -236,6 +239,21 @@ TEST_F(BlockedTimes, TheEntryRoutineShowsTheFirstObjectAndLeavesAnUneditedTaskAs
              });
   EXPECT_EQ(TFM不排表::Current(), nullptr);
   EXPECT_EQ(Document(), before);
+}
+
+TEST(BlockedTimesEmpty, WithoutObjectsNothingIsShownAndNothingReacts) {
+  board_test::TCalendarTask task({});
+  TFM不排表 dlg(nullptr, TDim::资, {});
+  dlg.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(dlg.MasterObjects().empty());
+  EXPECT_TRUE(dlg.lbMaster->text().isEmpty());
+  ClickCell(dlg.Board(), 0, 0);
+  ClickCell(dlg.Board(), 0, 0, TWeekKind::wkO, Qt::RightButton);
+  EXPECT_FALSE(dlg.pmDHour->isVisible());
+  QTest::mouseDClick(&dlg.Board(), Qt::LeftButton, {}, dlg.Board().Geometry().DayHeaderRect(0).center());
+  EXPECT_EQ(dlg.CellColor(*dlg.Board().Cell(0, 0)), 0xFFFFFF);
+  EXPECT_EQ(dlg.CellText(*dlg.Board().Cell(0, 0)), QString());
 }
 
 }  // namespace blocked_times_test
