@@ -56,6 +56,7 @@ TFM指定时间不排节连::TFM指定时间不排节连(QWidget *Owner, TBanX *
   edCourse->addItem(QString(), QVariant::fromValue<quintptr>(0));
   for (TCourse *c : inst.FCourses) edCourse->addItem(c->Name(), QVariant::fromValue(reinterpret_cast<quintptr>(c)));
   edCourse->setMaxVisibleItems(24);
+  edCourse->setMinimumWidth(120);
 
   btnLLL = new QToolButton(this);
   btnLLL->setObjectName(u"btnLLL"_s);

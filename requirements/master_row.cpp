@@ -18,6 +18,7 @@ TMasterRow::TMasterRow(QWidget *Owner, const QString &PriorName, const QString &
   cbMasters->lineEdit()->installEventFilter(this);
   cbMasters->installEventFilter(this);
   cbMasters->setMaxVisibleItems(24);
+  cbMasters->setMinimumWidth(160);
   btnPrior = new QToolButton(Owner);
   btnPrior->setObjectName(PriorName);
   btnPrior->setArrowType(Qt::LeftArrow);
