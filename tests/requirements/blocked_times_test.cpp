@@ -241,6 +241,37 @@ TEST_F(BlockedTimes, TheEntryRoutineShowsTheFirstObjectAndLeavesAnUneditedTaskAs
   EXPECT_EQ(Document(), before);
 }
 
+TEST_F(BlockedTimes, EachObjectHasItsKindInItsOwnDimensionOnly) {
+  const struct {
+    TDim dim;
+    TCBTRObj obj;
+    int kind;  // -1: refused
+  } cases[] = {
+      {TDim::科, 信息, int(TMasterKind::mk科统)},
+      {TDim::科, 信息->Coursubs()[0], int(TMasterKind::mk科分)},
+      {TDim::班, 实验班, int(TMasterKind::mk班组)},
+      {TDim::班, School.Bans[1], int(TMasterKind::mk班个)},
+      {TDim::师, 张三, int(TMasterKind::mk师个)},
+      {TDim::资, School.Reses[1], int(TMasterKind::mk资个)},
+      {TDim::科, School.Bans[1], -1},
+      {TDim::班, 张三, -1},
+      {TDim::师, School.Reses[0], -1},
+      {TDim::资, 信息, -1},
+  };
+  for (const auto &c : cases) {
+    if (c.kind < 0) {
+      try {
+        TFM不排表::CalcKindOfMater(c.dim, c.obj);
+        ADD_FAILURE() << "accepted " << CBTRNameOf(c.obj).toStdString();
+      } catch (const EZoFault &e) {
+        EXPECT_EQ(e.message(), u"TFM不排表.CalcKindOfMater"_s);
+      }
+    } else {
+      EXPECT_EQ(int(TFM不排表::CalcKindOfMater(c.dim, c.obj)), c.kind) << CBTRNameOf(c.obj).toStdString();
+    }
+  }
+}
+
 TEST(BlockedTimesEmpty, WithoutObjectsNothingIsShownAndNothingReacts) {
   board_test::TCalendarTask task({});
   TFM不排表 dlg(nullptr, TDim::资, {});
