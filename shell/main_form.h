@@ -1,15 +1,61 @@
 #pragma once
-// The program's main window. For now it only says that the timetable workspace is not
-// yet available; the post-login step opens nothing.
+// TMainForm: the program's main window. Its body is the page control pg, one page per
+// open task (TStudioTab), and the welcome page while no task is open; its header holds
+// the dimension buttons. It keeps the current task, tab and form in step with the active
+// page and shows the undo/redo hints.
 #include <QMainWindow>
+#include <array>
+
+#include "common/enums.h"
 
 class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TStudioTab;
 
 class TMainForm : public QMainWindow {
 public:
   explicit TMainForm(QWidget *Parent = nullptr);
+  ~TMainForm() override;
   // Runs once after a successful login.
   void DoAfterUserLogin();
 
-  QLabel *lbNotice = nullptr;
+  // Pages. A new tab is attached and made the active page; the first one hides the
+  // welcome page.
+  void AddStudioTab(TStudioTab *Tab);
+  // The tab's caption and image (temporary adjustment, dormant, active).
+  void UpdateTabLook(TStudioTab *Tab);
+  // Closes the active page, which destroys its tab and task; the last one shows the
+  // welcome page again.
+  void CloseActiveTab();
+  void CloseStudioTab(TStudioTab *Tab);
+  // From the last page to the first.
+  void CloseAllInstTabs();
+  // The balloon of the undo and redo hints: 5 s, 50 pixels above the page control.
+  void OpGuiderHintShow(const QString &HintText);
+
+  // Dimension buttons (classes, teachers, venues): at most one down.
+  void PressDimButton(TDim Dim);
+  void RaiseDimButtons();
+  // The dimension of the first button down (班, 师, 资), or 科 when none is.
+  TDim CheckedViewDIM() const;
+  void btnDIMClick(TDim Dim);
+  // The view of a kind over a dimension; the individual view asks for its object first.
+  void GoView(TViewKind ViewKind, TDim Dim);
+
+  QToolBar *tbMain = nullptr;
+  QStackedWidget *plBody = nullptr;
+  QLabel *lbNotice = nullptr;  // the welcome page
+  QTabWidget *pg = nullptr;
+  std::array<QToolButton *, 4> FDimBtns{};  // [TDim]; 科 unused
+
+private:
+  void pgChanging(int NewIndex);
+  void pgChange();
+  bool FClosingTabs = false;
 };
+
+// The main window, while it exists.
+extern TMainForm *GMainForm;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStyleFactory>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "shell/login_dialog.h"
 #include "shell/main_form.h"
 #include "shell/service_client.h"
+#include "shell/task_guards.h"
 #include "shell/ui_helpers.h"
 
 using namespace Qt::StringLiterals;
@@ -180,5 +182,15 @@ int ZopkMain(int argc, char **argv) {
   o.Arguments = args;
   TStartupOutcome out = RunStartupSequence(o);
   if (!out.Started) return out.ExitCode;
-  return app.exec();
+  const int code = app.exec();
+  if (!RestartRequested()) return code;
+  // A re-login starts the program anew once this one has let go of its window and of the
+  // single-instance lock, so that the new process is not refused as a second instance.
+  out.MainForm.reset();
+  out.InstanceLock.reset();
+  if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), o.Arguments)) {
+    std::fprintf(stderr, "%s\n", u"无法重新启动程序。"_s.toLocal8Bit().constData());
+    return 1;
+  }
+  return code;
 }

@@ -105,7 +105,14 @@ bool TTaskOperation::Restore(TTaskOpViews &views, bool after, QString &Error) co
       if (!views.Masked()) views.doMaskOn();
       // Read into a fresh instance and swapped in only on success: a text that does not
       // load leaves the task as it was.
-      GInst->ReloadFromJostring(side(std::get<TTaskOPChange_数维>(Change).jos));
+      views.TaskObjectsReplacing();
+      try {
+        GInst->ReloadFromJostring(side(std::get<TTaskOPChange_数维>(Change).jos));
+      } catch (...) {
+        views.TaskObjectsReplaced();
+        throw;
+      }
+      views.TaskObjectsReplaced();
       return true;
     }
     case TTaskOPKind::tozo课子批量自动:

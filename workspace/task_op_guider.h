@@ -106,6 +106,11 @@ public:
   virtual void ApplyView(TViewKind vk, TViewDim vd, const TCBTRObj &vdObj) = 0;
   // The main window's balloon hint (TMainForm.OpGuiderHintShow).
   virtual void OpGuiderHintShow(const QString &hint) = 0;
+  // Around a whole-task restore, which replaces every object of the task: the tab notes
+  // the objects its view remembers and finds them again in the new objects afterwards
+  // (whether or not the restore succeeded).
+  virtual void TaskObjectsReplacing() {}
+  virtual void TaskObjectsReplaced() {}
 };
 
 // The hint text of a kind (for kind 0 the text of its settings dimension).

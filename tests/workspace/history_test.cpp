@@ -58,14 +58,14 @@ QString LocksText() { return QString::fromStdString(GInst->WriteToJosn_锁定信
 
 }  // namespace history_test
 
-using history_test::TFakeViews;
+
 
 class TTaskOpGuiderTest : public ::testing::Test {
 protected:
   void SetUp() override { School = BuildSmallSchool(1); }
   TFixtureTask Task;
   TSmallSchool School;
-  TFakeViews Views;
+  history_test::TFakeViews Views;
   TTaskOpGuider Guider{&Views};
   TCapturingNotifier Notices;
 };
