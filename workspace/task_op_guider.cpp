@@ -12,14 +12,15 @@
 using namespace Qt::StringLiterals;
 
 namespace task_op_guider {
-const std::array<QString, 21> k数维Texts = {
+const std::array<QString, 22> k数维Texts = {
     u"日次标签设置"_s,         u"科目设置"_s,         u"班级设置"_s,
     u"班级组设置"_s,           u"教师设置"_s,         u"教师组设置"_s,
     u"场地设置"_s,             u"各班教学计划设置"_s, u"合班课设置"_s,
     u"互斥教师设置"_s,         u"班级指定时间预排设置"_s, u"教师指定时间预排设置"_s,
     u"科目指定时间不排设置"_s, u"班级指定时间不排设置"_s, u"教师指定时间不排设置"_s,
     u"场地指定时间不排设置"_s, u"班级任意时间课数分布设置"_s, u"教师任意时间课数分布设置"_s,
-    u"任意时间节连次数分布设置"_s, u"捆绑组合联排设置"_s, u"优化调节选项设置"_s};
+    u"任意时间节连次数分布设置"_s, u"捆绑组合联排设置"_s, u"优化调节选项设置"_s,
+    u"指定时间不排节连设置"_s};
 const std::array<QString, 11> kKindTexts = {
     QString(),           u"批量自动排课"_s,           u"批量撤销排课"_s,
     u"课表局部手动调整"_s, u"课表视图切换"_s,           u"课表突显调整"_s,

@@ -26,12 +26,14 @@ enum class TTaskOPKind : uint8_t {
 };
 
 // The settings dimension a kind-0 entry changed; the value is the main window's
-// operation code.
+// operation code. The blocked run times (21) are recorded like every other settings
+// dialog: a kind-0 undo reloads the whole task, so an edit left out of the history would
+// be wiped by undoing an earlier settings step and could not be redone.
 enum class T数维项目 : uint8_t {
   sw日次标签, sw科目, sw班级, sw班级组, sw教师, sw教师组, sw场地, sw各班教学计划, sw合班课,
   sw互斥教师, sw班级指定时间预排, sw教师指定时间预排, sw科目指定时间不排, sw班级指定时间不排,
   sw教师指定时间不排, sw场地指定时间不排, sw班级任意时间课数分布, sw教师任意时间课数分布,
-  sw任意时间节连次数分布, sw捆绑组合联排, sw优化调节选项
+  sw任意时间节连次数分布, sw捆绑组合联排, sw优化调节选项, sw指定时间不排节连
 };
 
 // The whole task document before and after a settings dialog.
