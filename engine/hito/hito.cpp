@@ -6,7 +6,9 @@
 #include "engine/exclusions/tmx.h"
 #include "engine/hito/hit_ban.h"
 #include "engine/hito/hit_course.h"
+#include "engine/hito/hit_elem.h"
 #include "engine/hito/hit_res.h"
+#include "engine/hito/hit_teacher.h"
 #include "engine/hito/hit_tmx.h"
 #include "engine/pito/pito.h"
 #include "engine/placement/parket.h"
@@ -14,6 +16,7 @@
 #include "model/ban.h"
 #include "model/calendar.h"
 #include "model/course.h"
+#include "model/elem.h"
 #include "model/inst.h"
 #include "model/res.h"
 
@@ -44,7 +47,9 @@ std::unique_ptr<THITO> THITO::CreateDetached() { return std::unique_ptr<THITO>(n
 THITO::~THITO() {
   HITTmxs.Clear();
   HITReses.Clear();
+  HITTeachers.Clear();
   HITBans.Clear();
+  HITElems.Clear();
   HITCourses.Clear();
   if (FInstalled && FInst->FHITObj == this) FInst->FHITObj = nullptr;
 }
@@ -60,7 +65,9 @@ void THITO::Build() {
 
   for (TCourse *c : FInst->FCourses)
     if (c->RG单时班数上限().Enabled()) HITCourses.Add(c, std::make_unique<THITCourse>(this, c));
+  for (TElem *e : FInst->FElems) HITElems.Add(e, std::make_unique<THITElem>(this, e));
   for (TBan *b : FInst->FBans) HITBans.Add(b, std::make_unique<THITBan>(this, b));
+  for (TTeacher *t : FInst->FTeachers) HITTeachers.Add(t, std::make_unique<THITTeacher>(this, t));
   for (TRes *r : FInst->FReses) HITReses.Add(r, std::make_unique<THITRes>(this, r));
   for (TTmx *x : FInst->FTmxs) HITTmxs.Add(x, std::make_unique<THITTmx>(this, x));
 
@@ -87,15 +94,21 @@ void THITO::PriACCUM(const TParket *Parket, const TDHour *Postime, const TPITO *
   };
   for (const auto &e : PITO->PITCourses())
     if (e.Key->RG单时班数上限().Enabled()) station(HITCourses.Get(e.Key))->PriACCUM(Parket, Postime, e.Value.get());
+  for (const auto &e : PITO->PITElems()) station(HITElems.Get(e.Key))->PriACCUM(Parket, Postime, e.Value.get());
   for (const auto &e : PITO->PITBans()) station(HITBans.Get(e.Key))->PriACCUM(Parket, Postime, e.Value.get());
+  for (const auto &e : PITO->PITTeachers())
+    if (e.Key) station(HITTeachers.Get(e.Key))->PriACCUM(Parket, Postime, e.Value.get());
   for (const auto &e : PITO->PITReses())
     if (e.Key) station(HITReses.Get(e.Key))->PriACCUM(Parket, Postime, e.Value.get());
   for (const auto &e : PITO->PITTmxs()) station(HITTmxs.Get(e.Key))->PriACCUM(Parket, Postime, e.Value.get());
 }
 
 void THITO::EVGet() {
+  // Plan items hand their values to their classes and teachers, which pass them on.
   for (const auto &s : HITCourses) s->EVGet();
+  for (const auto &s : HITElems) s->EVGet();
   for (const auto &s : HITBans) s->EVGet();
+  for (const auto &s : HITTeachers) s->EVGet();
   for (const auto &s : HITReses) s->EVGet();
   for (const auto &s : HITTmxs) s->EVGet();
 }
@@ -105,7 +118,9 @@ void THITO::EVClear() {
   EVTotal = TEVGeneral();
   for (const auto &s : HITTmxs) s->EVClear();
   for (const auto &s : HITReses) s->EVClear();
+  for (const auto &s : HITTeachers) s->EVClear();
   for (const auto &s : HITBans) s->EVClear();
+  for (const auto &s : HITElems) s->EVClear();
   for (const auto &s : HITCourses) s->EVClear();
 }
 

@@ -21,11 +21,14 @@ class TInst;
 class TCalen;
 class TBan;
 class TCourse;
+class TElem;
 class TRes;
 class TTmx;
 class TPITO;
 class THITBan;
 class THITCourse;
+class THITElem;
+class THITTeacher;
 class THITRes;
 class THITTmx;
 
@@ -117,7 +120,9 @@ public:
 
   // Declared in this order so that they are freed in the reverse one.
   THITDict<TCourse, THITCourse> HITCourses;
+  THITDict<TElem, THITElem> HITElems;
   THITDict<TBan, THITBan> HITBans;
+  THITDict<TTeacher, THITTeacher> HITTeachers;
   THITDict<TRes, THITRes> HITReses;
   THITDict<TTmx, THITTmx> HITTmxs;
 

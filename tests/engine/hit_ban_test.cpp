@@ -85,21 +85,22 @@ TEST(EvalClass, PreArrangedCellsCountRed) {
   THitoSchool &s = t.S();
   TElem *yu = s.AddElem(s.语文, {s.班1}, {s.张}, 4);
   s.AddElem(s.数学, {s.班1}, {s.李}, 4);
+  // One lesson a day: no other rule of the plan item is hurt.
   s.班1->FRG个设预排表->WDHSet(0, 1, 0, {}, s.数学);  // 语文 placed there: violated
-  s.班1->FRG个设预排表->WDHSet(0, 1, 1, {}, s.语文);  // held
-  s.班1->FRG个设预排表->WDHSet(0, 1, 2, {s.李}, nullptr);  // nothing placed: violated
+  s.班1->FRG个设预排表->WDHSet(0, 2, 1, {}, s.语文);  // held
+  s.班1->FRG个设预排表->WDHSet(0, 3, 2, {s.李}, nullptr);  // nothing placed: violated
   PutAt(yu, 1, 1, 0);
-  PutAt(yu, 1, 1, 1);
+  PutAt(yu, 1, 2, 1);
   THITO &tree = t.Open();
   const THITBan &b = t.Ban(s.班1);
   struct TCell {
-    int h;
+    int d, h;
     double 好, 孬;
   };
-  for (const TCell &c : {TCell{0, 0, -1}, TCell{1, 1, 0}, TCell{2, 0, -1}}) {
-    const THITBanWDHour *i = b.HITWDHour(0, 1, c.h);
-    EXPECT_DOUBLE_EQ(i->EV指定周日节预排.好, c.好) << c.h;
-    EXPECT_DOUBLE_EQ(i->EV指定周日节预排.孬, c.孬) << c.h;
+  for (const TCell &c : {TCell{1, 0, 0, -1}, TCell{2, 1, 1, 0}, TCell{3, 2, 0, -1}}) {
+    const THITBanWDHour *i = b.HITWDHour(0, c.d, c.h);
+    EXPECT_DOUBLE_EQ(i->EV指定周日节预排.好, c.好) << c.d;
+    EXPECT_DOUBLE_EQ(i->EV指定周日节预排.孬, c.孬) << c.d;
   }
   EXPECT_DOUBLE_EQ(b.EV指定周日节预排.孬, -2);
   // Red, at the rule's strength.
@@ -149,7 +150,9 @@ TEST(EvalClass, BarredRunStartsByRunLength) {
     EXPECT_DOUBLE_EQ(b.EV指定时间不排节连.错, c.错);
     TYR yr = EType::G;
     EXPECT_EQ(b.HITWDHour(0, 3, 0)->CheckEV指定时间不排节连YR(yr), c.错 < 0);
-    if (c.错 < 0) EXPECT_EQ(yr, EType::R);
+    if (c.错 < 0) {
+      EXPECT_EQ(yr, EType::R);
+    }
   }
 }
 

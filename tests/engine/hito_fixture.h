@@ -50,6 +50,9 @@ public:
   TElem *AddElem(TCourse *Course, std::vector<TBan *> Bans, std::vector<TTeacher *> Teachers, int count,
                  int doubles = 0, QType q = QType::正, std::vector<std::pair<TRes *, int>> Needs = {});
 
+  // The knowledge book the subjects were made from.
+  const TUcBook &Book() const { return *FBook; }
+
 private:
   std::unique_ptr<TUcBook> FBook;
 };

@@ -79,8 +79,11 @@ TEST(EvalRebuild, NoPlacedPieceCountsNothing) {
   s.AddElem(s.语文, {s.班1}, {s.张}, 4);
   s.班1->MNT_个设不排DHSet(0, 0, EType::R);
   THITO &tree = t.Open();
-  for (const THITField &f : CollectHITFields(tree))
-    if (f.Exact) EXPECT_EQ(f.Value, 0) << f.Name;
+  for (const THITField &f : CollectHITFields(tree)) {
+    if (f.Exact) {
+      EXPECT_EQ(f.Value, 0) << f.Name;
+    }
+  }
   // What remains are the values of zero counts: a blocked period without lesson is kept.
   EXPECT_DOUBLE_EQ(tree.EV班级指定日节不排.好, 1);
   EXPECT_DOUBLE_EQ(tree.EV班级指定日节不排.错, 0);
