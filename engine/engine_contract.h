@@ -19,11 +19,14 @@ class TPITO;         // the arrangement index of a pattern
 class TPITElemWeek;  // a plan item's lessons in one week of the index
 
 // Evaluation tree (ZoHITs).
+class THITEM;         // base of every evaluation node
+class THITStation;    // base of the evaluation stations and of the root
 class THITO;          // root: the evaluation of the whole timetable
 class THITBanWDHour;  // a class's week-day-period item
 class THITElemWDKob;  // a plan item's half-day item
 
 // Move delta tree (ZoVITs).
+class TVITEM;             // base of every delta node
 class TVITO;              // root: the delta tree of one move
 class TVITStation;        // base of the delta stations
 class TVITTeacher;        // delta station of a teacher

@@ -149,8 +149,9 @@ public:
   void LoadFromJostring_PattsParkets(const QString &josPattsParkets);
 
   // The scheduling scene (inst_scene.cpp). 战阵开场 opens it: the entities' scene tables,
-  // the classes' inner good-period distributions and every pattern's arrangement index.
-  // It raises "TInst.战阵开场" when the scene is open, and "TInst.战阵开场: " with the
+  // the classes' inner good-period distributions, every pattern's arrangement index and,
+  // last, the evaluation tree FHITObj over the placed pieces; 战阵收场 frees them in the
+  // reverse order. It raises "TInst.战阵开场" when the scene is open, and "TInst.战阵开场: " with the
   // items when a plan item has no subdivision, before building anything; a fault while
   // building takes back what was built and leaves the scene closed. 战阵收场 closes it
   // and raises "TInst.战阵收场" when it is not open. Both run with this task current.
@@ -271,7 +272,7 @@ public:
   bool FSOW允许触动消极课子 = false;
   std::vector<TVari *> FSOWVaris;
   TQArray<TQECSetting> FQECSetting{};
-  THITO *FHITObj = nullptr;  // the evaluation tree while the scene is open
+  THITO *FHITObj = nullptr;  // the evaluation tree while the scene is open; owned
   // Hour cells per entity; the nil key holds the cells of lessons without one.
   std::unordered_map<TBan *, THArray<TBanHour *>> FBans_HArray_Bell;            // [h]
   std::unordered_map<TBan *, TWArray<THArray<TBanWHour *>>> FBans_WAHArray_Bean;  // [w][h]

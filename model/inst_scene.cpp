@@ -8,6 +8,7 @@
 
 #include "common/zo_fault.h"
 #include "engine/distributions/bist.h"
+#include "engine/hito/hito.h"
 #include "engine/placement/patt.h"
 #include "model/ban.h"
 #include "model/coursub.h"
@@ -34,7 +35,7 @@ private:
 
 // How far an opening got: the number of entities of each list whose opening was started
 // (the one that failed included: each entity's closing undoes a partial opening too),
-// and whether the distributions and the indexes were started.
+// and whether the distributions, the indexes and the evaluation tree were started.
 struct TSceneProgress {
   size_t Coursubs = 0;
   size_t Bans = 0;
@@ -42,14 +43,18 @@ struct TSceneProgress {
   size_t Elems = 0;
   bool InnerGH = false;
   bool Patts = false;
+  bool HITO = false;
 };
 
 TSceneProgress FullProgress(const TInst &t) {
-  return {t.FCoursubs.size(), t.FBans.size(), t.FTeachers.size(), t.FElems.size(), true, true};
+  return {t.FCoursubs.size(), t.FBans.size(), t.FTeachers.size(), t.FElems.size(), true, true, true};
 }
 
 // The closing steps for what p says was opened, in the closing order.
 void CloseScene(TInst &t, const TSceneProgress &p) {
+  // The tree leaves the task without one as it goes (a tree that failed to build has
+  // already done so).
+  if (p.HITO) delete t.FHITObj;
   if (p.Patts)
     for (TPatt *patt : t.FPatts) patt->FreePITObj();
   if (p.InnerGH) TBist::FreeItemsInnerGH();
@@ -113,6 +118,8 @@ void TInst::战阵开场() {
     TBist::CreateItemsInnerGH();
     p.Patts = true;
     for (TPatt *patt : FPatts) patt->CreatePITObj();
+    p.HITO = true;
+    new THITO();  // installs itself as FHITObj
   } catch (...) {
     try {
       CloseScene(*this, p);

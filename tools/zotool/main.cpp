@@ -14,6 +14,7 @@ int CmdRoundtrip(const QStringList &args);
 int CmdGrid(const QStringList &args);
 int CmdNew(const QStringList &args);
 int CmdExport(const QStringList &args);
+int CmdEval(const QStringList &args);
 
 namespace {
 
@@ -25,6 +26,8 @@ const char kUsage[] =
     "commands:\n"
     "  cells FILE --class NAME | --teacher NAME\n"
     "                    print the day x period cell texts of a class or teacher\n"
+    "  eval FILE         open the task's scheduling scene and print the evaluation of its\n"
+    "                    timetable: per rule 'NN name 好=g 矬=y 错=r', then the total\n"
     "  export FILE OUT.xls [--permanent PERM]\n"
     "                    write the Excel 97 export of the task's timetables; with\n"
     "                    --permanent, as a temporary adjustment of PERM\n"
@@ -63,6 +66,7 @@ int main(int argc, char **argv) {
   if (cmd == u"cells"_s) return CmdCells(args.mid(1));
   if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
   if (cmd == u"export"_s) return CmdExport(args.mid(1));
+  if (cmd == u"eval"_s) return CmdEval(args.mid(1));
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));
   return 1;
 }
