@@ -291,10 +291,12 @@ void TVITBan::ApplySelf() {
   const THITRules &ru = Rules();
   const TInst &inst = *VITO()->HITO()->Inst();
   const QType Q = VITO()->Q();
+  // The wave is summed afresh rather than shifted by the change wave, so that it stays
+  // what a fresh evaluation holds; it must be read before the loads take the change.
+  VITWaveAfter(t.课负周期影响波, *VITO()->HITO(), t.WADArray_课负, WADArray_课负Change, true);
   for (size_t i = 0; i < WADArray_课负Change.size(); ++i)
     if (WADArray_课负Change[i] != 0) t.WADArray_课负[i] += WADArray_课负Change[i];
   t.课负 += 课负Change;
-  t.课负周期影响波.Plus(课负周期影响波Change, 1);
   t.EVTotal.Plus(EVTotalChange);
 
   if (ru.On(TRuleNo::科目指定日节不排)) t.EV科目指定日节不排.Plus(EV科目指定日节不排Change);

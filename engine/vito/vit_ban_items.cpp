@@ -216,10 +216,10 @@ void TVITBanKex::UnbuildSelf无常() {
 
 void TVITBanKex::ApplySelf() {
   THITBanKex &t = *HITBanKex();
+  VITWaveAfter(t.周期影响波, *VITBan()->VITO()->HITO(), t.WADArray_KexValue, WADArray_KexValueChange, false);
   for (size_t i = 0; i < WADArray_KexValueChange.size(); ++i)
     if (WADArray_KexValueChange[i] != 0) t.WADArray_KexValue[i] += WADArray_KexValueChange[i];
   t.KexValue += KexValueChange;
-  t.周期影响波.Plus(周期影响波Change, 1);
   if (VITBan()->Rules().On(TRuleNo::班级课性周期影响均衡, Kex())) t.EV周期影响均衡.Plus(EV周期影响均衡Change, 1);
 }
 

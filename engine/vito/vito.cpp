@@ -7,6 +7,7 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/vito/vit_ban.h"
+#include "engine/vito/vit_elem.h"
 #include "model/inst.h"
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,10 @@ TVITO::TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces) : TVITStation(nul
   BuildInitially();
 }
 
-TVITO::~TVITO() { ArrayVITBans.Clear(); }
+TVITO::~TVITO() {
+  ArrayVITElems.Clear();
+  ArrayVITBans.Clear();
+}
 
 THITO *TVITO::HITO() const { return static_cast<THITO *>(HIT); }
 
@@ -61,6 +65,18 @@ void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
   const TPITO *pito = Parket->FPatt->FPITObj.get();
   if (!pito) ZoRaise(u"TVITO.PriACCUM"_s);
   for (const auto &e : pito->PITBans()) GetVITBanCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+  for (const auto &e : pito->PITElems()) GetVITElemCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+}
+
+bool TVITO::FindVITElem(const TElem *Elem, TVITElem *&Station) const {
+  Station = ArrayVITElems.Find([Elem](const TVITElem &s) { return s.Elem() == Elem; });
+  return Station != nullptr;
+}
+
+TVITElem *TVITO::GetVITElemCINF(TElem *Elem) {
+  TVITElem *s = nullptr;
+  if (FindVITElem(Elem, s)) return s;
+  return ArrayVITElems.Add(std::make_unique<TVITElem>(this, Elem));
 }
 
 bool TVITO::FindVITBan(const TBan *Ban, TVITBan *&Station) const {
@@ -75,7 +91,7 @@ TVITBan *TVITO::GetVITBanCINF(TBan *Ban) {
 }
 
 void TVITO::BuildInitially() {
-  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITBans);
+  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITElems, ArrayVITBans);
   CountOfSubDebuildeds = 0;
   SelfDebuilded = false;
 }
@@ -85,15 +101,15 @@ void TVITO::ReBuild() {
       [](TVITEM &s) {
         if (s.Debuilded()) s.ReBuild();
       },
-      ArrayVITBans);
+      ArrayVITElems, ArrayVITBans);
 }
 
 void TVITO::DebuildMates() {
-  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITBans);
+  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITBans, ArrayVITElems);
 }
 
 void TVITO::Apply() {
-  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITBans);
+  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITElems, ArrayVITBans);
   ApplySelf();
 }
 

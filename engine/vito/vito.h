@@ -5,7 +5,7 @@
 // one delta station per touched entity, each shadowing that entity's station of the
 // task's evaluation tree (THITO), and sums what the stations report.
 //
-// The root counts the pieces into the stations of the plan items and classes of each
+// The root counts the pieces into the stations of the classes and plan items of each
 // piece's index; the stations of courses, teachers, venues and exclusive teacher
 // groups have yet to join it, so its total and rule fields cover the rules scored in
 // plan-item and class stations.
@@ -48,13 +48,16 @@ public:
   // Adds each rule change into the evaluation root's totals, and the total change.
   void ApplySelf() override;
 
+  bool FindVITElem(const TElem *Elem, TVITElem *&Station) const;
   bool FindVITBan(const TBan *Ban, TVITBan *&Station) const;
+  TVITElem *GetVITElemCINF(TElem *Elem);
   TVITBan *GetVITBanCINF(TBan *Ban);
 
   THITO *HITO() const;
   QType Q() const { return FQ; }
   const THITRules &Rules() const;
 
+  TVITArray<TVITElem> ArrayVITElems;
   TVITArray<TVITBan> ArrayVITBans;
 
   TEVGeneral EV科目指定日节不排Change;

@@ -129,6 +129,52 @@ TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r) {
   return sum;
 }
 
+namespace vito_world {
+
+// Station s's value of rule r, coloured as the root's total of r is.
+TEVGeneral ClassRule(const THITBan &s, TRuleNo r) {
+  constexpr EType Y = EType::Y;
+  constexpr EType R = EType::R;
+  TEVGeneral sum;
+  switch (r) {
+    case TRuleNo::科目指定日节不排: return s.EV科目指定日节不排;
+    case TRuleNo::班级指定时间不排节连: return s.EV指定时间不排节连;
+    case TRuleNo::课素时区分布:
+      for (const TEVGeneral &p : s.EV班科时区分布) sum.Plus(p);
+      return sum;
+    case TRuleNo::班级指定时间节连分布: return s.EV指定时间节连分布;
+    case TRuleNo::课素不得非法连堂: return H(s.EV课素不得非法连堂, R);
+    case TRuleNo::课素周期影响均衡: return H(s.EV课素课值周期影响均衡, Y);
+    case TRuleNo::课素一天半天不多堂: return s.EV课素一天半天不多堂;
+    case TRuleNo::课素一周安排天数: return H(s.EV课素一周安排天数, R);
+    case TRuleNo::课素一天安排节数上限: return H(s.EV课素一天安排节数上限, R);
+    case TRuleNo::课素一天安排节数下限: return H(s.EV课素一天安排节数下限, R);
+    case TRuleNo::班级指定周日节预排: return H(s.EV指定周日节预排, R);
+    case TRuleNo::班级指定日节不排: return s.EV指定日节不排;
+    case TRuleNo::班级非法空课尽量少:
+      for (const TEVHaonao &p : s.EV非法空课尽量少) sum.Plus(p, Y);
+      return sum;
+    case TRuleNo::班级课性周期影响均衡:
+      for (const TEVHaonao &p : s.EV课性周期影响均衡) sum.Plus(p, Y);
+      return sum;
+    case TRuleNo::班级课负周期影响均衡: return H(s.EV课负周期影响均衡, Y);
+    case TRuleNo::班级前后节互斥科目对: return H(s.EV前后节互斥科目对, Y);
+    case TRuleNo::班级科目前后节次不相邻: return s.EV科目前后节次不相邻;
+    case TRuleNo::班级科目一天半天不相容: return s.EV科目一天半天不相容;
+    default: break;
+  }
+  ADD_FAILURE() << "not a class-side rule: " << static_cast<int>(r);
+  return sum;
+}
+
+}  // namespace vito_world
+
+TEVGeneral VitoClassRuleTotal(const THITO &t, TRuleNo r) {
+  TEVGeneral sum;
+  for (const auto &s : t.HITBans) sum.Plus(vito_world::ClassRule(*s, r), s->Weight());
+  return sum;
+}
+
 TEVGeneral VitoClassTotal(const THITO &t) {
   TEVGeneral sum;
   for (const auto &s : t.HITBans) sum.Plus(s->EVTotal, s->Weight());
@@ -143,9 +189,10 @@ std::vector<THITField> VitoFields(const THITO &t) {
   };
   for (const THITField &f : all) {
     if (!f.Node) {
-      // Root totals of the class-side rules only; the grand total also holds teachers.
+      // Root totals of the class rules only: the grand total and the totals of the plan-item
+      // rules also hold what teachers hand on.
       if (std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "教师") || std::strstr(f.Name, "资源") ||
-          std::strstr(f.Name, "单时班数"))
+          std::strstr(f.Name, "单时班数") || std::strstr(f.Name, "课素") || std::strstr(f.Name, "科目指定日节不排"))
         continue;
       kept.push_back(f);
     } else if (classSide(f.Node) || classSide(f.Node->HITStation)) {
