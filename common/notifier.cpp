@@ -15,6 +15,15 @@ void TStderrNotifier::Notify(TNotifyKind, const QString &caption, const QString 
   std::fflush(stderr);
 }
 
+TAskAnswer CautiousAnswer(TAskButtons buttons) {
+  return buttons == TAskButtons::YesNo ? TAskAnswer::No : TAskAnswer::Cancel;
+}
+
+TAskAnswer TNotifier::Ask(TNotifyKind kind, const QString &caption, const QString &text, TAskButtons buttons) {
+  Notify(kind, caption, text);
+  return CautiousAnswer(buttons);
+}
+
 TNotifier &GetNotifier() { return *GCurrentNotifier; }
 
 TNotifier *SetNotifier(TNotifier *n) {

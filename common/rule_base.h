@@ -19,7 +19,8 @@
 #include "common/enums.h"
 #include "common/eval_values.h"
 #include "common/rule_setting_part.h"
-#include "engine/engine_contract.h"
+
+class TVITO;  // the delta tree of one move, built by the engine
 
 // Identifies a rule class: the key of the manager's map and of the task's rule settings.
 using TRuleClass = std::type_index;

@@ -11,9 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// General format with up to 15 significant digits and "." as decimal point (3, 2.5).
-QString NumberText(double v) { return QString::number(v, 'g', 15); }
-
 // The item and the rule a gate belongs to, for messages.
 QString GateOwnerText(const TRule &Rule, const QString &ItemName) {
   return ItemName.isEmpty() ? Rule.Name() : ItemName + u" / "_s + Rule.Name();

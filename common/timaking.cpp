@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 TTimaking TTimaking::Create(T012 _NXH, int _ddnum, const std::vector<QString> &DayIDArray,
                             const std::vector<QString> &DayTitleArray) {
-  if (_NXH < 0 || _NXH > 2 || _ddnum < 1 || _ddnum > 127) ZoRaise(u"TTimaking.Create"_s);
+  if (_NXH < 0 || _NXH > 2 || _ddnum < 1 || _ddnum > KMaxCycleDays) ZoRaise(u"TTimaking.Create"_s);
   TTimaking t;
   t.FNXH = _NXH;
   t.F周数 = _NXH == 2 ? 2 : 1;
@@ -28,8 +28,9 @@ TTimaking TTimaking::Create(T012 _NXH, int _ddnum, const std::vector<QString> &D
 
 void TTimaking::Decide一天节数MAPN(int numM, int numA, int numP, int numN) {
   const int total = numM + numA + numP + numN;
-  if (numM < 0 || numA < 0 || numP < 0 || numN < 0 || total < 1 || total > 127)
-    ZoRaise(u"TTimaking.Decide一天节数MAPN"_s);
+  if (numM < 0 || numA < 0 || numP < 0 || numN < 0 || total < 1 || total > KMaxPeriodsPerDay)
+    ZoRaise(u"TTimaking.Decide一天节数MAPN: 早 %1、上午 %2、下午 %3、晚 %4 节，一天须有 1 到 %5 节"_s
+                .arg(numM).arg(numA).arg(numP).arg(numN).arg(KMaxPeriodsPerDay));
   F一天节数SArray[SType::M] = static_cast<uint8_t>(numM);
   F一天节数SArray[SType::A] = static_cast<uint8_t>(numA);
   F一天节数SArray[SType::P] = static_cast<uint8_t>(numP);

@@ -15,6 +15,12 @@
 #include "common/day_period.h"
 #include "common/enums.h"
 
+// Most days in one week of a cycle (day indexes are signed bytes).
+inline constexpr int KMaxCycleDays = 127;
+// Most periods a day: a day-period's join code writes the period in two digits, so a
+// hundredth period would make a task that saves but never opens again.
+inline constexpr int KMaxPeriodsPerDay = 100;
+
 struct TTimaking {
   T012 FNXH = 1;        // 0 temporary N days, 1 weekly, 2 odd and even weeks
   int8_t F周数 = 1;     // 2 for odd and even weeks, else 1
@@ -65,12 +71,12 @@ struct TTimaking {
   TArrayEx<int8_t> FHIndexs师同嫌;  // set by the caller; the calendar keeps a copy
 
   // Raises "TTimaking.Create" for a cycle kind outside 0..2 or a day count outside
-  // 1..127. Day IDs and titles are cut or padded to the day count.
+  // 1..KMaxCycleDays. Day IDs and titles are cut or padded to the day count.
   static TTimaking Create(T012 _NXH, int _ddnum, const std::vector<QString> &DayIDArray,
                           const std::vector<QString> &DayTitleArray);
 
   // Raises "TTimaking.Decide一天节数MAPN" for a negative count or a day of no period or
-  // of more than 127 periods.
+  // of more than KMaxPeriodsPerDay periods; the message gives the counts.
   void Decide一天节数MAPN(int numM, int numA, int numP, int numN);
   void DecideDAP正补表By补课日次(const QString &fnsA, const QString &fnsP);
   void DecideDAP正补表By补课日次(const std::vector<TAPArray<bool>> &dArray_APBools);

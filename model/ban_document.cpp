@@ -45,11 +45,11 @@ TBan::TSeedInfo TBan::TSeedInfo::Create(const ordered_json &jo) {
   CheckBanName(s.name, KRead);
   const QString where = s.name + u"."_s;
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KRead, where);
-  s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KRead, where));
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KRead, [](const QString &t) { return DGType::FNSTo(t); });
   const QString grade = TJosnRead::Text(jo, u"Grade"_s, KRead, where);
-  if (!grade.isEmpty()) s.Grade = TGrade::GetItem(grade);
+  if (!grade.isEmpty()) s.Grade = TJosnRead::Value(u"Grade"_s, grade, [&] { return TGrade::GetItem(grade); });
   const QString xiao = TJosnRead::Text(jo, u"Xiao"_s, KRead, where);
-  if (!xiao.isEmpty()) s.Xiao = TXiao::GetItem(xiao);
+  if (!xiao.isEmpty()) s.Xiao = TJosnRead::Value(u"Xiao"_s, xiao, [&] { return TXiao::GetItem(xiao); });
   const QString zhuren = TJosnRead::Text(jo, u"Zhuren"_s, KRead, where);
   if (!zhuren.isEmpty()) TTeacher::TryGetItem(zhuren, s.Zhuren);
   if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KRead)) {
@@ -75,25 +75,23 @@ TBan::TSeedInfo TBan::TSeedInfo::Create(int NTKBanIndex) {
 
 void TBan::CreateItemsFromJosn(const ordered_json &joArray) {
   CheckArray(joArray, KRead);
-  for (const ordered_json &jo : joArray) new TBan(TSeedInfo::Create(jo));
+  TJosnRead::ForEachItem(joArray, u"Bans"_s, [](const ordered_json &jo) { new TBan(TSeedInfo::Create(jo)); });
 }
 
 void TBan::LoadsFromJosn_个设预排个设不排(const ordered_json &joArray) {
   CheckArray(joArray, KReadLater);
-  for (const ordered_json &jo : joArray) {
-    TBan *b = GetItem(TJosnRead::Text(jo, u"Name"_s, KReadLater));
+  TJosnRead::ForEachItem(joArray, u"Bans"_s, [](const ordered_json &jo) {
+    TBan *b = TJosnRead::TextTo(jo, u"Name"_s, KReadLater, [](const QString &n) { return GetItem(n); });
     const QString where = b->FName + u"."_s;
-    const QString pre = TJosnRead::Text(jo, u"RG个设预排"_s, KReadLater, where);
-    if (!pre.isEmpty()) b->FRG个设预排表->ReadFromFNS(pre);
-    const QString blk = TJosnRead::Text(jo, u"RG个设不排"_s, KReadLater, where);
-    if (!blk.isEmpty()) b->FRG个设不排表->ReadFromFNS(blk);
+    TJosnRead::GridText(jo, u"RG个设预排"_s, KReadLater, where, *b->FRG个设预排表);
+    TJosnRead::GridText(jo, u"RG个设不排"_s, KReadLater, where, *b->FRG个设不排表);
     for (int l = 1; l <= 4; ++l) {
       const ordered_json *o = TJosnRead::Member(jo, RunBlockKey(l), KReadLater);
       if (!o) continue;
       if (!o->is_object()) TJosnRead::Refuse(KReadLater, where + RunBlockKey(l), u"不是对象"_s);
-      b->FRG指定时间不排节连个设[l]->ReadFromJosn(*o);
+      TJosnRead::Value(RunBlockKey(l), TJosnRead::Quote(*o), [&] { b->FRG指定时间不排节连个设[l]->ReadFromJosn(*o); });
     }
-  }
+  });
 }
 
 ordered_json TBan::WriteItemsToJosnArray() {

@@ -56,29 +56,11 @@ void TBan::战阵收场() {
 }
 
 TWDHValue TBan::Calc预排组个叠加(int w, int d, int h) const {
-  const TWDHValue *own = nullptr;
-  FRG个设预排表->CheckWDH(w, d, h, own);
-  TPrearrOverlay overlay(*own);
-  for (const TBanGroup *g : FBanGroups) {
-    const TWDHValue *gv = nullptr;
-    if (!g->FRG组设预排表->CheckWDH(w, d, h, gv)) continue;
-    if (CheckObjectInArray(this, g->FRG组设预排例外表->GetDHWAArray(d, h)[static_cast<size_t>(w)])) continue;
-    overlay.Merge(*gv);
-    if (overlay.Done()) break;
-  }
-  return overlay.Result();
+  return OverlayGroupPrearrs(this, *FRG个设预排表, FBanGroups, w, d, h);
 }
 
 EType TBan::Calc不排组个叠加(int d, int h) const {
-  EType g = EType::G;
-  for (const TBanGroup *grp : FBanGroups) {
-    TYR yr = EType::G;
-    if (!grp->FRG组设不排表->CheckDH(d, h, yr)) continue;
-    if (CheckObjectInArray(this, grp->FRG组设不排例外表->GetDHVAsArray(d, h))) continue;
-    if (g == EType::G) g = yr;
-    else if (g == EType::Y && yr == EType::R) g = EType::R;
-  }
-  return ETypeHelper::Overlay(FRG个设不排表->GetDH(d, h), g);
+  return OverlayGroupBlocks(this, *FRG个设不排表, FBanGroups, d, h);
 }
 
 void TBan::临阵On_课性课负累计Get() {

@@ -51,16 +51,18 @@ TCourse::TSeedInfo TCourse::TSeedInfo::Create(const ordered_json &jo) {
   CheckCourseName(s.name, KReadRoutine);
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KReadRoutine);
   s.SimplestName = TJosnRead::Text(jo, u"SimplestName"_s, KReadRoutine);
-  s.Kexs_DG[TKex::文] = DGType::FNSTo(TJosnRead::Text(jo, u"DG文"_s, KReadRoutine));
-  s.Kexs_DG[TKex::理] = DGType::FNSTo(TJosnRead::Text(jo, u"DG理"_s, KReadRoutine));
-  s.Kexs_DG[TKex::体] = DGType::FNSTo(TJosnRead::Text(jo, u"DG体"_s, KReadRoutine));
-  s.Kexs_DG[TKex::趣] = DGType::FNSTo(TJosnRead::Text(jo, u"DG趣"_s, KReadRoutine));
+  const auto dg = [](const QString &t) { return DGType::FNSTo(t); };
+  s.Kexs_DG[TKex::文] = TJosnRead::TextTo(jo, u"DG文"_s, KReadRoutine, dg);
+  s.Kexs_DG[TKex::理] = TJosnRead::TextTo(jo, u"DG理"_s, KReadRoutine, dg);
+  s.Kexs_DG[TKex::体] = TJosnRead::TextTo(jo, u"DG体"_s, KReadRoutine, dg);
+  s.Kexs_DG[TKex::趣] = TJosnRead::TextTo(jo, u"DG趣"_s, KReadRoutine, dg);
   if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KReadRoutine)) {
     if (!c->is_number_integer()) TJosnRead::Refuse(KReadRoutine, u"HLC"_s, u"is no integer"_s);
     s.HLC = static_cast<TColor>(c->get<long long>());
   }
-  s.RG单时班数上限 = TRuleGate::FNSTo(CourseGateRule(), TJosnRead::Text(jo, u"RG单时班数上限"_s, KReadRoutine),
-                                   s.name);
+  s.RG单时班数上限 = TJosnRead::TextTo(jo, u"RG单时班数上限"_s, KReadRoutine, [&](const QString &t) {
+    return TRuleGate::FNSTo(CourseGateRule(), t, s.name);
+  });
   return s;
 }
 
@@ -492,21 +494,23 @@ void TCourse::HLCClear() {
 
 void TCourse::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Courses"_s, u"is no array"_s);
-  for (const ordered_json &jo : joArray) {
+  TJosnRead::ForEachItem(joArray, u"Courses"_s, [](const ordered_json &jo) {
     auto *c = new TCourse(TSeedInfo::Create(jo));
-    const QString fns = TJosnRead::Text(jo, u"RG统设不排"_s, KReadRoutine);
-    if (!fns.isEmpty()) c->FRG统设不排表->ReadFromFNS(fns);
-  }
+    TJosnRead::TextTo(jo, u"RG统设不排"_s, KReadRoutine, [c](const QString &fns) {
+      if (!fns.isEmpty()) c->FRG统设不排表->ReadFromFNS(fns);
+    });
+  });
 }
 
 void TCourse::LoadsFromJosn_统设不排例外(const ordered_json &joArray) {
   const QString routine = u"TCourse.LoadsFromJosn_统设不排例外"_s;
   if (!joArray.is_array()) TJosnRead::Refuse(routine, u"Courses"_s, u"is no array"_s);
-  for (const ordered_json &jo : joArray) {
-    TCourse *c = GetItem(TJosnRead::Text(jo, u"Name"_s, routine));
-    const QString fns = TJosnRead::Text(jo, u"RG统设不排例外"_s, routine);
-    if (!fns.isEmpty()) c->FRG统设不排例外表->ReadFromFNS(fns);
-  }
+  TJosnRead::ForEachItem(joArray, u"Courses"_s, [&](const ordered_json &jo) {
+    TCourse *c = TJosnRead::TextTo(jo, u"Name"_s, routine, [](const QString &n) { return GetItem(n); });
+    TJosnRead::TextTo(jo, u"RG统设不排例外"_s, routine, [c](const QString &fns) {
+      if (!fns.isEmpty()) c->FRG统设不排例外表->ReadFromFNS(fns);
+    });
+  });
 }
 
 ordered_json TCourse::WriteItemsToJosnArray() {

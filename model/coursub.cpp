@@ -52,8 +52,8 @@ TCoursub::TSeedInfo TCoursub::TSeedInfo::Create(const ordered_json &jo) {
   const QString courseName = dash < 0 ? name : name.left(dash);
   s.Ext = dash < 0 ? QString() : name.mid(dash + 1);
   if (dash >= 0) CheckExt(name, s.Ext, KReadRoutine);
-  s.Course = TCourse::GetItem(courseName);
-  s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KReadRoutine));
+  s.Course = TJosnRead::Value(u"Name"_s, name, [&] { return TCourse::GetItem(courseName); });
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KReadRoutine, [](const QString &t) { return DGType::FNSTo(t); });
   s.GH12有权[1] = ReadBool(jo, u"GH1");
   s.GH12有权[2] = ReadBool(jo, u"GH2");
   s.LPE = ReadBool(jo, u"LPE");
@@ -168,18 +168,18 @@ void TCoursub::战阵收场() { FRG不排表.reset(); }
 
 void TCoursub::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Coursubs"_s, u"is no array"_s);
-  for (const ordered_json &jo : joArray) {
+  TJosnRead::ForEachItem(joArray, u"Coursubs"_s, [](const ordered_json &jo) {
     auto *cs = new TCoursub(TSeedInfo::Create(jo));
     const QString fns = TJosnRead::Text(jo, u"RG分设不排"_s, KReadRoutine);
-    if (fns.isEmpty()) continue;
+    if (fns.isEmpty()) return;
     if (cs->FRG分设不排表) {
-      cs->FRG分设不排表->ReadFromFNS(fns);
+      TJosnRead::Value(u"RG分设不排"_s, fns, [&] { cs->FRG分设不排表->ReadFromFNS(fns); });
     } else {
       // The void subdivision has no grid of its own; its subject's grid holds its times.
       qWarning().noquote() << u"TCoursub.CreateItemsFromJosn: ignored \"RG分设不排\" of the void subdivision "_s
                                   + cs->Name();
     }
-  }
+  });
 }
 
 ordered_json TCoursub::WriteItemsToJosnArray() {

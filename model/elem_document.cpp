@@ -105,31 +105,32 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
     if (sub == s.Course->FExts_Coursub.constEnd()) TJosnRead::Refuse(KReadRoutine, u"Coursub"_s, coursub);
     s.Coursub = sub.value();
   }
-  s.Bans = TBan::ToItemArray(TJosnRead::Text(jo, u"Bans"_s, KReadRoutine), u',');
-  s.Teachers = TTeacher::ToItemArray(TJosnRead::Text(jo, u"Teachers"_s, KReadRoutine), u',');
-  s.ResNeeds = StringToResNeeds(TJosnRead::Text(jo, u"ResNeeds"_s, KReadRoutine));
+  s.Bans = TJosnRead::TextTo(jo, u"Bans"_s, KReadRoutine, [](const QString &t) { return TBan::ToItemArray(t, u','); });
+  s.Teachers = TJosnRead::TextTo(jo, u"Teachers"_s, KReadRoutine,
+                                 [](const QString &t) { return TTeacher::ToItemArray(t, u','); });
+  s.ResNeeds = TJosnRead::TextTo(jo, u"ResNeeds"_s, KReadRoutine, [](const QString &t) { return StringToResNeeds(t); });
+  const auto counts = [nw](const QString &t) { return TWTASInt::FNSTo(nw, t); };
   for (QType q : AllQTypes) {
-    if (c.QArray_Checked()[q]) s.课节数[q] = TWTASInt::FNSTo(nw, TJosnRead::Text(jo, CountKey(q), KReadRoutine));
+    if (c.QArray_Checked()[q]) s.课节数[q] = TJosnRead::TextTo(jo, CountKey(q), KReadRoutine, counts);
     for (int l = 2; l <= 4; ++l)
       if (inst.FLLLEnabled[q][l] && c.QArray_Checked()[q])
-        s.课多节连数[q][l] = TWTASInt::FNSTo(nw, TJosnRead::Text(jo, RunKey(q, l), KReadRoutine));
+        s.课多节连数[q][l] = TJosnRead::TextTo(jo, RunKey(q, l), KReadRoutine, counts);
   }
   const QString item = s.Course->Name();
-  s.RG一天半天不多堂 =
-      TRuleGate::FNSTo(Rule一天半天不多堂(), TJosnRead::Text(jo, u"RG一天半天不多堂"_s, KReadRoutine), item);
-  s.RG一周安排天数 =
-      TRuleGate::FNSTo(Rule一周安排天数(), TJosnRead::Text(jo, u"RG一周安排天数"_s, KReadRoutine), item);
-  s.RG一天安排节数上限 = TRuleGate::FNSTo(Rule一天安排节数上限(),
-                                          TJosnRead::Text(jo, u"RG一天安排节数上限"_s, KReadRoutine), item);
-  s.RG一天安排节数下限 = TRuleGate::FNSTo(Rule一天安排节数下限(),
-                                          TJosnRead::Text(jo, u"RG一天安排节数下限"_s, KReadRoutine), item);
+  const auto gate = [&](const QString &key, const TRule &rule) {
+    return TJosnRead::TextTo(jo, key, KReadRoutine, [&](const QString &t) { return TRuleGate::FNSTo(rule, t, item); });
+  };
+  s.RG一天半天不多堂 = gate(u"RG一天半天不多堂"_s, Rule一天半天不多堂());
+  s.RG一周安排天数 = gate(u"RG一周安排天数"_s, Rule一周安排天数());
+  s.RG一天安排节数上限 = gate(u"RG一天安排节数上限"_s, Rule一天安排节数上限());
+  s.RG一天安排节数下限 = gate(u"RG一天安排节数下限"_s, Rule一天安排节数下限());
   return new TElem(s);
 }
 
 void TElem::CreateItemsFromJosn(const ordered_json &joArray) {
   if (joArray.is_null()) return;
   if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Elems"_s, u"is no array"_s);
-  for (const ordered_json &jo : joArray) CreateFromJosn(jo);
+  TJosnRead::ForEachItem(joArray, u"Elems"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 
 void RegisterDocSectionElems() {

@@ -27,6 +27,15 @@ std::string U8(const QString &s) { return s.toStdString(); }
 TNameCheck BanGroupNameRule(const QString &name) { return CheckEntityName(name, 1, 20, false); }
 TNameCheck TeacherGroupNameRule(const QString &name) { return CheckEntityName(name, 1, 20, true); }
 
+// The pre-arrangement and blocked-time grids a class or teacher group item holds.
+template <class Group>
+void ReadGroupGrids(const ordered_json &jo, const QString &routine, Group &g) {
+  TJosnRead::GridText(jo, u"RG组设预排"_s, routine, QString(), *g.FRG组设预排表);
+  TJosnRead::GridText(jo, u"RG组设预排例外"_s, routine, QString(), *g.FRG组设预排例外表);
+  TJosnRead::GridText(jo, u"RG组设不排"_s, routine, QString(), *g.FRG组设不排表);
+  TJosnRead::GridText(jo, u"RG组设不排例外"_s, routine, QString(), *g.FRG组设不排例外表);
+}
+
 template <class T>
 bool Listed(const std::vector<TObjectRef> &objs, const T *obj) {
   return std::find(objs.begin(), objs.end(), static_cast<TObjectRef>(const_cast<T *>(obj))) != objs.end();
@@ -209,36 +218,38 @@ TBanGroup *TBanGroup::CreateFromJosn(const ordered_json &jo) {
   const QString routine = u"TBanGroup.CreateFromJosn"_s;
   const QString nameSpecified = TJosnRead::Text(jo, u"NameSpecified"_s, routine);
   if (!nameSpecified.isEmpty()) CheckReadName(BanGroupNameRule(nameSpecified), nameSpecified, routine);
-  const TBGK gk = TBGKHelper::FNSTo(TJosnRead::Text(jo, u"GroupKind"_s, routine));
+  const TBGK gk = TJosnRead::TextTo(jo, u"GroupKind"_s, routine, [](const QString &t) { return TBGKHelper::FNSTo(t); });
   const QString parm = TJosnRead::Text(jo, u"GKPARM"_s, routine);
+  // What the kind's parameter names is looked up first, so that a refusal names it.
+  TXiao *xiao = nullptr;
+  TGrade *grade = nullptr;
+  std::vector<TBan *> members;
+  TJosnRead::Value(u"GKPARM"_s, parm, [&] {
+    if (gk == TBGK::bgkXiao) xiao = TXiao::GetItem(parm);
+    if (gk == TBGK::bgkGrade) grade = TGrade::GetItem(parm);
+    if (gk == TBGK::bgkCustom) members = TBan::ToItemArray(parm, u',');
+  });
   TBanGroup *g = nullptr;
   switch (gk) {
     case TBGK::bgkAll: g = CreateOfGKAll(nameSpecified); break;
-    case TBGK::bgkXiao: g = CreateOfGKXiao(nameSpecified, TXiao::GetItem(parm)); break;
-    case TBGK::bgkGrade: g = CreateOfGKGrade(nameSpecified, TGrade::GetItem(parm)); break;
-    case TBGK::bgkCustom: g = CreateOfGKCustom(nameSpecified, TBan::ToItemArray(parm, u',')); break;
+    case TBGK::bgkXiao: g = CreateOfGKXiao(nameSpecified, xiao); break;
+    case TBGK::bgkGrade: g = CreateOfGKGrade(nameSpecified, grade); break;
+    case TBGK::bgkCustom: g = CreateOfGKCustom(nameSpecified, members); break;
   }
-  QString fns = TJosnRead::Text(jo, u"RG组设预排"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设预排表->ReadFromFNS(fns);
-  fns = TJosnRead::Text(jo, u"RG组设预排例外"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设预排例外表->ReadFromFNS(fns);
-  fns = TJosnRead::Text(jo, u"RG组设不排"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设不排表->ReadFromFNS(fns);
-  fns = TJosnRead::Text(jo, u"RG组设不排例外"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设不排例外表->ReadFromFNS(fns);
+  ReadGroupGrids(jo, routine, *g);
   for (int lll = 1; lll <= 4; ++lll) {
     const QString n = QString::number(lll);
-    if (const ordered_json *ext = TJosnRead::Member(jo, u"RG不排节连组设"_s + n, routine))
-      g->FRG指定时间不排节连组设[lll]->ReadFromJosn(*ext);
-    fns = TJosnRead::Text(jo, u"RG不排节连组设例外"_s + n, routine);
-    if (!fns.isEmpty()) g->FRG指定时间不排节连组设例外[lll]->ReadFromFNS(fns);
+    const QString extKey = u"RG不排节连组设"_s + n;
+    if (const ordered_json *ext = TJosnRead::Member(jo, extKey, routine))
+      TJosnRead::Value(extKey, TJosnRead::Quote(*ext), [&] { g->FRG指定时间不排节连组设[lll]->ReadFromJosn(*ext); });
+    TJosnRead::GridText(jo, u"RG不排节连组设例外"_s + n, routine, QString(), *g->FRG指定时间不排节连组设例外[lll]);
   }
   return g;
 }
 
 void TBanGroup::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array()) TJosnRead::Refuse(u"TBanGroup.CreateItemsFromJosn"_s, u"BanGroups"_s, u"is no array"_s);
-  for (const ordered_json &jo : joArray) CreateFromJosn(jo);
+  TJosnRead::ForEachItem(joArray, u"BanGroups"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 
 ordered_json TBanGroup::WriteItemsToJosnArray() {
@@ -472,32 +483,36 @@ TTeacherGroup *TTeacherGroup::CreateFromJosn(const ordered_json &jo) {
   const QString routine = u"TTeacherGroup.CreateFromJosn"_s;
   const QString nameSpecified = TJosnRead::Text(jo, u"NameSpecified"_s, routine);
   if (!nameSpecified.isEmpty()) CheckReadName(TeacherGroupNameRule(nameSpecified), nameSpecified, routine);
-  const TTGK gk = TTGKHelper::FNSTo(TJosnRead::Text(jo, u"GroupKind"_s, routine));
+  const TTGK gk = TJosnRead::TextTo(jo, u"GroupKind"_s, routine, [](const QString &t) { return TTGKHelper::FNSTo(t); });
   const QString parm = TJosnRead::Text(jo, u"GKPARM"_s, routine);
+  // What the kind's parameter names is looked up first, so that a refusal names it.
+  TGrade *grade = nullptr;
+  TCourse *course = nullptr;
+  TCoursub *coursub = nullptr;
+  std::vector<TTeacher *> members;
+  TJosnRead::Value(u"GKPARM"_s, parm, [&] {
+    if (gk == TTGK::tgkGrade) grade = TGrade::GetItem(parm);
+    if (gk == TTGK::tgkCourse) course = TCourse::GetItem(parm);
+    if (gk == TTGK::tgkCoursub) coursub = TCoursub::GetItem(parm);
+    if (gk == TTGK::tgkCustom) members = TTeacher::ToItemArray(parm, u',');
+  });
   TTeacherGroup *g = nullptr;
   switch (gk) {
     case TTGK::tgkAll: g = CreateOfGKAll(nameSpecified); break;
     case TTGK::tgkZhuren: g = CreateOfGKZhuren(nameSpecified); break;
-    case TTGK::tgkGrade: g = CreateOfGKGrade(nameSpecified, TGrade::GetItem(parm)); break;
-    case TTGK::tgkCourse: g = CreateOfGKCourse(nameSpecified, TCourse::GetItem(parm)); break;
-    case TTGK::tgkCoursub: g = CreateOfGKCoursub(nameSpecified, TCoursub::GetItem(parm)); break;
-    case TTGK::tgkCustom: g = CreateOfGKCustom(nameSpecified, TTeacher::ToItemArray(parm, u',')); break;
+    case TTGK::tgkGrade: g = CreateOfGKGrade(nameSpecified, grade); break;
+    case TTGK::tgkCourse: g = CreateOfGKCourse(nameSpecified, course); break;
+    case TTGK::tgkCoursub: g = CreateOfGKCoursub(nameSpecified, coursub); break;
+    case TTGK::tgkCustom: g = CreateOfGKCustom(nameSpecified, members); break;
   }
-  QString fns = TJosnRead::Text(jo, u"RG组设预排"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设预排表->ReadFromFNS(fns);
-  fns = TJosnRead::Text(jo, u"RG组设预排例外"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设预排例外表->ReadFromFNS(fns);
-  fns = TJosnRead::Text(jo, u"RG组设不排"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设不排表->ReadFromFNS(fns);
-  fns = TJosnRead::Text(jo, u"RG组设不排例外"_s, routine);
-  if (!fns.isEmpty()) g->FRG组设不排例外表->ReadFromFNS(fns);
+  ReadGroupGrids(jo, routine, *g);
   return g;
 }
 
 void TTeacherGroup::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array())
     TJosnRead::Refuse(u"TTeacherGroup.CreateItemsFromJosn"_s, u"TeacherGroups"_s, u"is no array"_s);
-  for (const ordered_json &jo : joArray) CreateFromJosn(jo);
+  TJosnRead::ForEachItem(joArray, u"TeacherGroups"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 
 ordered_json TTeacherGroup::WriteItemsToJosnArray() {

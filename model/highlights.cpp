@@ -220,15 +220,15 @@ void TRemarks::ReadFromJosn(const ordered_json &jo) {
   const QString routine = u"TRemarks.ReadFromJosn"_s;
   if (!jo.is_array()) ZoRaise(routine);
   std::vector<std::pair<QString, QString>> read;
-  for (const ordered_json &e : jo) {
-    if (!e.is_object()) ZoRaise(routine);
+  TJosnRead::ForEachItem(jo, u"Remarks"_s, [&](const ordered_json &e) {
+    if (!e.is_object()) ZoRaise(routine + u": 不是对象"_s);
     QString id = TJosnRead::Text(e, u"ID"_s, routine);
     QString content = TJosnRead::Text(e, u"Content"_s, routine);
-    if (ContainsKey(id)) ZoRaise(routine);
-    for (const auto &r : read)
-      if (r.first == id) ZoRaise(routine);
+    bool repeated = ContainsKey(id);
+    for (const auto &r : read) repeated = repeated || r.first == id;
+    if (repeated) TJosnRead::RefuseValue(u"ID"_s, id, routine + u": 重复的备注"_s);
     read.emplace_back(std::move(id), std::move(content));
-  }
+  });
   for (auto &r : read) FItems.push_back(std::move(r));
 }
 

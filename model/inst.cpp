@@ -88,18 +88,11 @@ void TInst::FreeContent() {
 }
 
 void TInst::Clear() {
-  TInst *prev = GInst;
-  GInst = this;
-  try {
-    if (FThescened) 战阵收场();
-    // The highlight index empties itself: each entity leaves it when freed.
-    FreeContent();
-  } catch (...) {
-    GInst = prev;
-    throw;
-  }
+  TInstCurrentGuard current(this);
+  if (FThescened) 战阵收场();
+  // The highlight index empties itself: each entity leaves it when freed.
+  FreeContent();
   FWADArray_周期影响波单元.clear();
-  GInst = prev;
 }
 
 void TInst::Clear_PattsParkets() {
@@ -107,16 +100,15 @@ void TInst::Clear_PattsParkets() {
 }
 
 std::unique_ptr<TInst> TInst::Build(const std::function<void(TInst &)> &f) {
-  TInst *prev = GInst;
+  TInstCurrentGuard before(GInst);
   auto inst = std::make_unique<TInst>();
   try {
     f(*inst);
   } catch (...) {
-    GInst = inst.get();
-    inst.reset();
-    GInst = prev;
+    inst.reset();  // the destructor makes the half-built task current while it frees it
     throw;
   }
+  before.Release();  // the new task stays current
   return inst;
 }
 
@@ -153,13 +145,11 @@ std::unique_ptr<TInst> TInst::CreateFromJosn调整(const nlohmann::ordered_json 
 }
 
 void TInst::ReloadFromJosn(const nlohmann::ordered_json &jo) {
-  TInst *prev = GInst;
+  TInstCurrentGuard before(GInst);
   std::unique_ptr<TInst> fresh = Build([&](TInst &t) { t.LoadFromJosn(jo); });
   SwapContent(*fresh);
   // The fresh instance now holds the old content and frees it with itself current.
-  GInst = fresh.get();
   fresh.reset();
-  GInst = prev;
 }
 
 void TInst::SwapContent(TInst &o) noexcept {

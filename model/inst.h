@@ -295,3 +295,22 @@ private:
 
 // The current task, or nil.
 extern TInst *GInst;
+
+// Makes a task current for a scope: the task current before is current again when the
+// guard ends, on an exception too. Release ends the guard early, leaving current
+// whatever task is current then (a constructor that made its new task current).
+class TInstCurrentGuard {
+public:
+  explicit TInstCurrentGuard(TInst *inst) noexcept : FPrev(GInst) { GInst = inst; }
+  ~TInstCurrentGuard() {
+    if (FArmed) GInst = FPrev;
+  }
+  TInstCurrentGuard(const TInstCurrentGuard &) = delete;
+  TInstCurrentGuard &operator=(const TInstCurrentGuard &) = delete;
+
+  void Release() noexcept { FArmed = false; }
+
+private:
+  TInst *FPrev;
+  bool FArmed = true;
+};

@@ -31,12 +31,14 @@ TRes::TSeedInfo TRes::TSeedInfo::Create(const ordered_json &jo) {
   TError2 why;
   if (!UISCheck_Name(s.Name, why)) RefuseReadName(KReadRoutine, s.Name, why.Keynote);
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KReadRoutine);
-  s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KReadRoutine));
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KReadRoutine, [](const QString &t) { return DGType::FNSTo(t); });
   if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KReadRoutine)) {
     if (!c->is_number_integer()) TJosnRead::Refuse(KReadRoutine, u"HLC"_s, u"is no integer"_s);
     s.HLC = static_cast<TColor>(c->get<long long>());
   }
-  s.RG容量上限 = TRuleGate::FNSTo(ResGateRule(), TJosnRead::Text(jo, u"RG容量上限"_s, KReadRoutine), s.Name);
+  s.RG容量上限 = TJosnRead::TextTo(jo, u"RG容量上限"_s, KReadRoutine, [&](const QString &t) {
+    return TRuleGate::FNSTo(ResGateRule(), t, s.Name);
+  });
   return s;
 }
 
@@ -231,11 +233,12 @@ void TRes::RemoveElem(TElem *Elem) { RemoveFromList(FElems, Elem); }
 
 void TRes::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Reses"_s, u"is no array"_s);
-  for (const ordered_json &jo : joArray) {
+  TJosnRead::ForEachItem(joArray, u"Reses"_s, [](const ordered_json &jo) {
     auto *r = new TRes(TSeedInfo::Create(jo));
-    const QString fns = TJosnRead::Text(jo, u"RG不排"_s, KReadRoutine);
-    if (!fns.isEmpty()) r->FRG不排表->ReadFromFNS(fns);
-  }
+    TJosnRead::TextTo(jo, u"RG不排"_s, KReadRoutine, [r](const QString &fns) {
+      if (!fns.isEmpty()) r->FRG不排表->ReadFromFNS(fns);
+    });
+  });
 }
 
 ordered_json TRes::WriteItemsToJosnArray() {

@@ -111,7 +111,11 @@ void ReadSection(TDocSection s, TPass pass, const json &jo) {
     return;
   }
   if (h->Prepare) h->Prepare();
-  if (h->Read) h->Read(value);
+  if (!h->Read) return;
+  // The item sections name the item that failed; a text section names its text.
+  if (!DocSectionIsString(s) || !value.is_string()) return h->Read(value);
+  const QString text = QString::fromStdString(value.get_ref<const std::string &>());
+  TJosnRead::Value(DocSectionKey(s), text, [&] { h->Read(value); });
 }
 
 json WriteSection(TDocSection s) {
@@ -159,7 +163,7 @@ QString TJosnRead::Text(const json &jo, const QString &key, const QString &routi
                         const QString &where) {
   const json *v = Member(jo, key, routine);
   if (!v) return QString();
-  if (!v->is_string()) Refuse(routine, where + key, u"不是文本"_s);
+  if (!v->is_string()) Refuse(routine, where + key, u"= "_s + Quote(*v) + u" 不是文本"_s);
   return QString::fromStdString(v->get_ref<const std::string &>());
 }
 
@@ -167,7 +171,7 @@ bool TJosnRead::Bool(const json &jo, const QString &key, bool def, const QString
                      const QString &where) {
   const json *v = Member(jo, key, routine);
   if (!v) return def;
-  if (!v->is_boolean()) Refuse(routine, where + key, u"不是布尔值"_s);
+  if (!v->is_boolean()) Refuse(routine, where + key, u"= "_s + Quote(*v) + u" 不是布尔值"_s);
   return v->get<bool>();
 }
 
@@ -175,11 +179,53 @@ float TJosnRead::Single(const json &jo, const QString &key, float def, const QSt
                         const QString &where) {
   const json *v = Member(jo, key, routine);
   if (!v) return def;
-  if (!v->is_number()) Refuse(routine, where + key, u"不是数值"_s);
+  if (!v->is_number()) Refuse(routine, where + key, u"= "_s + Quote(*v) + u" 不是数值"_s);
   const double d = v->get<double>();
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-    Refuse(routine, where + key, u"超出范围"_s);
+    Refuse(routine, where + key, u"= "_s + Quote(*v) + u" 超出范围"_s);
   return static_cast<float>(d);
+}
+
+QString TJosnRead::Quote(const json &v) {
+  return Quote(QString::fromStdString(v.dump(-1, ' ', false, json::error_handler_t::replace)));
+}
+
+QString TJosnRead::Quote(const QString &text) {
+  constexpr qsizetype KShown = 60;
+  return text.size() <= KShown ? text : text.left(KShown) + u"…"_s;
+}
+
+QString TJosnRead::ItemLabel(const json &jo) {
+  if (!jo.is_object()) return QString();
+  if (auto it = jo.find("Name"); it != jo.end() && it->is_string() && !it->get_ref<const std::string &>().empty())
+    return Quote(QString::fromStdString(it->get_ref<const std::string &>()));
+  QStringList parts;
+  for (auto it = jo.begin(); it != jo.end() && parts.size() < 2; ++it) {
+    if (!it->is_string() || it.key().starts_with("RG")) continue;
+    const QString text = QString::fromStdString(it->get_ref<const std::string &>());
+    if (!text.isEmpty() && text.size() <= 20) parts.append(text);
+  }
+  return parts.join(u' ');
+}
+
+void TJosnRead::ForEachItem(const json &ja, const QString &section,
+                            const std::function<void(const json &)> &read) {
+  if (!ja.is_array()) ZoRaise(u"\""_s + section + u"\" 不是数组"_s);
+  size_t i = 0;
+  for (const json &jo : ja) {
+    try {
+      read(jo);
+    } catch (const EZoFault &e) {
+      const QString label = ItemLabel(jo);
+      ZoRaise(u"\""_s + section + u"\" 第 %1 项"_s.arg(i + 1) +
+              (label.isEmpty() ? QString() : u"“"_s + label + u"”"_s) + u": "_s + e.message());
+    }
+    ++i;
+  }
+}
+
+void TJosnRead::RefuseValue(const QString &key, const QString &value, const QString &what) {
+  ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what);
 }
 
 // The multi-period switch text.
@@ -214,10 +260,9 @@ TQArray<TLLLArray<bool>> TInst::FNSToLLLEnabled(const QString &fns多节连课En
 
 json TInst::SaveToJosn(bool doBack0) {
   if (!FCalen) ZoRaise(u"TInst.SaveToJosn"_s);
-  TInst *prev = GInst;
-  GInst = this;
   json jo = json::object();
-  try {
+  {
+    TInstCurrentGuard current(this);
     jo["Remarks"] = WriteSection(TDocSection::Remarks);
     jo["SchoolKind"] = Key(TSchoolKindHelper::ToName(FSchoolKind));
     jo["Calen"] = TCalenJosn::SaveToJosn(*FCalen);
@@ -238,11 +283,7 @@ json TInst::SaveToJosn(bool doBack0) {
       const auto s = static_cast<TDocSection>(i);
       jo[Key(DocSectionKey(s))] = WriteSection(s);
     }
-  } catch (...) {
-    GInst = prev;
-    throw;
   }
-  GInst = prev;
   if (doBack0) FBack0AsString = QString::fromStdString(jo.dump());
   return jo;
 }
@@ -254,14 +295,14 @@ void TInst::LoadFromJosn(const json &jo) {
   ReadSection(TDocSection::Remarks, TPass::Read, jo);
   TCalenJosn::CreateFromJosn(jo.at("Calen"));
   Set节次起止时间标签ArrayBySS(TJosnRead::Text(jo, u"SS节次起止时间标签"_s, KLoad));
-  if (TJosnRead::Member(jo, u"多节连课Enabled"_s, KLoad))
-    FLLLEnabled = FNSToLLLEnabled(TJosnRead::Text(jo, u"多节连课Enabled"_s, KLoad));
-  else
-    FLLLEnabled = FNSToLLLEnabled(QString());
+  const QString lll = TJosnRead::Text(jo, u"多节连课Enabled"_s, KLoad);
+  FLLLEnabled = TJosnRead::Value(u"多节连课Enabled"_s, lll, [&] { return FNSToLLLEnabled(lll); });
   GetArray周期影响波单元();
   FCSNEnabled = TJosnRead::Bool(jo, u"CSNEnabled"_s, false, KLoad);
-  F常规节连模式 = TT常规节连模式Helper::IDTo(TJosnRead::Text(jo, u"常规节连模式"_s, KLoad));
-  FSchoolKind = TSchoolKindHelper::NameTo(TJosnRead::Text(jo, u"SchoolKind"_s, KLoad));
+  const QString mode = TJosnRead::Text(jo, u"常规节连模式"_s, KLoad);
+  F常规节连模式 = TJosnRead::Value(u"常规节连模式"_s, mode, [&] { return TT常规节连模式Helper::IDTo(mode); });
+  const QString kind = TJosnRead::Text(jo, u"SchoolKind"_s, KLoad);
+  FSchoolKind = TJosnRead::Value(u"SchoolKind"_s, kind, [&] { return TSchoolKindHelper::NameTo(kind); });
   F班维权重 = TJosnRead::Single(jo, u"班维权重"_s, 0, KLoad);
   F师维权重 = TJosnRead::Single(jo, u"师维权重"_s, 0, KLoad);
   F资维权重 = TJosnRead::Single(jo, u"资维权重"_s, 0, KLoad);
@@ -321,17 +362,8 @@ void TInst::ReadFromJostring_锁定信息(const QString &jos) {
 // Patterns with their pieces.
 
 json TInst::SaveToJosn_PattsParkets() const {
-  TInst *prev = GInst;
-  GInst = const_cast<TInst *>(this);
-  json ja;
-  try {
-    ja = WriteSection(TDocSection::Patts);
-  } catch (...) {
-    GInst = prev;
-    throw;
-  }
-  GInst = prev;
-  return ja;
+  TInstCurrentGuard current(const_cast<TInst *>(this));
+  return WriteSection(TDocSection::Patts);
 }
 
 void TInst::LoadFromJosn_PattsParkets(const json &joPattsParkets) {

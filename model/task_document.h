@@ -9,10 +9,15 @@
 // The document is outside input (local files, archives, the service): every value is
 // type-checked, the required keys and the sections nobody can read yet are checked
 // before anything is built, and a refused document raises EZoFault with a message that
-// names the key ("TInst.LoadFromJosn: …"), or the named fault of the reader that refused
-// the value ("TSchoolKindHelper.NameTo", "TT常规节连模式Helper.IDTo", …).
+// says where: the key ("TInst.LoadFromJosn: …"), or the section's item and the key and
+// value that were refused, followed by the named fault of the reader that refused them
+// ("\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo",
+// "\"Elems\" 第 3 项“语文 高一1班”: \"Teachers\" = \"王五\": TTeacher.GetItem").
 #include <QString>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
+
+#include "common/zo_fault.h"
 
 // Whether the reader reads "Cmxs" (the shell's hidden switch "TCMX加载 " sets it); on by
 // default. A process-wide model setting, so no widget decides what a load keeps.
@@ -33,4 +38,42 @@ struct TJosnRead {
   // A number that fits a Single (finite).
   static float Single(const nlohmann::ordered_json &jo, const QString &key, float def,
                       const QString &routine, const QString &where = QString());
+
+  // Where a refusal happened, so that a user can find it in a large document: every
+  // refusal of a section's item names the section, the item's position (1-based) and
+  // its name, and a refused value names its key and the value.
+  //
+  // A value as refusals quote it: its JSON text, cut after 60 characters.
+  static QString Quote(const nlohmann::ordered_json &v);
+  static QString Quote(const QString &text);
+  // The item's name, or for items without one the first two short texts it holds.
+  static QString ItemLabel(const nlohmann::ordered_json &jo);
+  // Runs read on each item of a section's array in order; an EZoFault it raises is
+  // raised again as "\"<section>\" 第 <n> 项“<label>”: <its message>".
+  static void ForEachItem(const nlohmann::ordered_json &ja, const QString &section,
+                          const std::function<void(const nlohmann::ordered_json &)> &read);
+  // Runs convert on a member's text; an EZoFault it raises is raised again as
+  // "\"<key>\" = \"<value>\": <its message>".
+  template <class F>
+  static auto Value(const QString &key, const QString &value, F &&convert) -> decltype(convert()) {
+    try {
+      return convert();
+    } catch (const EZoFault &e) {
+      RefuseValue(key, value, e.message());
+    }
+  }
+  // The member's text (empty when missing) run through convert(text), refused as Value.
+  template <class F>
+  static auto TextTo(const nlohmann::ordered_json &jo, const QString &key, const QString &routine, F &&convert) {
+    const QString text = Text(jo, key, routine);
+    return Value(key, text, [&] { return convert(text); });
+  }
+  // A time grid's text (FNS) read into grid; an empty or missing text leaves it as it is.
+  template <class Grid>
+  static void GridText(const nlohmann::ordered_json &jo, const QString &key, const QString &routine,
+                       const QString &where, Grid &grid) {
+    const QString fns = Text(jo, key, routine, where);
+    if (!fns.isEmpty()) Value(key, fns, [&] { grid.ReadFromFNS(fns); });
+  }
+  [[noreturn]] static void RefuseValue(const QString &key, const QString &value, const QString &what);
 };

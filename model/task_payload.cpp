@@ -13,9 +13,15 @@ namespace {
 // Task files are at most this large before inflation.
 constexpr qsizetype KMaxPayloadFile = 64 * 1024 * 1024;
 
+// The cap in a message: whole megabytes, or bytes below one.
+QString SizeText(qsizetype bytes) {
+  constexpr qsizetype KMB = 1024 * 1024;
+  return bytes >= KMB && bytes % KMB == 0 ? u"%1 MB"_s.arg(bytes / KMB) : u"%1 字节"_s.arg(bytes);
+}
+
 }  // namespace
 
-bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsizetype maxInflated) {
+bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsizetype maxSize) {
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) {
     error = u"无法初始化解压缩。"_s;
@@ -37,11 +43,9 @@ bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsize
       return false;
     }
     out.append(buf, static_cast<qsizetype>(sizeof buf - zs.avail_out));
-    if (out.size() > maxInflated) {
+    if (out.size() > maxSize) {
       inflateEnd(&zs);
-      error = maxInflated >= 1024 * 1024
-                  ? u"解压后的数据超过 %1 MB 的上限。"_s.arg(maxInflated / (1024 * 1024))
-                  : u"解压后的数据超过 %1 字节的上限。"_s.arg(maxInflated);
+      error = u"解压后的数据超过上限（%1）。"_s.arg(SizeText(maxSize));
       return false;
     }
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
@@ -80,7 +84,8 @@ QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo) {
   return JsonTextToZipPayload(JsonToDocumentText(jo));
 }
 
-bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error, qsizetype maxInflated) {
+bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,
+                          qsizetype maxInflated) {
   QByteArray raw;
   if (!InflatePayload(payload, raw, error, maxInflated)) return false;
   if (raw.size() < 2 || static_cast<uchar>(raw[0]) != 0xFF || static_cast<uchar>(raw[1]) != 0xFE) {
@@ -95,16 +100,6 @@ bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &err
   if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
     for (QChar &c : text) c = QChar(static_cast<char16_t>((c.unicode() >> 8) | (c.unicode() << 8)));
   return true;
-}
-
-bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &error) {
-  try {
-    jo = nlohmann::ordered_json::parse(text.toStdString());
-    return true;
-  } catch (const nlohmann::json::parse_error &e) {
-    error = u"JSON 文本无法解析：%1"_s.arg(QString::fromUtf8(e.what()));
-    return false;
-  }
 }
 
 bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,

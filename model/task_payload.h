@@ -6,6 +6,8 @@
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 
+#include "common/json_text.h"
+
 // Largest inflated payload accepted: a task file is outside input, and a hostile one
 // must not exhaust memory.
 inline constexpr qsizetype KMaxInflatedPayload = 256 * 1024 * 1024;
@@ -20,7 +22,8 @@ QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo);
 // early, or inflates past maxInflated bytes.
 bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error,
                     qsizetype maxInflated = KMaxInflatedPayload);
-// Inflates and decodes a payload into its text; false with a message on bad data.
+// Inflates and decodes a payload into its text; false with a message on bad data or
+// when it inflates to more than maxInflated bytes.
 bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,
                           qsizetype maxInflated = KMaxInflatedPayload);
 // Inflates and parses; false with a message when the data does not inflate or parse.
@@ -28,8 +31,6 @@ bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, 
                          qsizetype maxInflated = KMaxInflatedPayload);
 bool LoadZipJsonFile(const QString &fileName, nlohmann::ordered_json &jo, QString &error);
 
-// Parses a JSON text; false with a message naming the position of the fault.
-bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &error);
 
 // Reads a whole file, refusing one larger than maxSize.
 bool ReadWholeFile(const QString &fileName, qsizetype maxSize, QByteArray &data, QString &error);

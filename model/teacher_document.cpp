@@ -31,14 +31,15 @@ const TRule &R(const TRule *rule) { return GateRule(rule, u"TTeacher.RuleGate"_s
 
 // A gate always written: its text is read whatever it is (missing reads as empty).
 TRuleGate GateAlways(const ordered_json &jo, const QString &key, const TRule *rule, const QString &item) {
-  return TRuleGate::FNSTo(R(rule), TJosnRead::Text(jo, key, KRead, item + u"."_s), item);
+  const QString fns = TJosnRead::Text(jo, key, KRead, item + u"."_s);
+  return TJosnRead::Value(key, fns, [&] { return TRuleGate::FNSTo(R(rule), fns, item); });
 }
 
 // A gate that older documents lack: an empty or missing text is off.
 TRuleGate GateIfPresent(const ordered_json &jo, const QString &key, const TRule *rule, const QString &item) {
   const QString fns = TJosnRead::Text(jo, key, KRead, item + u"."_s);
   if (fns.isEmpty()) return TRuleGate::CreateGreen();
-  return TRuleGate::FNSTo(R(rule), fns, item);
+  return TJosnRead::Value(key, fns, [&] { return TRuleGate::FNSTo(R(rule), fns, item); });
 }
 
 void CheckArray(const ordered_json &ja, const QString &routine) {
@@ -59,7 +60,7 @@ TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(const ordered_json &jo) {
   CheckTeacherName(s.Name, KRead);
   const QString &n = s.Name;
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KRead, n + u"."_s);
-  s.Importance = DGType::FNSTo(TJosnRead::Text(jo, u"Importance"_s, KRead, n + u"."_s));
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KRead, [](const QString &t) { return DGType::FNSTo(t); });
   if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KRead)) {
     if (!c->is_number_integer()) TJosnRead::Refuse(KRead, n + u".HLC"_s, u"不是整数"_s);
     const long long v = c->get<long long>();
@@ -126,18 +127,16 @@ TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(int NTKTeacherIndex) {
 
 void TTeacher::CreateItemsFromJosn(const ordered_json &joArray) {
   CheckArray(joArray, KRead);
-  for (const ordered_json &jo : joArray) new TTeacher(TSeedInfo::Create(jo));
+  TJosnRead::ForEachItem(joArray, u"Teachers"_s, [](const ordered_json &jo) { new TTeacher(TSeedInfo::Create(jo)); });
 }
 
 void TTeacher::LoadsFromJosn_个设预排个设不排(const ordered_json &joArray) {
   CheckArray(joArray, KReadLater);
-  for (const ordered_json &jo : joArray) {
-    TTeacher *t = GetItem(TJosnRead::Text(jo, u"Name"_s, KReadLater));
-    const QString pre = TJosnRead::Text(jo, u"RG个设预排"_s, KReadLater, t->FName + u"."_s);
-    if (!pre.isEmpty()) t->FRG个设预排表->ReadFromFNS(pre);
-    const QString blk = TJosnRead::Text(jo, u"RG个设不排"_s, KReadLater, t->FName + u"."_s);
-    if (!blk.isEmpty()) t->FRG个设不排表->ReadFromFNS(blk);
-  }
+  TJosnRead::ForEachItem(joArray, u"Teachers"_s, [](const ordered_json &jo) {
+    TTeacher *t = TJosnRead::TextTo(jo, u"Name"_s, KReadLater, [](const QString &n) { return GetItem(n); });
+    TJosnRead::GridText(jo, u"RG个设预排"_s, KReadLater, t->FName + u"."_s, *t->FRG个设预排表);
+    TJosnRead::GridText(jo, u"RG个设不排"_s, KReadLater, t->FName + u"."_s, *t->FRG个设不排表);
+  });
 }
 
 ordered_json TTeacher::WriteItemsToJosnArray() {

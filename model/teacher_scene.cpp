@@ -79,29 +79,11 @@ void TTeacher::战阵收场() {
 }
 
 TWDHValue TTeacher::Calc预排组个叠加(int w, int d, int h) const {
-  const TWDHValue *own = nullptr;
-  FRG个设预排表->CheckWDH(w, d, h, own);
-  TPrearrOverlay overlay(*own);
-  for (const TTeacherGroup *g : FTeacherGroups) {
-    const TWDHValue *gv = nullptr;
-    if (!g->FRG组设预排表->CheckWDH(w, d, h, gv)) continue;
-    if (CheckObjectInArray(this, g->FRG组设预排例外表->GetDHWAArray(d, h)[static_cast<size_t>(w)])) continue;
-    overlay.Merge(*gv);
-    if (overlay.Done()) break;
-  }
-  return overlay.Result();
+  return OverlayGroupPrearrs(this, *FRG个设预排表, FTeacherGroups, w, d, h);
 }
 
 EType TTeacher::Calc不排组个叠加(int d, int h) const {
-  EType level = EType::G;
-  for (const TTeacherGroup *g : FTeacherGroups) {
-    TYR yr = EType::G;
-    if (!g->FRG组设不排表->CheckDH(d, h, yr)) continue;
-    if (CheckObjectInArray(this, g->FRG组设不排例外表->GetDHVAsArray(d, h))) continue;
-    if (level == EType::G) level = yr;
-    else if (level == EType::Y && yr == EType::R) level = EType::R;
-  }
-  return ETypeHelper::Overlay(FRG个设不排表->GetDH(d, h), level);
+  return OverlayGroupBlocks(this, *FRG个设不排表, FTeacherGroups, d, h);
 }
 
 void TTeacher::战阵开场_CreateTPGs(TCoursub *Coursub) {

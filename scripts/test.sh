@@ -8,4 +8,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZO_SANITIZE=ON -DZO_B
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Full-size randomized runs carry the label "slow" and run only when asked:
+# ZO_SLOW_TESTS=1 bash scripts/test.sh
+labels=(-LE "slow|group")
+[ "${ZO_SLOW_TESTS:-0}" = 1 ] && labels=(-LE group)
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${labels[@]}"

@@ -87,6 +87,7 @@ ojson LoginAnswer(const TAccountRow &a, const QString &brandName, const QString 
                 {"NewInstStoraged", true},
                 {"ImmedAutoZoAfterNewTask", false},
                 {"ForceSubmitMP", a.ForceSubmitMP},
+                {"ForceChangePW", a.MustChangePW},
                 {"自动加载最近任务", a.AutoLoadLatest},
                 {"存储位置", U8(a.Storage)},
                 {"默认存储位置", U8(a.DefaultStorage)},

@@ -16,7 +16,8 @@ nlohmann::ordered_json ServiceBrandInfo(const QString &brandName);
 nlohmann::ordered_json ClientConfiguration(const QString &brandName, const QByteArray &welcomePage,
                                            const QString &welcomeUrl);
 
-// "ClientUser" with the session token as "PW", and "UcBooks".
+// "ClientUser" with the session token as "PW", and "UcBooks". "ForceChangePW" tells the
+// program that the password is a recovery's temporary one and must be replaced first.
 nlohmann::ordered_json LoginAnswer(const TAccountRow &account, const QString &brandName, const QString &sessionToken);
 
 // The course knowledge base shipped with the service.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/aes_text.h"
+#include "common/text_utils.h"
 #include "service/client_answers.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
@@ -21,7 +22,6 @@ namespace local_service {
 namespace {
 
 const QString KBadCredentials = u"帐号或密码不正确，或登录已失效，请重新登录。"_s;
-const QString KResetPasswordKey = u"reset_password_hash"_s;
 constexpr int KMaxCodeTries = 5;
 constexpr qint64 KSubmitMpWindow = 15 * 60;  // seconds after a password login
 constexpr qsizetype KMaxNoteChars = 64 * 1024;
@@ -54,7 +54,9 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
 qint64 TLocalService::TImpl::Now() { return QDateTime::currentSecsSinceEpoch(); }
 qint64 TLocalService::TImpl::NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-bool TLocalService::TImpl::CheckPassword(const TAccountRow &a, const QString &password) {
+// Passwords are kept without ASCII spaces, as the login sends them.
+bool TLocalService::TImpl::CheckPassword(const TAccountRow &a, const QString &entered) {
+  const QString password = RemoveSpaces(entered);
   const QByteArray digest =
       QMessageAuthenticationCode::hash(a.PwHash.toUtf8() + '\n' + password.toUtf8(), FCacheKey, QCryptographicHash::Sha256);
   auto it = FVerified.find(a.Code);
@@ -77,6 +79,15 @@ TAccountRow TLocalService::TImpl::Authenticate(const TOpCall &c) {
   return *a;
 }
 
+TAccountRow TLocalService::TImpl::AuthenticateForTasks(const TOpCall &c) {
+  TAccountRow a = Authenticate(c);
+  if (a.ForceSubmitMP)
+    throw EServiceRefusal(u"此帐号须先完成手机验证才能使用排课任务，请重新登录并按提示验证手机号。"_s);
+  if (a.MustChangePW)
+    throw EServiceRefusal(u"此帐号的密码已被重置，须先设置新密码才能使用排课任务，请重新登录并按提示修改密码。"_s);
+  return a;
+}
+
 QString TLocalService::TImpl::NewSession(const QString &code) {
   const QString token = NewSessionToken();
   FStore.AddSession(Sha256Hex(token), code, Now());
@@ -92,6 +103,10 @@ bool TLocalService::TImpl::TakeCode(const QString &mobile, const QString &purpos
   if (!IsMobileNumber(mobile) || !local_service::IsSmsCode(vc)) return false;
   return FStore.TakeSmsCode(mobile, purpose, local_service::CodeDigest(mobile, purpose, vc), Now(),
                             local_service::KMaxCodeTries);
+}
+
+QString TLocalService::TImpl::BrandOrOwn(const QString &brand) {
+  return brand.isEmpty() ? QString::fromStdString(ServiceBrandInfo({})["NameCH"].get<std::string>()) : brand;
 }
 
 QString TLocalService::TImpl::WelcomeUrl() const {
@@ -130,10 +145,11 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   const QString code = NewSmsCode();
   const int lifetime = FOptions.SmsCodeLifetimeSeconds;
   FStore.AddSmsCode(mp, purpose, local_service::CodeDigest(mp, purpose, code), Now() + lifetime);
-  QString brand = c.In.Text(u"BrandName"_s);
-  if (brand.isEmpty()) brand = QString::fromStdString(ServiceBrandInfo({})["NameCH"].get<std::string>());
-  FStore.AddOutboxMessage(
-      mp, u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s.arg(brand, code).arg((lifetime + 59) / 60), Now());
+  FStore.AddOutboxMessage(mp,
+                          u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s
+                              .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), code)
+                              .arg((lifetime + 59) / 60),
+                          Now());
   c.Out.Set(u"return"_s, true);
 }
 
@@ -146,14 +162,21 @@ void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
     return;
   }
   std::optional<TAccountRow> a = FStore.FindAccountByMobile(mp);
-  const QByteArray resetHash = FStore.Setting(local_service::KResetPasswordKey);
-  if (!a || resetHash.isEmpty()) {
-    c.Out.Set(u"Kind"_s, a ? 4 : 1);
+  if (!a) {
+    c.Out.Set(u"Kind"_s, 1);
     return;
   }
+  // A password of its own for every recovery, sent only to the proven number; it serves
+  // to log in and set a new one, nothing else.
+  const QString temporary = NewTemporaryPassword();
   TServiceStore::TTransaction t(FStore);
-  FStore.SetPassword(a->Code, QString::fromUtf8(resetHash));
+  FStore.SetPassword(a->Code, HashPassword(temporary));
+  FStore.SetMustChangePW(a->Code, true);
   FStore.DeleteSessions(a->Code);
+  FStore.AddOutboxMessage(mp,
+                          u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
+                              .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), a->Code, temporary),
+                          Now());
   t.Commit();
   ForgetVerified(a->Code);
   c.Out.Set(u"UserCode"_s, a->Code);
@@ -231,11 +254,12 @@ void TLocalService::TImpl::Logout(TOpCall &c) {
 
 void TLocalService::TImpl::ChangePassword(TOpCall &c) {
   const TAccountRow a = Authenticate(c);
-  const QString pw = c.In.Text(u"NewPW"_s);
+  const QString pw = RemoveSpaces(c.In.Text(u"NewPW"_s));
   if (pw.isEmpty()) throw EServiceRefusal(u"新密码不能为空。"_s);
   if (pw.size() > 256) throw EServiceRefusal(u"新密码过长。"_s);
   TServiceStore::TTransaction t(FStore);
   FStore.SetPassword(a.Code, HashPassword(pw));
+  FStore.SetMustChangePW(a.Code, false);
   FStore.DeleteSessions(a.Code);
   t.Commit();
   ForgetVerified(a.Code);
@@ -261,7 +285,7 @@ void TLocalService::TImpl::任务存档存满处理方式Set(TOpCall &c) {
 }
 
 void TLocalService::TImpl::ExecInst(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   const QString note = c.In.Text(u"Note"_s);
   const QString name = c.In.Text(u"InstName"_s);
   if (note.size() > local_service::KMaxNoteChars || name.size() > local_service::KMaxNoteChars)
@@ -357,8 +381,9 @@ bool TLocalService::AddAccount(const TNewAccount &n, QString &error) {
     error = u"帐号只能由 1 到 64 个字母、数字或 _ . @ - 组成。"_s;
     return false;
   }
-  if (n.Password.isEmpty()) {
-    error = u"密码不能为空。"_s;
+  const QString password = RemoveSpaces(n.Password);
+  if (password.isEmpty()) {
+    error = u"密码不能为空（空格不计）。"_s;
     return false;
   }
   if (!n.Mobile.isEmpty() && !IsMobileNumber(n.Mobile)) {
@@ -367,7 +392,7 @@ bool TLocalService::AddAccount(const TNewAccount &n, QString &error) {
   }
   TAccountRow a;
   a.Code = n.Code;
-  a.PwHash = HashPassword(n.Password);
+  a.PwHash = HashPassword(password);
   a.Mobile = n.Mobile;
   a.Capacity = n.Capacity;
   a.ForceSubmitMP = n.ForceSubmitMP;
@@ -379,9 +404,9 @@ bool TLocalService::AddAccount(const TNewAccount &n, QString &error) {
   return true;
 }
 
-void TLocalService::SetResetPassword(const QString &password) {
+int TLocalService::AccountCount() {
   std::lock_guard<std::mutex> guard(FImpl->FLock);
-  FImpl->FStore.SetSetting(local_service::KResetPasswordKey, HashPassword(password).toUtf8());
+  return FImpl->FStore.AccountCount();
 }
 
 QStringList TLocalService::OutboxTexts(const QString &mobile) {

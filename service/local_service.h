@@ -59,10 +59,10 @@ public:
   static QByteArray WelcomePage();
 
   // Administration, outside the service interface. False with a message for a taken
-  // code or number or a malformed one.
+  // code or number or a malformed one. ASCII spaces are taken out of the password, as
+  // the login takes them out of what is entered.
   bool AddAccount(const TNewAccount &account, QString &error);
-  // The password an account recovery sets; recovery is refused until one is set.
-  void SetResetPassword(const QString &password);
+  int AccountCount();
   // SMS messages waiting for the number, oldest first (the gateway's queue).
   QStringList OutboxTexts(const QString &mobile);
   // The logged reports of task operations and the messages left, oldest first: per

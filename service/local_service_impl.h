@@ -39,12 +39,17 @@ public:
   // The account the call's UserCode and PW (password or session token) prove; raises
   // EServiceRefusal otherwise.
   TAccountRow Authenticate(const TOpCall &c);
+  // As Authenticate, for the task operations: refused while the account still has to
+  // verify its phone or replace a recovery's temporary password.
+  TAccountRow AuthenticateForTasks(const TOpCall &c);
   bool CheckPassword(const TAccountRow &a, const QString &password);
   void ForgetVerified(const QString &code);
   QString NewSession(const QString &code);
   QByteArray LoginAttachment(const TAccountRow &a, const QString &brand, const QString &token);
   bool TakeCode(const QString &mobile, const QString &purpose, const QString &code);
   QString WelcomeUrl() const;
+  // The brand a message is signed with: the caller's, or the service's own.
+  static QString BrandOrOwn(const QString &brand);
 
   // Operations, one per service operation.
   void TryQueryFirst(TOpCall &c);

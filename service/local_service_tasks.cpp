@@ -110,14 +110,14 @@ TTaskRow TLocalService::TImpl::StoreNewTask(const TAccountRow &a, const QString 
 }
 
 void TLocalService::TImpl::QueryInstInfos(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   std::vector<TInstInfo> list;
   for (const TTaskRow &t : FStore.Tasks(a.Code)) list.push_back(local_service_tasks::InfoOf(t));
   c.Out.Set(u"return"_s, std::move(list));
 }
 
 void TLocalService::TImpl::NewInst(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   const QString name = c.In.Text(u"InstName"_s);
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
@@ -139,7 +139,7 @@ void TLocalService::TImpl::NewInst(TOpCall &c) {
 }
 
 void TLocalService::TImpl::NewInstNoStoraged(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   const QString name = c.In.Text(u"InstName"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
@@ -150,7 +150,7 @@ void TLocalService::TImpl::NewInstNoStoraged(TOpCall &c) {
 }
 
 void TLocalService::TImpl::LoadInst(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   static const QStringList purposes = {u"打开任务"_s, u"临时调整"_s, u"存档导出"_s};
   const QString name = c.In.Text(u"InstName"_s);
   QString error;
@@ -163,7 +163,7 @@ void TLocalService::TImpl::LoadInst(TOpCall &c) {
 }
 
 void TLocalService::TImpl::LoadInstLatest(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   c.Out.Set(u"return"_s, false);
   c.Out.Set(u"CTID"_s, QString());
   c.Out.Set(u"InstName"_s, QString());
@@ -179,7 +179,7 @@ void TLocalService::TImpl::LoadInstLatest(TOpCall &c) {
 }
 
 void TLocalService::TImpl::SaveInst(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   const QString name = c.In.Text(u"InstName"_s);
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
@@ -203,7 +203,7 @@ void TLocalService::TImpl::SaveInst(TOpCall &c) {
 }
 
 void TLocalService::TImpl::MakeInstLiving(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   const QString name = c.In.Text(u"InstName"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
@@ -222,7 +222,7 @@ void TLocalService::TImpl::MakeInstLiving(TOpCall &c) {
 }
 
 void TLocalService::TImpl::CopyInst(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   const QString source = c.In.Text(u"InstName"_s);
   const QString wanted = c.In.Text(u"NewName"_s);
   QString error;
@@ -249,7 +249,7 @@ void TLocalService::TImpl::CopyInst(TOpCall &c) {
 }
 
 void TLocalService::TImpl::DeleteInst(TOpCall &c) {
-  const TAccountRow a = Authenticate(c);
+  const TAccountRow a = AuthenticateForTasks(c);
   const QString name = c.In.Text(u"InstName"_s);
   QString error;
   if (!CheckInstName(name, error)) throw EServiceRefusal(error);

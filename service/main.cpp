@@ -1,7 +1,7 @@
 // zo-service: the local service as its own program.
 //   zo-service --data DIR [--listen 127.0.0.1:PORT] [--sms-code-lifetime SECONDS] [--max-payload BYTES]
 //   zo-service --data DIR --add-user CODE [--mobile NUMBER] [--capacity N] [--force-submit-mp]
-//   zo-service --data DIR --set-reset-password
+//   zo-service --data DIR --count-accounts
 // Passwords are read from standard input (one line), never from the command line.
 #include <QCoreApplication>
 #include <QStringList>
@@ -44,7 +44,7 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
   QString data, listen = u"127.0.0.1:8023"_s, addUser, mobile;
-  bool setReset = false, forceSubmit = false;
+  bool countAccounts = false, forceSubmit = false;
   int capacity = 20;
   TLocalServiceOptions options;
   options.ClientKey = DefaultClientKey();
@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
     else if (a == u"--max-payload"_s && hasValue && IntOption(args[i + 1], 1024, 1 << 30, n))
       options.MaxAttachmentBytes = n, ++i;
     else if (a == u"--force-submit-mp"_s) forceSubmit = true;
-    else if (a == u"--set-reset-password"_s) setReset = true;
+    else if (a == u"--count-accounts"_s) countAccounts = true;
     else return Fail(u"不认识的参数或缺少取值：%1"_s.arg(a));
   }
   if (data.isEmpty()) return Fail(u"请用 --data 指定服务数据文件夹。"_s);
@@ -76,11 +76,8 @@ int main(int argc, char **argv) {
       std::printf("account %s created\n", addUser.toUtf8().constData());
       return 0;
     }
-    if (setReset) {
-      const QString password = ReadSecretLine();
-      if (password.isEmpty()) return Fail(u"重置密码不能为空。"_s);
-      service.SetResetPassword(password);
-      std::printf("reset password set\n");
+    if (countAccounts) {
+      std::printf("%d\n", service.AccountCount());
       return 0;
     }
     const qsizetype colon = listen.lastIndexOf(u':');

@@ -77,6 +77,20 @@ QString NewSmsCode() {
   }
 }
 
+QString NewTemporaryPassword() {
+  static constexpr char KAlphabet[] = "23456789abcdefghjkmnpqrstuvwxyz";
+  constexpr int KSize = sizeof(KAlphabet) - 1;
+  constexpr int KLimit = 256 / KSize * KSize;  // rejection keeps the draw uniform
+  QString pw;
+  while (pw.size() < 10) {
+    for (const char c : RandomBytes(16)) {
+      const int v = static_cast<uchar>(c);
+      if (v < KLimit && pw.size() < 10) pw.append(QLatin1Char(KAlphabet[v % KSize]));
+    }
+  }
+  return pw;
+}
+
 QString Sha256Hex(const QString &text) {
   return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }

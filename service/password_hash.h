@@ -15,6 +15,9 @@ QByteArray RandomBytes(int n);
 QString NewSessionToken();
 // A six-digit code, uniformly drawn.
 QString NewSmsCode();
+// A temporary password of ten characters, uniformly drawn from letters and digits that
+// cannot be mistaken for one another when read from a phone.
+QString NewTemporaryPassword();
 // Hexadecimal SHA-256 of the UTF-8 text.
 QString Sha256Hex(const QString &text);
 // Constant-time equality of two byte strings.

@@ -76,7 +76,7 @@ CREATE TABLE IF NOT EXISTS accounts(
   user_kind TEXT NOT NULL DEFAULT '', region TEXT NOT NULL DEFAULT '', school TEXT NOT NULL DEFAULT '',
   force_submit_mp INTEGER NOT NULL DEFAULT 0, mp_pending_until INTEGER NOT NULL DEFAULT 0,
   auto_load_latest INTEGER NOT NULL DEFAULT 0, storage TEXT NOT NULL, default_storage TEXT NOT NULL,
-  capacity INTEGER NOT NULL, full_policy INTEGER NOT NULL);
+  capacity INTEGER NOT NULL, full_policy INTEGER NOT NULL, must_change_pw INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS sessions(
   token_hash TEXT PRIMARY KEY, code TEXT NOT NULL REFERENCES accounts(code) ON DELETE CASCADE,
   created INTEGER NOT NULL);
@@ -100,7 +100,7 @@ CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value BLOB NOT NULL);
 
 constexpr const char *KAccountColumns =
     "SELECT code, pw_hash, mobile, user_kind, region, school, force_submit_mp, mp_pending_until, "
-    "auto_load_latest, storage, default_storage, capacity, full_policy FROM accounts ";
+    "auto_load_latest, storage, default_storage, capacity, full_policy, must_change_pw FROM accounts ";
 constexpr const char *KTaskColumns = "SELECT id, code, name, ctid, last_post, living FROM tasks ";
 
 }  // namespace
@@ -123,6 +123,9 @@ TServiceStore::TServiceStore(const QString &dataFolder) {
     Exec("PRAGMA foreign_keys = ON");
     Exec("PRAGMA journal_mode = WAL");
     Exec(service_store::KSchema);
+    // Data folders made before accounts could be recovered lack the column.
+    if (!Prepare("SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'must_change_pw'").Step())
+      Exec("ALTER TABLE accounts ADD COLUMN must_change_pw INTEGER NOT NULL DEFAULT 0");
   } catch (...) {
     sqlite3_close(FDb);
     throw;
@@ -178,6 +181,7 @@ std::optional<TAccountRow> TServiceStore::OneAccount(TStmt &st) {
   a.DefaultStorage = st.Text(10);
   a.Capacity = static_cast<int>(st.Int(11));
   a.FullPolicy = static_cast<int>(st.Int(12));
+  a.MustChangePW = st.Int(13) != 0;
   return a;
 }
 
@@ -203,6 +207,15 @@ bool TServiceStore::SetMobile(const QString &code, const QString &mobile) {
 
 void TServiceStore::SetForceSubmitMP(const QString &code, bool force) {
   Prepare("UPDATE accounts SET force_submit_mp = ? WHERE code = ?").Bind(force).Bind(code).Run();
+}
+
+void TServiceStore::SetMustChangePW(const QString &code, bool must) {
+  Prepare("UPDATE accounts SET must_change_pw = ? WHERE code = ?").Bind(must).Bind(code).Run();
+}
+
+int TServiceStore::AccountCount() {
+  TStmt st = Prepare("SELECT COUNT(*) FROM accounts");
+  return st.Step() ? static_cast<int>(st.Int(0)) : 0;
 }
 
 void TServiceStore::SetMpPendingUntil(const QString &code, qint64 until) {

@@ -24,6 +24,9 @@ struct TAccountRow {
   QString Mobile;  // empty: none bound
   QString UserKind, Region, School;
   bool ForceSubmitMP = false;
+  // Set by an account recovery: the temporary password must be replaced before the
+  // account's tasks can be reached.
+  bool MustChangePW = false;
   qint64 MpPendingUntil = 0;  // seconds since the epoch; a phone may be bound until then
   bool AutoLoadLatest = false;
   QString Storage = QString(QChar(0x7F51));         // '网'
@@ -75,6 +78,8 @@ public:
   // False when another account has the number.
   bool SetMobile(const QString &code, const QString &mobile);
   void SetForceSubmitMP(const QString &code, bool force);
+  void SetMustChangePW(const QString &code, bool must);
+  int AccountCount();
   void SetMpPendingUntil(const QString &code, qint64 until);
   void SetAutoLoadLatest(const QString &code, bool on);
   void SetFullPolicy(const QString &code, int policy);

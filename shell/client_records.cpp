@@ -133,6 +133,7 @@ TClientUser TClientUser::CreateFromJosn(const ojson &jo) {
   u.NewInstStoraged = Bool(o, "NewInstStoraged", r);
   u.ImmedAutoZoAfterNewTask = Bool(o, "ImmedAutoZoAfterNewTask", r);
   u.ForceSubmitMP = Bool(o, "ForceSubmitMP", r);
+  u.ForceChangePW = Bool(o, "ForceChangePW", r);
   u.自动加载最近任务 = Bool(o, "自动加载最近任务", r);
   u.存储位置 = FirstChar(o, "存储位置", r);
   u.默认存储位置 = FirstChar(o, "默认存储位置", r);

@@ -52,6 +52,8 @@ struct TClientUser {
   bool NewInstStoraged = false;
   bool ImmedAutoZoAfterNewTask = false;
   bool ForceSubmitMP = false;
+  // The password is a recovery's temporary one: the login has a new one set first.
+  bool ForceChangePW = false;
   bool 自动加载最近任务 = false;
   QChar 存储位置;      // '地', '网', '☉'; #0 when empty
   QChar 默认存储位置;  // likewise

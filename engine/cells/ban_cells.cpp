@@ -17,7 +17,7 @@ using namespace cell_texts;
 
 // ---- TBanHour
 
-TBanHour::TBanHour(TBan *Ban, int h) : FBan(Ban) {
+TBanHour::TBanHour(TBan *Ban, int h) : FBan(Ban), FSlot(cell_slot::At(0, 0, h)) {
   const QString routine = u"TBanHour.Create"_s;
   TInst &inst = CellTask(routine);
   TCalen &c = CurrentCalen(routine);
@@ -33,9 +33,7 @@ TBanHour::TBanHour(TBan *Ban, int h) : FBan(Ban) {
 TBanHour::~TBanHour() {
   if (!GInst || !FHour) return;
   auto it = GInst->FBans_HArray_Bell.find(FBan);
-  if (it == GInst->FBans_HArray_Bell.end()) return;
-  for (auto &slot : it->second)
-    if (slot == this) slot = nullptr;
+  if (it != GInst->FBans_HArray_Bell.end()) cell_slot::Clear(it->second, this, FSlot.H);
 }
 
 void TBanHour::LinkWArray_Bean() {
@@ -48,7 +46,7 @@ void TBanHour::LinkWArray_Bean() {
 
 // ---- TBanWHour
 
-TBanWHour::TBanWHour(TBan *Ban, int w, int h) : FBan(Ban) {
+TBanWHour::TBanWHour(TBan *Ban, int w, int h) : FBan(Ban), FSlot(cell_slot::At(w, 0, h)) {
   const QString routine = u"TBanWHour.Create"_s;
   TInst &inst = CellTask(routine);
   TCalen &c = CurrentCalen(routine);
@@ -63,10 +61,7 @@ TBanWHour::TBanWHour(TBan *Ban, int w, int h) : FBan(Ban) {
 TBanWHour::~TBanWHour() {
   if (!GInst) return;
   auto it = GInst->FBans_WAHArray_Bean.find(FBan);
-  if (it == GInst->FBans_WAHArray_Bean.end()) return;
-  for (auto &row : it->second)
-    for (auto &slot : row)
-      if (slot == this) slot = nullptr;
+  if (it != GInst->FBans_WAHArray_Bean.end()) cell_slot::Clear(it->second, this, FSlot.W, FSlot.H);
 }
 
 void TBanWHour::LinkBell() {
@@ -79,7 +74,7 @@ void TBanWHour::LinkBell() {
 
 // ---- TBanDHour
 
-TBanDHour::TBanDHour(TBan *Ban, int d, int h) : FBan(Ban) {
+TBanDHour::TBanDHour(TBan *Ban, int d, int h) : FBan(Ban), FSlot(cell_slot::At(0, d, h)) {
   const QString routine = u"TBanDHour.Create"_s;
   TCalen &c = CurrentCalen(routine);
   if (!Ban || !Ban->FArrayDHours.InBounds(d) || !Ban->FArrayDHours[d].InBounds(h) ||
@@ -92,9 +87,7 @@ TBanDHour::TBanDHour(TBan *Ban, int d, int h) : FBan(Ban) {
 
 TBanDHour::~TBanDHour() {
   if (FSOWMobilized && GInst) RemoveOne(GInst->FSOWMobilizedBellites, this);
-  for (auto &row : FBan->FArrayDHours)
-    for (auto &slot : row)
-      if (slot == this) slot = nullptr;
+  cell_slot::Clear(FBan->FArrayDHours, this, FSlot.D, FSlot.H);
 }
 
 void TBanDHour::DoParketOn(TParket *Parket, TParketBanHour *Bellet) {
@@ -222,7 +215,7 @@ bool TBanDHour::LSTZ_CheckAdjusted(const TBanDHour *PERM, TLSTZReportBanDH &Repo
 
 // ---- TBanWDHour
 
-TBanWDHour::TBanWDHour(TBan *Ban, int w, int d, int h) : FBan(Ban) {
+TBanWDHour::TBanWDHour(TBan *Ban, int w, int d, int h) : FBan(Ban), FSlot(cell_slot::At(w, d, h)) {
   const QString routine = u"TBanWDHour.Create"_s;
   TCalen &c = CurrentCalen(routine);
   if (!Ban || !Ban->FArrayWDHours.InBounds(w) || !Ban->FArrayWDHours[w].InBounds(d) ||
@@ -237,15 +230,10 @@ TBanWDHour::TBanWDHour(TBan *Ban, int w, int d, int h) : FBan(Ban) {
 }
 
 TBanWDHour::~TBanWDHour() {
-  for (auto &days : FBan->FArrayWDHours)
-    for (auto &row : days)
-      for (auto &slot : row)
-        if (slot == this) slot = nullptr;
-  for (auto &row : FBan->FArrayDHours)
-    for (TBanDHour *dh : row)
-      if (dh)
-        for (auto &slot : dh->FWArray_Beanite)
-          if (slot == this) slot = nullptr;
+  cell_slot::Clear(FBan->FArrayWDHours, this, FSlot.W, FSlot.D, FSlot.H);
+  if (FBan->FArrayDHours.InBounds(FSlot.D) && FBan->FArrayDHours[FSlot.D].InBounds(FSlot.H))
+    if (TBanDHour *dh = FBan->FArrayDHours[FSlot.D][FSlot.H])
+      cell_slot::Clear(dh->FWArray_Beanite, this, FSlot.W);
 }
 
 TElem *TBanWDHour::GetElem() const { return FEleanet ? FEleanet->FElem : nullptr; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/calendar_arrays.h"
+#include "engine/cells/cell_slot.h"
 #include "engine/cells/cell_texts.h"
 #include "engine/engine_contract.h"
 
@@ -41,6 +42,9 @@ public:
   TBan *FBan = nullptr;
   THour *FHour = nullptr;
   TWArray<TBanWHour *> FWArray_Bean;  // [w]
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A class at week w and the h-th period of a shape.
@@ -59,6 +63,9 @@ public:
   TBan *FBan = nullptr;
   TWHour *FWHour = nullptr;
   TBanHour *FBell = nullptr;
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A class at a working day-period: holds at most one placed piece.
@@ -108,6 +115,9 @@ public:
   bool FSOWMobilized = false;
   std::vector<TPosite *> FSOWMobilizedPosites;
   std::vector<TVari *> FSOWVaris;  // not owned: the run frees the moves
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A class at a week and working day-period: holds at most one placed lesson.
@@ -129,4 +139,7 @@ public:
   TBan *FBan = nullptr;
   TWDHour *FWDHour = nullptr;
   TParketElemWHour *FEleanet = nullptr;  // the lesson placed here; nil when free
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };

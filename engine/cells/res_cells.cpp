@@ -13,7 +13,7 @@ using namespace cell_texts;
 
 // ---- TResHour
 
-TResHour::TResHour(TRes *Res, int h) : FRes(Res) {
+TResHour::TResHour(TRes *Res, int h) : FRes(Res), FSlot(cell_slot::At(0, 0, h)) {
   const QString routine = u"TResHour.Create"_s;
   TInst &inst = CellTask(routine);
   TCalen &c = CurrentCalen(routine);
@@ -28,9 +28,7 @@ TResHour::TResHour(TRes *Res, int h) : FRes(Res) {
 TResHour::~TResHour() {
   if (!GInst) return;
   auto it = GInst->FReses_HArray_Rell.find(FRes);
-  if (it == GInst->FReses_HArray_Rell.end()) return;
-  for (auto &slot : it->second)
-    if (slot == this) slot = nullptr;
+  if (it != GInst->FReses_HArray_Rell.end()) cell_slot::Clear(it->second, this, FSlot.H);
 }
 
 void TResHour::LinkWArray_Rean() {
@@ -43,7 +41,7 @@ void TResHour::LinkWArray_Rean() {
 
 // ---- TResWHour
 
-TResWHour::TResWHour(TRes *Res, int w, int h) : FRes(Res) {
+TResWHour::TResWHour(TRes *Res, int w, int h) : FRes(Res), FSlot(cell_slot::At(w, 0, h)) {
   const QString routine = u"TResWHour.Create"_s;
   TInst &inst = CellTask(routine);
   TCalen &c = CurrentCalen(routine);
@@ -58,10 +56,7 @@ TResWHour::TResWHour(TRes *Res, int w, int h) : FRes(Res) {
 TResWHour::~TResWHour() {
   if (!GInst) return;
   auto it = GInst->FReses_WAHArray_Rean.find(FRes);
-  if (it == GInst->FReses_WAHArray_Rean.end()) return;
-  for (auto &row : it->second)
-    for (auto &slot : row)
-      if (slot == this) slot = nullptr;
+  if (it != GInst->FReses_WAHArray_Rean.end()) cell_slot::Clear(it->second, this, FSlot.W, FSlot.H);
 }
 
 void TResWHour::LinkRell() {
@@ -74,7 +69,7 @@ void TResWHour::LinkRell() {
 
 // ---- TResWDHour
 
-TResWDHour::TResWDHour(TRes *Res, int w, int d, int h) : FRes(Res) {
+TResWDHour::TResWDHour(TRes *Res, int w, int d, int h) : FRes(Res), FSlot(cell_slot::At(w, d, h)) {
   const QString routine = u"TResWDHour.Create"_s;
   TCalen &c = CurrentCalen(routine);
   if (!Res || !Res->FArrayWDHours.InBounds(w) || !Res->FArrayWDHours[w].InBounds(d) ||
@@ -85,15 +80,9 @@ TResWDHour::TResWDHour(TRes *Res, int w, int d, int h) : FRes(Res) {
 }
 
 TResWDHour::~TResWDHour() {
-  for (auto &days : FRes->FArrayWDHours)
-    for (auto &row : days)
-      for (auto &slot : row)
-        if (slot == this) slot = nullptr;
-  for (auto &row : FRes->FArrayDHours)
-    for (TResDHour *dh : row)
-      if (dh)
-        for (auto &slot : dh->FWArray_Reanite)
-          if (slot == this) slot = nullptr;
+  cell_slot::Clear(FRes->FArrayWDHours, this, FSlot.W, FSlot.D, FSlot.H);
+  if (FRes->FArrayDHours.InBounds(FSlot.D) && FRes->FArrayDHours[FSlot.D].InBounds(FSlot.H))
+    if (TResDHour *dh = FRes->FArrayDHours[FSlot.D][FSlot.H]) cell_slot::Clear(dh->FWArray_Reanite, this, FSlot.W);
 }
 
 bool TResWDHour::ContainsElem(const TElem *Elem) const {
@@ -125,7 +114,7 @@ int TResWDHour::Calc用数() const {
 
 // ---- TResDHour
 
-TResDHour::TResDHour(TRes *Res, int d, int h) : FRes(Res) {
+TResDHour::TResDHour(TRes *Res, int d, int h) : FRes(Res), FSlot(cell_slot::At(0, d, h)) {
   const QString routine = u"TResDHour.Create"_s;
   TCalen &c = CurrentCalen(routine);
   if (!Res || !Res->FArrayDHours.InBounds(d) || !Res->FArrayDHours[d].InBounds(h)) ZoRaise(routine);
@@ -140,11 +129,7 @@ TResDHour::TResDHour(TRes *Res, int d, int h) : FRes(Res) {
   Res->FArrayDHours[d][h] = this;
 }
 
-TResDHour::~TResDHour() {
-  for (auto &row : FRes->FArrayDHours)
-    for (auto &slot : row)
-      if (slot == this) slot = nullptr;
-}
+TResDHour::~TResDHour() { cell_slot::Clear(FRes->FArrayDHours, this, FSlot.D, FSlot.H); }
 
 bool TResDHour::CalcEWA() const {
   if (FWArray_Reanite.size() < 2) return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/calendar_arrays.h"
+#include "engine/cells/cell_slot.h"
 #include "engine/cells/cell_texts.h"
 #include "engine/engine_contract.h"
 
@@ -35,6 +36,9 @@ public:
   TRes *FRes = nullptr;
   THour *FHour = nullptr;
   TWArray<TResWHour *> FWArray_Rean;  // [w]
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A venue (or nil) at week w and the h-th period of a shape.
@@ -52,6 +56,9 @@ public:
   TRes *FRes = nullptr;
   TWHour *FWHour = nullptr;
   TResHour *FRell = nullptr;
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A venue at a week and working day-period.
@@ -72,6 +79,9 @@ public:
   TRes *FRes = nullptr;
   TWDHour *FWDHour = nullptr;
   std::vector<TParketElemWHour *> FEleanets;  // placed lessons, in placing order
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A venue at a working day-period.
@@ -91,4 +101,7 @@ public:
   TRes *FRes = nullptr;
   TDHour *FDHour = nullptr;
   TWArray<TResWDHour *> FWArray_Reanite;  // [w]
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };

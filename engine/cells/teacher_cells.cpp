@@ -16,7 +16,7 @@ using namespace cell_texts;
 
 // ---- TTeacherHour
 
-TTeacherHour::TTeacherHour(TTeacher *Teacher, int h) : FTeacher(Teacher) {
+TTeacherHour::TTeacherHour(TTeacher *Teacher, int h) : FTeacher(Teacher), FSlot(cell_slot::At(0, 0, h)) {
   const QString routine = u"TTeacherHour.Create"_s;
   TInst &inst = CellTask(routine);
   TCalen &c = CurrentCalen(routine);
@@ -32,9 +32,7 @@ TTeacherHour::TTeacherHour(TTeacher *Teacher, int h) : FTeacher(Teacher) {
 TTeacherHour::~TTeacherHour() {
   if (!GInst) return;
   auto it = GInst->FTeachers_HArray_Tell.find(FTeacher);
-  if (it == GInst->FTeachers_HArray_Tell.end()) return;
-  for (auto &slot : it->second)
-    if (slot == this) slot = nullptr;
+  if (it != GInst->FTeachers_HArray_Tell.end()) cell_slot::Clear(it->second, this, FSlot.H);
 }
 
 void TTeacherHour::LinkWArray_Tean() {
@@ -47,7 +45,7 @@ void TTeacherHour::LinkWArray_Tean() {
 
 // ---- TTeacherWHour
 
-TTeacherWHour::TTeacherWHour(TTeacher *Teacher, int w, int h) : FTeacher(Teacher) {
+TTeacherWHour::TTeacherWHour(TTeacher *Teacher, int w, int h) : FTeacher(Teacher), FSlot(cell_slot::At(w, 0, h)) {
   const QString routine = u"TTeacherWHour.Create"_s;
   TInst &inst = CellTask(routine);
   TCalen &c = CurrentCalen(routine);
@@ -62,10 +60,7 @@ TTeacherWHour::TTeacherWHour(TTeacher *Teacher, int w, int h) : FTeacher(Teacher
 TTeacherWHour::~TTeacherWHour() {
   if (!GInst) return;
   auto it = GInst->FTeachers_WAHArray_Tean.find(FTeacher);
-  if (it == GInst->FTeachers_WAHArray_Tean.end()) return;
-  for (auto &row : it->second)
-    for (auto &slot : row)
-      if (slot == this) slot = nullptr;
+  if (it != GInst->FTeachers_WAHArray_Tean.end()) cell_slot::Clear(it->second, this, FSlot.W, FSlot.H);
 }
 
 void TTeacherWHour::LinkTell() {
@@ -78,7 +73,7 @@ void TTeacherWHour::LinkTell() {
 
 // ---- TTeacherWDHour
 
-TTeacherWDHour::TTeacherWDHour(TTeacher *Teacher, int w, int d, int h) : FTeacher(Teacher) {
+TTeacherWDHour::TTeacherWDHour(TTeacher *Teacher, int w, int d, int h) : FTeacher(Teacher), FSlot(cell_slot::At(w, d, h)) {
   const QString routine = u"TTeacherWDHour.Create"_s;
   TCalen &c = CurrentCalen(routine);
   if (!Teacher || !Teacher->FArrayWDHours.InBounds(w) || !Teacher->FArrayWDHours[w].InBounds(d) ||
@@ -89,15 +84,9 @@ TTeacherWDHour::TTeacherWDHour(TTeacher *Teacher, int w, int d, int h) : FTeache
 }
 
 TTeacherWDHour::~TTeacherWDHour() {
-  for (auto &days : FTeacher->FArrayWDHours)
-    for (auto &row : days)
-      for (auto &slot : row)
-        if (slot == this) slot = nullptr;
-  for (auto &row : FTeacher->FArrayDHours)
-    for (TTeacherDHour *dh : row)
-      if (dh)
-        for (auto &slot : dh->FWArray_Teanite)
-          if (slot == this) slot = nullptr;
+  cell_slot::Clear(FTeacher->FArrayWDHours, this, FSlot.W, FSlot.D, FSlot.H);
+  if (FTeacher->FArrayDHours.InBounds(FSlot.D) && FTeacher->FArrayDHours[FSlot.D].InBounds(FSlot.H))
+    if (TTeacherDHour *dh = FTeacher->FArrayDHours[FSlot.D][FSlot.H]) cell_slot::Clear(dh->FWArray_Teanite, this, FSlot.W);
 }
 
 bool TTeacherWDHour::ContainsElem(const TElem *Elem) const {
@@ -143,7 +132,7 @@ bool TTeacherWDHour::LSTZ_CheckAdjusted(const TTeacherWDHour *PERM, QStringList 
 
 // ---- TTeacherDHour
 
-TTeacherDHour::TTeacherDHour(TTeacher *Teacher, int d, int h) : FTeacher(Teacher) {
+TTeacherDHour::TTeacherDHour(TTeacher *Teacher, int d, int h) : FTeacher(Teacher), FSlot(cell_slot::At(0, d, h)) {
   const QString routine = u"TTeacherDHour.Create"_s;
   TCalen &c = CurrentCalen(routine);
   if (!Teacher || !Teacher->FArrayDHours.InBounds(d) || !Teacher->FArrayDHours[d].InBounds(h))
@@ -159,11 +148,7 @@ TTeacherDHour::TTeacherDHour(TTeacher *Teacher, int d, int h) : FTeacher(Teacher
   Teacher->FArrayDHours[d][h] = this;
 }
 
-TTeacherDHour::~TTeacherDHour() {
-  for (auto &row : FTeacher->FArrayDHours)
-    for (auto &slot : row)
-      if (slot == this) slot = nullptr;
-}
+TTeacherDHour::~TTeacherDHour() { cell_slot::Clear(FTeacher->FArrayDHours, this, FSlot.D, FSlot.H); }
 
 void TTeacherDHour::DoParketOn(TParket *, TParketTeacherHour *Tellet) { FTellets.push_back(Tellet); }
 

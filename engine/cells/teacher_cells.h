@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/calendar_arrays.h"
+#include "engine/cells/cell_slot.h"
 #include "engine/cells/cell_texts.h"
 #include "engine/engine_contract.h"
 
@@ -41,6 +42,9 @@ public:
   TTeacher *FTeacher = nullptr;
   THour *FHour = nullptr;
   TWArray<TTeacherWHour *> FWArray_Tean;  // [w]
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A teacher (or nil) at week w and the h-th period of a shape.
@@ -58,6 +62,9 @@ public:
   TTeacher *FTeacher = nullptr;
   TWHour *FWHour = nullptr;
   TTeacherHour *FTell = nullptr;
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A teacher at a week and working day-period.
@@ -83,6 +90,9 @@ public:
   TTeacher *FTeacher = nullptr;
   TWDHour *FWDHour = nullptr;
   std::vector<TParketElemWHour *> FEleanets;  // placed lessons, in placing order
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };
 
 // A teacher at a working day-period.
@@ -118,4 +128,7 @@ public:
   TDHour *FDHour = nullptr;
   TWArray<TTeacherWDHour *> FWArray_Teanite;      // [w]
   std::vector<TParketTeacherHour *> FTellets;     // placed teacher-period links
+
+private:
+  TCellSlot FSlot;  // its own place in the owner's tables
 };

@@ -191,7 +191,7 @@ void TBist::CreateItemsCustomRFJ(const ojson &joArray) {
   const QString routine = u"TBist.CreateItemsCustomRFJ"_s;
   if (!distdoc::CheckArray(joArray, KSection, routine)) return;
   const QString where = KSection + u"."_s;
-  for (const ojson &jo : joArray) {
+  TJosnRead::ForEachItem(joArray, KSection, [&](const ojson &jo) {
     // Looked up per item: an empty section must not need the rule installed.
     const TRule &rule = GateRule(GRU课素时区分布, routine);
     if (!jo.is_object()) TJosnRead::Refuse(routine, KSection, u"含有不是对象的项"_s);
@@ -200,11 +200,11 @@ void TBist::CreateItemsCustomRFJ(const ojson &joArray) {
     seed.CourseLtd = TJosnRead::Bool(jo, u"CourseLtd"_s, false, routine, where);
     if (seed.CourseLtd) seed.Courses = distdoc::ReadCourses(jo, routine, where);
     seed.Q = distdoc::ReadQ(jo, routine, where);
-    seed.TimapDH = distdoc::ReadTimapDH(TJosnRead::Text(jo, u"TimapDH"_s, routine, where));
+    seed.TimapDH = distdoc::ReadTimapDH(u"TimapDH"_s, TJosnRead::Text(jo, u"TimapDH"_s, routine, where));
     seed.RG = distdoc::ReadRG(jo, rule, routine, where);
     seed.BistKind = TBistKind::BistKindCustom;
     new TBist(seed);
-  }
+  });
 }
 
 ojson TBist::WriteItemsCustomToJosnArray() {

@@ -168,24 +168,25 @@ void TBistl::CreateItemsRFJ(const ojson &joArray) {
   const QString routine = u"TBistl.CreateItemsRFJ"_s;
   if (!distdoc::CheckArray(joArray, KSection, routine)) return;
   const QString where = KSection + u"."_s;
-  for (const ojson &jo : joArray) {
+  TJosnRead::ForEachItem(joArray, KSection, [&](const ojson &jo) {
     // Looked up per item: an empty section must not need the rule installed.
     const TRule &rule = GateRule(GRU班级指定时间节连分布, routine);
     if (!jo.is_object()) TJosnRead::Refuse(routine, KSection, u"含有不是对象的项"_s);
     TSeedInfo seed;
     const ojson *lll = TJosnRead::Member(jo, u"lll"_s, routine);
-    if (!lll || !lll->is_number_integer()) TJosnRead::Refuse(routine, where + u"lll"_s, u"不是整数"_s);
+    if (!lll || !lll->is_number_integer())
+      TJosnRead::Refuse(routine, where + u"lll"_s, lll ? u"= "_s + TJosnRead::Quote(*lll) + u" 不是整数"_s : u"缺失"_s);
     const auto n = lll->get<long long>();
-    if (n < 1 || n > 4) TJosnRead::Refuse(routine, where + u"lll"_s, u"超出范围"_s);
+    if (n < 1 || n > 4) TJosnRead::Refuse(routine, where + u"lll"_s, u"= %1 超出范围（1 到 4）"_s.arg(n));
     seed.lll = static_cast<LLLType>(n);
     seed.Bans = distdoc::ReadBans(jo, routine, where);
     seed.CourseLtd = TJosnRead::Bool(jo, u"CourseLtd"_s, false, routine, where);
     if (seed.CourseLtd) seed.Courses = distdoc::ReadCourses(jo, routine, where);
     seed.Q = distdoc::ReadQ(jo, routine, where);
-    seed.TimapDH = distdoc::ReadTimapDH(TJosnRead::Text(jo, u"TimapDH"_s, routine, where));
+    seed.TimapDH = distdoc::ReadTimapDH(u"TimapDH"_s, TJosnRead::Text(jo, u"TimapDH"_s, routine, where));
     seed.RG = distdoc::ReadRG(jo, rule, routine, where);
     new TBistl(seed);
-  }
+  });
 }
 
 ojson TBistl::WriteItemsToJosnArray() {

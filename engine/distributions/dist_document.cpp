@@ -20,29 +20,40 @@ bool CheckArray(const ojson &joArray, const QString &section, const QString &rou
   return true;
 }
 
+// The member's text (type-checked under where) through convert, refused as a value.
+template <class F>
+auto TextOf(const ojson &jo, const QString &key, const QString &routine, const QString &where, F convert) {
+  const QString text = TJosnRead::Text(jo, key, routine, where);
+  return TJosnRead::Value(key, text, [&] { return convert(text); });
+}
+
 std::vector<TBan *> ReadBans(const ojson &jo, const QString &routine, const QString &where) {
-  return TBan::ToItemArray(TJosnRead::Text(jo, u"Bans"_s, routine, where), u',');
+  return TextOf(jo, u"Bans"_s, routine, where, [](const QString &t) { return TBan::ToItemArray(t, u','); });
 }
 
 std::vector<TTeacher *> ReadTeachers(const ojson &jo, const QString &routine, const QString &where) {
-  return TTeacher::ToItemArray(TJosnRead::Text(jo, u"Teachers"_s, routine, where), u',');
+  return TextOf(jo, u"Teachers"_s, routine, where, [](const QString &t) { return TTeacher::ToItemArray(t, u','); });
 }
 
 std::vector<TCourse *> ReadCourses(const ojson &jo, const QString &routine, const QString &where) {
-  return TCourse::ToItemArray(TJosnRead::Text(jo, u"Courses"_s, routine, where));
+  return TextOf(jo, u"Courses"_s, routine, where, [](const QString &t) { return TCourse::ToItemArray(t); });
 }
 
 QType ReadQ(const ojson &jo, const QString &routine, const QString &where) {
   const QString q = TJosnRead::Text(jo, u"Q"_s, routine, where);
   if (q.isEmpty()) TJosnRead::Refuse(routine, where + u"Q"_s, u"缺失"_s);
-  if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
-  return QTypeHelper::CHCHARTo(q[0]);
+  return TJosnRead::Value(u"Q"_s, q, [&] {
+    if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
+    return QTypeHelper::CHCHARTo(q[0]);
+  });
 }
 
-TTimapDH ReadTimapDH(const QString &fns) { return TTimapDH::FNSTo(fns); }
+TTimapDH ReadTimapDH(const QString &key, const QString &fns) {
+  return TJosnRead::Value(key, fns, [&] { return TTimapDH::FNSTo(fns); });
+}
 
 TRuleGate ReadRG(const ojson &jo, const TRule &Rule, const QString &routine, const QString &where) {
-  return TRuleGate::FNSTo(Rule, TJosnRead::Text(jo, u"RG"_s, routine, where));
+  return TextOf(jo, u"RG"_s, routine, where, [&](const QString &t) { return TRuleGate::FNSTo(Rule, t); });
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing the members the three distribution items share ("Bans",
 // "Teachers", "CourseLtd", "Courses", "Q", "TimapDH", "RG"). Every reader refuses a
-// member of the wrong JSON type with "<routine>: "<section>.<key>" …".
+// member of the wrong JSON type with "<routine>: "<section>.<key>" …", and a value it
+// cannot read with "\"<key>\" = \"<value>\": <fault>".
 #include <QString>
 #include <vector>
 
@@ -35,7 +36,7 @@ std::vector<TCourse *> ReadCourses(const nlohmann::ordered_json &jo, const QStri
 QType ReadQ(const nlohmann::ordered_json &jo, const QString &routine, const QString &where);
 // The map text of the key sized by the current calendar; another day count raises
 // "TTimapDH.FNSTo".
-TTimapDH ReadTimapDH(const QString &fns);
+TTimapDH ReadTimapDH(const QString &key, const QString &fns);
 TRuleGate ReadRG(const nlohmann::ordered_json &jo, const TRule &Rule, const QString &routine,
                  const QString &where);
 

@@ -221,7 +221,7 @@ void TTist::CreateItemsCustomRFJ(const ojson &joArray) {
   const QString routine = u"TTist.CreateItemsCustomRFJ"_s;
   if (!distdoc::CheckArray(joArray, KSection, routine)) return;
   const QString where = KSection + u"."_s;
-  for (const ojson &jo : joArray) {
+  TJosnRead::ForEachItem(joArray, KSection, [&](const ojson &jo) {
     // Looked up per item: an empty section must not need the rule installed.
     const TRule &rule = GateRule(GRU教师指定时间课数分布, routine);
     if (!jo.is_object()) TJosnRead::Refuse(routine, KSection, u"含有不是对象的项"_s);
@@ -232,13 +232,13 @@ void TTist::CreateItemsCustomRFJ(const ojson &joArray) {
     if (seed.CourseLtd) seed.Courses = distdoc::ReadCourses(jo, routine, where);
     seed.TimapDH = TTimapDH::CreateNoAll();
     const QString fns = TJosnRead::Text(jo, u"TimapDH"_s, routine, where);
-    if (!fns.isEmpty()) seed.TimapDH = distdoc::ReadTimapDH(fns);
+    if (!fns.isEmpty()) seed.TimapDH = distdoc::ReadTimapDH(u"TimapDH"_s, fns);
     const QString dhr = TJosnRead::Text(jo, u"DHR"_s, routine, where);
-    if (!dhr.isEmpty()) seed.TimapDH = distdoc::ReadTimapDH(dhr);
+    if (!dhr.isEmpty()) seed.TimapDH = distdoc::ReadTimapDH(u"DHR"_s, dhr);
     seed.RG = distdoc::ReadRG(jo, rule, routine, where);
     seed.TistKind = TTistKind::TistKindCustom;
     new TTist(seed);
-  }
+  });
 }
 
 ojson TTist::WriteItemsCustomToJosnArray() {

@@ -130,27 +130,28 @@ void TCmx::CreateItemsFromJosn(const ojson &joArray) {
   if (joArray.is_null()) return;
   if (!joArray.is_array()) TJosnRead::Refuse(routine, u"Cmxs"_s, u"不是数组"_s);
   QStringList dropped;
-  for (const ojson &jo : joArray) {
+  const auto course = [](const QString &name) { return TCourse::GetItem(name); };
+  TJosnRead::ForEachItem(joArray, u"Cmxs"_s, [&](const ojson &jo) {
     const QString banName = TJosnRead::Text(jo, u"Ban"_s, routine, where);
-    if (banName.isEmpty()) continue;
+    if (banName.isEmpty()) return;
     TSeedInfo seed;
-    seed.Ban = TBan::GetItem(banName);
-    seed.Course1 = TCourse::GetItem(TJosnRead::Text(jo, u"Course1"_s, routine, where));
-    seed.Course2 = TCourse::GetItem(TJosnRead::Text(jo, u"Course2"_s, routine, where));
+    seed.Ban = TJosnRead::Value(u"Ban"_s, banName, [&] { return TBan::GetItem(banName); });
+    seed.Course1 = TJosnRead::TextTo(jo, u"Course1"_s, routine, course);
+    seed.Course2 = TJosnRead::TextTo(jo, u"Course2"_s, routine, course);
     const ojson *ord = TJosnRead::Member(jo, u"CmxkOrd"_s, routine);
     if (ord == nullptr || !ord->is_number_integer() || ord->get<int64_t>() < 0 ||
         ord->get<int64_t>() > 1)
       TJosnRead::Refuse(routine, where + u"CmxkOrd"_s, u"不是 0 或 1"_s);
     seed.Cmxk = static_cast<TCmxk>(ord->get<int64_t>());
     const QString pairTitle = banName + u'：' + seed.Course1->FName + u',' + seed.Course2->FName;
-    seed.RG = TRuleGate::FNSTo(GetRule(seed.Cmxk), TJosnRead::Text(jo, u"RG"_s, routine, where),
-                               pairTitle);
+    seed.RG = TJosnRead::TextTo(jo, u"RG"_s, routine,
+                                [&](const QString &t) { return TRuleGate::FNSTo(GetRule(seed.Cmxk), t, pairTitle); });
     if (!seed.Ban->CheckCourse(seed.Course1) || !seed.Ban->CheckCourse(seed.Course2)) {
       dropped.append(pairTitle);
-      continue;
+      return;
     }
     new TCmx(seed);
-  }
+  });
   if (dropped.isEmpty()) return;
   // A requirement is being lost: say which.
   const QString text = u"以下班级互斥科目要求所涉科目已不在该班的教学计划中，未予载入：\n"_s +

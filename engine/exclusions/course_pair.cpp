@@ -51,11 +51,12 @@ void T前后节互斥科目对::CreateItemsFromJosn(const ojson &joArray) {
   const QString where = u"前后节互斥科目对s."_s;
   if (joArray.is_null()) return;
   if (!joArray.is_array()) TJosnRead::Refuse(routine, u"前后节互斥科目对s"_s, u"不是数组"_s);
-  for (const ojson &jo : joArray) {
-    TCourse *a = TCourse::GetItem(TJosnRead::Text(jo, u"前科"_s, routine, where));
-    TCourse *b = TCourse::GetItem(TJosnRead::Text(jo, u"后科"_s, routine, where));
+  const auto course = [](const QString &name) { return TCourse::GetItem(name); };
+  TJosnRead::ForEachItem(joArray, u"前后节互斥科目对s"_s, [&](const ojson &jo) {
+    TCourse *a = TJosnRead::TextTo(jo, u"前科"_s, routine, course);
+    TCourse *b = TJosnRead::TextTo(jo, u"后科"_s, routine, course);
     new T前后节互斥科目对(TSeedInfo::Create(a, b));
-  }
+  });
 }
 
 void T前后节互斥科目对::WriteItemsToJosnArray(ojson &joArray) {

@@ -90,15 +90,19 @@ void TTmx::CreateItemsFromJosn(const ojson &joArray) {
   const QString routine = u"TTmx.CreateItemsFromJosn"_s;
   if (joArray.is_null()) return;
   if (!joArray.is_array()) TJosnRead::Refuse(routine, u"Tmxs"_s, u"不是数组"_s);
-  for (const ojson &jo : joArray) {
+  TJosnRead::ForEachItem(joArray, u"Tmxs"_s, [&](const ojson &jo) {
     TSeedInfo seed;
-    QStringList names;
-    SplitByChar(TJosnRead::Text(jo, u"Teachers"_s, routine, u"Tmxs."_s), u',', names);
-    for (const QString &name : names) seed.Teachers.push_back(TTeacher::GetItem(name));
-    seed.ArrayDHYRs = TRG日节警戒表::FNSToArrayDHYRs(
-        TJosnRead::Text(jo, u"RG互斥日节"_s, routine, u"Tmxs."_s));
+    seed.Teachers = TJosnRead::TextTo(jo, u"Teachers"_s, routine, [](const QString &text) {
+      QStringList names;
+      SplitByChar(text, u',', names);
+      std::vector<TTeacher *> teachers;
+      for (const QString &name : names) teachers.push_back(TTeacher::GetItem(name));
+      return teachers;
+    });
+    seed.ArrayDHYRs = TJosnRead::TextTo(jo, u"RG互斥日节"_s, routine,
+                                        [](const QString &t) { return TRG日节警戒表::FNSToArrayDHYRs(t); });
     new TTmx(seed);
-  }
+  });
 }
 
 void TTmx::WriteItemsToJosnArray(ojson &joArray) {

@@ -15,6 +15,7 @@
 #include "model/calendar_products.h"
 #include "model/document_sections.h"
 #include "model/elem.h"
+#include "model/task_document.h"
 
 using namespace Qt::StringLiterals;
 using namespace placement;
@@ -117,7 +118,7 @@ QString TPatt::CalcJoParkets() const {
 void TPatt::LoadItemsFromJosn(const json &ja) {
   const QString routine = u"TPatt.LoadItemsFromJosn"_s;
   if (!ja.is_array()) Refuse(routine, u"不是数组"_s);
-  for (const json &jo : ja) LoadFromJosn(jo);
+  TJosnRead::ForEachItem(ja, u"Patts"_s, [](const json &jo) { LoadFromJosn(jo); });
 }
 
 TPatt *TPatt::LoadFromJosn(const json &jo) {
@@ -131,9 +132,12 @@ TPatt *TPatt::LoadFromJosn(const json &jo) {
   const QString q = text("Q");
   const QString def = text("def");
   const QString parkets = text("Parkets");
-  if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
-  TPatt *patt = Create2(QTypeHelper::CHCHARTo(q[0]), def);
-  patt->LoadParketsFromJoStr(parkets);
+  const QType Q = TJosnRead::Value(u"Q"_s, q, [&] {
+    if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
+    return QTypeHelper::CHCHARTo(q[0]);
+  });
+  TPatt *patt = TJosnRead::Value(u"def"_s, def, [&] { return Create2(Q, def); });
+  TJosnRead::Value(u"Parkets"_s, parkets, [&] { patt->LoadParketsFromJoStr(parkets); });
   return patt;
 }
 
@@ -168,17 +172,24 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
 }
 
 // A token is "~" or "&" (unlocked or locked) and, for a placed piece, the join code of
-// its start day-period: 3 or 4 characters. Anything else is refused, as is a start where
-// the piece has no position or would meet another piece: the document is not what this
-// program writes, and guessing would build a timetable nobody made.
+// its start day-period: the day index, then the period in two digits ("~10400" is day
+// 104, period 0). Anything else is refused, as is a start where the piece has no
+// position or would meet another piece: the document is not what this program writes,
+// and guessing would build a timetable nobody made.
 void TPatt::LoadParketsFromJoStr(const QString &JoStr) {
   const QString routine = u"TPatt.LoadParketsFromJoStr"_s;
   if (JoStr.isEmpty()) return;
   for (const QString &token : JoStr.split(u',')) {
     const qsizetype n = token.size();
-    if ((n != 1 && n != 4 && n != 5) || (token[0] != u'&' && token[0] != u'~'))
+    if ((n != 1 && n < 4) || (token[0] != u'&' && token[0] != u'~'))
       Refuse(routine, u"课子“%1”的格式不正确"_s.arg(token));
-    TDHour *postime = n > 1 ? TDHour::GetItemByJoCode(token.mid(1)) : nullptr;
+    TDHour *postime = nullptr;
+    if (n > 1)
+      try {
+        postime = TDHour::GetItemByJoCode(token.mid(1));
+      } catch (const EZoFault &) {
+        Refuse(routine, u"课子“%1”的位置不在日历之内"_s.arg(token));
+      }
     TParket *p = AddParketAnyOne();
     if (postime) {
       TError2 err;

@@ -134,7 +134,3 @@ TEST(BasicUtils, CreationTimeOfAJustWrittenFile) {
   EXPECT_LE(std::abs(t.secsTo(QDateTime::currentDateTime())), 60);
   EXPECT_EQ(GetFileCreationTime(dir.filePath(u"missing"_s)).toUTC().date(), QDate(1601, 1, 1));
 }
-
-TEST(BasicUtils, SetTokenPrivilegeIsANoOp) {
-  EXPECT_FALSE(SetTokenPrivilege(u"SeShutdownPrivilege"_s, true));
-}

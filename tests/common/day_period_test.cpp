@@ -1,5 +1,6 @@
 #include "common/day_period.h"
 #include "common/zo_fault.h"
+#include "tests/test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<none>"_s;
-}
 
 std::vector<TDH> DHs(std::initializer_list<std::pair<int, int>> cells) {
   std::vector<TDH> v;

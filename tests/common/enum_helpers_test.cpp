@@ -1,5 +1,6 @@
 #include "common/enum_helpers.h"
 #include "common/zo_fault.h"
+#include "tests/test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs f and returns the fault's message, or "<none>" when it does not raise.
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<none>"_s;
-}
 
 TSArray<TShortSection> Sections(TShortSection m, TShortSection a, TShortSection p,
                                 TShortSection n) {

@@ -1,22 +1,12 @@
 #include "common/fns.h"
 #include "common/zo_fault.h"
+#include "tests/test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<none>"_s;
-}
-}  // namespace
 
 TEST(Fns, FNSToWArraySplitsAndRepeatsOnePart) {
   struct Case { int wnum; QString fns; std::vector<QString> weeks; };

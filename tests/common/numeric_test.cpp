@@ -12,6 +12,12 @@ TEST(Numeric, RoundHalfEvenTable) {
   for (const Case &c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
 
+TEST(Numeric, NumberTextIsShortestWithFifteenDigits) {
+  const struct { double in; const char16_t *out; } cases[] = {
+      {3, u"3"}, {2.5, u"2.5"}, {0.125, u"0.125"}, {0.1f, u"0.100000001490116"}, {-4, u"-4"}, {0, u"0"}};
+  for (const auto &c : cases) EXPECT_EQ(NumberText(c.in), QString::fromUtf16(c.out)) << c.in;
+}
+
 TEST(ZoFault, MessageIsRoutineName) {
   try {
     ZoRaise(u"TTimapDH.FNSTo"_s);

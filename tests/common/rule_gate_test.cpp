@@ -9,27 +9,12 @@
 #include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "tests/common/test_rules.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 using namespace test_rules;
 
 namespace {
-
-template <class R>
-std::unique_ptr<R> Made() {
-  auto r = std::make_unique<R>();
-  r->Create();
-  return r;
-}
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<no fault>"_s;
-}
 
 class TCapturingNotifier : public TNotifier {
 public:

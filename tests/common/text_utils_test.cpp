@@ -1,21 +1,10 @@
 #include "common/text_utils.h"
 #include "common/zo_fault.h"
+#include "tests/test_helpers.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-template <class F>
-QString FaultOf(F f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return {};
-}
-}  // namespace
 
 TEST(TextUtils, NormalizeSymbolsTable) {
   struct Case { QString in; bool upper; QString out; };

@@ -1,5 +1,6 @@
 #include "common/uc_books.h"
 #include "common/zo_fault.h"
+#include "tests/test_helpers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,16 +34,6 @@ ordered_json BookJson() {
             Disc("数学", "Equal", "数学", "chinese"),
             Disc("Eng", "StartsWith", "英", "eng"),
             Disc("文", "EndsWith", "语", "chinese")}}};
-}
-
-template <class F>
-QString FaultOf(F f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return {};
 }
 
 }  // namespace

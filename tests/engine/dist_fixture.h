@@ -17,7 +17,7 @@
 #include "model/document_sections.h"
 #include "model/elem.h"
 #include "model/teacher.h"
-#include "tests/fixtures/school_gen.h"
+#include "tools/school_gen/school_gen.h"
 #include "tests/model/task_fixture.h"
 
 inline QString FaultText(const std::function<void()> &f) {

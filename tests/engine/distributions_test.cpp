@@ -511,22 +511,23 @@ TEST_F(DistributionsDoc, ReadersRefuseBadItems) {
     bool bistl;
     QString fault;
   } cases[] = {
+      // Each refusal names the section, the item (position and first texts) and the value.
       {"no Q", {{"Bans", "一班"}, {"CourseLtd", false}, {"Courses", ""}, {"TimapDH", map5}, {"RG", g}},
-       false, u"TBist.CreateItemsCustomRFJ: \"BistsCustom.Q\" 缺失"_s},
+       false, u"\"BistsCustom\" 第 1 项“一班”: TBist.CreateItemsCustomRFJ: \"BistsCustom.Q\" 缺失"_s},
       {"empty Q", {{"Bans", "一班"}, {"Q", ""}, {"TimapDH", map5}, {"RG", g}}, false,
-       u"TBist.CreateItemsCustomRFJ: \"BistsCustom.Q\" 缺失"_s},
+       u"\"BistsCustom\" 第 1 项“一班”: TBist.CreateItemsCustomRFJ: \"BistsCustom.Q\" 缺失"_s},
       {"bad Q", {{"Bans", "一班"}, {"Q", "夜"}, {"TimapDH", map5}, {"RG", g}}, false,
-       u"QTypeHelper.CHCHARTo"_s},
+       u"\"BistsCustom\" 第 1 项“一班 夜”: \"Q\" = \"夜\": QTypeHelper.CHCHARTo"_s},
       {"unknown class", {{"Bans", "九班"}, {"Q", "正"}, {"TimapDH", map5}, {"RG", g}}, false,
-       u"TBan.GetItem"_s},
+       u"\"BistsCustom\" 第 1 项“九班 正”: \"Bans\" = \"九班\": TBan.GetItem"_s},
       {"day count", {{"Bans", "一班"}, {"Q", "正"}, {"TimapDH", map4}, {"RG", g}}, false,
-       u"TTimapDH.FNSTo"_s},
+       u"\"BistsCustom\" 第 1 项“一班 正”: \"TimapDH\" = \"%1\": TTimapDH.FNSTo"_s.arg(QString::fromStdString(map4))},
       {"repeated class", {{"Bans", "一班,一班"}, {"Q", "正"}, {"TimapDH", map5}, {"RG", g}}, false,
-       u"TBist.Create"_s},
+       u"\"BistsCustom\" 第 1 项“一班,一班 正”: TBist.Create"_s},
       {"Bistl without Q", {{"lll", 2}, {"Bans", "一班"}, {"TimapDH", map5}, {"RG", g}}, true,
-       u"TBistl.CreateItemsRFJ: \"Bistls.Q\" 缺失"_s},
+       u"\"Bistls\" 第 1 项“一班”: TBistl.CreateItemsRFJ: \"Bistls.Q\" 缺失"_s},
       {"Bistl lll 5", {{"lll", 5}, {"Bans", "一班"}, {"Q", "正"}, {"TimapDH", map5}, {"RG", g}}, true,
-       u"TBistl.CreateItemsRFJ: \"Bistls.lll\" 超出范围"_s},
+       u"\"Bistls\" 第 1 项“一班 正”: TBistl.CreateItemsRFJ: \"Bistls.lll\" = 5 超出范围（1 到 4）"_s},
   };
   for (const TCase &c : cases) {
     ojson arr = ojson::array();
@@ -535,7 +536,7 @@ TEST_F(DistributionsDoc, ReadersRefuseBadItems) {
       if (c.bistl) TBistl::CreateItemsRFJ(arr);
       else TBist::CreateItemsCustomRFJ(arr);
     });
-    EXPECT_EQ(fault, c.fault) << c.name;
+    EXPECT_EQ(fault, c.fault) << c.name << ": " << fault.toStdString();
   }
   EXPECT_TRUE(GInst->FBists.empty());
   EXPECT_TRUE(GInst->FBistls.empty());

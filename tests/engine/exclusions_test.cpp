@@ -74,7 +74,7 @@ TEST_F(ExclusionTmx, EditsRefuseWhatIsAlreadySoOrAbsent) {
   EXPECT_EQ(g->TeachersToString(), u"李兰"_s);
   EXPECT_TRUE(wang->FTmxs.empty());
   EXPECT_EQ(FaultOf([] { TTmx::CreateItemsFromJosn(ojson::parse(R"([{"Teachers":"赵六"}])")); }),
-            u"TTeacher.GetItem"_s);
+            u"\"Tmxs\" 第 1 项“赵六”: \"Teachers\" = \"赵六\": TTeacher.GetItem"_s);
 }
 
 // The tables travel in the task document; a bad grid text refuses the whole document and
@@ -87,15 +87,15 @@ TEST_F(ExclusionTmx, TheDocumentCarriesTheGroupsAndABadGridRefusesIt) {
   ojson doc = FTask.Inst().SaveToJosn(false);
   EXPECT_EQ(doc["Tmxs"], ojson::parse(R"([{"Teachers":"王平,李兰","RG互斥日节":"D2H3×"}])"));
   {
+    TInstCurrentGuard keep(GInst);
     std::unique_ptr<TInst> copy = TInst::CreateFromJosn(doc);
     ASSERT_EQ(copy->FTmxs.size(), 1u);
     EXPECT_EQ(copy->FTmxs[0]->Caption(), u"王平,李兰"_s);
     EXPECT_EQ(copy->SaveToJosn(false)["Tmxs"], doc["Tmxs"]);
-    copy.reset();  // leaves no task current
-    GInst = &FTask.Inst();
   }
   doc["Tmxs"][0]["RG互斥日节"] = "D2H3×,D0H1A";
-  EXPECT_EQ(FaultOf([&] { TInst::CreateFromJosn(doc); }), u"ETypeHelper.ParseChar√○×"_s);
+  EXPECT_EQ(FaultOf([&] { TInst::CreateFromJosn(doc); }),
+            u"\"Tmxs\" 第 1 项“王平,李兰”: \"RG互斥日节\" = \"D2H3×,D0H1A\": ETypeHelper.ParseChar√○×"_s);
   EXPECT_EQ(GInst, &FTask.Inst());
 }
 
@@ -132,7 +132,7 @@ TEST_F(ExclusionPair, PairsRoundTrip) {
   EXPECT_EQ(FaultOf([] {
               T前后节互斥科目对::CreateItemsFromJosn(ojson::parse(R"([{"前科":"物理","后科":"数学"}])"));
             }),
-            u"TCourse.GetItem"_s);
+            u"\"前后节互斥科目对s\" 第 1 项“物理 数学”: \"前科\" = \"物理\": TCourse.GetItem"_s);
 }
 
 // Records the notices instead of printing them.
@@ -257,18 +257,22 @@ TEST_F(ExclusionCmx, BadItemsFailTheRead) {
     QString fault;
   };
   const Case cases[] = {
-      {R"([{"Ban":"三班","Course1":"语文","Course2":"数学","CmxkOrd":0,"RG":"×"}])", u"TBan.GetItem"_s},
-      {R"([{"Ban":"一班","Course1":"化学","Course2":"数学","CmxkOrd":0,"RG":"×"}])", u"TCourse.GetItem"_s},
-      {R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":1,"RG":""}])", u"TCmx.Create"_s},
+      {R"([{"Ban":"三班","Course1":"语文","Course2":"数学","CmxkOrd":0,"RG":"×"}])",
+       u"\"Cmxs\" 第 1 项“三班 语文”: \"Ban\" = \"三班\": TBan.GetItem"_s},
+      {R"([{"Ban":"一班","Course1":"化学","Course2":"数学","CmxkOrd":0,"RG":"×"}])",
+       u"\"Cmxs\" 第 1 项“一班 化学”: \"Course1\" = \"化学\": TCourse.GetItem"_s},
+      {R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":1,"RG":""}])",
+       u"\"Cmxs\" 第 1 项“一班 语文”: TCmx.Create"_s},
       {R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":1,"RG":"R"}])",
-       u"TRuleGate.FNSParse.iPickupMode"_s},
+       u"\"Cmxs\" 第 1 项“一班 语文”: \"RG\" = \"R\": TRuleGate.FNSParse.iPickupMode"_s},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(FaultOf([&] { TCmx::CreateItemsFromJosn(ojson::parse(c.json)); }), c.fault) << c.json;
+    EXPECT_EQ(FaultOf([&] { TCmx::CreateItemsFromJosn(ojson::parse(c.json)); }), c.fault)
+        << c.json << FaultOf([&] { TCmx::CreateItemsFromJosn(ojson::parse(c.json)); }).toStdString();
   EXPECT_TRUE(FaultOf([] {
                 TCmx::CreateItemsFromJosn(ojson::parse(
                     R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":2,"RG":"×"}])"));
-              }).startsWith(u"TCmx.CreateItemsFromJosn"_s));
+              }).contains(u"TCmx.CreateItemsFromJosn"_s));
   EXPECT_TRUE(FTask.Inst().FCmxs.empty());
 }
 

@@ -3,6 +3,7 @@
 // meal breaks next to rest periods and the evenness of days without lessons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/rule_gate.h"
@@ -199,6 +200,30 @@ TEST(EvalTeacher, MealBreakNextToARestPeriodSeesNothingThere) {
   EXPECT_DOUBLE_EQ(tree.EV教师饭从容[TJianKind::jk午间].矬, -1);
   // No evening stage, no evening items.
   EXPECT_EQ(st.ArrayHIT饭从容s[TJianKind::jk晚间].Count(), 0);
+}
+
+// A teacher with only lessons that do not count toward the load has nothing planned to
+// weigh its placed lessons against: the ratios are 0, never NaN.
+TEST(EvalTeacher, OnlyUncountedLessonsScoreFiniteValues) {
+  THitoCalendar cal;
+  cal.M = 2;
+  THitoTask t(cal);
+  THitoSchool &s = t.S();
+  s.张->FRG有课日数多少 = TRuleGate::Create(EType::Y, u'≥');
+  s.张->FRG有课日数多少.NWant = 3;
+  s.张->FRG有课口数多少 = TRuleGate::Create(EType::Y, u'≤');
+  s.张->FRG有课口数多少.NWant = 2;
+  s.张->FRG有课日课数尽量均衡 = TRuleGate::Create(EType::Y, u' ');
+  TElem *early = s.AddElem(s.语文, {s.班1}, {s.张}, 2, 0, QType::早);
+  PutAt(early, 1, 0, 0, QType::早);
+  PutAt(early, 1, 1, 0, QType::早);
+  THITO &tree = t.Open();
+  const THITTeacher &st = TeacherOf(t, s.张);
+  EXPECT_EQ(st.CalcSR_课数当作(), 0.0f);
+  for (const TEVHaonao &v : {st.EV有课日数多少, st.EV有课口数多少, st.EV有课日课数尽量均衡}) {
+    EXPECT_TRUE(std::isfinite(v.好) && std::isfinite(v.孬)) << v.好 << " " << v.孬;
+  }
+  EXPECT_TRUE(std::isfinite(tree.EVTotal.好) && std::isfinite(tree.EVTotal.矬) && std::isfinite(tree.EVTotal.错));
 }
 
 TEST(EvalTeacher, EvenDaysWithoutAnyDayWithLessons) {

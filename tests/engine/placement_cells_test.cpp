@@ -252,13 +252,25 @@ TEST(PlacementCells, CellsClearTheirSlotsWhenDestroyed) {
   delete wd;
   EXPECT_EQ(ban->FArrayWDHours[1][4][6], nullptr);
   EXPECT_EQ(dh->FWArray_Beanite[1], nullptr);
+  // Only its own slot: the other week and the neighbouring cells stay.
+  EXPECT_NE(ban->FArrayWDHours[0][4][6], nullptr);
+  EXPECT_NE(dh->FWArray_Beanite[0], nullptr);
+  EXPECT_NE(ban->FArrayWDHours[1][4][5], nullptr);
+  EXPECT_NE(ban->FArrayWDHours[1][3][6], nullptr);
   TTeacherWDHour *twd = s.Teachers[1]->FArrayWDHours[0][4][6];
   TTeacherDHour *tdh = s.Teachers[1]->FArrayDHours[4][6];
   delete twd;
   EXPECT_EQ(s.Teachers[1]->FArrayWDHours[0][4][6], nullptr);
   EXPECT_EQ(tdh->FWArray_Teanite[0], nullptr);
+  EXPECT_NE(tdh->FWArray_Teanite[1], nullptr);
   delete tdh;
   EXPECT_EQ(s.Teachers[1]->FArrayDHours[4][6], nullptr);
+  EXPECT_NE(s.Teachers[1]->FArrayDHours[4][5], nullptr);
+  TResWDHour *rwd = s.Reses[0]->FArrayWDHours[1][2][3];
+  delete rwd;
+  EXPECT_EQ(s.Reses[0]->FArrayWDHours[1][2][3], nullptr);
+  EXPECT_EQ(s.Reses[0]->FArrayDHours[2][3]->FWArray_Reanite[1], nullptr);
+  EXPECT_NE(s.Reses[0]->FArrayDHours[2][3]->FWArray_Reanite[0], nullptr);
 }
 
 TEST(PlacementCells, PeriodCellsLinkTheirWeeks) {

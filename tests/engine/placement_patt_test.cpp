@@ -19,20 +19,11 @@
 #include "model/elem.h"
 #include "model/teacher.h"
 #include "tests/fixtures/school_fixture.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <class F>
-QString FaultOf(F f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return {};
-}
 
 struct TRec {
   const char16_t *Course;  // of class 高一1班

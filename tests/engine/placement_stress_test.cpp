@@ -1,9 +1,14 @@
 // Puts on and takes off the pieces of a generated middle school in random order and,
 // after every operation, recomputes what the cells and positions must hold from the
 // pieces' start periods alone, comparing it with the incrementally kept state.
+//
+// The default run uses a smaller school and fewer operations; with ZO_FULL_SIZE=1 (the
+// ctest label "slow") it runs at full size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/cells/ban_cells.h"
@@ -33,6 +38,10 @@ public:
     W = FCalen.NUM_W();
     D = FCalen.NUM_D();
     H = FCalen.NUM_H();
+    // The entities do not change during a run: their positions are looked up once.
+    IndexAll(inst.FBans, FBanIds);
+    IndexAll(inst.FTeachers, FTeacherIds);
+    IndexAll(inst.FReses, FResIds);
   }
 
   // Empty when the incremental state equals the recount; else what differs first.
@@ -77,7 +86,7 @@ public:
         for (const TBanHour *bell : g->FBells) {
           const int d = p->FPostime->Day->Index;
           const int h = p->FPostime->Hour->Index + bell->FHour->Index;
-          const TParketBanHour *on = FBellet[DHId(BanIndex(bell->FBan), d, h)];
+          const TParketBanHour *on = FBellet[DHId(FBanIds.at(bell->FBan), d, h)];
           if (!on) continue;
           auto it = std::find_if(want.begin(), want.end(), [&](const auto &x) { return x.first == on->FParket; });
           if (it == want.end()) want.emplace_back(on->FParket, 1);
@@ -93,9 +102,10 @@ public:
 private:
   size_t DHId(size_t e, int d, int h) const { return (e * D + d) * H + h; }                    // [entity][d][h]
   size_t WDHId(size_t e, int w, int d, int h) const { return ((e * W + w) * D + d) * H + h; }  // [entity][w][d][h]
-  size_t BanIndex(const TBan *b) const { return std::find(FInst.FBans.begin(), FInst.FBans.end(), b) - FInst.FBans.begin(); }
   template <class T>
-  static size_t IndexIn(const std::vector<T *> &v, const T *p) { return std::find(v.begin(), v.end(), p) - v.begin(); }
+  static void IndexAll(const std::vector<T *> &v, std::unordered_map<const T *, size_t> &ids) {
+    for (size_t i = 0; i < v.size(); ++i) ids.emplace(v[i], i);
+  }
 
   void Rebuild() {
     FBellet.assign(FInst.FBans.size() * D * H, nullptr);
@@ -106,15 +116,16 @@ private:
       if (!p->FPostime) continue;
       const int d = p->FPostime->Day->Index;
       const int h0 = p->FPostime->Hour->Index;
-      for (const auto &[bell, link] : p->FBellets) FBellet[DHId(BanIndex(bell->FBan), d, h0 + bell->FHour->Index)] = link.get();
+      for (const auto &[bell, link] : p->FBellets)
+        FBellet[DHId(FBanIds.at(bell->FBan), d, h0 + bell->FHour->Index)] = link.get();
       for (const auto &link : p->FEleanets) {
         const int w = EleanW(link->FElean);
         const int h = h0 + EleanH(link->FElean);
-        for (const TBan *b : link->FElem->FBans) FBanLesson[WDHId(BanIndex(b), w, d, h)] = link.get();
+        for (const TBan *b : link->FElem->FBans) FBanLesson[WDHId(FBanIds.at(b), w, d, h)] = link.get();
         for (const TTeacher *t : link->FElem->FTeachers)
-          FTeacherLessons[WDHId(IndexIn(FInst.FTeachers, t), w, d, h)].push_back(link.get());
+          FTeacherLessons[WDHId(FTeacherIds.at(t), w, d, h)].push_back(link.get());
         for (const auto &need : link->FElem->FResNeeds)
-          FResLessons[WDHId(IndexIn(FInst.FReses, need.first), w, d, h)].push_back(link.get());
+          FResLessons[WDHId(FResIds.at(need.first), w, d, h)].push_back(link.get());
       }
     }
   }
@@ -134,6 +145,9 @@ private:
   const TInst &FInst;
   const TCalen &FCalen;
   int W = 1, D = 0, H = 0;
+  std::unordered_map<const TBan *, size_t> FBanIds;  // position in FBans
+  std::unordered_map<const TTeacher *, size_t> FTeacherIds;
+  std::unordered_map<const TRes *, size_t> FResIds;
   std::vector<const TParketBanHour *> FBellet;                        // [ban][d][h]
   std::vector<const TParketElemWHour *> FBanLesson;                   // [ban][w][d][h]
   std::vector<std::vector<const TParketElemWHour *>> FTeacherLessons;  // [teacher][w][d][h]
@@ -151,23 +165,9 @@ void Stress(const TGenSpec &spec, int operations) {
   TGenRandom rnd(spec.Seed * 7919 + 1);
   int putOn = 0, takenOff = 0;
   for (int op = 0; op < operations; ++op) {
-    TParket *p = inst.FParkets[static_cast<size_t>(rnd.Below(static_cast<int>(inst.FParkets.size())))];
-    if (p->GetSettled()) {
-      p->TakeOff();
-      ++takenOff;
-    } else if (TPigure *g = p->FPatt->FPigure) {
-      const auto &posites = g->GetPosites();
-      const int n = static_cast<int>(posites.size());
-      const int from = rnd.Below(n);
-      for (int i = 0; i < n; ++i) {
-        TPosite *at = posites[static_cast<size_t>((from + i) % n)];
-        TError2 err;
-        if (!p->CheckPutOn(at, err)) continue;
-        p->PutOn(at);
-        ++putOn;
-        break;
-      }
-    }
+    const TGenStep step = RandomPlacementStep(rnd);
+    putOn += step == TGenStep::PutOn;
+    takenOff += step == TGenStep::TakenOff;
     const std::string diff = recount.Check();
     ASSERT_EQ(diff, "") << "after operation " << op;
     ASSERT_EQ(inst.FSettledParkets.size() + inst.FWaitingParkets.size(), inst.FParkets.size());
@@ -176,25 +176,32 @@ void Stress(const TGenSpec &spec, int operations) {
   EXPECT_GT(takenOff, operations / 8);
 }
 
+bool FullSize() {
+  const char *v = std::getenv("ZO_FULL_SIZE");
+  return v && *v && *v != '0';
+}
+
 }  // namespace
 
 TEST(PlacementStress, MidSchoolPutOnTakeOffKeepsCellsAndLodgers) {
+  const bool full = FullSize();
   TGenSpec spec;
-  spec.Classes = 60;
-  spec.Teachers = 120;
+  spec.Classes = full ? 60 : 16;
+  spec.Teachers = full ? 120 : 32;
   spec.Days = 5;
   spec.M = 1;
   spec.A = 4;
   spec.P = 4;
   spec.N = 2;
-  Stress(spec, 2000);
+  Stress(spec, full ? 2000 : 500);
 }
 
 TEST(PlacementStress, TwoWeekSchoolPutOnTakeOffKeepsCellsAndLodgers) {
+  const bool full = FullSize();
   TGenSpec spec;
   spec.Classes = 8;
   spec.Teachers = 16;
   spec.Weeks = 2;
   spec.Seed = 3;
-  Stress(spec, 600);
+  Stress(spec, full ? 600 : 300);
 }

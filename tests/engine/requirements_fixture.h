@@ -17,16 +17,7 @@
 #include "model/entity.h"
 #include "model/teacher.h"
 #include "tests/model/task_fixture.h"
-
-// The message of the EZoFault that f raises; empty when it raises none.
-inline QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return QString();
-}
+#include "tests/test_helpers.h"
 
 class RequirementsTask : public ::testing::Test {
 protected:

@@ -221,7 +221,7 @@ TEST_F(Classes, DocumentReferences) {
     TBan::TSeedInfo::Create(jo);
     ADD_FAILURE() << "no fault";
   } catch (const EZoFault &e) {
-    EXPECT_EQ(e.message(), u"TGrade.GetItem"_s);
+    EXPECT_EQ(e.message(), u"\"Grade\" = \"高九\": TGrade.GetItem"_s);
   }
   jo["Grade"] = "";
   jo["Importance"] = "x";

@@ -8,19 +8,11 @@
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
 #include "task_fixture.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return QString();
-}
 
 // Two weeks of 5 days of 8 periods (0/4/4/0), no big break.
 TCycle TwoWeeks5x8() {
@@ -117,10 +109,8 @@ TEST(CalendarArrays, CountsFormsAndEmptyBreakLevels) {
   EXPECT_EQ(d[0], 0);
 
   // Without a current calendar the calendar-reading forms refuse.
-  TInst *saved = GInst;
-  GInst = nullptr;
+  TInstCurrentGuard none(nullptr);
   EXPECT_EQ(FaultOf([] { THour::NewArray<int>(); }), u"CreateArray"_s);
-  GInst = saved;
 }
 
 TEST(CalendarArrays, ResizingKeepsElementsInBounds) {

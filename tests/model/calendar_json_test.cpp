@@ -10,20 +10,12 @@
 #include "model/calendar.h"
 #include "model/calendar_items.h"
 #include "task_fixture.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 
 namespace {
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<no fault>"_s;
-}
 
 // The temporary five-day timetable: 0/4/3/0 periods, a big break after the second
 // period, the afternoon of the fifth day free, periods 1 and 2 good and period 1 best.
@@ -169,48 +161,53 @@ TEST(CalenJson, DayIDsWithAndWithoutCommas) {
 }
 
 TEST(CalenJson, RefusedObjectsLeaveTheCalendarAsItWas) {
+  // fault: how the message starts (the key and the value read); tail: how it ends, when a
+  // step of the calendar refused the value.
   struct Case {
     const char *name;
     std::function<void(ordered_json &)> change;
     QString fault;
+    QString tail = {};
   };
   const QString r = u"TCalen.CreateFromJosn."_s;
   const Case cases[] = {
-      {"NXH 3", [](ordered_json &j) { j["NXH"] = 3; }, r + u"NXH"_s},
+      {"NXH 3", [](ordered_json &j) { j["NXH"] = 3; }, r + u"NXH = 3：须为 0 到 2"_s},
       {"NXH -1", [](ordered_json &j) { j["NXH"] = -1; }, r + u"NXH"_s},
       {"NXH text", [](ordered_json &j) { j["NXH"] = "1"; }, r + u"NXH"_s},
       {"weeks 3", [](ordered_json &j) { j["周数"] = 3; }, r + u"周数"_s},
       {"weeks 0 without NXH", [](ordered_json &j) { j.erase("NXH"); j["周数"] = 0; }, r + u"周数"_s},
       {"days 0", [](ordered_json &j) { j["天数"] = 0; }, r + u"天数"_s},
-      {"days 128", [](ordered_json &j) { j["天数"] = 128; }, r + u"天数"_s},
+      {"days 128", [](ordered_json &j) { j["天数"] = 128; }, r + u"天数 = 128：须为 1 到 127"_s},
       {"days 2^40", [](ordered_json &j) { j["天数"] = 1099511627776; }, r + u"天数"_s},
       {"days 2^64-1", [](ordered_json &j) { j["天数"] = UINT64_MAX; }, r + u"天数"_s},
       {"days 5.5", [](ordered_json &j) { j["天数"] = 5.5; }, r + u"天数"_s},
       {"morning -1", [](ordered_json &j) { j["上午节数"] = -1; }, r + u"上午节数"_s},
-      {"evening 128", [](ordered_json &j) { j["晚节数"] = 128; }, r + u"晚节数"_s},
+      {"evening 101", [](ordered_json &j) { j["晚节数"] = 101; }, r + u"晚节数 = 101：须为 0 到 100"_s},
       {"no periods",
        [](ordered_json &j) { j["上午节数"] = 0; j["下午节数"] = 0; }, r + u"节数"_s},
       {"no afternoon or evening",
        [](ordered_json &j) { j["下午节数"] = 0; j["晚节数"] = 0; }, r + u"节数"_s},
-      {"128 periods",
-       [](ordered_json &j) { j["上午节数"] = 64; j["下午节数"] = 64; }, r + u"节数"_s},
+      {"101 periods",
+       [](ordered_json &j) { j["上午节数"] = 51; j["下午节数"] = 50; }, r + u"节数 = 101：须为 1 到 100"_s},
       {"big break past the last gap", [](ordered_json &j) { j["大间"] = "6"; }, r + u"大间"_s},
       {"big break -1", [](ordered_json &j) { j["大间"] = "1,-1"; }, r + u"大间"_s},
-      {"big break no number", [](ordered_json &j) { j["大间"] = "x"; }, u"CommaTextToShortInts"_s},
-      {"big break 300", [](ordered_json &j) { j["大间"] = "300"; }, u"CommaTextToShortInts"_s},
+      {"big break no number", [](ordered_json &j) { j["大间"] = "x"; },
+       r + u"大间 = \"x\"：CommaTextToShortInts"_s},
+      {"big break 300", [](ordered_json &j) { j["大间"] = "300"; },
+       r + u"大间 = \"300\"：CommaTextToShortInts"_s},
       {"good period 7", [](ordered_json &j) { j["好节次"] = "0,7"; }, r + u"好节次"_s},
       {"best period 9", [](ordered_json &j) { j["最好节次"] = "9"; }, r + u"最好节次"_s},
       {"disliked -2", [](ordered_json &j) { j["师同嫌节次"] = "-2"; }, r + u"师同嫌节次"_s},
       {"two IDs for five days", [](ordered_json &j) { j["DayIDs"] = "a,b"; }, r + u"DayIDs"_s},
       {"one title for five days", [](ordered_json &j) { j["DayTitles"] = "x"; }, r + u"DayTitles"_s},
       {"IDs not text", [](ordered_json &j) { j["DayIDs"] = 5; }, r + u"DayIDs"_s},
-      {"short make-up text",
-       [](ordered_json &j) { j["上午补课日次"] = "000"; }, u"TDAP正补表.ReadFrom补课日次FNS"_s},
-      {"missing make-up text",
-       [](ordered_json &j) { j.erase("下午补课日次"); }, u"TDAP正补表.ReadFrom补课日次FNS"_s},
+      {"short make-up text", [](ordered_json &j) { j["上午补课日次"] = "000"; },
+       r + u"上午补课日次/下午补课日次 = \"000\"/"_s, u"TDAP正补表.ReadFrom补课日次FNS"_s},
+      {"missing make-up text", [](ordered_json &j) { j.erase("下午补课日次"); },
+       r + u"上午补课日次/下午补课日次 = "_s, u"\"\"：TDAP正补表.ReadFrom补课日次FNS"_s},
       {"four day groups",
        [](ordered_json &j) { j["作息时间"] = "1111111,1111111,1111111,1111111"; },
-       u"TDH作息表.ReadFromFNS"_s},
+       r + u"作息时间 = \"1111111,1111111,1111111,1111111\"：TDH作息表.ReadFromFNS"_s},
       {"not an object", [](ordered_json &j) { j = ordered_json::array({1}); },
        u"TCalen.CreateFromJosn"_s},
   };
@@ -220,7 +217,8 @@ TEST(CalenJson, RefusedObjectsLeaveTheCalendarAsItWas) {
     const TCalen *before = TCalenJosn::CreateFromJosn(OddEven());
     ordered_json jo = Temp5();
     c.change(jo);
-    EXPECT_EQ(FaultOf([&] { TCalenJosn::CreateFromJosn(jo); }), c.fault);
+    const QString fault = FaultOf([&] { TCalenJosn::CreateFromJosn(jo); });
+    EXPECT_TRUE(fault.startsWith(c.fault) && fault.endsWith(c.tail)) << fault.toStdString();
     ASSERT_EQ(GInst->FCalen, before);
     EXPECT_EQ(Text(TCalenJosn::SaveToJosn(*before)), Text(OddEven()));
   }
@@ -229,16 +227,14 @@ TEST(CalenJson, RefusedObjectsLeaveTheCalendarAsItWas) {
   TScopedTask task;
   ordered_json jo = Temp5();
   jo["天数"] = 0;
-  EXPECT_NE(FaultOf([&] { TCalenJosn::CreateFromJosn(jo); }), u"<no fault>"_s);
+  EXPECT_FALSE(FaultOf([&] { TCalenJosn::CreateFromJosn(jo); }).isEmpty());
   EXPECT_EQ(GInst->FCalen, nullptr);
 }
 
 TEST(CalenJson, NeedsACurrentTask) {
-  TInst *prev = GInst;
-  GInst = nullptr;
+  TInstCurrentGuard none(nullptr);
   EXPECT_EQ(FaultOf([] { TCalenJosn::CreateFromJosn(ordered_json::parse("{}")); }),
             u"TCalen.Create"_s);
-  GInst = prev;
 }
 
 // Every split of a day into stages of up to two periods reads and re-writes unchanged,
@@ -263,8 +259,8 @@ TEST(CalenJson, EverySmallStageSplitRoundTripsOrIsRefused) {
           jo["好节次"] = "";
           jo["最好节次"] = "";
           if (m + a == 0 || p + n == 0) {
-            EXPECT_EQ(FaultOf([&] { TCalenJosn::CreateFromJosn(jo); }),
-                      u"TCalen.CreateFromJosn.节数"_s);
+            EXPECT_TRUE(FaultOf([&] { TCalenJosn::CreateFromJosn(jo); })
+                            .startsWith(u"TCalen.CreateFromJosn.节数 = %1"_s.arg(total)));
             EXPECT_EQ(GInst->FCalen, nullptr);
             continue;
           }

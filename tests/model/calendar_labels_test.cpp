@@ -8,19 +8,11 @@
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
 #include "task_fixture.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<no fault>"_s;
-}
 
 // The calendar of the cycle with the default day IDs and titles.
 TCalen *BuildLabeled(const TCycle &c) {

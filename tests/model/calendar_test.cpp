@@ -321,12 +321,10 @@ TEST(CalendarBuildDetail, FailedBuildLeavesNoCalendar) {
 }
 
 TEST(CalendarBuildDetail, NeedsACurrentTask) {
-  TInst *saved = GInst;
-  GInst = nullptr;
+  TInstCurrentGuard none(nullptr);
   const TTimaking t = MakeTiming(kCases[0].Cycle);
   EXPECT_THROW({ TCalen cal(t); }, EZoFault);
   EXPECT_THROW(TDHour::GetItem(0, 0), EZoFault);
-  GInst = saved;
 }
 
 }  // namespace

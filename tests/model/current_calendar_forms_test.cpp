@@ -10,19 +10,11 @@
 #include "model/calendar.h"
 #include "task_fixture.h"
 #include "tests/common/test_rules.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<no fault>"_s;
-}
 
 TCycle Days5Of3() {
   TCycle c;
@@ -55,8 +47,8 @@ TEST(CurrentCalendarForms, TimeMapsTakeTheCalendarsCounts) {
 
 TEST(CurrentCalendarForms, WithoutACalendarTheFormsRaise) {
   TScopedTask task;
-  EXPECT_NE(FaultOf([] { TTimapDH::CreateNoAll(); }), u"<no fault>"_s);
-  EXPECT_NE(FaultOf([] { TTimapDH::FNSTo(u"1"_s); }), u"<no fault>"_s);
+  EXPECT_FALSE(FaultOf([] { TTimapDH::CreateNoAll(); }).isEmpty());
+  EXPECT_FALSE(FaultOf([] { TTimapDH::FNSTo(u"1"_s); }).isEmpty());
 }
 
 TEST(CurrentCalendarForms, GateShowsItsTargetPerWeekInATwoWeekCycle) {

@@ -155,10 +155,10 @@ TEST(PlanItemDoc, RefusedVenueNeedsRegisterNothing) {
   } cases[] = {
       {"操场~1,操场~1", "TElem.Create"},
       {"操场~1,操场~2", "TElem.Create"},
-      {"礼堂~1", "TElem.StringToResNeeds"},
-      {"操场~x", "TElem.StringToResNeeds"},
-      {"操场", "TElem.StringToResNeeds"},
-      {"操场~99999", "TElem.StringToResNeeds"},
+      {"礼堂~1", "\"ResNeeds\" = \"礼堂~1\": TElem.StringToResNeeds"},
+      {"操场~x", "\"ResNeeds\" = \"操场~x\": TElem.StringToResNeeds"},
+      {"操场", "\"ResNeeds\" = \"操场\": TElem.StringToResNeeds"},
+      {"操场~99999", "\"ResNeeds\" = \"操场~99999\": TElem.StringToResNeeds"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Needs);

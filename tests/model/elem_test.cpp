@@ -17,21 +17,12 @@
 #include "model/res.h"
 #include "model/teacher.h"
 #include "tests/fixtures/school_fixture.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 
 namespace {
-
-template <class F>
-QString FaultOf(F f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return {};
-}
 
 template <class T>
 int CountOf(const std::vector<T *> &v, const T *p) {

@@ -14,6 +14,7 @@
 #include "model/entity.h"
 #include "model/teacher.h"
 #include "task_fixture.h"
+#include "tests/test_helpers.h"
 
 class TEntityTest : public ::testing::Test {
 protected:
@@ -50,12 +51,3 @@ protected:
   TScopedTask FTask;
 };
 
-template <class F>
-QString EntityFaultOf(F f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return QStringLiteral("<none>");
-}

@@ -111,7 +111,7 @@ TEST_F(EntityNames, DuplicatesAreRefusedInTheirNameSpace) {
   }
   // A taken name in the shared space refuses the group itself, before it registers.
   const size_t groups = GInst->FTeacherGroups.size();
-  EXPECT_EQ(EntityFaultOf([] { TTeacherGroup::CreateOfGKCustom(u"备课组"_s, {}); }), u"TTeacherGroup.Create"_s);
+  EXPECT_EQ(FaultOf([] { TTeacherGroup::CreateOfGKCustom(u"备课组"_s, {}); }), u"TTeacherGroup.Create"_s);
   EXPECT_EQ(GInst->FTeacherGroups.size(), groups);
 
   TCourse *c = TCourse::GetItem(u"语文"_s);
@@ -123,7 +123,7 @@ TEST_F(EntityNames, DuplicatesAreRefusedInTheirNameSpace) {
   EXPECT_EQ(TCourse::GetItem(u"语文"_s), c);
   r->MNT_Rename(u"微机室"_s);
   EXPECT_EQ(TRes::GetItem(u"微机室"_s), r);
-  EXPECT_EQ(EntityFaultOf([] { TRes::GetItem(u"机房"_s); }), u"TRes.GetItem"_s);
+  EXPECT_EQ(FaultOf([] { TRes::GetItem(u"机房"_s); }), u"TRes.GetItem"_s);
 }
 
 TEST_F(EntityNames, MovesAtTheEndsAreNoOps) {
@@ -152,16 +152,16 @@ TEST_F(EntityNames, QuickCodeFollowsRenamesOnceCleared) {
 TEST_F(EntityNames, GradesAndCampusesByName) {
   TGrade::CreateItemsFromText(u"高一,高二,高三"_s);
   EXPECT_EQ(TGrade::GetNamesString(), u"高一,高二,高三"_s);
-  EXPECT_EQ(EntityFaultOf([] { TGrade::GetItem(u"初一"_s); }), u"TGrade.GetItem"_s);
+  EXPECT_EQ(FaultOf([] { TGrade::GetItem(u"初一"_s); }), u"TGrade.GetItem"_s);
   TGrade *g = TGrade::GetItem(u"初一"_s, true);
   TGrade *found = nullptr;
   EXPECT_TRUE(TGrade::FindItem(u"初一"_s, found));
   EXPECT_EQ(found, g);
   EXPECT_EQ(g->Index(), 3);
   // A repeated name is refused before any grade is made.
-  EXPECT_EQ(EntityFaultOf([] { TXiao::CreateItemsFromText(u"东,西,东"_s); }), u"TXiao.CreateItemsFromJosn"_s);
+  EXPECT_EQ(FaultOf([] { TXiao::CreateItemsFromText(u"东,西,东"_s); }), u"TXiao.CreateItemsFromJosn"_s);
   EXPECT_TRUE(GInst->FXiaos.empty());
-  EXPECT_EQ(EntityFaultOf([] { TXiao::GetItem(u"东"_s); }), u"TXiao.GetItem"_s);
+  EXPECT_EQ(FaultOf([] { TXiao::GetItem(u"东"_s); }), u"TXiao.GetItem"_s);
 }
 
 // The grid notation cannot hold a name with one of its separators, so the document
@@ -178,27 +178,27 @@ TEST_F(EntityNames, DocumentNamesFollowTheNameRules) {
     QString fault;
   } const cases[] = {
       {"course", [&] { TCourse::CreateItemsFromJosn(item("Name", "数学,1")); },
-       u"TCourse.CreateItemsFromJosn: 名称 \"数学,1\" 科目名称不得包含中英文及数字之外的非法字符！"_s},
+       u"\"Courses\" 第 1 项“数学,1”: TCourse.CreateItemsFromJosn: 名称 \"数学,1\" 科目名称不得包含中英文及数字之外的非法字符！"_s},
       {"course digit", [&] { TCourse::CreateItemsFromJosn(item("Name", "1数学")); },
-       u"TCourse.CreateItemsFromJosn: 名称 \"1数学\" 科目名称的开头不得为数字！"_s},
+       u"\"Courses\" 第 1 项“1数学”: TCourse.CreateItemsFromJosn: 名称 \"1数学\" 科目名称的开头不得为数字！"_s},
       {"course empty", [&] { TCourse::CreateItemsFromJosn(item("Name", "")); },
-       u"TCourse.CreateItemsFromJosn: 名称 \"\" 不得为空"_s},
+       u"\"Courses\" 第 1 项: TCourse.CreateItemsFromJosn: 名称 \"\" 不得为空"_s},
       {"subdivision", [&] { TCoursub::CreateItemsFromJosn(item("Name", "数学-高:一")); },
-       u"TCoursub.CreateItemsFromJosn: 名称 \"数学-高:一\" 的分设名称不得包含中英文及数字之外的非法字符"_s},
+       u"\"Coursubs\" 第 1 项“数学-高:一”: TCoursub.CreateItemsFromJosn: 名称 \"数学-高:一\" 的分设名称不得包含中英文及数字之外的非法字符"_s},
       {"subdivision empty", [&] { TCoursub::CreateItemsFromJosn(item("Name", "数学-")); },
-       u"TCoursub.CreateItemsFromJosn: 名称 \"数学-\" 的分设名称不得为空"_s},
+       u"\"Coursubs\" 第 1 项“数学-”: TCoursub.CreateItemsFromJosn: 名称 \"数学-\" 的分设名称不得为空"_s},
       {"teacher", [&] { TTeacher::CreateItemsFromJosn(item("Name", "王_平")); },
-       u"TTeacher.CreateItemsFromJosn: 名称 \"王_平\" 教师名称不得包含中英文及数字之外的非法字符!"_s},
+       u"\"Teachers\" 第 1 项“王_平”: TTeacher.CreateItemsFromJosn: 名称 \"王_平\" 教师名称不得包含中英文及数字之外的非法字符!"_s},
       {"class", [&] { TBan::CreateItemsFromJosn(item("Name", "一班|")); },
-       u"TBan.CreateItemsFromJosn: 名称 \"一班|\" 班级名称不得包含中英文及数字之外的非法字符!"_s},
+       u"\"Bans\" 第 1 项“一班|”: TBan.CreateItemsFromJosn: 名称 \"一班|\" 班级名称不得包含中英文及数字之外的非法字符!"_s},
       {"class long", [&] { TBan::CreateItemsFromJosn(item("Name", "一二三四五")); },
-       u"TBan.CreateItemsFromJosn: 名称 \"一二三四五\" 班级名称须尽量简短！(不得超过8个字母数字或4个汉字)"_s},
+       u"\"Bans\" 第 1 项“一二三四五”: TBan.CreateItemsFromJosn: 名称 \"一二三四五\" 班级名称须尽量简短！(不得超过8个字母数字或4个汉字)"_s},
       {"venue", [&] { TRes::CreateItemsFromJosn(item("Name", "室 1")); },
-       u"TRes.CreateItemsFromJosn: 名称 \"室 1\" 场地名称须为1至8个字母数字或1至4个汉字，且不得包含其他字符！"_s},
+       u"\"Reses\" 第 1 项“室 1”: TRes.CreateItemsFromJosn: 名称 \"室 1\" 场地名称须为1至8个字母数字或1至4个汉字，且不得包含其他字符！"_s},
       {"class group", [&] { TBanGroup::CreateItemsFromJosn(group("甲&乙")); },
-       u"TBanGroup.CreateFromJosn: 名称 \"甲&乙\" 不得包含中英文及数字之外的非法字符"_s},
+       u"\"BanGroups\" 第 1 项“甲&乙 CUSTOM”: TBanGroup.CreateFromJosn: 名称 \"甲&乙\" 不得包含中英文及数字之外的非法字符"_s},
       {"teacher group", [&] { TTeacherGroup::CreateItemsFromJosn(group("1组")); },
-       u"TTeacherGroup.CreateFromJosn: 名称 \"1组\" 开头不得为数字"_s},
+       u"\"TeacherGroups\" 第 1 项“1组 CUSTOM”: TTeacherGroup.CreateFromJosn: 名称 \"1组\" 开头不得为数字"_s},
       {"grade", [&] { TGrade::CreateItemsFromText(u"高一,高(二)"_s); },
        u"TGrade.CreateItemsFromJosn: 名称 \"高(二)\" 不得包含中英文及数字之外的非法字符"_s},
       {"grade empty", [&] { TGrade::CreateItemsFromText(u"高一,"_s); },
@@ -206,7 +206,10 @@ TEST_F(EntityNames, DocumentNamesFollowTheNameRules) {
       {"campus", [&] { TXiao::CreateItemsFromText(u"1校"_s); },
        u"TXiao.CreateItemsFromJosn: 名称 \"1校\" 开头不得为数字"_s},
   };
-  for (const Case &c : cases) EXPECT_EQ(EntityFaultOf(c.read), c.fault) << c.what;
+  for (const Case &c : cases) {
+    const QString fault = FaultOf(c.read);
+    EXPECT_EQ(fault, c.fault) << c.what << ": " << fault.toStdString();
+  }
   EXPECT_TRUE(GInst->FCourses.empty());
   EXPECT_TRUE(GInst->FCoursubs.empty());
   EXPECT_TRUE(GInst->FTeachers.empty());

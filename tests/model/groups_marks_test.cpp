@@ -40,8 +40,8 @@ TEST_F(GroupsAndMarks, GroupNamesFollowTheirObjects) {
   TTeacherGroup *tg = TTeacherGroup::CreateOfGKGrade(QString(), g);
   EXPECT_EQ(g->TeacherGroup(), tg);
   EXPECT_EQ(TBanGroup::CreateOfGKGrade(u"高一年级"_s, g)->Name(), u"高一年级"_s);
-  EXPECT_EQ(EntityFaultOf([] { TBanGroup::CreateOfGKCustom(QString(), {}); }), u"TBanGroup.CalcName"_s);
-  EXPECT_EQ(EntityFaultOf([] { TTeacherGroup::CreateOfGKCustom(QString(), {}); }), u"TTeacherGroup.CalcName"_s);
+  EXPECT_EQ(FaultOf([] { TBanGroup::CreateOfGKCustom(QString(), {}); }), u"TBanGroup.CalcName"_s);
+  EXPECT_EQ(FaultOf([] { TTeacherGroup::CreateOfGKCustom(QString(), {}); }), u"TTeacherGroup.CalcName"_s);
   EXPECT_EQ(bx->KJM(), QString());
   delete bx;
   EXPECT_EQ(x->BanGroup(), nullptr);
@@ -55,15 +55,15 @@ TEST_F(GroupsAndMarks, CustomMembersAndGridEdits) {
   EXPECT_EQ(bg->Members(), (std::vector<TBan *>{b1}));
   EXPECT_EQ(bg->CalcStringOfCustomMembers(), u"一班"_s);
   TBanGroup *all = TBanGroup::CreateOfGKAll(QString());
-  EXPECT_EQ(EntityFaultOf([all, b1] { all->MNT_GKCustomAddMember(b1); }), u"TBanGroup.MNT_GKCustomAddMembers"_s);
-  EXPECT_EQ(EntityFaultOf([all, b1] { all->MNT_GKCustomRemoveMember(b1); }),
+  EXPECT_EQ(FaultOf([all, b1] { all->MNT_GKCustomAddMember(b1); }), u"TBanGroup.MNT_GKCustomAddMembers"_s);
+  EXPECT_EQ(FaultOf([all, b1] { all->MNT_GKCustomRemoveMember(b1); }),
             u"TBanGroup.MNT_GKCustomRemoveMember"_s);
   bg->MNT_组设不排DHSet(0, 0, EType::Y);
-  EXPECT_EQ(EntityFaultOf([bg] { bg->MNT_组设不排DHSet(0, 0, EType::Y); }), u"TBanGroup.MNT_组设不排DHSet"_s);
+  EXPECT_EQ(FaultOf([bg] { bg->MNT_组设不排DHSet(0, 0, EType::Y); }), u"TBanGroup.MNT_组设不排DHSet"_s);
   bg->MNT_组设不排DH例外Add(0, 0, b1);
-  EXPECT_EQ(EntityFaultOf([bg, b1] { bg->MNT_组设不排DH例外Add(0, 0, b1); }), u"TBanGroup.MNT_组设不排DH例外Add"_s);
+  EXPECT_EQ(FaultOf([bg, b1] { bg->MNT_组设不排DH例外Add(0, 0, b1); }), u"TBanGroup.MNT_组设不排DH例外Add"_s);
   bg->MNT_组设不排DH例外Remove(0, 0, b1);
-  EXPECT_EQ(EntityFaultOf([bg, b1] { bg->MNT_组设不排DH例外Remove(0, 0, b1); }),
+  EXPECT_EQ(FaultOf([bg, b1] { bg->MNT_组设不排DH例外Remove(0, 0, b1); }),
             u"TBanGroup.MNT_组设不排DH例外Remove"_s);
   bg->MNT_GKCustomRemoveMember(b1);
   EXPECT_TRUE(bg->Members().empty());
@@ -125,14 +125,14 @@ TEST_F(GroupsAndMarks, GroupDocumentItems) {
 
   ordered_json badKind = bansSaved;
   badKind[0]["GroupKind"] = "EVERY";
-  EXPECT_EQ(EntityFaultOf([&] { TBanGroup::CreateFromJosn(badKind[0]); }), u"TBGKHelper.FNSTo"_s);
+  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badKind[0]); }), u"\"GroupKind\" = \"EVERY\": TBGKHelper.FNSTo"_s);
   ordered_json badXiao = bansSaved[1];
   badXiao["GKPARM"] = "西校区";
-  EXPECT_EQ(EntityFaultOf([&] { TBanGroup::CreateFromJosn(badXiao); }), u"TXiao.GetItem"_s);
+  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badXiao); }), u"\"GKPARM\" = \"西校区\": TXiao.GetItem"_s);
   ordered_json badMember = bansSaved[2];
   badMember["GKPARM"] = "三班";
   badMember["NameSpecified"] = "另组";
-  EXPECT_EQ(EntityFaultOf([&] { TBanGroup::CreateFromJosn(badMember); }), u"TBan.GetItem"_s);
+  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badMember); }), u"\"GKPARM\" = \"三班\": TBan.GetItem"_s);
 }
 
 TEST_F(GroupsAndMarks, HighlightTextAndRestore) {
@@ -142,10 +142,10 @@ TEST_F(GroupsAndMarks, HighlightTextAndRestore) {
   TCourse *c = TCourse::MNT_New(u"语文"_s, Book());
   TRes *r = TRes::MNT_New(u"机房"_s);
   TBan *b = TBan::MNT_New(u"一班"_s);
-  EXPECT_EQ(EntityFaultOf([c] { c->HLCSet(0); }), u"TCourse.HLCSet"_s);
-  EXPECT_EQ(EntityFaultOf([c] { c->HLCClear(); }), u"TCourse.HLCClear"_s);
+  EXPECT_EQ(FaultOf([c] { c->HLCSet(0); }), u"TCourse.HLCSet"_s);
+  EXPECT_EQ(FaultOf([c] { c->HLCClear(); }), u"TCourse.HLCClear"_s);
   c->HLCInstall(0x0000FF);
-  EXPECT_EQ(EntityFaultOf([c] { c->HLCInstall(0x00FF00); }), u"TCourse.HLCInstall"_s);
+  EXPECT_EQ(FaultOf([c] { c->HLCInstall(0x00FF00); }), u"TCourse.HLCInstall"_s);
   c->HLCSet(0x00FF00);
   r->HLCInstall(0x112233);
   b->HLCInstall(0x445566);
@@ -162,11 +162,11 @@ TEST_F(GroupsAndMarks, HighlightTextAndRestore) {
 
   // Restoring a bad text leaves the marks as they were.
   const QString missingArray = u"{\"MarkedCourses\":[],\"MarkedBans\":[],\"MarkedTeachers\":[]}"_s;
-  EXPECT_EQ(EntityFaultOf([&] { hlc.RestoreFromJostring(missingArray); }), u"THighLightedColors.ReadFromJosn"_s);
+  EXPECT_EQ(FaultOf([&] { hlc.RestoreFromJostring(missingArray); }), u"THighLightedColors.ReadFromJosn"_s);
   const QString unknown =
       u"{\"MarkedCourses\":[{\"Item\":\"物理\",\"Color\":1}],\"MarkedBans\":[],\"MarkedTeachers\":[],\"MarkedReses\":[]}"_s;
-  EXPECT_EQ(EntityFaultOf([&] { hlc.RestoreFromJostring(unknown); }), u"TCourse.GetItem"_s);
-  EXPECT_EQ(EntityFaultOf([&] { hlc.RestoreFromJostring(u"{"_s); }), u"THighLightedColors.ReadFromJostring"_s);
+  EXPECT_EQ(FaultOf([&] { hlc.RestoreFromJostring(unknown); }), u"TCourse.GetItem"_s);
+  EXPECT_EQ(FaultOf([&] { hlc.RestoreFromJostring(u"{"_s); }), u"THighLightedColors.ReadFromJostring"_s);
   EXPECT_EQ(hlc.WriteToJostring(), text);
   hlc.RestoreFromJostring(u"{\"MarkedCourses\":[],\"MarkedBans\":[],\"MarkedTeachers\":[],\"MarkedReses\":[{\"Item\":\"机房\",\"Color\":7}]}"_s);
   EXPECT_EQ(c->HLC(), 0);
@@ -184,7 +184,8 @@ TEST_F(GroupsAndMarks, RemarksAndImportance) {
   QString v = u"?"_s;
   EXPECT_TRUE(rm.TryGetValue(u"b"_s, v));
   EXPECT_TRUE(v.isEmpty());
-  EXPECT_EQ(EntityFaultOf([&] { rm.ReadFromJostring(u"[{\"ID\":\"a\"}]"_s); }), u"TRemarks.ReadFromJosn"_s);
+  EXPECT_EQ(FaultOf([&] { rm.ReadFromJostring(u"[{\"ID\":\"a\"}]"_s); }),
+            u"\"Remarks\" 第 1 项“a”: \"ID\" = \"a\": TRemarks.ReadFromJosn: 重复的备注"_s);
   EXPECT_EQ(rm.Count(), 2);
   const ordered_json written = rm.WriteToJosn();
   TRemarks back;
@@ -196,7 +197,7 @@ TEST_F(GroupsAndMarks, RemarksAndImportance) {
   TRes *r = TRes::MNT_New(u"机房"_s);
   DGType same = r->Importance();
   same.DGK = TDGKind::dgk低;  // another kind, the same weight
-  EXPECT_EQ(EntityFaultOf([r, same] { r->MNT_ImportanceChange(same); }), u"TRes.MNT_ImportanceChange"_s);
+  EXPECT_EQ(FaultOf([r, same] { r->MNT_ImportanceChange(same); }), u"TRes.MNT_ImportanceChange"_s);
   DGType high;
   high.Set高();
   r->MNT_ImportanceChange(high);
@@ -222,7 +223,7 @@ TEST_F(GroupsAndMarks, CapacityGateTrio) {
   EXPECT_TRUE(r->MNT_资源容量上限G());
   EXPECT_FALSE(r->MNT_资源容量上限G());
   r->MNT_不排DHSet(0, 0, EType::Y);
-  EXPECT_EQ(EntityFaultOf([r] { r->MNT_不排DHSet(0, 0, EType::Y); }), u"TRes.MNT_不排DHSet"_s);
+  EXPECT_EQ(FaultOf([r] { r->MNT_不排DHSet(0, 0, EType::Y); }), u"TRes.MNT_不排DHSet"_s);
   TError2 err;
   EXPECT_TRUE(TRes::MNTCheckBefore_Del(r, err));
   SetNotifier(prev);

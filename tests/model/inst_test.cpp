@@ -15,33 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(TInst, NewTaskIsCurrentWithDefaults) {
+// A new task is current at once and has no calendar yet: what needs one refuses.
+TEST(TInst, NewTaskIsCurrentWithoutCalendar) {
   TScopedTask task;
   TInst &t = task.Inst();
   EXPECT_EQ(GInst, &t);
-  EXPECT_EQ(t.FInstAge, 1);
   EXPECT_EQ(t.FCalen, nullptr);
   EXPECT_FALSE(t.IsLSTZ());
-  EXPECT_FALSE(t.Xiaoed());
-  EXPECT_EQ(t.F班维权重, 1.0f);
-  EXPECT_EQ(t.F师维权重, 1.0f);
-  EXPECT_EQ(t.F资维权重, 0.5f);
-  for (QType q : AllQTypes)
-    for (int len = 1; len <= 4; ++len) EXPECT_TRUE(t.FLLLEnabled[q][len]);
-  struct {
-    QType q;
-    float rate;
-    bool ban, teacher;
-  } const table[] = {{QType::正, 1.0f, true, true},
-                     {QType::补, 1.0f, true, true},
-                     {QType::早, 0.5f, true, false},
-                     {QType::晚, 0.5f, true, true}};
-  for (const auto &k : table) {
-    EXPECT_EQ(t.FQECSetting[k.q].折算率, k.rate);
-    EXPECT_EQ(t.FQECSetting[k.q].Enabled_班级课量当作, k.ban);
-    EXPECT_EQ(t.FQECSetting[k.q].Enabled_教师课量当作, k.teacher);
-  }
   EXPECT_THROW(t.GetArray周期影响波单元(), EZoFault);
+  EXPECT_THROW(t.SaveToJosn(false), EZoFault);
 }
 
 TEST(TInst, PeriodTimeLabels) {

@@ -1,5 +1,5 @@
 // The wizard builders of campuses, grades, subjects, subdivisions, teachers, classes and
-// groups, run from a small wizard model in the order the new task is built.
+// groups, run from a small wizard model as the new task runs them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,26 +53,6 @@ protected:
     return *FModel;
   }
 
-  // The entity builders in the order the new task runs them.
-  static void BuildEntities() {
-    TXiao::CreateItemsNTK();
-    TGrade::CreateItemsNTK();
-    TCourse::CreateItemsNTK();
-    TCourse::Loads统设不排表NTK();
-    TTeacher::CreateItemsNTK();
-    TTeacher::Loads个设不排表NTK();
-    TCoursub::CreateItemsNTK();
-    TCoursub::Loads分设不排表NTK();
-    TTeacherGroup::CreateItemsNTK();
-    TTeacherGroup::Loads组设不排表NTK();
-    TBan::CreateItemsNTK();
-    TBan::Loads个设预排表NTK();
-    TBan::Loads个设不排表NTK();
-    TBanGroup::CreateItemsNTK();
-    TBanGroup::Loads组设预排表NTK();
-    TBanGroup::Loads组设不排表NTK();
-  }
-
   static void Lessons(TNTKO &m, const char16_t *ban, const char16_t *course, int n, const char16_t *teacher) {
     TNTKBCAbout &cell = m.Bans().Get(QString::fromUtf16(ban))->BcAbout(*m.Courses().Get(QString::fromUtf16(course)));
     cell.Decide一周节数(QType::正, {n});
@@ -89,7 +69,9 @@ QStringList Names(const std::vector<T *> &items) {
   return r;
 }
 
-TEST_F(NtkBuilders, BuildTheWizardsEntitiesInItsOrder) {
+// A new task from the wizard's model: the builders, run in the new task's order, find by
+// name what the earlier ones made.
+TEST_F(NtkBuilders, NewTaskBuildsTheWizardsEntities) {
   TNTKO &m = Model();
   TNTKBan *b1 = m.Bans().Add(u"一班"_s);
   b1->DecideGrade(u"高一"_s);
@@ -123,9 +105,9 @@ TEST_F(NtkBuilders, BuildTheWizardsEntitiesInItsOrder) {
   m.班级指定时间不排课().Add(u"一班"_s)->DAHArray_GYR[2][3] = EType::Y;
   m.班级指定时间不排课().Add(u"理科班"_s)->DAHArray_GYR[3][0] = EType::R;
 
-  BuildEntities();
-
-  const TInst &t = *GInst;
+  TInstCurrentGuard before(GInst);
+  const std::unique_ptr<TInst> made = TInst::CreateNTK(u' ', m, false, TSchoolKindAbouts{});
+  const TInst &t = *made;
   EXPECT_EQ(Names(t.FXiaos), (QStringList{u"东校"_s, u"西校"_s}));
   EXPECT_EQ(Names(t.FGrades), (QStringList{u"高一"_s, u"高二"_s}));
 
@@ -181,8 +163,8 @@ TEST_F(NtkBuilders, BuildTheWizardsEntitiesInItsOrder) {
 }
 
 TEST_F(NtkBuilders, NeedTheWizardModel) {
-  EXPECT_EQ(EntityFaultOf([] { TCourse::CreateItemsNTK(); }), u"TNTKO.Current"_s);
-  EXPECT_EQ(EntityFaultOf([] { TBan::Loads个设不排表NTK(); }), u"TNTKO.Current"_s);
+  EXPECT_EQ(FaultOf([] { TCourse::CreateItemsNTK(); }), u"TNTKO.Current"_s);
+  EXPECT_EQ(FaultOf([] { TBan::Loads个设不排表NTK(); }), u"TNTKO.Current"_s);
   EXPECT_TRUE(GInst->FCourses.empty());
 }
 
@@ -226,7 +208,7 @@ TEST_F(NtkBuilders, RefuseNamesTheNameRulesRefuse) {
     cycle.Days = 5;
     BuildCalendar(cycle);
     c.fill(Model());
-    EXPECT_EQ(EntityFaultOf(c.build), c.fault) << c.what;
+    EXPECT_EQ(FaultOf(c.build), c.fault) << c.what;
     EXPECT_TRUE(GInst->FBans.empty() && GInst->FTeachers.empty() && GInst->FCoursubs.empty() &&
                 GInst->FGrades.empty() && GInst->FXiaos.empty())
         << c.what;

@@ -12,16 +12,7 @@ using namespace Qt::StringLiterals;
 #include "model/coursub.h"
 #include "model/elem.h"
 #include "model/groups.h"
-
-template <class F>
-QString FaultOf(F f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return {};
-}
+#include "tests/test_helpers.h"
 
 // A subject with one subdivision (main subject when lpe) and its teacher group.
 inline TCourse *NewSubject(const QString &name, bool lpe = false) {

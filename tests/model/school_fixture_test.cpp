@@ -151,22 +151,12 @@ void BuildSchool() {
   team->MNT_组设不排DH例外Add(3, 3, li);
 }
 
-// Makes a task current for the scope and puts the previous one back.
-class TCurrent {
-public:
-  explicit TCurrent(TInst *inst) : FPrev(GInst) { GInst = inst; }
-  ~TCurrent() { GInst = FPrev; }
-
-private:
-  TInst *FPrev;
-};
-
 TEST(SchoolFixture, IsWhatTheEditOperationsWrite) {
   ZoRulesInitialize();
   std::unique_ptr<TInst> inst = TInst::CreateFromJosn(ReadDocument(u"calendar-only.json"_s));
   QString text;
   {
-    TCurrent current(inst.get());
+    TInstCurrentGuard current(inst.get());
     BuildSchool();
     EXPECT_TRUE(GInst->FElems.empty());
     text = JsonToDocumentText(inst->SaveToJosn(false));
@@ -187,7 +177,7 @@ TEST(SchoolFixture, ReadsBackAndIsFreedCleanly) {
   ZoRulesInitialize();
   const ordered_json in = ReadDocument(u"school.json"_s);
   std::unique_ptr<TInst> inst = TInst::CreateFromJosn(in);
-  TCurrent current(inst.get());
+  TInstCurrentGuard current(inst.get());
   EXPECT_EQ(inst->FBans.size(), 3u);
   EXPECT_EQ(inst->FTeachers.size(), 3u);
   EXPECT_EQ(inst->FCoursubs.size(), 5u);

@@ -54,9 +54,9 @@ TEST_F(SubjectsAndSubdivisions, NewFromABookRecordThatSubdivides) {
   TCoursub *v = chinese->Coursubs().front();
   EXPECT_TRUE(v->IsVoid());
   EXPECT_EQ(v->Name(), u"语文"_s);
-  EXPECT_EQ(EntityFaultOf([v] { v->TeacherGroup(); }), u"TCoursub.GetTeacherGroup"_s);
+  EXPECT_EQ(FaultOf([v] { v->TeacherGroup(); }), u"TCoursub.GetTeacherGroup"_s);
   EXPECT_EQ(v->RG分设不排表(), nullptr);
-  EXPECT_EQ(EntityFaultOf([v] { v->MNT_分设不排DHSet(0, 0, EType::R); }), u"TCoursub.MNT_分设不排DHSet"_s);
+  EXPECT_EQ(FaultOf([v] { v->MNT_分设不排DHSet(0, 0, EType::R); }), u"TCoursub.MNT_分设不排DHSet"_s);
 }
 
 TEST_F(SubjectsAndSubdivisions, RenameReKeysSubdivisionsAndGroups) {
@@ -66,8 +66,8 @@ TEST_F(SubjectsAndSubdivisions, RenameReKeysSubdivisionsAndGroups) {
   TCoursub *cs = nullptr;
   EXPECT_FALSE(TCoursub::FindItem(u"数学-高一"_s, cs));
   EXPECT_EQ(TCoursub::GetItem(u"算术-高一"_s)->Course(), math);
-  EXPECT_EQ(EntityFaultOf([] { TCoursub::GetItem(u"数学-高二"_s); }), u"TCoursub.GetItem"_s);
-  EXPECT_EQ(EntityFaultOf([] { TCourse::GetItem(u"数学"_s); }), u"TCourse.GetItem"_s);
+  EXPECT_EQ(FaultOf([] { TCoursub::GetItem(u"数学-高二"_s); }), u"TCoursub.GetItem"_s);
+  EXPECT_EQ(FaultOf([] { TCourse::GetItem(u"数学"_s); }), u"TCourse.GetItem"_s);
   // The derived groups follow in their name maps, so a new "数学" can take the name.
   EXPECT_TRUE(GInst->FNames_TeacherGroup.contains(u"算术-高一"_s));
   EXPECT_FALSE(GInst->FNames_TeacherX.contains(u"数学"_s));
@@ -87,7 +87,7 @@ TEST_F(SubjectsAndSubdivisions, SolidSubdivisionsComeAndGo) {
   ASSERT_EQ(chinese->Coursubs().size(), 1u);
   EXPECT_TRUE(chinese->Coursubs().front()->IsVoid());
   EXPECT_EQ(CoursubNames(), (QStringList{u"语文"_s}));
-  EXPECT_EQ(EntityFaultOf([chinese] { chinese->GetSolidSubExts(); }), u"TCourse.GetSolidSubExts"_s);
+  EXPECT_EQ(FaultOf([chinese] { chinese->GetSolidSubExts(); }), u"TCourse.GetSolidSubExts"_s);
   EXPECT_EQ(GInst->FTeacherGroups.size(), 1u);  // only the subject's own group is left
 }
 
@@ -98,7 +98,7 @@ TEST_F(SubjectsAndSubdivisions, DeleteFreesPairsAndPreArrangementCells) {
   math->MNT_前节排斥科目Add(chinese);   // 语文 right before 数学
   english->MNT_前节排斥科目Add(math);   // 数学 right before 英语
   EXPECT_EQ(GInst->F前后节互斥科目对s.size(), 2u);
-  EXPECT_EQ(EntityFaultOf([math, chinese] { math->MNT_前节排斥科目Add(chinese); }), u"TCourse.MNT_前节排斥科目Add"_s);
+  EXPECT_EQ(FaultOf([math, chinese] { math->MNT_前节排斥科目Add(chinese); }), u"TCourse.MNT_前节排斥科目Add"_s);
   TBanGroup *bg = TBanGroup::CreateOfGKAll(QString());
   TBan *ban = TBan::MNT_New(u"一班"_s);
   TTeacher *te = TTeacher::MNT_New(u"王平"_s);
@@ -173,9 +173,9 @@ TEST_F(SubjectsAndSubdivisions, EffectiveBlockedLevel) {
   EXPECT_EQ(g1->RG不排表()->GetDH(0, 0), EType::R);
   g1->战阵收场();
   EXPECT_EQ(g1->RG不排表(), nullptr);
-  EXPECT_EQ(EntityFaultOf([math] { math->MNT_统设不排DHSet(0, 0, EType::R); }), u"TCourse.MNT_统设不排DHSet"_s);
-  EXPECT_EQ(EntityFaultOf([math, g2] { math->MNT_统设不排DH例外Add(0, 1, g2); }), u"TCourse.MNT_统设不排DH例外Add"_s);
-  EXPECT_EQ(EntityFaultOf([math, g1] { math->MNT_统设不排DH例外Remove(0, 1, g1); }),
+  EXPECT_EQ(FaultOf([math] { math->MNT_统设不排DHSet(0, 0, EType::R); }), u"TCourse.MNT_统设不排DHSet"_s);
+  EXPECT_EQ(FaultOf([math, g2] { math->MNT_统设不排DH例外Add(0, 1, g2); }), u"TCourse.MNT_统设不排DH例外Add"_s);
+  EXPECT_EQ(FaultOf([math, g1] { math->MNT_统设不排DH例外Remove(0, 1, g1); }),
             u"TCourse.MNT_统设不排DH例外Remove"_s);
 }
 
@@ -183,12 +183,12 @@ TEST_F(SubjectsAndSubdivisions, GradesAndGateTrio) {
   TCourse *math = TCourse::MNT_New(u"数学"_s, Book());
   TCoursub *g1 = math->Coursubs().front();
   DGType dg = g1->Importance();
-  EXPECT_EQ(EntityFaultOf([math, g1, dg] { math->MNT_ImportanceChange(g1, dg); }), u"TCourse.MNT_ImportanceChange"_s);
+  EXPECT_EQ(FaultOf([math, g1, dg] { math->MNT_ImportanceChange(g1, dg); }), u"TCourse.MNT_ImportanceChange"_s);
   DGType other = DGType::Create(TDGKind::dgk低);
   other.Value = dg.Value;  // equal weight, another kind
-  EXPECT_EQ(EntityFaultOf([math, g1, other] { math->MNT_ImportanceChange(g1, other); }),
+  EXPECT_EQ(FaultOf([math, g1, other] { math->MNT_ImportanceChange(g1, other); }),
             u"TCourse.MNT_ImportanceChange"_s);
-  EXPECT_EQ(EntityFaultOf([math] { math->MNT_GH12Change(math->Coursubs().front(), 1, true); }),
+  EXPECT_EQ(FaultOf([math] { math->MNT_GH12Change(math->Coursubs().front(), 1, true); }),
             u"TCourse.MNT_GH12Change"_s);
   math->MNT_LPEChange(g1, false);
   EXPECT_EQ(math->GetUOS_LPE(), u"副,主"_s);
@@ -237,7 +237,8 @@ TEST_F(SubjectsAndSubdivisions, DocumentItems) {
   EXPECT_EQ(TCourse::WriteItemsToJosnArray(), courses);
   // Unknown names in items are refused by the look-ups.
   ordered_json bad = ordered_json::array({{{"Name", "物理-高一"}, {"Importance", "1"}}});
-  EXPECT_EQ(EntityFaultOf([&] { TCoursub::CreateItemsFromJosn(bad); }), u"TCourse.GetItem"_s);
+  EXPECT_EQ(FaultOf([&] { TCoursub::CreateItemsFromJosn(bad); }),
+            u"\"Coursubs\" 第 1 项“物理-高一”: \"Name\" = \"物理-高一\": TCourse.GetItem"_s);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/rule_settings.h"
 #include "task_fixture.h"
 #include "tests/common/test_rules.h"
+#include "tests/test_helpers.h"
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
@@ -78,15 +79,6 @@ json SampleDocument() {
   return task.Inst().SaveToJosn(false);
 }
 
-QString FaultOf(const std::function<void()> &f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return u"<no fault>"_s;
-}
-
 TEST(TaskDocument, MultiPeriodSwitchTextHasAllTwelveEntries) {
   TScopedTask task;
   for (QType q : AllQTypes) task.Inst().FLLLEnabled[q].Fill(false);
@@ -117,8 +109,6 @@ TEST(TaskDocument, WrittenAndReadBackIdentically) {
   EXPECT_FALSE(t->GetRUSettingPart(rules.Blank(), 0).手动灵活);
   EXPECT_EQ(t->SaveToJosn(true), doc);
   EXPECT_EQ(t->FBack0AsString, QString::fromStdString(doc.dump()));
-  GInst = t.get();
-  t.reset();
 }
 
 // After reading, runs of 2 to 4 are allowed for every lesson kind, runs of 1 exactly for
@@ -193,27 +183,34 @@ TEST(TaskDocument, RefusedDocumentsNameTheirFault) {
     QString fault;
   };
   const Case cases[] = {
-      {"school kind", [](json &d) { d["SchoolKind"] = "大学"; }, u"TSchoolKindHelper.NameTo"_s},
-      {"no school kind", [](json &d) { d.erase("SchoolKind"); }, u"TSchoolKindHelper.NameTo"_s},
-      {"no mode", [](json &d) { d.erase("常规节连模式"); }, u"TT常规节连模式Helper.IDTo"_s},
-      {"mode 21", [](json &d) { d["常规节连模式"] = "21"; }, u"TT常规节连模式Helper.IDTo"_s},
-      {"lesson kind", [](json &d) { d["多节连课Enabled"] = "正2,午2"; }, u"QTypeHelper.CHCHARTo"_s},
-      {"empty entry", [](json &d) { d["多节连课Enabled"] = "正2,,补2"; }, u"QTypeHelper.CHCHARTo"_s},
-      {"run length", [](json &d) { d["多节连课Enabled"] = "正5"; }, u"TInst.FNSToLLLEnabled"_s},
-      {"no digit", [](json &d) { d["多节连课Enabled"] = "正x"; }, u"TInst.FNSToLLLEnabled"_s},
+      {"school kind", [](json &d) { d["SchoolKind"] = "大学"; },
+       u"\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo"_s},
+      {"no school kind", [](json &d) { d.erase("SchoolKind"); },
+       u"\"SchoolKind\" = \"\": TSchoolKindHelper.NameTo"_s},
+      {"no mode", [](json &d) { d.erase("常规节连模式"); }, u"\"常规节连模式\" = \"\": TT常规节连模式Helper.IDTo"_s},
+      {"mode 21", [](json &d) { d["常规节连模式"] = "21"; },
+       u"\"常规节连模式\" = \"21\": TT常规节连模式Helper.IDTo"_s},
+      {"lesson kind", [](json &d) { d["多节连课Enabled"] = "正2,午2"; },
+       u"\"多节连课Enabled\" = \"正2,午2\": QTypeHelper.CHCHARTo"_s},
+      {"empty entry", [](json &d) { d["多节连课Enabled"] = "正2,,补2"; },
+       u"\"多节连课Enabled\" = \"正2,,补2\": QTypeHelper.CHCHARTo"_s},
+      {"run length", [](json &d) { d["多节连课Enabled"] = "正5"; },
+       u"\"多节连课Enabled\" = \"正5\": TInst.FNSToLLLEnabled"_s},
+      {"no digit", [](json &d) { d["多节连课Enabled"] = "正x"; },
+       u"\"多节连课Enabled\" = \"正x\": TInst.FNSToLLLEnabled"_s},
       {"no Courses", [](json &d) { d.erase("Courses"); }, u"TInst.LoadFromJosn: \"Courses\" 缺失"_s},
       {"no Patts", [](json &d) { d.erase("Patts"); }, u"TInst.LoadFromJosn: \"Patts\" 缺失"_s},
       {"no Calen", [](json &d) { d.erase("Calen"); }, u"TInst.LoadFromJosn: \"Calen\" 缺失"_s},
       {"unreadable Patts", [](json &d) { d["Patts"] = json::array({json::object()}); },
-       u"TPatt.LoadFromJosn: 缺少文本项“Q”"_s},
+       u"\"Patts\" 第 1 项: TPatt.LoadFromJosn: 缺少文本项“Q”"_s},
       {"Teachers as object", [](json &d) { d["Teachers"] = json::object(); },
        u"TInst.LoadFromJosn: \"Teachers\" 不是数组"_s},
       {"Xiaos as array", [](json &d) { d["Xiaos"] = json::array(); },
        u"TInst.LoadFromJosn: \"Xiaos\" 不是文本"_s},
       {"weight as text", [](json &d) { d["班维权重"] = "1"; },
-       u"TInst.LoadFromJosn: \"班维权重\" 不是数值"_s},
+       u"TInst.LoadFromJosn: \"班维权重\" = \"1\" 不是数值"_s},
       {"scaling as text", [](json &d) { d["RU测试文档"]["Scaling"] = "2"; },
-       u"TInst.LoadFromJosn: \"RU测试文档.Scaling\" 不是数值"_s},
+       u"TInst.LoadFromJosn: \"RU测试文档.Scaling\" = \"2\" 不是数值"_s},
       {"rule as array", [](json &d) { d["RU测试文档"] = json::array(); },
        u"TInst.LoadFromJosn: \"RU测试文档\" 不是对象"_s},
       {"not an object", [](json &d) { d = json::array(); }, u"TInst.LoadFromJosn: 文档不是 JSON 对象"_s},
@@ -224,7 +221,8 @@ TEST(TaskDocument, RefusedDocumentsNameTheirFault) {
   for (const Case &c : cases) {
     json doc = good;
     c.edit(doc);
-    EXPECT_EQ(FaultOf([&] { TInst::CreateFromJosn(doc); }), c.fault) << c.what;
+    const QString fault = FaultOf([&] { TInst::CreateFromJosn(doc); });
+    EXPECT_EQ(fault, c.fault) << c.what << ": " << fault.toStdString();
     EXPECT_EQ(GInst, &before.Inst()) << c.what;
   }
   EXPECT_EQ(before.Inst().SaveToJosn(false), beforeDoc);
@@ -238,7 +236,7 @@ TEST(TaskDocument, ReloadKeepsTheTaskWhenTheDocumentIsRefused) {
   const json before = task.Inst().SaveToJosn(false);
   json bad = before;
   bad["SchoolKind"] = "大学";
-  EXPECT_EQ(FaultOf([&] { task.Inst().ReloadFromJosn(bad); }), u"TSchoolKindHelper.NameTo"_s);
+  EXPECT_EQ(FaultOf([&] { task.Inst().ReloadFromJosn(bad); }), u"\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo"_s);
   EXPECT_EQ(GInst, &task.Inst());
   EXPECT_EQ(task.Inst().SaveToJosn(false), before);
   EXPECT_EQ(FaultOf([&] { task.Inst().ReloadFromJostring(u"{\"Calen\":"_s); }).left(25),

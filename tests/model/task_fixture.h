@@ -11,19 +11,12 @@
 // Owns a new task, current while the guard lives; restores the task current before.
 class TScopedTask {
 public:
-  TScopedTask() : FPrev(GInst), FInst(std::make_unique<TInst>()) {}
-  ~TScopedTask() {
-    GInst = FInst.get();
-    FInst.reset();
-    GInst = FPrev;
-  }
-  TScopedTask(const TScopedTask &) = delete;
-  TScopedTask &operator=(const TScopedTask &) = delete;
   TInst &Inst() { return *FInst; }
 
 private:
-  TInst *FPrev;
-  std::unique_ptr<TInst> FInst;
+  // Declared first: the task current before is restored after the new one is freed.
+  TInstCurrentGuard FBefore{GInst};
+  std::unique_ptr<TInst> FInst = std::make_unique<TInst>();
 };
 
 // The shape of a teaching cycle for tests.

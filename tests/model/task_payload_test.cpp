@@ -64,19 +64,23 @@ TEST(TaskPayload, BadDataIsAClearError) {
   EXPECT_FALSE(ZipPayloadToJsonText(noBom, text, error));
 }
 
+// A payload may inflate to the cap and no further; the cap is checked as the stream
+// inflates, so a small stream of zeros (about 1000:1) never grows past it in memory.
 TEST(TaskPayload, InflationIsCapped) {
-  // A small stream that inflates past the cap (zeros compress ~1000:1).
-  QByteArray zeros(KMaxInflatedPayload + 1024 * 1024, '\0');
-  uLongf len = compressBound(static_cast<uLong>(zeros.size()));
-  QByteArray z(static_cast<qsizetype>(len), '\0');
-  ASSERT_EQ(compress(reinterpret_cast<Bytef *>(z.data()), &len,
-                     reinterpret_cast<const Bytef *>(zeros.constData()), static_cast<uLong>(zeros.size())),
-            Z_OK);
-  z.truncate(static_cast<qsizetype>(len));
-  zeros.clear();
+  constexpr qsizetype KCap = 200 * 1024;
+  // Byte-order mark plus two bytes per character: exactly the cap, then one character more.
+  const QString atCap(KCap / 2 - 1, u'0');
+  const QString pastCap = atCap + u'0';
   QString text, error;
-  EXPECT_FALSE(ZipPayloadToJsonText(z, text, error));
+  EXPECT_TRUE(ZipPayloadToJsonText(JsonTextToZipPayload(atCap), text, error, KCap)) << error.toStdString();
+  EXPECT_EQ(text, atCap);
+  EXPECT_FALSE(ZipPayloadToJsonText(JsonTextToZipPayload(pastCap), text, error, KCap));
+  EXPECT_TRUE(error.contains(u"上限（204800 字节）"_s)) << error.toStdString();
+
+  json jo;
+  EXPECT_FALSE(ZipAttachmentToJson(JsonTextToZipPayload(u"["_s + pastCap + u"]"_s), jo, error, KCap));
   EXPECT_TRUE(error.contains(u"上限"_s)) << error.toStdString();
+  EXPECT_TRUE(jo.is_null());
 }
 
 TEST(TaskPayload, AtomicWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {

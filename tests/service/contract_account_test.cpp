@@ -2,6 +2,7 @@
 // login, sessions, verification, recovery and the account settings.
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "common/aes_text.h"
@@ -170,9 +171,14 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   EXPECT_FALSE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));  // nobody logged in
   EXPECT_FALSE(b->Sr()->SubmitMP(u"not a cipher text"_s));
 
-  ASSERT_FALSE(LoginToken(*b, u"wang"_s, u"pw"_s).isEmpty());
+  const QString token = LoginToken(*b, u"wang"_s, u"pw"_s);
+  ASSERT_FALSE(token.isEmpty());
+  // The account's tasks stay closed until the number is verified.
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s), ESrFault);
+  EXPECT_THROW(b->Sr()->ExecInst(u"wang"_s, u"pw"_s, u"loc"_s, u"任务"_s, u"note"_s), ESrFault);
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
   EXPECT_TRUE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s));
   // The number now opens the account, which no longer has to verify.
   int kind = -1, kind2 = -1;
   QByteArray att;
@@ -181,23 +187,58 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   EXPECT_FALSE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceSubmitMP);
 }
 
-TEST_P(ContractTest, RecoveryResetsToTheConfiguredPasswordOnly) {
+TEST_P(ContractTest, RecoverySendsATemporaryPasswordThatMustBeReplaced) {
   auto b = Start();
   AddUser(*b, u"zhao"_s, u"old"_s, KMobile);
   QString code;
   int kind = -1;
-  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"账密找回"_s, u"XX市第一中学"_s));
-  EXPECT_FALSE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, b->LastCode(KMobile), code, kind));
-  EXPECT_EQ(kind, 4);  // no reset password configured
-  b->Admin().SetResetPassword(u"135"_s);
-  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"账密找回"_s, u"XX市第一中学"_s));
+  auto sendCode = [&](const QString &mobile) {
+    ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, mobile, u"账密找回"_s, u"XX市第一中学"_s));
+  };
+  const QString stranger = u"13900139000"_s;
+  sendCode(stranger);
+  EXPECT_FALSE(b->Sr()->RetrieveUCPW(u"品牌"_s, stranger, b->LastCode(stranger), code, kind));
+  EXPECT_EQ(kind, 1);  // no account has the number
+  sendCode(KMobile);
   EXPECT_FALSE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, u"12345"_s, code, kind));
   EXPECT_EQ(kind, 0);
-  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"账密找回"_s, u"XX市第一中学"_s));
-  ASSERT_TRUE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, b->LastCode(KMobile), code, kind));
+  const QString smsCode = b->LastCode(KMobile);
+  ASSERT_TRUE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, smsCode, code, kind));
   EXPECT_EQ(code, u"zhao"_s);
+
+  // The temporary password reaches the number only, and differs on every recovery.
+  auto temporaryOf = [&] {
+    static const QRegularExpression re(u"临时密码([2-9a-z]{10})，"_s);
+    const QRegularExpressionMatch m = re.match(b->Admin().OutboxTexts(KMobile).constLast());
+    EXPECT_TRUE(m.hasMatch()) << b->Admin().OutboxTexts(KMobile).constLast().toStdString();
+    return m.captured(1);
+  };
+  const QString temporary = temporaryOf();
   EXPECT_TRUE(LoginToken(*b, u"zhao"_s, u"old"_s).isEmpty());
-  EXPECT_FALSE(LoginToken(*b, u"zhao"_s, u"135"_s).isEmpty());
+  const QString token = LoginToken(*b, u"zhao"_s, temporary);
+  ASSERT_FALSE(token.isEmpty());
+  QString answer;
+  QByteArray att;
+  ASSERT_TRUE(b->Sr()->Login2022帐号(u"品牌"_s, u"zhao"_s, temporary, u"loc"_s, {}, {}, answer, att));
+  EXPECT_TRUE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceChangePW);
+  // Until it is replaced the tasks stay closed.
+  for (const QString &pw : {token, temporary}) {
+    try {
+      b->Sr()->QueryInstInfos(u"zhao"_s, pw, u"loc"_s);
+      ADD_FAILURE() << "tasks reached with the temporary password";
+    } catch (const ESrFault &e) {
+      EXPECT_TRUE(e.message().contains(u"设置新密码"_s)) << e.message().toStdString();
+    }
+  }
+  b->Sr()->ChangePassword(u"zhao"_s, token, u"loc"_s, u" 新 密码 "_s);
+  EXPECT_TRUE(LoginToken(*b, u"zhao"_s, temporary).isEmpty());
+  ASSERT_TRUE(b->Sr()->Login2022帐号(u"品牌"_s, u"zhao"_s, u"新密码"_s, u"loc"_s, {}, {}, answer, att));
+  EXPECT_FALSE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceChangePW);
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhao"_s, u"新 密码"_s, u"loc"_s));
+
+  sendCode(KMobile);
+  ASSERT_TRUE(b->Sr()->RetrieveUCPW(u"品牌"_s, KMobile, b->LastCode(KMobile), code, kind));
+  EXPECT_NE(temporaryOf(), temporary);
 }
 
 TEST_P(ContractTest, AccountSettingsChangeThroughTheirOperations) {

@@ -11,6 +11,7 @@
 #include "common/uc_books.h"
 #include "common/zo_fault.h"
 #include "setup/ntk_model.h"
+#include "tests/test_helpers.h"
 
 namespace ntk_test {
 
@@ -35,17 +36,6 @@ inline nlohmann::ordered_json BookJson() {
           {"DISCs",
            {Disc("数学", "数", "math"), Disc("物理", "物", "phys"), Disc("语文", "语", "chinese"),
             Disc("化学", "化", "chem")}}};
-}
-
-// The routine name of the EZoFault f throws, empty when it throws none.
-template <class F>
-QString FaultOf(F f) {
-  try {
-    f();
-  } catch (const EZoFault &e) {
-    return e.message();
-  }
-  return {};
 }
 
 class NtkModelTest : public ::testing::Test {

@@ -72,7 +72,7 @@ int CmdCells(const QStringList &args) {
   nlohmann::ordered_json jo;
   QString error;
   if (!ReadTaskFile(file, jo, error)) return Fail(error);
-  TInst *prev = GInst;
+  TInstCurrentGuard before(GInst);
   try {
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
     int lessons = 0;
@@ -87,17 +87,13 @@ int CmdCells(const QStringList &args) {
         index = static_cast<int>(std::find(inst->FTeachers.begin(), inst->FTeachers.end(), t) - inst->FTeachers.begin());
       if (index >= 0) lessons = PrintTable(TDim::师, index, name);
     }
-    GInst = inst.get();
     inst.reset();
-    GInst = prev;
     if (index < 0) return Fail(u"任务中没有“%1”"_s.arg(name));
     std::printf("lessons=%d\n", lessons);
     return 0;
   } catch (const EZoFault &e) {
-    GInst = prev;
     return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(file, e.message()));
   } catch (const std::exception &e) {
-    GInst = prev;
     return Fail(QString::fromUtf8(e.what()));
   }
 }

@@ -12,7 +12,7 @@
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
-#include "tests/fixtures/school_gen.h"
+#include "tools/school_gen/school_gen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,23 +70,19 @@ int CmdGen(const QStringList &args) {
 
   ZoRulesInitialize();
   RegisterDocSectionElems();
-  TInst *prev = GInst;
+  TInstCurrentGuard before(GInst);
   try {
     auto inst = std::make_unique<TInst>();
     const TGenResult r = GenerateSchool(spec);
     const nlohmann::ordered_json jo = inst->SaveToJosn(false);
     const QByteArray data = jsz ? JsonToZipAttachment(jo) : JsonToDocumentText(jo).toUtf8();
-    GInst = inst.get();
     inst.reset();
-    GInst = prev;
     if (!WriteFileAtomically(out, data, err)) return Fail(err);
     std::printf("classes=%d teachers=%d elems=%d pieces=%d\n", r.Classes, r.Teachers, r.Elems, r.Pieces);
     return 0;
   } catch (const EZoFault &e) {
-    GInst = prev;
     return Fail(e.message());
   } catch (const std::exception &e) {
-    GInst = prev;
     return Fail(QString::fromUtf8(e.what()));
   }
 }

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/error2.h"
+#include "common/json_text.h"
 #include "common/timaking.h"
 #include "common/zo_fault.h"
 #include "engine/grids/grid_shape.h"
@@ -64,9 +65,9 @@ bool ParseArgs(const QStringList &args, TGridArgs &a) {
     if (o == u"--kind"_s && hasValue) {
       a.Kind = args[++i];
     } else if (o == u"--days"_s && hasValue) {
-      if (!ParseInt(args[++i], 1, 127, a.Days)) return false;
+      if (!ParseInt(args[++i], 1, KMaxCycleDays, a.Days)) return false;
     } else if (o == u"--periods"_s && hasValue) {
-      if (!ParseInt(args[++i], 3, 127, a.Periods)) return false;
+      if (!ParseInt(args[++i], 3, KMaxPeriodsPerDay, a.Periods)) return false;
     } else if (o == u"--weeks"_s && hasValue) {
       if (!ParseInt(args[++i], 1, 2, a.Weeks)) return false;
     } else if (!a.HasText && !o.startsWith(u"--"_s)) {
@@ -179,7 +180,9 @@ QString RoundTrip(const TGridArgs &a) {
     CreateExceptionNames(a.Text);
     return TRG预排例外表(TDim::师, a.Text).SaveToFNS();
   }
-  const ojson in = a.Text.trimmed().isEmpty() ? ojson::object() : ojson::parse(a.Text.toStdString());
+  ojson in = ojson::object();
+  QString error;
+  if (!a.Text.trimmed().isEmpty() && !ParseJsonText(a.Text, in, error)) ZoRaise(error);
   CreateExtNames(in);
   TRG日节警戒表Ext grid;
   grid.ReadFromJosn(in);

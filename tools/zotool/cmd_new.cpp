@@ -207,7 +207,11 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
   const ordered_json &periods = Array(root, "Periods", u"Periods"_s);
   if (periods.size() != 4) Bad(u"Periods"_s, u"须为早、上午、下午、晚四个节数"_s);
   TSArray<int> mapn{};
-  for (SType s : AllSTypes) mapn[s] = Int(periods[static_cast<size_t>(Ord(s))], u"Periods"_s, 0, 127);
+  for (SType s : AllSTypes)
+    mapn[s] = Int(periods[static_cast<size_t>(Ord(s))], u"Periods"_s, 0, KMaxPeriodsPerDay);
+  const int perDay = mapn[SType::M] + mapn[SType::A] + mapn[SType::P] + mapn[SType::N];
+  if (perDay < 1 || perDay > KMaxPeriodsPerDay)
+    Bad(u"Periods"_s, u"一天合计 %1 节，须为 1 至 %2 节"_s.arg(perDay).arg(KMaxPeriodsPerDay));
   m->Timaking.Decide一天节数MAPN(mapn[SType::M], mapn[SType::A], mapn[SType::P], mapn[SType::N]);
   const int H = m->Timaking.F一天节数Total;
   const int D = m->Timaking.Fddnum;
@@ -342,7 +346,7 @@ int CmdNew(const QStringList &args) {
 
   ZoRulesInitialize();
   RegisterDocSectionElems();
-  TInst *prev = GInst;
+  TInstCurrentGuard before(GInst);
   std::unique_ptr<TNTKO> model;
   try {
     TSchoolKindAbouts abouts{};
@@ -354,24 +358,19 @@ int CmdNew(const QStringList &args) {
     const int teachers = static_cast<int>(inst->FTeachers.size());
     const int elems = static_cast<int>(inst->FElems.size());
     const int pieces = static_cast<int>(inst->FParkets.size());
-    GInst = inst.get();
     inst.reset();
-    GInst = prev;
     const QByteArray bytes = jsz ? JsonToZipAttachment(jo) : JsonToDocumentText(jo).toUtf8();
     if (!WriteFileAtomically(out, bytes, err)) return Fail(err);
     std::printf("classes=%d teachers=%d elems=%d pieces=%d\n", classes, teachers, elems, pieces);
     return 0;
   } catch (const TBadNtko &e) {
     model.reset();
-    GInst = prev;
     return Fail(u"“%1”：%2"_s.arg(in, QString::fromUtf8(e.what())));
   } catch (const EZoFault &e) {
     model.reset();
-    GInst = prev;
     return Fail(e.message());
   } catch (const std::exception &e) {
     model.reset();
-    GInst = prev;
     return Fail(QString::fromUtf8(e.what()));
   }
 }

@@ -38,11 +38,10 @@ int Fail(const QString &message) {
 
 // Loads the document into a task and writes the task's document back.
 bool RoundTrip(const nlohmann::ordered_json &in, nlohmann::ordered_json &out, QString &error) {
+  TInstCurrentGuard before(GInst);
   try {
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(in);
     out = inst->SaveToJosn(false);
-    GInst = inst.get();
-    inst.reset();
     return true;
   } catch (const EZoFault &e) {
     error = e.message();

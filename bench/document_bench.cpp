@@ -1,0 +1,45 @@
+// Loading and saving a task document: a small school (3 classes, 5 teachers) on the
+// longest calendar a document holds, 127 days of 99 periods, one or two weeks. Each
+// iteration reads the document into a new task, writes it again and frees the task,
+// which builds and frees every hour cell of every class, teacher and venue.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "common/timaking.h"
+#include "engine/rules/rule_registry.h"
+#include "model/elem.h"
+#include "model/inst.h"
+#include "tools/school_gen/school_gen.h"
+
+namespace {
+
+nlohmann::ordered_json LongCalendarSchool(int weeks) {
+  TGenSpec spec;
+  spec.Classes = 3;
+  spec.Teachers = 5;
+  spec.Days = KMaxCycleDays;
+  spec.M = 0, spec.A = 50, spec.P = 49, spec.N = 0;
+  spec.Weeks = weeks;
+  TInstCurrentGuard before(GInst);
+  auto inst = std::make_unique<TInst>();
+  GenerateSchool(spec);
+  return inst->SaveToJosn(false);
+}
+
+void BM_LongCalendarLoadSave(benchmark::State &state) {
+  ZoRulesInitialize();
+  RegisterDocSectionElems();
+  const nlohmann::ordered_json doc = LongCalendarSchool(static_cast<int>(state.range(0)));
+  TInstCurrentGuard before(GInst);
+  for (auto _ : state) {
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(doc);
+    benchmark::DoNotOptimize(inst->SaveToJosn(false));
+  }
+}
+BENCHMARK(BM_LongCalendarLoadSave)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+#pragma once
+// JSON text from outside (task documents and payloads, locking info, wizard models, the
+// service's answers): the one parser every reader of such text goes through.
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+
+// Deepest nesting of arrays and objects accepted. Every format of this program stays
+// far below it; a hostile text nested tens of thousands of levels deep would otherwise
+// exhaust the stack in the recursive walks over the parsed value.
+inline constexpr int KMaxJsonDepth = 64;
+
+// Parses a JSON text; false with a message naming the position of the fault. A text
+// nested deeper than KMaxJsonDepth is refused before any value is built.
+bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &error);
+
+// The line and column (1-based) of the first array or object that opens deeper than
+// maxDepth, outside strings; false when there is none.
+bool FindJsonTooDeep(const QString &text, int maxDepth, qsizetype &line, qsizetype &column);

@@ -1,0 +1,251 @@
+// The wizard end to end: a workbook imported and confirmed into a stored task, locally
+// (unique names, the file read back), online and not stored; and every way a
+// confirmation can fail leaving the dialog open, no file and the former task current.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "model/calendar.h"
+#include "model/calendar_items.h"
+#include "model/calendar_products.h"
+#include "model/task_payload.h"
+#include "setup/ui/ntk_plan_page.h"
+#include "shell/client_records.h"
+#include "tests/setup/ui/new_task_fixture.h"
+
+namespace wizard_test {
+namespace {
+
+using wizard_create = WizardTest;
+
+const QString KBookName = u"初中上4下3晚2周六周日双休"_s;
+// School kind and rest days from the name, the rest as the lists start.
+const QString KWeekBook = u"初中周六周日双休.xls"_s;
+
+// Confirms; true when the dialog closed with a new task.
+bool Confirm(TfmNewTask &f) {
+  QTest::mouseClick(f.BtnOK, Qt::LeftButton);
+  return f.result() == QDialog::Accepted && f.FNewInst;
+}
+
+TEST_F(wizard_create, StoresUnderAUniqueNameAndReadsBack) {
+  const QString file = Book(KBookName + u".xls"_s);
+  for (const QString &expected : QStringList{KBookName, KBookName + u"(2)"_s}) {
+    std::unique_ptr<TfmNewTask> f = Imported(file);
+    EXPECT_EQ(f->edInstNameNative->text(), KBookName);
+    ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+    EXPECT_TRUE(notes.Notices.empty()) << notes.Texts().join(u" | ").toStdString();
+    TInst *inst = f->FNewInst.get();
+    EXPECT_EQ(GInst, inst);
+    EXPECT_EQ(inst->FName, expected);
+    EXPECT_EQ(inst->F存储位置, u'地');
+    EXPECT_TRUE(QFileInfo::exists(DatasFile(expected)));
+    EXPECT_EQ(inst->FCTID.size(), 14);
+    EXPECT_EQ(NewTaskNames().constLast(), expected);
+    Keep(std::move(f->FNewInst));
+  }
+
+  // The stored document: 初中, 7 days of 0 + 4 + 3 + 2 periods, the last two days resting.
+  nlohmann::ordered_json jo;
+  QString error;
+  ASSERT_TRUE(LoadZipJsonFile(DatasFile(KBookName), jo, error)) << error.toStdString();
+  EXPECT_EQ(jo["SchoolKind"].get<std::string>(), "初中");
+  std::unique_ptr<TInst> back = TInst::CreateFromJosn(jo);
+  const TCalen &c = *back->FCalen;
+  EXPECT_EQ(c.NUM_D(), 7);
+  EXPECT_EQ(c.SArray_NOH(), (TSArray<uint8_t>{{0, 4, 3, 2}}));
+  for (int d = 0; d < 7; ++d)
+    for (int h = 0; h < c.NUM_H(); ++h) EXPECT_EQ(c.ArrayDHours()[d][h]->Rest(), d >= 5) << d << "," << h;
+  Keep(std::move(back));
+}
+
+TEST_F(wizard_create, ARefusedWorkbookWritesNothingAndKeepsTheFormerTask) {
+  Keep(std::make_unique<TInst>());
+  TInst *former = GInst;
+  // A count for odd and even weeks in a weekly cycle.
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s, PlanRows(u"3|2"_s)));
+  EXPECT_FALSE(Confirm(*f));
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(GInst, former);
+  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists() && !QDir(GBaseFolder + u"datas"_s).isEmpty());
+  const TNotice n = notes.Single();
+  EXPECT_EQ(n.Kind, TNotifyKind::Error);
+  EXPECT_TRUE(n.Text.contains(u"区分单双周"_s)) << n.Text.toStdString();
+
+  // Corrected in the grid, the same dialog confirms.
+  notes.Clear();
+  auto *plan = static_cast<TNTKGrid *>(f->FGrids[0]);
+  plan->SetCells(2, 3, u"5"_s);
+  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+  Keep(std::move(f->FNewInst));
+}
+
+// The reason a local file could not be written is shown; nothing is left behind.
+TEST_F(wizard_create, AFailedLocalWriteIsReported) {
+  Keep(std::make_unique<TInst>());
+  TInst *former = GInst;
+  QFile blocker(GBaseFolder + u"datas"_s);  // a file where the folder belongs
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s));
+  EXPECT_FALSE(Confirm(*f));
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(GInst, former);
+  EXPECT_EQ(f->FNewInst, nullptr);
+  const TNotice n = notes.Single();
+  EXPECT_EQ(n.Kind, TNotifyKind::Error);
+  EXPECT_TRUE(n.Text.contains(u"datas"_s)) << n.Text.toStdString();
+  EXPECT_TRUE(NewTaskNames().isEmpty());
+}
+
+// The name becomes a file name: cleaned again at confirmation however the edit was left,
+// refused when nothing is left of it.
+TEST_F(wizard_create, TheNameIsCleanedBeforeItBecomesAFile) {
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook));
+  f->edInstNameNative->setText(u"../../初一 任务"_s);
+  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+  EXPECT_EQ(f->FNewInst->FName, u"初一任务"_s);
+  EXPECT_TRUE(QFileInfo::exists(DatasFile(u"初一任务"_s)));
+  Keep(std::move(f->FNewInst));
+
+  std::unique_ptr<TfmNewTask> g = Imported(Book(KWeekBook));
+  g->edInstNameNative->setText(u"../"_s);
+  EXPECT_FALSE(Confirm(*g));
+  const TNotice n = notes.Single();
+  EXPECT_EQ(n.Text, u"请正确填写本次任务名称!"_s);
+  EXPECT_EQ(n.Caption, u"提示"_s);
+  EXPECT_TRUE(g->edInstNameNative->hasFocus() || !g->isActiveWindow());
+  EXPECT_EQ(QDir(GBaseFolder + u"datas"_s).entryList(QDir::Files).size(), 1);
+}
+
+// An account storing in both places with neither button checked: a notice, no task.
+TEST_F(wizard_create, BothPlacesNeedAChoice) {
+  GClientUser.存储位置 = u'☉';
+  GClientUser.默认存储位置 = QChar();
+  TInst *former = GInst;
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook));
+  EXPECT_TRUE(f->rd网络存储->isVisibleTo(f.get()));
+  f->rd网络存储->setAutoExclusive(false);
+  f->rd网络存储->setChecked(false);
+  EXPECT_FALSE(Confirm(*f));
+  EXPECT_EQ(notes.Single().Caption, u"提示"_s);
+  EXPECT_EQ(GInst, former);
+
+  notes.Clear();
+  f->rd本地存储->setChecked(true);
+  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+  EXPECT_EQ(f->FNewInst->F存储位置, u'地');
+  Keep(std::move(f->FNewInst));
+}
+
+TEST_F(wizard_create, TheEntryRoutineHandsOverTheTask) {
+  const QString file = Book(KBookName + u".xls"_s);
+  GClientUser.ImmedAutoZoAfterNewTask = true;
+  std::unique_ptr<TInst> inst;
+  bool arrange = false;
+  bool ok = false;
+  DriveModal([&] { ok = RunNewTaskWizard(nullptr, inst, arrange); },
+             [&](QDialog *d) {
+               auto *f = static_cast<TfmNewTask *>(d);
+               EXPECT_TRUE(f->ckImmedAutoPKAfter->isChecked());
+               f->ChooseXlsFile(file);
+               f->BtnImportClick();
+               QTest::mouseClick(f->BtnOK, Qt::LeftButton);
+             });
+  ASSERT_TRUE(ok) << notes.Texts().join(u" | ").toStdString();
+  ASSERT_NE(inst, nullptr);
+  EXPECT_TRUE(arrange);
+  EXPECT_EQ(GInst, inst.get());
+  EXPECT_EQ(inst->FName, KBookName);
+  Keep(std::move(inst));
+
+  // Cancelled: nothing.
+  DriveModal([&] { ok = RunNewTaskWizard(nullptr, inst, arrange); },
+             [](QDialog *d) { QTest::mouseClick(static_cast<TfmNewTask *>(d)->btnCancel, Qt::LeftButton); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(inst, nullptr);
+}
+
+// Online and unstored tasks through the embedded local service.
+class WizardOnline : public WizardTest {
+protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    ASSERT_TRUE(FService.isValid());
+    {
+      TLocalServiceOptions o;
+      o.DataFolder = FService.path();
+      TLocalService admin(o);
+      QString error;
+      ASSERT_TRUE(admin.AddAccount(TNewAccount{u"u1"_s, u"secret-1"_s, {}, 20, false}, error)) << error.toStdString();
+    }
+    SetServiceAddress(TServiceAddress{QString(), FService.path()});
+    QString refusal;
+    QByteArray attachment;
+    ASSERT_TRUE(GetISr()->Login2022帐号(QString(), u"u1"_s, u"secret-1"_s, QString(), QString(), QString(), refusal,
+                                         attachment))
+        << refusal.toStdString();
+    nlohmann::ordered_json jo;
+    QString error;
+    ASSERT_TRUE(ReadServiceAnswer(attachment, jo, error)) << error.toStdString();
+    GUserCode = u"u1"_s;
+    GPassword = TClientUser::CreateFromJosn(jo["ClientUser"]).PW;
+  }
+  QTemporaryDir FService;
+};
+
+using wizard_create_service = WizardOnline;
+
+TEST_F(wizard_create_service, OnlineTheServiceNamesTheTask) {
+  GClientUser.存储位置 = u'网';
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s));
+  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+  EXPECT_EQ(f->FNewInst->FName, KBookName);
+  EXPECT_FALSE(f->FNewInst->FCTID.isEmpty());
+  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
+  const std::vector<TInstInfo> infos = GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].Name_, KBookName);
+  EXPECT_EQ(infos[0].CTID_, f->FNewInst->FCTID);
+  Keep(std::move(f->FNewInst));
+}
+
+TEST_F(wizard_create_service, UnstoredTheServiceGrantsTheName) {
+  GClientUser.NewInstStoraged = false;
+  for (int run = 0; run < 2; ++run) {
+    std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook));
+    ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+    EXPECT_EQ(f->FNewInst->F存储位置, u' ');
+    EXPECT_EQ(f->FNewInst->FCTID.size(), 14);
+    Keep(std::move(f->FNewInst));
+  }
+  // The names of this run go to the service, which keeps the second one apart.
+  ASSERT_EQ(NewTaskNames().size(), 2);
+  EXPECT_EQ(NewTaskNames()[0], u"初中周六周日双休"_s);
+  EXPECT_NE(NewTaskNames()[1], u"初中周六周日双休"_s);
+  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
+}
+
+TEST_F(wizard_create_service, AnUnreachableServiceKeepsTheFormerTask) {
+  Keep(std::make_unique<TInst>());
+  TInst *former = GInst;
+  SetServiceAddress(TServiceAddress{u"http://127.0.0.1:9"_s, {}});
+  for (QChar storage : {u'网', u' '}) {
+    notes.Clear();
+    GClientUser.存储位置 = u'网';
+    GClientUser.NewInstStoraged = storage != u' ';
+    std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook));
+    EXPECT_FALSE(Confirm(*f));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(GInst, former);
+    const TNotice n = notes.Single();
+    EXPECT_EQ(n.Text, u"创建任务遇到异常,请重新尝试！"_s);
+    EXPECT_EQ(n.Caption, u"提示"_s);
+  }
+  EXPECT_TRUE(NewTaskNames().isEmpty());
+}
+
+}  // namespace
+}  // namespace wizard_test
