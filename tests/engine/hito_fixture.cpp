@@ -19,7 +19,7 @@
 #include "model/elem.h"
 #include "model/res.h"
 #include "model/teacher.h"
-#include "tests/fixtures/school_gen.h"
+#include "tools/school_gen/school_gen.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
