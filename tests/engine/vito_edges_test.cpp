@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/rule_gate.h"
 #include "engine/hito/hit_ban.h"
+#include "engine/grids/level_grid_ext.h"
 #include "engine/hito/hito.h"
 #include "engine/placement/parket.h"
 #include "engine/vito/vit_ban.h"
@@ -161,6 +163,89 @@ TEST(VITOEdges, RunStarts) {
     EXPECT_EQ(kept->本真节连开头科加[2], nullptr);
     EXPECT_FALSE(kept->EV指定时间不排节连Change.Having());
   }
+}
+
+TEST(VITOEdges, EarlyLessonsAreScannedFromTheLastPeriod) {
+  THitoCalendar early;
+  early.M = 3;
+  early.P = 1;
+  THitoTask t(early);
+  TElem *e = t.S().AddElem(t.S().英语, {t.S().班1}, {t.S().张}, 2, 0, QType::早);
+  TParket *a = PutAt(e, 1, 0, 0, QType::早);
+  PutAt(e, 1, 0, 2, QType::早);
+  t.Open();
+  const std::vector<TVITMovedPiece> pieces{{a, At(0, 0), At(0, 1)}};
+  TVITO v(QType::早, pieces);
+  TVITElem &es = ElemStation(v, e);
+  ASSERT_EQ(es.ArrayVITWDSegmentas.Count(), 1);
+  TVITElemWDSegmenta &seg = *es.ArrayVITWDSegmentas[0];
+  EXPECT_EQ(seg.Calc起位续长序列After(), (std::vector<uint8_t>{2, 0, 0}));
+  EXPECT_EQ(seg.实有堂数Change, -1);
+}
+
+// Items are made only where the class has something to score: no nature item for a
+// nature without planned load, no break item without barred neighbours.
+TEST(VITOEdges, ItemsOnlyWhereScored) {
+  THitoTask t;
+  TElem *e = t.S().AddElem(t.S().语文, {t.S().班1}, {t.S().张}, 1);
+  TParket *a = PutAt(e, 1, 0, 0);
+  t.Open();
+  const std::vector<TVITMovedPiece> pieces{{a, At(0, 0), At(1, 1)}};
+  TVITO v(QType::正, pieces);
+  TVITBan &bs = BanStation(v, t.S().班1);
+  for (const auto &k : bs.ArrayVITKexs) EXPECT_NE(bs.Ban()->FKexArray_QQPEnabled[k->Kex()], 0.0f);
+  EXPECT_EQ(bs.ArrayVITWD无间s.Count(), 0);
+  EXPECT_EQ(bs.ArrayVITCmx2WDKobs.Count() + bs.ArrayVITCmx3WDays.Count(), 0);
+  EXPECT_EQ(bs.ArrayVITWDHours.Count(), 2);
+  EXPECT_EQ(bs.已排课数Change, 0);
+}
+
+// A lesson moved within its day keeps the day's count but joins two blocks into one: the
+// day item still scores the blocks rule, as a fresh evaluation does.
+TEST(VITOEdges, BlocksOfADayChangeWithoutACountChange) {
+  THitoTask t;
+  TElem *e = t.S().AddElem(t.S().语文, {t.S().班1}, {t.S().张}, 4);
+  e->FRG一天半天不多堂 = TRuleGate::Create(EType::R, u'日');
+  PutAt(e, 1, 0, 0);
+  TParket *b = PutAt(e, 1, 0, 2);
+  t.Open();
+  const auto before = THITO::CreateDetached();
+  const std::vector<TVITMovedPiece> pieces{{b, At(0, 2), At(0, 1)}};
+  TVITO v(QType::正, pieces);
+  TVITElemWDay *day = ElemStation(v, e).FindVITWDay(GInst->FCalen->ArrayWDays()[0][0]);
+  ASSERT_TRUE(day);
+  EXPECT_EQ(day->正课数Change, 0);
+  EXPECT_EQ(day->日有正课标记Change, 0);
+  b->TakeOff();
+  b->PutOn(At(0, 1));
+  const auto after = THITO::CreateDetached();
+  const TEVGeneral want = VitoClassRuleTotal(*after, TRuleNo::课素一天半天不多堂) -
+                          VitoClassRuleTotal(*before, TRuleNo::课素一天半天不多堂);
+  EXPECT_TRUE(want.Having());
+  EXPECT_TRUE(VitoNear(VitoRuleChange(v, TRuleNo::课素一天半天不多堂), want))
+      << VitoText(VitoRuleChange(v, TRuleNo::课素一天半天不多堂)).toStdString() << " vs " << VitoText(want).toStdString();
+}
+
+// A run moved onto a start barred for it: the change is the value of one barred start,
+// good part included, as the evaluation scores each start.
+TEST(VITOEdges, BarredRunStartCountsOneStart) {
+  THitoTask t;
+  TElem *e = t.S().AddElem(t.S().语文, {t.S().班1}, {t.S().张}, 1);
+  t.S().班1->FRG指定时间不排节连个设[1]->GeneralDHSet(1, 1, EType::R);
+  TParket *a = PutAt(e, 1, 0, 0);
+  t.Open();
+  const auto before = THITO::CreateDetached();
+  const std::vector<TVITMovedPiece> pieces{{a, At(0, 0), At(1, 1)}};
+  TVITO v(QType::正, pieces);
+  a->TakeOff();
+  a->PutOn(At(1, 1));
+  const auto after = THITO::CreateDetached();
+  const TEVGeneral want = VitoClassRuleTotal(*after, TRuleNo::班级指定时间不排节连) -
+                          VitoClassRuleTotal(*before, TRuleNo::班级指定时间不排节连);
+  EXPECT_LT(want.错, 0);
+  EXPECT_TRUE(VitoNear(VitoRuleChange(v, TRuleNo::班级指定时间不排节连), want))
+      << VitoText(VitoRuleChange(v, TRuleNo::班级指定时间不排节连)).toStdString() << " vs "
+      << VitoText(want).toStdString();
 }
 
 }  // namespace vito_edges_test
