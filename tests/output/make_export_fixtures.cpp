@@ -24,7 +24,7 @@
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "model/teacher.h"
-#include "tests/fixtures/school_gen.h"
+#include "tools/school_gen/school_gen.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;

@@ -28,7 +28,7 @@ TEST_F(ntk_pages_grid, CellsAreNamedByColumnLettersAndRowNumber) {
                {27, 3, u"[AA,3]"_s}, {256, 65536, u"[IV,65536]"_s}};
   for (const auto &c : cases) EXPECT_EQ(TNTKGrid::GetXLS单元格指示(c.col, c.row), c.text);
   for (int col : {0, -1, 677})
-    EXPECT_EQ(ntk_test::FaultOf([&] { TNTKGrid::SSGColToXLSColTitle(col); }), u"TNTKGrid.SSGColToXLSColTitle"_s)
+    EXPECT_EQ(FaultOf([&] { TNTKGrid::SSGColToXLSColTitle(col); }), u"TNTKGrid.SSGColToXLSColTitle"_s)
         << col;
 }
 
