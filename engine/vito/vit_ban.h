@@ -18,7 +18,6 @@ class TBistl;
 class TCmx;
 class TCourse;
 class TElem;
-class TKexItem;
 class TDHour;
 class TWDHour;
 class TWDQob;
