@@ -32,91 +32,12 @@
 #include "model/res.h"
 #include "model/rule_settings.h"
 #include "model/teacher.h"
+#include "tests/engine/hito_random.h"
 #include "tests/fixtures/school_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace hito_consistency_test {
-
-TRuleGate Gate(TGenRandom &rnd, QChar mode, int want) {
-  TRuleGate g = TRuleGate::Create(rnd.Below(3) == 0 ? EType::R : EType::Y, mode);
-  g.NWant = static_cast<float>(want);
-  return g;
-}
-
-// Turns on, at random, requirements of every kind the tree scores.
-void AddRequirements(TInst &inst, TGenRandom &rnd) {
-  const int D = 5, H = 9;
-  for (TTeacher *t : inst.FTeachers) {
-    if (rnd.Below(2)) t->FRG单日课数上限 = Gate(rnd, u' ', 3 + rnd.Below(3));
-    for (KType k : AllKTypes) {
-      if (rnd.Below(2)) t->FRG单口课数上限[k] = Gate(rnd, u' ', 2 + rnd.Below(2));
-      if (rnd.Below(2)) t->FRG单趟课数上限[k] = Gate(rnd, u' ', 1 + rnd.Below(2));
-    }
-    if (rnd.Below(2)) t->FRG区间不多趟 = Gate(rnd, u' ', 0);
-    if (rnd.Below(2)) t->FRG同嫌课量上限 = Gate(rnd, u' ', 1 + rnd.Below(2));
-    if (rnd.Below(2)) t->FRG一天不多口 = Gate(rnd, u' ', 0);
-    if (rnd.Below(2)) t->FRG一天不多强备课组 = Gate(rnd, u' ', 0);
-    if (rnd.Below(2)) t->FRG饭从容[TJianKind::jk午间] = Gate(rnd, u' ', 0);
-    if (rnd.Below(2)) t->FRG饭从容[TJianKind::jk晚间] = Gate(rnd, u' ', 0);
-    if (rnd.Below(2)) t->FRG有课日数多少 = Gate(rnd, rnd.Below(2) ? u'≤' : u'≥', 2 + rnd.Below(3));
-    if (rnd.Below(2)) t->FRG有课口数多少 = Gate(rnd, rnd.Below(2) ? u'≤' : u'≥', 3 + rnd.Below(4));
-    if (rnd.Below(2)) t->FRG有课日课数尽量均衡 = Gate(rnd, u' ', 0);
-    if (rnd.Below(2)) t->FRG一天之内课时跨度上限 = Gate(rnd, u' ', 3 + rnd.Below(3));
-    if (rnd.Below(2)) t->FRG周末周首不都有课 = Gate(rnd, u' ', 0);
-    t->MNT_个设不排DHSet(rnd.Below(D), rnd.Below(H), rnd.Below(2) ? EType::Y : EType::R);
-  }
-  for (TBan *b : inst.FBans) {
-    b->MNT_个设不排DHSet(rnd.Below(D), rnd.Below(H), rnd.Below(2) ? EType::Y : EType::R);
-    b->FRG个设预排表->WDHSet(0, rnd.Below(D), rnd.Below(H), {}, b->FElems.front()->FCourse);
-    b->FRG指定时间不排节连个设[1 + rnd.Below(2)]->GeneralDHSet(rnd.Below(D), rnd.Below(H), EType::R);
-    if (b->FElems.size() >= 3) {
-      TCmx *cmx = nullptr;
-      b->MNT_CourseCmxAdd(b->FElems[0]->FCourse, b->FElems[1]->FCourse, 1 + rnd.Below(3), EType::Y, cmx);
-    }
-  }
-  for (TElem *e : inst.FElems) {
-    if (rnd.Below(3) == 0) e->FRG一周安排天数 = Gate(rnd, u' ', 3);
-    if (rnd.Below(3) == 0) e->FRG一天安排节数上限 = Gate(rnd, u' ', 1);
-    if (rnd.Below(3) == 0) e->FRG一天安排节数下限 = Gate(rnd, u' ', 2);
-    if (rnd.Below(2)) e->FRG一天半天不多堂 = Gate(rnd, rnd.Below(2) ? u'口' : u'日', 0);
-  }
-  inst.FCourses.front()->MNT_单时班数上限Set(1);
-  inst.FCourses.front()->MNT_统设不排DHSet(rnd.Below(D), rnd.Below(H), EType::R);
-  for (TCourse *c : inst.FCourses)
-    if (rnd.Below(2)) c->MNT_LPEChange(c->FCoursubs.front(), true);
-  for (TRes *r : inst.FReses) {
-    r->MNT_资源容量上限Set(1);
-    r->MNT_不排DHSet(rnd.Below(D), rnd.Below(H), EType::Y);
-  }
-  TTmx *tmx = TTmx::MNT_New({inst.FTeachers[0], inst.FTeachers[1], inst.FTeachers[2]});
-  for (int i = 0; i < 6; ++i) {
-    const int d = rnd.Below(D), h = rnd.Below(H);
-    if (tmx->RG互斥日节表().GetDH(d, h) == EType::G) tmx->MNT_DHSet(d, h, EType::Y);
-  }
-  CreateDefaultRUSettings(inst);
-  inst.MNT_RUEnable(*GRU教师同组正课一天不多头, 0);
-}
-
-// Puts every piece on at a random position that takes it, trying a few.
-int PlaceRandomly(TInst &inst, TGenRandom &rnd) {
-  std::vector<TParket *> pieces = inst.FParkets;
-  for (size_t i = pieces.size(); i > 1; --i) std::swap(pieces[i - 1], pieces[static_cast<size_t>(rnd.Below(static_cast<int>(i)))]);
-  int placed = 0;
-  for (TParket *p : pieces) {
-    if (p->GetSettled() || !p->FPatt->FPigure) continue;
-    const std::vector<TPosite *> &posites = p->FPatt->FPigure->GetPosites();
-    for (int tries = 0; tries < 6 && !posites.empty(); ++tries) {
-      TPosite *at = posites[static_cast<size_t>(rnd.Below(static_cast<int>(posites.size())))];
-      TError2 err;
-      if (!p->CheckPutOn(at, err)) continue;
-      p->PutOn(at);
-      ++placed;
-      break;
-    }
-  }
-  return placed;
-}
 
 void ExpectNear(const TEVGeneral &a, const TEVGeneral &b) {
   auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)}); };
@@ -140,7 +61,7 @@ TEST(EvalConsistency, RandomPlacementsOfGeneratedSchools) {
     spec.Seed = seed;
     GenerateSchool(spec);
     TGenRandom rnd(seed * 7919);
-    AddRequirements(inst, rnd);
+    AddRandomRequirements(inst, rnd);
     EXPECT_GT(PlaceRandomly(inst, rnd), 0);
     inst.战阵开场();
     THITO &tree = *inst.FHITObj;

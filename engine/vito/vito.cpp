@@ -1,0 +1,153 @@
+#include "engine/vito/vito.h"
+
+#include "common/zo_fault.h"
+#include "engine/hito/hit_ban.h"
+#include "engine/hito/hito.h"
+#include "engine/pito/pito.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
+#include "engine/vito/vit_ban.h"
+#include "engine/vito/vit_elem.h"
+#include "model/inst.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vito {
+
+THITO *CurrentTree() {
+  if (!GInst || !GInst->FHITObj) ZoRaise(u"TVITO.Create"_s);
+  return GInst->FHITObj;
+}
+
+}  // namespace vito
+
+TVITO::TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces) : TVITStation(nullptr, vito::CurrentTree()), FQ(vQ) {
+  for (const TVITMovedPiece &m : Pieces)
+    if (m.Before) PriACCUM(m.Parket, m.Before, -1);
+  for (const TVITMovedPiece &m : Pieces)
+    if (m.After) PriACCUM(m.Parket, m.After, +1);
+  ClearChanges();
+  BuildInitially();
+}
+
+TVITO::~TVITO() {
+  ArrayVITElems.Clear();
+  ArrayVITBans.Clear();
+}
+
+THITO *TVITO::HITO() const { return static_cast<THITO *>(HIT); }
+
+const THITRules &TVITO::Rules() const { return HITO()->Rules(); }
+
+void TVITO::ClearChanges() {
+  EVTotalChange = TEVGeneral();
+  EV科目指定日节不排Change = TEVGeneral();
+  EV班科时区分布Change.Fill(TEVGeneral());
+  EV班级指定时间节连分布Change = TEVGeneral();
+  EV班级指定时间不排节连Change = TEVGeneral();
+  EV课素不得非法连堂Change = TEVHaonao();
+  EV课素课值周期影响均衡Change = TEVHaonao();
+  EV课素一天半天不多堂Change = TEVGeneral();
+  EV课素一周安排天数Change = TEVHaonao();
+  EV课素一天安排节数上限Change = TEVHaonao();
+  EV课素一天安排节数下限Change = TEVHaonao();
+  EV班级指定周日节预排Change = TEVHaonao();
+  EV班级指定日节不排Change = TEVGeneral();
+  EV班级课性周期影响均衡Change.Fill(TEVHaonao());
+  EV班级非法空课尽量少Change = TEVHaonao();
+  EV班级课负周期影响均衡Change = TEVHaonao();
+  EV班级前后节互斥科目对Change = TEVHaonao();
+  EV班级科目前后节次不相邻Change = TEVGeneral();
+  EV班级科目一天半天不相容Change = TEVGeneral();
+}
+
+void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
+  const TPITO *pito = Parket->FPatt->FPITObj.get();
+  if (!pito) ZoRaise(u"TVITO.PriACCUM"_s);
+  for (const auto &e : pito->PITBans()) GetVITBanCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+  for (const auto &e : pito->PITElems()) GetVITElemCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+}
+
+bool TVITO::FindVITElem(const TElem *Elem, TVITElem *&Station) const {
+  Station = ArrayVITElems.Find([Elem](const TVITElem &s) { return s.Elem() == Elem; });
+  return Station != nullptr;
+}
+
+TVITElem *TVITO::GetVITElemCINF(TElem *Elem) {
+  TVITElem *s = nullptr;
+  if (FindVITElem(Elem, s)) return s;
+  return ArrayVITElems.Add(std::make_unique<TVITElem>(this, Elem));
+}
+
+bool TVITO::FindVITBan(const TBan *Ban, TVITBan *&Station) const {
+  Station = ArrayVITBans.Find([Ban](const TVITBan &s) { return s.Ban() == Ban; });
+  return Station != nullptr;
+}
+
+TVITBan *TVITO::GetVITBanCINF(TBan *Ban) {
+  TVITBan *s = nullptr;
+  if (FindVITBan(Ban, s)) return s;
+  return ArrayVITBans.Add(std::make_unique<TVITBan>(this, Ban));
+}
+
+void TVITO::BuildInitially() {
+  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITElems, ArrayVITBans);
+  CountOfSubDebuildeds = 0;
+  SelfDebuilded = false;
+}
+
+void TVITO::ReBuild() {
+  VITForEach(
+      [](TVITEM &s) {
+        if (s.Debuilded()) s.ReBuild();
+      },
+      ArrayVITElems, ArrayVITBans);
+}
+
+void TVITO::DebuildMates() {
+  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITBans, ArrayVITElems);
+}
+
+void TVITO::Apply() {
+  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITElems, ArrayVITBans);
+  ApplySelf();
+}
+
+namespace vito {
+
+template <class V>
+void AddIfHaving(V &total, const V &change) {
+  if (change.Having()) total.Plus(change, 1);
+}
+inline void AddIfHaving(TEVGeneral &total, const TEVGeneral &change) {
+  if (change.Having()) total.Plus(change);
+}
+
+}  // namespace vito
+
+void TVITO::ApplySelf() {
+  using vito::AddIfHaving;
+  THITO &t = *HITO();
+  AddIfHaving(t.EV科目指定日节不排, EV科目指定日节不排Change);
+  for (int k = 0; k < EV班科时区分布Change.size(); ++k) {
+    const TBistKind kind = static_cast<TBistKind>(k);
+    AddIfHaving(t.EV班科时区分布[kind], EV班科时区分布Change[kind]);
+  }
+  AddIfHaving(t.EV班级指定时间节连分布, EV班级指定时间节连分布Change);
+  AddIfHaving(t.EV班级指定时间不排节连, EV班级指定时间不排节连Change);
+  AddIfHaving(t.EV课素不得非法连堂, EV课素不得非法连堂Change);
+  AddIfHaving(t.EV课素课值周期影响均衡, EV课素课值周期影响均衡Change);
+  AddIfHaving(t.EV课素一天半天不多堂, EV课素一天半天不多堂Change);
+  AddIfHaving(t.EV课素一周安排天数, EV课素一周安排天数Change);
+  AddIfHaving(t.EV课素一天安排节数上限, EV课素一天安排节数上限Change);
+  AddIfHaving(t.EV课素一天安排节数下限, EV课素一天安排节数下限Change);
+  AddIfHaving(t.EV班级指定周日节预排, EV班级指定周日节预排Change);
+  AddIfHaving(t.EV班级指定日节不排, EV班级指定日节不排Change);
+  for (TKex k : AllKexes) AddIfHaving(t.EV班级课性周期影响均衡[k], EV班级课性周期影响均衡Change[k]);
+  AddIfHaving(t.EV班级非法空课尽量少[FQ], EV班级非法空课尽量少Change);
+  AddIfHaving(t.EV班级课负周期影响均衡, EV班级课负周期影响均衡Change);
+  if (!t.Inst()->F前后节互斥科目对s.empty()) AddIfHaving(t.EV班级前后节互斥科目对, EV班级前后节互斥科目对Change);
+  AddIfHaving(t.EV班级科目前后节次不相邻, EV班级科目前后节次不相邻Change);
+  AddIfHaving(t.EV班级科目一天半天不相容, EV班级科目一天半天不相容Change);
+  t.EVTotal.Plus(EVTotalChange);
+}
