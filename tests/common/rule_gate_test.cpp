@@ -137,7 +137,7 @@ TEST(RuleGate, ADividingRuleRefusesATargetBelowOne) {
       EXPECT_EQ(g.NWant, 7.0f);
       EXPECT_EQ(g.Level, EType::Y);
     } else {
-      EXPECT_EQ(fault, u"<no fault>"_s);
+      EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     }
   }
   // A rule that does not divide keeps reading a target of 0.

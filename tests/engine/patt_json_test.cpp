@@ -178,7 +178,12 @@ TEST(PattJson, CraftedShapesFailTheLoadWithWhatIsWrong) {
       TInst::CreateFromJosn(doc);
       ADD_FAILURE() << "loaded";
     } catch (const EZoFault &e) {
-      EXPECT_EQ(e.message().toStdString(), QString::fromUtf16(c.Message).toStdString());
+      // The refusal names the item and field it comes from, then the shape's own fault.
+      const QString msg = e.message();
+      EXPECT_TRUE(msg.startsWith(u"\"Patts\" 第 20 项"_s)) << msg.toStdString();
+      EXPECT_TRUE(msg.endsWith(u"\"def\" = \"%1\": "_s.arg(QLatin1StringView(c.Def)) +
+                               QString::fromUtf16(c.Message)))
+          << msg.toStdString();
     }
     EXPECT_EQ(GInst, &outer.Inst());
   }

@@ -455,7 +455,7 @@ TEST(Export, SheetsBeyondExcel97LimitsAreRefusedBeforeAnythingIsWritten) {
       {127, 1, 1, 1, true, ""},         // 256 columns: the most a sheet has
       {85, 2, 1, 1, false, "257列"},    // one more
       {31, 8, 8, 1, false, "498列"},    // a 31-day cycle of 16 periods
-      {1, 64, 63, 505, false, "65649行"},  // 505 blocks of 130 rows
+      {1, 50, 50, 637, false, "65610行"},  // 637 blocks of 103 rows
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Says);
