@@ -4,7 +4,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +46,27 @@ const QString KRG上限 = u"RG一天安排节数上限"_s;
 const QString KRG下限 = u"RG一天安排节数下限"_s;
 const QString KCourseIndex = u"CourseIndex"_s;
 const QStringList KCountGroups = {u"一周节数"_s, u"2节连课次数"_s, u"3节连课次数"_s, u"4节连课次数"_s};
+
+// The gate menus' marks: yellow for a try setting, red for a must setting.
+QIcon GateIcon(const QColor &Color) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Color);
+  p.setPen(Color.darker(140));
+  p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+  return QIcon(pm);
+}
+
+// Marks every item of a gate menu by its text: "(尽量)" yellow, "!" and day items red.
+void MarkGateItems(QMenu *Menu) {
+  for (QAction *a : Menu->actions()) {
+    if (a->isSeparator()) continue;
+    if (a->text().contains(u"(尽量)"_s)) a->setIcon(GateIcon(QColor(0xFF, 0xFF, 0)));
+    else if (a->text().startsWith(u'!') || a->data().isValid()) a->setIcon(GateIcon(QColor(0xFF, 0, 0)));
+  }
+}
 
 int WeekCount() { return GInst->FCalen ? GInst->FCalen->NUM_W() : 1; }
 
@@ -103,6 +127,7 @@ TFMBanCourses::TFMBanCourses(QWidget *Owner, int BanIndex)
   for (TBan *b : GInst->FBans) edBan->addItem(b->Name());
   ShowBan(BanIndex >= 0 && BanIndex < static_cast<int>(GInst->FBans.size()) ? BanIndex : -1);
   AddDayItems();
+  for (QMenu *m : {pm一天半天不多堂, pm一周安排天数, pm一天安排节数上限, pm一天安排节数下限}) MarkGateItems(m);
   connect(edBan, &QComboBox::activated, this, [this](int i) { ShowBan(i < 0 ? 0 : i); });
 }
 
