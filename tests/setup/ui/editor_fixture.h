@@ -64,7 +64,7 @@ protected:
     FBooksBefore = std::move(GUcBooks);
     GUcBooks = TUcBooks::CreateFromJosn(nlohmann::ordered_json::array({BookJson()}));
     FClientBefore = GClientUser;
-    School = BuildSmallSchool(1, false);
+    School = BuildSmallSchool(SchoolWeeks(), false);
     GClientUser.SchoolKindAbouts[GInst->FSchoolKind].UcBook = u"测试"_s;
     FStudioBefore = SetActiveStudioHooks(&Studio);
     FPickerBefore = SetColorPicker([this](QWidget *, QColor &c) {
@@ -79,6 +79,9 @@ protected:
     GClientUser = FClientBefore;
     GUcBooks = std::move(FBooksBefore);
   }
+
+  // The weeks of the small school's cycle.
+  virtual int SchoolWeeks() const { return 1; }
 
   static nlohmann::ordered_json BookJson() {
     using nlohmann::ordered_json;
