@@ -43,6 +43,12 @@ QString PageText(const QString &pdf, int page) {
   return RunTool(u"pdftotext"_s, {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), pdf, u"-"_s});
 }
 
+// The generated schools leave the day titles empty; give them the usual ones.
+void TitleDays() {
+  const TCalen &c = CurrentCalen(u"TitleDays"_s);
+  for (int d = 0; d < c.NUM_D(); ++d) c.ArrayDays()[d]->Title = TDay::GetTitle_Default(c.NUM_W(), c.NUM_D(), d);
+}
+
 // The base folder the report looks for its optional background in, for one test.
 class TBaseFolderScope {
 public:
@@ -121,6 +127,7 @@ TEST(PrintPdfLayout, SchoolTermFollowsTheDate) {
 TEST(PrintPdf, AllClassesTwoToAPage) {
   TFixtureTask task;
   TSmallSchool s = BuildSmallSchool(1);
+  TitleDays();
   QTemporaryDir dir;
   TBaseFolderScope base(dir.path());  // no background picture there
   const QString pdf = dir.filePath(u"bans.pdf"_s);
@@ -139,7 +146,10 @@ TEST(PrintPdf, AllClassesTwoToAPage) {
     const QString text = PageText(pdf, b / 2 + 1);
     EXPECT_TRUE(text.contains(u"课程表"_s));
     EXPECT_TRUE(text.contains(s.Bans[static_cast<size_t>(b)]->Name()));
-    for (int d = 0; d < 5; ++d) EXPECT_TRUE(text.contains(c.ArrayDays()[d]->Title));
+    for (int d = 0; d < 5; ++d) {
+      ASSERT_FALSE(c.ArrayDays()[d]->Title.isEmpty());
+      EXPECT_TRUE(text.contains(c.ArrayDays()[d]->Title)) << c.ArrayDays()[d]->Title.toStdString();
+    }
     EXPECT_TRUE(text.contains(u"第1节"_s));
     for (int d = 0; d < 5; ++d)
       for (int h = 0; h < 7; ++h)
