@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPrintPreviewDialog>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -229,6 +230,21 @@ TEST(PrintPdf, UnwritableFileIsReported) {
   ReportAllBanTimetables(nullptr, true);
   ASSERT_EQ(notes.Notices.size(), 1u);
   EXPECT_EQ(notes.Notices[0].Caption, u"错误"_s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintPdf, WithoutAFileTheReportOpensInThePreview) {
+  TFixtureTask task;
+  BuildSmallSchool(1);
+  bool preview = false;
+  DriveModal([] { ReportAllBanTimetables(nullptr, true); }, [&](QDialog *d) {
+    preview = qobject_cast<QPrintPreviewDialog *>(d) != nullptr;
+    d->reject();
+  });
+  EXPECT_TRUE(preview);
 }
 
 }  // namespace

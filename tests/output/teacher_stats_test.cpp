@@ -17,7 +17,9 @@
 #include "shell/data_grid.h"
 #include "shell/mem_table.h"
 #include "tests/fixtures/school_fixture.h"
+#include "output/ui/teacher_query.h"
 #include "tests/output/stats_fixture.h"
+#include "tests/ui_support/ui_test_helpers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -200,6 +202,32 @@ TEST(TeacherStatsTwoWeeks, OneWeekLessonCountsHalf) {
   EXPECT_EQ(days.Table().Cell(RowOf(days.Table(), u"乙"_s), u"正Total"_s), u"0.5"_s);
   Tfm教师各时课数分布 periods(nullptr);
   EXPECT_EQ(periods.Table().Cell(RowOf(periods.Table(), u"甲"_s), u"正Total"_s), u"1.5"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// Each entry routine shows its window modally over the owner and closes with "关闭".
+TEST(TeacherStatsEntryRoutines, ShowModallyAndClose) {
+  TFixtureTask task;
+  stats_fixture::BuildSchool(1, {u"甲"_s});
+  const std::vector<std::pair<QString, std::function<void()>>> entries{
+      {u"空课有课教师查询"_s, [] { ShowFreeBusyTeacherQuery(nullptr, false); }},
+      {u"空课有课教师查询"_s, [] { ShowFreeBusyTeacherQuery(nullptr, true); }},
+      {u"教师课时综合统计"_s, [] { ShowTeacherLessonStats(nullptr); }},
+      {u"教师各日课数分布"_s, [] { ShowTeacherDayCounts(nullptr); }},
+      {u"教师各时课数分布"_s, [] { ShowTeacherPeriodCounts(nullptr); }},
+  };
+  for (const auto &[title, entry] : entries) {
+    SCOPED_TRACE(title.toStdString());
+    DriveModal(entry, [&](QDialog *d) {
+      EXPECT_EQ(d->windowTitle(), title);
+      Child<QPushButton>(d, u"btnClose"_s)->click();
+    });
+  }
+  EXPECT_EQ(Tfm空课有课教师查询::FCurrent, nullptr);
+  EXPECT_EQ(Tfm教师课时统计::FCurrent, nullptr);
 }
 
 }  // namespace
