@@ -22,7 +22,6 @@
 #include "tests/ui_support/ui_test_helpers.h"
 
 using namespace Qt::StringLiterals;
-using stats_fixture::TLessons;
 
 namespace {
 
