@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
-  libgsf-1-dev python3-xlwt python3-xlrd
+  libgsf-1-dev python3-xlwt python3-xlrd poppler-utils
   libcurl4-openssl-dev libsqlite3-dev libpugixml-dev libcpp-httplib-dev python3-zeep
 )
 
