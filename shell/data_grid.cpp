@@ -199,6 +199,9 @@ QColor RuleTextColor(const QString &Text) {
 
 TDataGrid::TDataGrid(QWidget *Parent) : QTableView(Parent) {
   setHorizontalHeader(new TGridTitleHeader(this));
+  // A title click is a command of the owning window; it must not move the current row.
+  disconnect(horizontalHeader(), SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+  disconnect(horizontalHeader(), SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
   setVerticalHeader(new data_grid::TRowIndicator(this));
   setItemDelegate(new data_grid::TCellDelegate(this));
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
