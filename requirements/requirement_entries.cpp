@@ -1,0 +1,22 @@
+#include "requirements/requirement_entries.h"
+
+#include "common/notifier.h"
+
+namespace requirement_entries {
+static void NotAvailable() { NotifyInfo(QStringLiteral("提示"), QStringLiteral("尚未提供")); }
+}  // namespace requirement_entries
+
+void ShowCombinedClassesEditor(QWidget *) { requirement_entries::NotAvailable(); }
+void ShowPreArrangeDialog(QWidget *, TDim) { requirement_entries::NotAvailable(); }
+void ShowNoLessonTimesDialog(QWidget *, TDim) { requirement_entries::NotAvailable(); }
+void ShowXPattsEditor(QWidget *) { requirement_entries::NotAvailable(); }
+void ShowRulesDialog(QWidget *) { requirement_entries::NotAvailable(); }
+void ShowNoRunTimesDialog(QWidget *) { requirement_entries::NotAvailable(); }
+bool TryPickParketsToArrange(QWidget *, std::vector<TParket *> &, bool &) {
+  requirement_entries::NotAvailable();
+  return false;
+}
+bool TryPickParketsToUnarrange(QWidget *, std::vector<TParket *> &) {
+  requirement_entries::NotAvailable();
+  return false;
+}
