@@ -74,8 +74,9 @@ TMainForm::~TMainForm() {
   if (GMainForm == this) GMainForm = nullptr;
 }
 
-void TMainForm::DoAfterUserLogin() {}
-
+void TMainForm::DoAfterUserLogin() {
+  if (GClientUser.自动加载最近任务) OpenLatestInst();
+}
 
 void TMainForm::AddStudioTab(TStudioTab *Tab) {
   const QSignalBlocker block(pg);  // the tab is made current by its constructor

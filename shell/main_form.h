@@ -69,6 +69,11 @@ public:
   // Task storage (task_storage.cpp).
   bool TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureScene);
   void SaveCommand();
+  // Reads a stored task ('地' its local file, '网' the service) and opens it in a new tab;
+  // false with the reason shown when it cannot be read.
+  bool OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living, const QString &Purpose);
+  // The account's latest online task; false when there is none or it cannot be read.
+  bool OpenLatestInst();
   // Closing a tab with the save question; false when the tab stays.
   bool TryCloseStudioTab(TStudioTab *Tab);
   // Whether the program may close (asks to save the modified tasks).

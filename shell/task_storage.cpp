@@ -170,3 +170,68 @@ int AskToSaveOnQuit(QWidget *Owner, const std::vector<TStudioTab *> &Tabs) {
   TfmQuitAskToSave dlg(Owner, Tabs);
   return dlg.exec();
 }
+
+bool TMainForm::OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living,
+                               const QString &Purpose) {
+  nlohmann::ordered_json jo;
+  QString error;
+  try {
+    if (Storage == u'地') {
+      QString path;
+      if (!LocalTaskFilePath(Name, path, error) || !LoadZipJsonFile(path, jo, error)) {
+        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, error));
+        return false;
+      }
+    } else {
+      QByteArray attachment;
+      if (!GetISr()->LoadInst(GUserCode, GPassword, GClientIPCity, Name, Purpose, attachment)) {
+        NotifyError(u"错误"_s, u"任务“%1”未能从服务端加载。"_s.arg(Name));
+        return false;
+      }
+      if (!ZipAttachmentToJson(attachment, jo, error)) {
+        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, error));
+        return false;
+      }
+    }
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn正式(jo, true, Storage, CTID, Name, Living);
+    GInst = inst.get();
+    new TStudioTab(this, std::move(inst));
+  } catch (const std::exception &e) {
+    qWarning("open failed: %s", e.what());
+    NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, QString::fromUtf8(e.what())));
+    return false;
+  }
+  EnsureSceneOpenedChecked(true);
+  if (GStudioTab) GStudioTab->RefreshMonitor();
+  return true;
+}
+
+bool TMainForm::OpenLatestInst() {
+  QString ctid, name;
+  bool living = false;
+  QByteArray attachment;
+  try {
+    if (!GetISr()->LoadInstLatest(GUserCode, GPassword, GClientIPCity, u"打开任务"_s, ctid, name, living, attachment))
+      return false;
+  } catch (const ESrTransportError &e) {
+    NotifyError(u"错误"_s, e.message());
+    return false;
+  }
+  nlohmann::ordered_json jo;
+  QString error;
+  if (!ZipAttachmentToJson(attachment, jo, error)) {
+    NotifyError(u"错误"_s, u"最近的任务未能打开：%1"_s.arg(error));
+    return false;
+  }
+  try {
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn正式(jo, true, u'网', ctid, name, living);
+    GInst = inst.get();
+    new TStudioTab(this, std::move(inst));
+  } catch (const std::exception &e) {
+    NotifyError(u"错误"_s, u"最近的任务未能打开：%1"_s.arg(QString::fromUtf8(e.what())));
+    return false;
+  }
+  EnsureSceneOpenedChecked(true);
+  if (GStudioTab) GStudioTab->RefreshMonitor();
+  return true;
+}

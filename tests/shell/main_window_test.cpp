@@ -166,6 +166,24 @@ TEST_F(MainWindowTest, SaveWritesTheLocalFileAndClearsTheModifiedFlag) {
   EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
 }
 
+TEST_F(MainWindowTest, ASavedLocalTaskOpensAgainUnchanged) {
+  EditTask();
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, false));
+  const std::string saved = GInst->SaveToJosn(false).dump();
+  FFix->Main().CloseAllInstTabs();
+  ASSERT_EQ(FFix->Main().pg->count(), 0);
+  FNotes.Clear();
+  EXPECT_FALSE(FFix->Main().OpenStoredInst(u'地', u"missing"_s, u"1"_s, true, u"打开任务"_s));
+  EXPECT_EQ(FFix->Main().pg->count(), 0);
+  EXPECT_EQ(FNotes.Single().Kind, TNotifyKind::Error);
+  FNotes.Clear();
+  ASSERT_TRUE(FFix->Main().OpenStoredInst(u'地', u"small"_s, u"1"_s, true, u"打开任务"_s));
+  ASSERT_EQ(FFix->Main().pg->count(), 1);
+  EXPECT_EQ(GInst->SaveToJosn(false).dump(), saved);
+  EXPECT_EQ(GInst->F存储位置, u'地');
+  EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
+}
+
 TEST_F(MainWindowTest, AFailedSaveKeepsTheTaskModified) {
   QDir(GBaseFolder + u"datas"_s).removeRecursively();
   EditTask();
