@@ -53,6 +53,11 @@ TMainForm::TMainForm(QWidget *Parent) : QMainWindow(Parent) {
   plBody->addWidget(pg);
   plBody->setCurrentWidget(lbNotice);
   setCentralWidget(plBody);
+  pg->setTabsClosable(true);
+  connect(pg, &QTabWidget::tabCloseRequested, this, [this](int i) {
+    if (auto *tab = dynamic_cast<TStudioTab *>(pg->widget(i))) TryCloseStudioTab(tab);
+  });
+  BuildCommands();
   connect(pg, &QTabWidget::currentChanged, this, [this](int i) {
     pgChanging(i);
     pgChange();
@@ -69,7 +74,9 @@ TMainForm::~TMainForm() {
   if (GMainForm == this) GMainForm = nullptr;
 }
 
-void TMainForm::DoAfterUserLogin() {}
+void TMainForm::DoAfterUserLogin() {
+  if (GClientUser.自动加载最近任务) OpenLatestInst();
+}
 
 void TMainForm::AddStudioTab(TStudioTab *Tab) {
   const QSignalBlocker block(pg);  // the tab is made current by its constructor
@@ -105,6 +112,8 @@ void TMainForm::pgChanging(int NewIndex) {
 
 void TMainForm::pgChange() {
   if (pg->count() == 0) plBody->setCurrentWidget(lbNotice);
+  // Arranging is offered whenever a task is current.
+  if (FAutoZoButton) FAutoZoButton->setEnabled(pg->count() > 0);
 }
 
 void TMainForm::CloseActiveTab() {

@@ -5,6 +5,7 @@
 // page and shows the undo/redo hints.
 #include <QMainWindow>
 #include <array>
+#include <vector>
 
 #include "common/enums.h"
 
@@ -13,6 +14,9 @@ class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QAction;
+class QMenu;
+class TParket;
 class TStudioTab;
 
 class TMainForm : public QMainWindow {
@@ -45,13 +49,53 @@ public:
   // The view of a kind over a dimension; the individual view asks for its object first.
   void GoView(TViewKind ViewKind, TDim Dim);
 
+  // Commands (main_commands.cpp). The settings command of an operation code (0..20):
+  // runs its dialog between two document texts and records the change when they differ.
+  void RunSettingsCommand(int Code);
+  bool TryNewTask();
+  // Automatic arrangement and batch removal of the given pieces, recorded for undo.
+  bool TryDoZo(const std::vector<TParket *> &Parkets, bool UnsettleFirst, bool MoveOthers);
+  bool TryUnZo(const std::vector<TParket *> &Parkets);
+  void DoExport();
+  void DoChangePassword();
+  void DoLLIALSwitch();
+  void DoLeaveWord();
+  void DoRelogin();
+  // Opens a web address of the brand; anything but an http(s) address is refused.
+  void OpenWebPage(const QString &Url);
+  // The action of a menu item or tool button by its caption; null when none.
+  QAction *FindCommand(const QString &Caption) const;
+
+  // Task storage (task_storage.cpp).
+  bool TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureScene);
+  void SaveCommand();
+  // Reads a stored task ('地' its local file, '网' the service) and opens it in a new tab;
+  // false with the reason shown when it cannot be read.
+  bool OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living, const QString &Purpose);
+  // The account's latest online task; false when there is none or it cannot be read.
+  bool OpenLatestInst();
+  // Closing a tab with the save question; false when the tab stays.
+  bool TryCloseStudioTab(TStudioTab *Tab);
+  // Whether the program may close (asks to save the modified tasks).
+  bool FormCloseQuery();
+
   QToolBar *tbMain = nullptr;
   QStackedWidget *plBody = nullptr;
   QLabel *lbNotice = nullptr;  // the welcome page
   QTabWidget *pg = nullptr;
   std::array<QToolButton *, 4> FDimBtns{};  // [TDim]; 科 unused
 
+protected:
+  void closeEvent(QCloseEvent *Event) override;
+
 private:
+  void BuildCommands();
+  void AddSettingsItem(QMenu *Menu, int Code, const QString &Caption);
+  void RebuildGroupReportMenus();
+  void UpdateSupervisorItems();
+  QMenu *FBanGroupMenu = nullptr;
+  QMenu *FTeacherGroupMenu = nullptr;
+  QAction *FAutoZoButton = nullptr;
   void pgChanging(int NewIndex);
   void pgChange();
   bool FClosingTabs = false;
@@ -59,3 +103,5 @@ private:
 
 // The main window, while it exists.
 extern TMainForm *GMainForm;
+// Set once the main window has agreed to close: tabs then close without questions.
+extern bool GClosing;

@@ -1,0 +1,320 @@
+// The main window's menus and tool buttons and where each command goes.
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QUrl>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "common/notifier.h"
+#include "model/groups.h"
+#include "model/inst.h"
+#include "output/exports.h"
+#include "setup/ui/small_dialogs.h"
+#include "shell/client_globals.h"
+#include "shell/isr.h"
+#include "shell/main_form.h"
+#include "shell/main_routines.h"
+#include "shell/service_client.h"
+#include "shell/task_guards.h"
+#include "workspace/settings_change.h"
+#include "workspace/studio_tab.h"
+#include "workspace/text_form.h"
+
+using namespace Qt::StringLiterals;
+
+namespace main_commands {
+
+// Failures of a command never pass silently: the user is told and the details logged.
+template <class F>
+void Guarded(F &&f) {
+  try {
+    f();
+  } catch (const std::exception &e) {
+    qWarning("command failed: %s", e.what());
+    NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s);
+  }
+}
+
+// A service call whose only failure is a raise: the refusal (a SOAP fault) or the
+// transport error is shown; true when the call went through.
+template <class F>
+bool ServiceCall(F &&f) {
+  try {
+    f();
+    return true;
+  } catch (const ESrTransportError &e) {
+    NotifyError(u"错误"_s, e.message());
+    return false;
+  }
+}
+
+const char16_t *const KSettingsCaptions[21] = {
+    u"日次", u"科目", u"班级", u"班级组", u"教师", u"教师组", u"场地", u"各班教学计划", u"合班课", u"互斥教师",
+    u"班级指定时间预排", u"教师指定时间预排", u"科目指定时间不排课", u"班级指定时间不排课",
+    u"教师指定时间不排课", u"场地指定时间不排课", u"班级任意时间课数分布", u"教师任意时间课数分布",
+    u"任意时间节连次数分布", u"捆绑组合联排", u"排课优化调节"};
+
+constexpr char16_t KWaitingWarning[] =
+    u"有少数课未得到安排，请检查有关设置并予以调整。\r\n强烈建议您启用“优化调节”功能选项，完美提升排课效果！！";
+
+QString DocumentText() { return QString::fromStdString(GInst->SaveToJosn(false).dump()); }
+
+}  // namespace main_commands
+
+QAction *TMainForm::FindCommand(const QString &Caption) const {
+  for (QAction *a : findChildren<QAction *>())
+    if (a->text() == Caption) return a;
+  return nullptr;
+}
+
+void TMainForm::AddSettingsItem(QMenu *Menu, int Code, const QString &Caption) {
+  Menu->addAction(Caption, this, [this, Code] { main_commands::Guarded([&] { RunSettingsCommand(Code); }); });
+}
+
+void TMainForm::BuildCommands() {
+  using main_commands::Guarded;
+  auto cmd = [this](QMenu *m, const QString &caption, auto f) {
+    QAction *a = m->addAction(caption);
+    connect(a, &QAction::triggered, this, [f] { Guarded(f); });
+    return a;
+  };
+  auto button = [this](const QString &caption, auto f) {
+    QAction *a = tbMain->addAction(caption);
+    connect(a, &QAction::triggered, this, [f] { Guarded(f); });
+    return a;
+  };
+  auto allParkets = [] { return GInst ? GInst->FParkets : std::vector<TParket *>(); };
+  TMainRoutines &R = MainRoutines();
+  auto needInst = [](auto f) {
+    return [f] {
+      if (CheckHasCurrentInst()) f();
+    };
+  };
+
+  QMenu *m = menuBar()->addMenu(u"任务"_s);
+  cmd(m, u"新建排课(Excel一键导入)"_s, [this] { TryNewTask(); });
+  cmd(m, u"打开任务"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  cmd(m, u"临时调整"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  cmd(m, u"保存"_s, [this] { SaveCommand(); });
+  cmd(m, u"复制备份为"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  cmd(m, u"删除当前任务"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  cmd(m, u"关闭当前任务"_s, [this] {
+    if (auto *tab = dynamic_cast<TStudioTab *>(pg->currentWidget())) TryCloseStudioTab(tab);
+  });
+
+  m = menuBar()->addMenu(u"设置"_s);
+  cmd(m, u"任务基本信息"_s, needInst([this, &R] { R.InstSetting(this); }));
+  m->addSeparator();
+  for (int code = 0; code < 20; ++code) AddSettingsItem(m, code, QString::fromUtf16(main_commands::KSettingsCaptions[code]));
+  cmd(m, u"指定时间不排节连课"_s, [this, &R] {
+    if (PrepareInstForEdit() && GStudioTab)
+      RecordSettingsDialog(GStudioTab->OpGuider(), T数维项目::sw指定时间不排节连, [&] { R.NoRunTimes(this); });
+  });
+
+  m = menuBar()->addMenu(u"查询分析"_s);
+  cmd(m, u"空课教师查询"_s, needInst([this, &R] { R.FreeBusyTeacherQuery(this, false); }));
+  cmd(m, u"有课教师查询"_s, needInst([this, &R] { R.FreeBusyTeacherQuery(this, true); }));
+  cmd(m, u"教师课时综合统计"_s, needInst([this, &R] { R.TeacherLessonStats(this); }));
+  cmd(m, u"教师各日课时分布"_s, needInst([this, &R] { R.TeacherDayCounts(this); }));
+  cmd(m, u"教师各时课时分布"_s, needInst([this, &R] { R.TeacherPeriodCounts(this); }));
+
+  m = menuBar()->addMenu(u"排课"_s);
+  cmd(m, u"全体自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
+  cmd(m, u"编排剩余课(其它保持不动)"_s, [this] {
+    TryDoZo(GInst ? GInst->GetWaitingParkets() : std::vector<TParket *>(), false, false);
+  });
+  cmd(m, u"自动排课（任意班级,自定义方式）"_s, [this, &R] {
+    std::vector<TParket *> chosen;
+    bool moveOthers = false;
+    if (R.PickParketsToArrange(this, chosen, moveOthers)) TryDoZo(chosen, true, moveOthers);
+  });
+  cmd(m, u"全体撤销排课"_s, [this] { TryUnZo(GInst ? GInst->FSettledParkets : std::vector<TParket *>()); });
+  cmd(m, u"撤销排课（任意班级,自定义方式）"_s, [this, &R] {
+    std::vector<TParket *> chosen;
+    if (R.PickParketsToUnarrange(this, chosen)) TryUnZo(chosen);
+  });
+  AddSettingsItem(m, 20, u"排课优化调节"_s);
+
+  m = menuBar()->addMenu(u"课表"_s);
+  const QString dims[] = {u"班级"_s, u"教师"_s, u"场地"_s};
+  const QString kinds[] = {u"总课表(简)"_s, u"总课表(详)"_s, u"分课表.."_s};
+  for (int d = 1; d <= 3; ++d)
+    for (int k = 0; k < 3; ++k)
+      cmd(m, dims[d - 1] + kinds[k], [this, d, k] { GoView(static_cast<TViewKind>(k), static_cast<TDim>(d)); });
+
+  m = menuBar()->addMenu(u"报表输出"_s);
+  cmd(m, u"导出"_s, [this] { DoExport(); });
+  cmd(m, u"班级课表（所有）"_s, needInst([this, &R] { R.AllBanTimetables(this, true); }));
+  FBanGroupMenu = m->addMenu(u"班级课表（分组）"_s);
+  cmd(m, u"班级课表（选择..）"_s, needInst([this, &R] { R.PickedBanTimetables(this, true); }));
+  cmd(m, u"教师课表(所有)"_s, needInst([this, &R] { R.AllTeacherTimetables(this, true); }));
+  FTeacherGroupMenu = m->addMenu(u"教师课表（分组）"_s);
+  cmd(m, u"教师课表（选择..）"_s, needInst([this, &R] { R.PickedTeacherTimetables(this, true); }));
+  connect(m, &QMenu::aboutToShow, this, [this] { RebuildGroupReportMenus(); });
+
+  m = menuBar()->addMenu(u"系统"_s);
+  cmd(m, u"重新登录"_s, [this] { DoRelogin(); });
+  cmd(m, u"修改密码"_s, [this] { DoChangePassword(); });
+  QAction *llial = cmd(m, u"最近任务自动加载"_s, [this] { DoLLIALSwitch(); });
+  llial->setCheckable(true);
+  llial->setObjectName(u"miLLIAL"_s);
+  cmd(m, u"课表输出是否包含教师"_s, [this, &R] { R.XLSExportOption(this); })->setObjectName(u"miSupervisorXLS"_s);
+  cmd(m, u"任务存档存满处理方式"_s, [this, &R] { R.ArchiveFullPolicy(this); });
+  cmd(m, u"排课存档管理"_s, [this, &R] { R.Storages(this); })->setObjectName(u"miStorages"_s);
+  cmd(m, u"关于"_s, [this, &R] { R.About(this); });
+  connect(m, &QMenu::aboutToShow, this, [this] { UpdateSupervisorItems(); });
+
+  tbMain->addSeparator();
+  button(u"新建"_s, [this] { TryNewTask(); });
+  button(u"打开"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  button(u"保存"_s, [this] { SaveCommand(); });
+  FAutoZoButton = button(u"自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
+  button(u"优化调节"_s, [this] { RunSettingsCommand(20); });
+  button(u"课表输出"_s, [this] { DoExport(); });
+  button(u"导出结果"_s, [this] { DoExport(); });
+  button(u"重新登录"_s, [this] { DoRelogin(); });
+  button(u"官网"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHome); });
+  button(u"一看就会"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHelp); });
+  button(u"不懂就问"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHelp); });
+  button(u"分班"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageFenban); })->setObjectName(u"btnFenban"_s);
+  button(u"留言"_s, [this] { DoLeaveWord(); });
+}
+
+void TMainForm::RebuildGroupReportMenus() {
+  FBanGroupMenu->clear();
+  FTeacherGroupMenu->clear();
+  if (!GInst) return;
+  TMainRoutines &R = MainRoutines();
+  for (size_t i = 0; i < GInst->FBanGroups.size(); ++i)
+    FBanGroupMenu->addAction(GInst->FBanGroups[i]->Name(), this, [this, &R, i] {
+      main_commands::Guarded([&] { R.BanGroupTimetables(this, static_cast<int>(i), true); });
+    });
+  for (size_t i = 0; i < GInst->FTeacherGroups.size(); ++i)
+    FTeacherGroupMenu->addAction(GInst->FTeacherGroups[i]->Name(), this, [this, &R, i] {
+      main_commands::Guarded([&] { R.TeacherGroupTimetables(this, static_cast<int>(i), true); });
+    });
+}
+
+void TMainForm::UpdateSupervisorItems() {
+  if (QAction *a = findChild<QAction *>(u"miStorages"_s)) a->setVisible(GClientUser.任务存档容量 != -1);
+  if (QAction *a = findChild<QAction *>(u"miLLIAL"_s)) a->setChecked(GClientUser.自动加载最近任务);
+}
+
+void TMainForm::RunSettingsCommand(int Code) {
+  if (Code < 0 || Code > 20) return;
+  if (Code < 20) {
+    if (!PrepareInstForEdit()) return;
+  } else {
+    if (!CheckHasCurrentInst() || !CheckInstLiving() || !GStudioTab) return;
+  }
+  TStudioTab *tab = GStudioTab;
+  const QString before = main_commands::DocumentText();
+  if (Code == 20) {
+    if (!tab->Masked()) tab->doMaskOn();
+    if (GInst->FThescened) GInst->战阵收场();
+  }
+  MainRoutines().Settings[static_cast<size_t>(Code)](this);
+  const QString after = main_commands::DocumentText();
+  if (before != after)
+    tab->OpGuider().MakeAfterNewOperation(
+        TTaskOPKind::tozo数维, TTaskOPChange_数维::Create(static_cast<T数维项目>(Code), before, after));
+}
+
+bool TMainForm::TryNewTask() {
+  std::unique_ptr<TInst> inst;
+  bool arrangeNow = false;
+  if (!MainRoutines().NewTaskWizard(this, inst, arrangeNow) || !inst) return false;
+  GInst = inst.get();
+  GInst->战阵开场();
+  new TStudioTab(this, std::move(inst));
+  if (FAutoZoButton) FAutoZoButton->setEnabled(true);
+  // The immediate arrangement needs the arrangement driver, which is not part of the
+  // program yet; the new task opens unarranged.
+  return true;
+}
+
+// The arrangement driver is not part of the program yet: after the guards the commands
+// say so and change nothing.
+bool TMainForm::TryDoZo(const std::vector<TParket *> &, bool, bool) {
+  if (!CheckHasCurrentInst() || !CheckNotTempAdjust() || !CheckInstLiving() || !EnsureSceneOpenedChecked(true))
+    return false;
+  NotifyInfo(u"提示"_s, u"尚未提供"_s);
+  return false;
+}
+
+bool TMainForm::TryUnZo(const std::vector<TParket *> &) {
+  if (!CheckHasCurrentInst() || !CheckNotTempAdjust() || !CheckInstLiving() || !EnsureSceneOpenedChecked(true))
+    return false;
+  NotifyInfo(u"提示"_s, u"尚未提供"_s);
+  return false;
+}
+
+void TMainForm::DoExport() {
+  if (!CheckHasCurrentInst() || !CheckInstLiving() || !EnsureSceneOpenedChecked(true)) return;
+  TMainRoutines &R = MainRoutines();
+  const QString file = R.PickSaveFileName(this, u"结果输出"_s, GBaseFolder, GInst->FName + u"_结果输出"_s, u"xls"_s);
+  if (file.isEmpty()) return;
+  TExportUser user;
+  user.UserKind = GClientUser.UserKind;
+  user.School = GClientUser.School;
+  user.NameCH = GClientUser.BrandInfo.NameCH;
+  user.NameEN = GClientUser.BrandInfo.NameEN;
+  if (!GClientUser.EXP班表总详.isEmpty()) user.EXP班表总详 = GClientUser.EXP班表总详;
+  if (!GClientUser.EXP班表分详.isEmpty()) user.EXP班表分详 = GClientUser.EXP班表分详;
+  if (!GClientUser.EXP师表总详.isEmpty()) user.EXP师表总详 = GClientUser.EXP师表总详;
+  if (!GClientUser.EXP师表分详.isEmpty()) user.EXP师表分详 = GClientUser.EXP师表分详;
+  if (R.ExportTimetables(this, file, user)) R.OpenUrl(QUrl::fromLocalFile(file).toString());
+}
+
+void TMainForm::OpenWebPage(const QString &Url) {
+  if (Url.isEmpty()) return;
+  const QUrl url(Url);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s)) {
+    qWarning("refused to open a non-web address");
+    return;
+  }
+  MainRoutines().OpenUrl(url.toString());
+}
+
+void TMainForm::DoChangePassword() {
+  QString pw1, pw2;
+  if (!StringFormEdit(this, u"请输入新密码"_s, pw1, true, u'*')) return;
+  if (!StringFormEdit(this, u"请再输一遍"_s, pw2, true, u'*')) return;
+  if (pw1 != pw2) {
+    NotifyInfo(u"提示"_s, u"两次输入不一致！"_s);
+    return;
+  }
+  if (pw1.isEmpty()) {
+    NotifyInfo(u"提示"_s, u"密码不能为空！"_s);
+    return;
+  }
+  if (!main_commands::ServiceCall([&] { GetISr()->ChangePassword(GUserCode, GPassword, GClientIPCity, pw1); }))
+    return;
+  GPassword = pw1;
+  NotifyInfo(u"提示"_s, u"密码修改成功！"_s);
+}
+
+void TMainForm::DoLLIALSwitch() {
+  if (main_commands::ServiceCall([] { GetISr()->LLIALSwitch(GUserCode, GPassword, GClientIPCity); })) {
+    GClientUser.自动加载最近任务 = !GClientUser.自动加载最近任务;
+    NotifyInfo(u"提示"_s, u"操作成功！"_s);
+  }
+  UpdateSupervisorItems();
+}
+
+void TMainForm::DoLeaveWord() {
+  QStringList lines;
+  if (!TextFormEdit(this, u"您有任何建议或评论，请在此给我们留言："_s, lines)) return;
+  const QString text = lines.join(u"\r\n"_s);
+  if (main_commands::ServiceCall([&] { GetISr()->LeaveWord(GUserCode, GPassword, GClientIPCity, text); }))
+    NotifyInfo(u"提示"_s, u"感谢您的留言，我们将认真阅览！"_s);
+}
+
+void TMainForm::DoRelogin() {
+  close();
+  if (pg->count() == 0) RestartApplication();
+}

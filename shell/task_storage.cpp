@@ -1,0 +1,237 @@
+#include "shell/task_storage.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "common/name_checks.h"
+#include "common/notifier.h"
+#include "model/inst.h"
+#include "model/task_payload.h"
+#include "shell/client_globals.h"
+#include "shell/isr.h"
+#include "shell/local_task_files.h"
+#include "shell/main_form.h"
+#include "shell/service_client.h"
+#include "shell/task_guards.h"
+#include "shell/ui_helpers.h"
+#include "workspace/studio_tab.h"
+
+using namespace Qt::StringLiterals;
+
+bool GClosing = false;
+
+bool LocalTaskFilePath(const QString &Name, QString &Path, QString &Error) {
+  TNativeCharKind kind{};
+  int length = 0;
+  if (Name.isEmpty() || !CheckNativeChars(Name, kind, length)) {
+    Error = u"任务名称“%1”不能用作本地文件名。"_s.arg(Name);
+    return false;
+  }
+  Path = LocalTaskFolder() + Name + QString::fromUtf16(KLocalTaskFileExt);
+  return true;
+}
+
+bool InstHasUnsavedChanges(TInst &Inst) {
+  if (Inst.FInstPERM || !Inst.FLiving) return false;
+  TInstCurrentGuard current(&Inst);
+  return QString::fromStdString(Inst.SaveToJosn(false).dump()) != Inst.FBack0AsString;
+}
+
+bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureScene) {
+  if (CheckNotLSTZ && !CheckNotTempAdjust()) return false;
+  if (CheckLiving && !CheckInstLiving()) return false;
+  if (EnsureScene && !EnsureSceneOpened()) return false;
+  const QChar storage = GInst->F存储位置;
+  if (storage != u'地' && storage != u'网') {
+    NotifyInfo(u"提示"_s, u"当前任务没有存储位置，无法保存！"_s);
+    return false;
+  }
+  try {
+    const nlohmann::ordered_json jo = GInst->SaveToJosn(false);
+    const QByteArray payload = JsonToZipAttachment(jo);
+    QString error;
+    if (storage == u'地') {
+      QString path;
+      if (!LocalTaskFilePath(GInst->FName, path, error) || !WriteFileAtomically(path, payload, error)) {
+        NotifyError(u"错误"_s, u"保存失败：%1"_s.arg(error));
+        return false;
+      }
+    } else {
+      QString answer;
+      if (!GetISr()->SaveInst(GUserCode, GPassword, GClientIPCity, GInst->FName, payload, answer)) {
+        NotifyError(u"错误"_s, answer);
+        return false;
+      }
+    }
+    // Only a save that went through moves the snapshot: a failed one keeps the task
+    // flagged as modified.
+    GInst->FBack0AsString = QString::fromStdString(jo.dump());
+  } catch (const ESrTransportError &e) {
+    qWarning("save failed: %s", e.what());
+    NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s + u"\n"_s + e.message());
+    return false;
+  } catch (const std::exception &e) {
+    qWarning("save failed: %s", e.what());
+    NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s);
+    return false;
+  }
+  NotifyInfo(u"提示"_s, u"保存成功！"_s);
+  return true;
+}
+
+void TMainForm::SaveCommand() {
+  if (CheckHasCurrentInst()) TrySaveTheInst(true, true, true);
+}
+
+bool TMainForm::TryCloseStudioTab(TStudioTab *Tab) {
+  if (!GClosing && InstHasUnsavedChanges(*Tab->Inst())) {
+    pg->setCurrentWidget(Tab);
+    const TAskAnswer a =
+        AskYesNoCancel(u"提示"_s, u"是否保存当前任务？\r\n————点击\"是\"进行保存,点击\"否\"不做保存。"_s);
+    if (a == TAskAnswer::Cancel) return false;
+    if (a == TAskAnswer::Yes && !TrySaveTheInst(false, false, true)) return false;
+  }
+  CloseStudioTab(Tab);
+  return true;
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (pg->count() == 0) return true;
+  std::vector<TStudioTab *> modified;
+  for (int i = pg->count() - 1; i >= 0; --i) {
+    pg->setCurrentIndex(i);
+    auto *tab = dynamic_cast<TStudioTab *>(pg->widget(i));
+    if (tab && InstHasUnsavedChanges(*tab->Inst())) modified.insert(modified.begin(), tab);
+  }
+  if (modified.empty()) return true;
+  return AskToSaveOnQuit(this, modified) == QDialog::Accepted;
+}
+
+void TMainForm::closeEvent(QCloseEvent *Event) {
+  if (!GClosing && !FormCloseQuery()) {
+    Event->ignore();
+    return;
+  }
+  GClosing = true;
+  while (pg->count() > 0) {
+    pg->setCurrentIndex(0);
+    if (auto *tab = dynamic_cast<TStudioTab *>(pg->widget(0))) CloseStudioTab(tab);
+    else break;
+  }
+  Event->accept();
+}
+
+TfmQuitAskToSave::TfmQuitAskToSave(QWidget *Owner, std::vector<TStudioTab *> Tabs)
+    : QDialog(Owner), FTabArray(std::move(Tabs)), FCount(static_cast<int>(FTabArray.size())) {
+  setWindowTitle(u"提示"_s);
+  lbInstCaption = new QLabel(this);
+  lbInstCaption->setObjectName(u"lbInstCaption"_s);
+  auto *question = new QLabel(u"——程序即将关闭，是否对该任务进行保存？"_s, this);
+  btnYes = NewButton(this, u"是"_s, u"btnYes"_s);
+  btnNo = NewButton(this, u"否"_s, u"btnNo"_s);
+  btnNoAll = NewButton(this, u"全否(从此任务起)"_s, u"btnNoAll"_s);
+  btnCancel = NewButton(this, u"取消"_s, u"btnCancel"_s);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(lbInstCaption);
+  layout->addWidget(question);
+  layout->addLayout(ButtonRow({btnYes, btnNo, btnNoAll, btnCancel}));
+  connect(btnYes, &QPushButton::clicked, this, [this] {
+    if (GMainForm && GMainForm->TrySaveTheInst(false, false, true)) Next();
+  });
+  connect(btnNo, &QPushButton::clicked, this, [this] { Next(); });
+  connect(btnNoAll, &QPushButton::clicked, this, [this] { accept(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  ShowAsk();
+}
+
+void TfmQuitAskToSave::ShowAsk() {
+  TStudioTab *tab = FTabArray[static_cast<size_t>(FAskIndex)];
+  if (GMainForm) GMainForm->pg->setCurrentWidget(tab);
+  const int i = GMainForm ? GMainForm->pg->indexOf(tab) : -1;
+  lbInstCaption->setText(u"“"_s + (i >= 0 ? GMainForm->pg->tabText(i) : QString()) + u"”"_s);
+  btnNoAll->setVisible(FAskIndex < FCount - 1);
+}
+
+void TfmQuitAskToSave::Next() {
+  if (++FAskIndex >= FCount) {
+    accept();
+    return;
+  }
+  ShowAsk();
+}
+
+int AskToSaveOnQuit(QWidget *Owner, const std::vector<TStudioTab *> &Tabs) {
+  if (Tabs.empty()) return QDialog::Accepted;
+  TfmQuitAskToSave dlg(Owner, Tabs);
+  return dlg.exec();
+}
+
+bool TMainForm::OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living,
+                               const QString &Purpose) {
+  nlohmann::ordered_json jo;
+  QString error;
+  try {
+    if (Storage == u'地') {
+      QString path;
+      if (!LocalTaskFilePath(Name, path, error) || !LoadZipJsonFile(path, jo, error)) {
+        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, error));
+        return false;
+      }
+    } else {
+      QByteArray attachment;
+      if (!GetISr()->LoadInst(GUserCode, GPassword, GClientIPCity, Name, Purpose, attachment)) {
+        NotifyError(u"错误"_s, u"任务“%1”未能从服务端加载。"_s.arg(Name));
+        return false;
+      }
+      if (!ZipAttachmentToJson(attachment, jo, error)) {
+        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, error));
+        return false;
+      }
+    }
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn正式(jo, true, Storage, CTID, Name, Living);
+    GInst = inst.get();
+    new TStudioTab(this, std::move(inst));
+  } catch (const std::exception &e) {
+    qWarning("open failed: %s", e.what());
+    NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, QString::fromUtf8(e.what())));
+    return false;
+  }
+  EnsureSceneOpenedChecked(true);
+  if (GStudioTab) GStudioTab->RefreshMonitor();
+  return true;
+}
+
+bool TMainForm::OpenLatestInst() {
+  QString ctid, name;
+  bool living = false;
+  QByteArray attachment;
+  try {
+    if (!GetISr()->LoadInstLatest(GUserCode, GPassword, GClientIPCity, u"打开任务"_s, ctid, name, living, attachment))
+      return false;
+  } catch (const ESrTransportError &e) {
+    NotifyError(u"错误"_s, e.message());
+    return false;
+  }
+  nlohmann::ordered_json jo;
+  QString error;
+  if (!ZipAttachmentToJson(attachment, jo, error)) {
+    NotifyError(u"错误"_s, u"最近的任务未能打开：%1"_s.arg(error));
+    return false;
+  }
+  try {
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn正式(jo, true, u'网', ctid, name, living);
+    GInst = inst.get();
+    new TStudioTab(this, std::move(inst));
+  } catch (const std::exception &e) {
+    NotifyError(u"错误"_s, u"最近的任务未能打开：%1"_s.arg(QString::fromUtf8(e.what())));
+    return false;
+  }
+  EnsureSceneOpenedChecked(true);
+  if (GStudioTab) GStudioTab->RefreshMonitor();
+  return true;
+}

@@ -1,0 +1,282 @@
+// The main window's commands: settings commands recorded with their operation codes,
+// the routing of the menus and tool buttons, saving a local task, closing with the save
+// questions, the export command and the web addresses it opens.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+#include "model/task_payload.h"
+#include "output/exports.h"
+#include "shell/client_globals.h"
+#include "shell/main_routines.h"
+#include "shell/task_storage.h"
+#include "tests/ui_support/capturing_notifier.h"
+#include "tests/ui_support/ui_test_helpers.h"
+#include "tests/workspace/studio_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace main_window_test {
+
+// Replaces the routine table for one test and puts the standard one back afterwards.
+class TRoutinesScope {
+public:
+  TRoutinesScope() : FSaved(MainRoutines()) {}
+  ~TRoutinesScope() { MainRoutines() = FSaved; }
+
+private:
+  TMainRoutines FSaved;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    FSavedBase = GBaseFolder;
+    GBaseFolder = FDir.path() + u"/"_s;
+    QDir(GBaseFolder).mkpath(u"datas"_s);
+    FFix = std::make_unique<TStudioFixture>();
+    GInst->FName = u"small"_s;
+    GInst->F存储位置 = u'地';
+    GInst->SaveToJosn(true);  // as if just opened
+  }
+  void TearDown() override {
+    FFix.reset();
+    GBaseFolder = FSavedBase;
+    GClosing = false;
+  }
+  void Trigger(const QString &caption) {
+    QAction *a = FFix->Main().FindCommand(caption);
+    ASSERT_NE(a, nullptr) << caption.toStdString();
+    a->trigger();
+  }
+  // A change of the task document, as a settings dialog makes it.
+  static void EditTask() { GInst->Set节次起止时间标签ArrayBySS(u"8:00-8:45"_s); }
+
+  QTemporaryDir FDir;
+  QString FSavedBase;
+  TRoutinesScope FRoutines;
+  TCapturingNotifier FNotes;
+  std::unique_ptr<TStudioFixture> FFix;
+};
+
+TEST_F(MainWindowTest, SettingsCommandsRecordTheirCodeOnlyWhenTheTaskChanged) {
+  const QStringList captions = {u"日次"_s, u"科目"_s, u"班级"_s, u"班级组"_s, u"教师"_s, u"教师组"_s, u"场地"_s,
+                                u"各班教学计划"_s, u"合班课"_s, u"互斥教师"_s, u"班级指定时间预排"_s,
+                                u"教师指定时间预排"_s, u"科目指定时间不排课"_s, u"班级指定时间不排课"_s,
+                                u"教师指定时间不排课"_s, u"场地指定时间不排课"_s, u"班级任意时间课数分布"_s,
+                                u"教师任意时间课数分布"_s, u"任意时间节连次数分布"_s, u"捆绑组合联排"_s,
+                                u"排课优化调节"_s};
+  int reached = -1;
+  bool change = false;
+  for (int code = 0; code <= 20; ++code)
+    MainRoutines().Settings[static_cast<size_t>(code)] = [&reached, &change, code](QWidget *) {
+      reached = code;
+      if (change) GInst->Set节次起止时间标签ArrayBySS(u"%1:00-%1:45"_s.arg(code + 1));
+    };
+  TTaskOpGuider &history = FFix->Tab().OpGuider();
+  for (int code = 0; code <= 20; ++code) {
+    SCOPED_TRACE(captions[code].toStdString());
+    const size_t before = history.Operations().size();
+    change = false;
+    Trigger(captions[code]);
+    EXPECT_EQ(reached, code);
+    EXPECT_EQ(history.Operations().size(), before);
+    change = true;
+    Trigger(captions[code]);
+    ASSERT_EQ(history.Operations().size(), before + 1);
+    const TTaskOperation &op = history.Operations().back();
+    EXPECT_EQ(op.TaskOPKind, TTaskOPKind::tozo数维);
+    EXPECT_EQ(static_cast<int>(std::get<TTaskOPChange_数维>(op.Change).数维项目), code);
+    EXPECT_TRUE(FFix->Tab().Masked());
+  }
+  // The tool button reaches the rule settings too.
+  reached = -1;
+  Trigger(u"优化调节"_s);
+  EXPECT_EQ(reached, 20);
+  EXPECT_TRUE(FNotes.Notices.empty());
+}
+
+TEST_F(MainWindowTest, CommandsReachTheirRoutines) {
+  QStringList reached;
+  TMainRoutines &R = MainRoutines();
+  auto note = [&reached](const QString &s) { reached << s; };
+  R.InstSetting = [&](QWidget *) { note(u"InstSetting"_s); };
+  R.NoRunTimes = [&](QWidget *) { note(u"NoRunTimes"_s); };
+  R.FreeBusyTeacherQuery = [&](QWidget *, bool busy) { note(busy ? u"Busy"_s : u"Free"_s); };
+  R.TeacherLessonStats = [&](QWidget *) { note(u"Stats"_s); };
+  R.TeacherDayCounts = [&](QWidget *) { note(u"DayCounts"_s); };
+  R.TeacherPeriodCounts = [&](QWidget *) { note(u"PeriodCounts"_s); };
+  R.AllBanTimetables = [&](QWidget *, bool w) { note(w ? u"AllBan"_s : u"?"_s); };
+  R.PickedBanTimetables = [&](QWidget *, bool) { note(u"PickedBan"_s); };
+  R.AllTeacherTimetables = [&](QWidget *, bool) { note(u"AllTeacher"_s); };
+  R.PickedTeacherTimetables = [&](QWidget *, bool) { note(u"PickedTeacher"_s); };
+  R.XLSExportOption = [&](QWidget *) { note(u"XLS"_s); };
+  R.ArchiveFullPolicy = [&](QWidget *) { note(u"Policy"_s); };
+  R.Storages = [&](QWidget *) { note(u"Storages"_s); };
+  R.About = [&](QWidget *) { note(u"About"_s); };
+  R.PickParketsToArrange = [&](QWidget *, std::vector<TParket *> &, bool &) { note(u"PickArrange"_s); return false; };
+  R.PickParketsToUnarrange = [&](QWidget *, std::vector<TParket *> &) { note(u"PickUnarrange"_s); return false; };
+  R.NewTaskWizard = [&](QWidget *, std::unique_ptr<TInst> &, bool &) { note(u"Wizard"_s); return false; };
+  const std::pair<QString, QString> table[] = {
+      {u"任务基本信息"_s, u"InstSetting"_s},       {u"指定时间不排节连课"_s, u"NoRunTimes"_s},
+      {u"空课教师查询"_s, u"Free"_s},             {u"有课教师查询"_s, u"Busy"_s},
+      {u"教师课时综合统计"_s, u"Stats"_s},        {u"教师各日课时分布"_s, u"DayCounts"_s},
+      {u"教师各时课时分布"_s, u"PeriodCounts"_s}, {u"班级课表（所有）"_s, u"AllBan"_s},
+      {u"班级课表（选择..）"_s, u"PickedBan"_s},  {u"教师课表(所有)"_s, u"AllTeacher"_s},
+      {u"教师课表（选择..）"_s, u"PickedTeacher"_s}, {u"课表输出是否包含教师"_s, u"XLS"_s},
+      {u"任务存档存满处理方式"_s, u"Policy"_s},  {u"排课存档管理"_s, u"Storages"_s},
+      {u"关于"_s, u"About"_s},
+      {u"自动排课（任意班级,自定义方式）"_s, u"PickArrange"_s},
+      {u"撤销排课（任意班级,自定义方式）"_s, u"PickUnarrange"_s},
+      {u"新建排课(Excel一键导入)"_s, u"Wizard"_s}, {u"新建"_s, u"Wizard"_s},
+  };
+  for (const auto &[caption, routine] : table) {
+    SCOPED_TRACE(caption.toStdString());
+    reached.clear();
+    Trigger(caption);
+    EXPECT_EQ(reached, QStringList{routine});
+  }
+}
+
+TEST_F(MainWindowTest, CommandsThatNeedATaskSayWhenNoneIsOpen) {
+  bool reached = false;
+  MainRoutines().TeacherLessonStats = [&](QWidget *) { reached = true; };
+  FFix->Main().CloseAllInstTabs();
+  Trigger(u"教师课时综合统计"_s);
+  Trigger(u"保存"_s);
+  EXPECT_FALSE(reached);
+  EXPECT_EQ(FNotes.Texts(), (QStringList{u"当前没有任务实例！"_s, u"当前没有任务实例！"_s}));
+}
+
+TEST_F(MainWindowTest, SaveWritesTheLocalFileAndClearsTheModifiedFlag) {
+  EditTask();
+  ASSERT_TRUE(InstHasUnsavedChanges(*GInst));
+  Trigger(u"保存"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"保存成功！"_s});
+  nlohmann::ordered_json jo;
+  QString error;
+  ASSERT_TRUE(LoadZipJsonFile(GBaseFolder + u"datas/small.jsz"_s, jo, error)) << error.toStdString();
+  EXPECT_EQ(jo.dump(), GInst->SaveToJosn(false).dump());
+  EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
+}
+
+TEST_F(MainWindowTest, ASavedLocalTaskOpensAgainUnchanged) {
+  EditTask();
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, false));
+  const std::string saved = GInst->SaveToJosn(false).dump();
+  FFix->Main().CloseAllInstTabs();
+  ASSERT_EQ(FFix->Main().pg->count(), 0);
+  FNotes.Clear();
+  EXPECT_FALSE(FFix->Main().OpenStoredInst(u'地', u"missing"_s, u"1"_s, true, u"打开任务"_s));
+  EXPECT_EQ(FFix->Main().pg->count(), 0);
+  EXPECT_EQ(FNotes.Single().Kind, TNotifyKind::Error);
+  FNotes.Clear();
+  ASSERT_TRUE(FFix->Main().OpenStoredInst(u'地', u"small"_s, u"1"_s, true, u"打开任务"_s));
+  ASSERT_EQ(FFix->Main().pg->count(), 1);
+  EXPECT_EQ(GInst->SaveToJosn(false).dump(), saved);
+  EXPECT_EQ(GInst->F存储位置, u'地');
+  EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
+}
+
+TEST_F(MainWindowTest, AFailedSaveKeepsTheTaskModified) {
+  QDir(GBaseFolder + u"datas"_s).removeRecursively();
+  EditTask();
+  EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, true));
+  ASSERT_EQ(FNotes.Notices.size(), 1u);
+  EXPECT_EQ(FNotes.Notices[0].Kind, TNotifyKind::Error);
+  EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
+}
+
+TEST_F(MainWindowTest, SaveRefusesUnsafeNamesAndTasksWithoutStorage) {
+  for (const QString &name : {u"../x"_s, u"a/b"_s, QString()}) {
+    QString path, error;
+    EXPECT_FALSE(LocalTaskFilePath(name, path, error)) << name.toStdString();
+  }
+  GInst->F存储位置 = u' ';
+  EXPECT_FALSE(FFix->Main().TrySaveTheInst(false, false, false));
+  EXPECT_EQ(FNotes.Single().Text, u"当前任务没有存储位置，无法保存！"_s);
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedTabAsks) {
+  EditTask();
+  FNotes.Answer(TAskAnswer::Cancel);
+  Trigger(u"关闭当前任务"_s);
+  EXPECT_EQ(FFix->Main().pg->count(), 1);
+  FNotes.Answer(TAskAnswer::No);
+  Trigger(u"关闭当前任务"_s);
+  EXPECT_EQ(FFix->Main().pg->count(), 0);
+  EXPECT_EQ(FNotes.Notices.size(), 2u);
+}
+
+TEST_F(MainWindowTest, ClosingAnUnchangedTabAsksNothing) {
+  Trigger(u"关闭当前任务"_s);
+  EXPECT_EQ(FFix->Main().pg->count(), 0);
+  EXPECT_TRUE(FNotes.Notices.empty());
+}
+
+TEST_F(MainWindowTest, QuitAskWithAFailingSaveStaysOnTheTask) {
+  EditTask();
+  QDir(GBaseFolder + u"datas"_s).removeRecursively();
+  DriveModal([&] { EXPECT_FALSE(FFix->Main().FormCloseQuery()); },
+             [](QDialog *dlg) {
+               auto *ask = static_cast<TfmQuitAskToSave *>(dlg);
+               EXPECT_FALSE(ask->btnNoAll->isVisible());  // the last (only) tab
+               ask->btnYes->click();
+               EXPECT_TRUE(dlg->isVisible());
+               EXPECT_EQ(ask->FAskIndex, 0);
+               ask->btnCancel->click();
+             });
+  EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
+  FNotes.Clear();
+  DriveModal([&] { EXPECT_TRUE(FFix->Main().FormCloseQuery()); },
+             [](QDialog *dlg) { static_cast<TfmQuitAskToSave *>(dlg)->btnNo->click(); });
+}
+
+TEST_F(MainWindowTest, ExportFillsTheUserAndOpensTheFile) {
+  GClientUser.School = u"S"_s;
+  GClientUser.BrandInfo.NameCH = u"中"_s;
+  GClientUser.EXP班表总详 = u"科"_s;
+  TExportUser got;
+  QString opened, picked;
+  MainRoutines().PickSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &name,
+                                        const QString &ext) {
+    picked = name + u"."_s + ext;
+    return GBaseFolder + picked;
+  };
+  MainRoutines().ExportTimetables = [&](QWidget *, const QString &, const TExportUser &u) {
+    got = u;
+    return true;
+  };
+  MainRoutines().OpenUrl = [&](const QString &url) { opened = url; };
+  Trigger(u"导出"_s);
+  EXPECT_EQ(picked, u"small_结果输出.xls"_s);
+  EXPECT_EQ(got.School, u"S"_s);
+  EXPECT_EQ(got.NameCH, u"中"_s);
+  EXPECT_EQ(got.EXP班表总详, u"科"_s);
+  EXPECT_EQ(got.EXP师表总详, u"科/班"_s);
+  EXPECT_TRUE(opened.startsWith(u"file:"_s)) << opened.toStdString();
+  GClientUser = TClientUser();
+}
+
+TEST_F(MainWindowTest, OnlyWebAddressesAreOpened) {
+  QStringList opened;
+  MainRoutines().OpenUrl = [&](const QString &url) { opened << url; };
+  for (const QString &url : {u"https://example.org/help"_s, u"HTTP://example.org/"_s, u"file:///bin/sh"_s,
+                             u"/usr/bin/xterm"_s, u"javascript:alert(1)"_s})
+    FFix->Main().OpenWebPage(url);
+  EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(MainWindowTest, ArrangementCommandsSayTheyAreNotAvailable) {
+  Trigger(u"全体自动排课"_s);
+  Trigger(u"全体撤销排课"_s);
+  EXPECT_EQ(FNotes.Texts(), (QStringList{u"尚未提供"_s, u"尚未提供"_s}));
+}
+
+}  // namespace main_window_test
