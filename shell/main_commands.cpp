@@ -96,7 +96,7 @@ void TMainForm::BuildCommands() {
 
   QMenu *m = menuBar()->addMenu(u"任务"_s);
   cmd(m, u"新建排课(Excel一键导入)"_s, [this] { TryNewTask(); });
-  cmd(m, u"打开任务"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  cmd(m, u"打开任务"_s, [this] { OpenCommand(); });
   cmd(m, u"临时调整"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
   cmd(m, u"保存"_s, [this] { SaveCommand(); });
   cmd(m, u"复制备份为"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
@@ -169,7 +169,7 @@ void TMainForm::BuildCommands() {
 
   tbMain->addSeparator();
   button(u"新建"_s, [this] { TryNewTask(); });
-  button(u"打开"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  button(u"打开"_s, [this] { OpenCommand(); });
   button(u"保存"_s, [this] { SaveCommand(); });
   FAutoZoButton = button(u"自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
   button(u"优化调节"_s, [this] { RunSettingsCommand(20); });

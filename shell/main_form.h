@@ -72,6 +72,8 @@ public:
   // Reads a stored task ('地' its local file, '网' the service) and opens it in a new tab;
   // false with the reason shown when it cannot be read.
   bool OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living, const QString &Purpose);
+  // "打开任务": the chooser of stored tasks, then the chosen one in a new tab.
+  void OpenCommand();
   // The account's latest online task; false when there is none or it cannot be read.
   bool OpenLatestInst();
   // Closing a tab with the save question; false when the tab stays.

@@ -13,6 +13,7 @@
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "shell/client_globals.h"
+#include "shell/inst_dialog.h"
 #include "shell/isr.h"
 #include "shell/local_task_files.h"
 #include "shell/main_form.h"
@@ -204,6 +205,14 @@ bool TMainForm::OpenStoredInst(QChar Storage, const QString &Name, const QString
   EnsureSceneOpenedChecked(true);
   if (GStudioTab) GStudioTab->RefreshMonitor();
   return true;
+}
+
+void TMainForm::OpenCommand() {
+  QChar storage;
+  bool living = false;
+  QString name, ctid;
+  if (!ChooseStoredInst(this, u"选择要打开的排课实例"_s, storage, living, name, ctid)) return;
+  OpenStoredInst(storage, name, ctid, living, u"打开任务"_s);
 }
 
 bool TMainForm::OpenLatestInst() {

@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -13,6 +17,7 @@
 #include "model/task_payload.h"
 #include "output/exports.h"
 #include "shell/client_globals.h"
+#include "shell/inst_dialog.h"
 #include "shell/main_routines.h"
 #include "shell/task_storage.h"
 #include "tests/ui_support/capturing_notifier.h"
@@ -182,6 +187,48 @@ TEST_F(MainWindowTest, ASavedLocalTaskOpensAgainUnchanged) {
   EXPECT_EQ(GInst->SaveToJosn(false).dump(), saved);
   EXPECT_EQ(GInst->F存储位置, u'地');
   EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
+}
+
+TEST_F(MainWindowTest, OpenChoosesALocalTaskByItsName) {
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));
+  ASSERT_TRUE(QFile::copy(GBaseFolder + u"datas/small.jsz"_s, GBaseFolder + u"datas/other.jsz"_s));
+  QFile(GBaseFolder + u"datas/notes.txt"_s).open(QIODevice::WriteOnly);
+  GClientUser.存储位置 = u'地';
+  FNotes.Clear();
+  DriveModal([&] { Trigger(u"打开任务"_s); },
+             [&](QDialog *dlg) {
+               auto *chooser = static_cast<TfmInstDialog *>(dlg);
+               EXPECT_EQ(chooser->lbTopic->text(), u"选择要打开的排课实例"_s);
+               ASSERT_EQ(chooser->lv->topLevelItemCount(), 2);  // only task files are listed
+               struct TCase {
+                 QString Text;
+                 QString Notice;
+               };
+               for (const TCase &c : {TCase{u"nothing"_s, u"请正确选择要打开的任务!"_s},
+                                      TCase{u"SMALL"_s, u"任务已加载,请不要重复打开!"_s}}) {
+                 FNotes.Clear();
+                 chooser->edInstName->setText(c.Text);
+                 chooser->btnOK->click();
+                 EXPECT_TRUE(dlg->isVisible()) << c.Text.toStdString();
+                 EXPECT_EQ(FNotes.Texts(), QStringList{c.Notice});
+               }
+               chooser->edInstName->setText(u"Other"_s);
+               chooser->btnOK->click();
+             });
+  ASSERT_EQ(FFix->Main().pg->count(), 2);
+  EXPECT_EQ(GInst->FName, u"other"_s);
+  EXPECT_EQ(GInst->F存储位置, u'地');
+  EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
+  GClientUser = TClientUser();
+}
+
+TEST_F(MainWindowTest, StoredEntriesAreListedNewestFirst) {
+  std::vector<TInstXInfo> infos{{u"1"_s, u"a"_s, QDateTime(QDate(2024, 1, 1), QTime(8, 0)), true},
+                                {u"2"_s, u"b"_s, QDateTime(QDate(2025, 1, 1), QTime(8, 0)), false},
+                                {u"3"_s, u"c"_s, QDateTime(QDate(2024, 6, 1), QTime(8, 0)), true}};
+  std::sort(infos.begin(), infos.end(), TInstXInfoComparer());
+  EXPECT_EQ(infos[0].XName, u"b"_s);
+  EXPECT_EQ(infos[2].XName, u"a"_s);
 }
 
 TEST_F(MainWindowTest, AFailedSaveKeepsTheTaskModified) {
