@@ -99,8 +99,8 @@ void TMainForm::BuildCommands() {
   cmd(m, u"打开任务"_s, [this] { OpenCommand(); });
   cmd(m, u"临时调整"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
   cmd(m, u"保存"_s, [this] { SaveCommand(); });
-  cmd(m, u"复制备份为"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
-  cmd(m, u"删除当前任务"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  cmd(m, u"复制备份为"_s, [this] { CopyCommand(); });
+  cmd(m, u"删除当前任务"_s, [this] { DeleteCommand(); });
   cmd(m, u"关闭当前任务"_s, [this] {
     if (auto *tab = dynamic_cast<TStudioTab *>(pg->currentWidget())) TryCloseStudioTab(tab);
   });

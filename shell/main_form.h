@@ -74,6 +74,9 @@ public:
   bool OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living, const QString &Purpose);
   // "打开任务": the chooser of stored tasks, then the chosen one in a new tab.
   void OpenCommand();
+  // "删除当前任务" and "复制备份为", each acting on the task's own storage place.
+  void DeleteCommand();
+  void CopyCommand();
   // The account's latest online task; false when there is none or it cannot be read.
   bool OpenLatestInst();
   // Closing a tab with the save question; false when the tab stays.

@@ -1,6 +1,7 @@
 #include "shell/task_storage.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "shell/local_task_files.h"
 #include "shell/main_form.h"
 #include "shell/service_client.h"
+#include "shell/shell_dialogs.h"
 #include "shell/task_guards.h"
 #include "shell/ui_helpers.h"
 #include "workspace/studio_tab.h"
@@ -213,6 +215,78 @@ void TMainForm::OpenCommand() {
   QString name, ctid;
   if (!ChooseStoredInst(this, u"选择要打开的排课实例"_s, storage, living, name, ctid)) return;
   OpenStoredInst(storage, name, ctid, living, u"打开任务"_s);
+}
+
+void TMainForm::DeleteCommand() {
+  if (!CheckHasCurrentInst()) return;
+  if (AskYesNo(u"提示"_s, u"确定要删除任务存档吗?选择\"是\"将执行删除"_s) != TAskAnswer::Yes) return;
+  const QChar storage = GInst->F存储位置;
+  const QString name = GInst->FName;
+  if (storage == u'地') {
+    QString path, error;
+    if (!LocalTaskFilePath(name, path, error)) {
+      NotifyError(u"错误"_s, error);
+      return;
+    }
+    QFile file(path);
+    if (file.exists() && !file.remove()) {
+      NotifyError(u"错误"_s, u"任务文件“%1”未能删除：%2"_s.arg(path, file.errorString()));
+      return;
+    }
+  } else if (storage == u'网') {
+    try {
+      GetISr()->DeleteInst(GUserCode, GPassword, GClientIPCity, name);
+    } catch (const ESrTransportError &e) {
+      NotifyError(u"错误"_s, e.message());
+      return;
+    }
+  } else {
+    NotifyInfo(u"提示"_s, u"当前任务没有存储位置，没有可删除的存档！"_s);
+    return;
+  }
+  if (auto *tab = dynamic_cast<TStudioTab *>(pg->currentWidget())) TryCloseStudioTab(tab);
+}
+
+void TMainForm::CopyCommand() {
+  if (!CheckHasCurrentInst() || !CheckNotTempAdjust()) return;
+  const QChar storage = GInst->F存储位置;
+  if (storage != u'地' && storage != u'网') {
+    NotifyInfo(u"提示"_s, u"当前任务没有存储位置，无法复制转存！"_s);
+    return;
+  }
+  QString newName;
+  if (!GetNativeString(this, u"请输入复制转存之后的任务名称"_s, newName)) return;
+  if (storage == u'地') {
+    QString from, to, error;
+    if (!LocalTaskFilePath(GInst->FName, from, error) || !LocalTaskFilePath(newName, to, error)) {
+      NotifyError(u"错误"_s, error);
+      return;
+    }
+    if (QFile::exists(to)) {
+      NotifyError(u"提示"_s, u"任务“%1”已经存在，请换一个名称！"_s.arg(newName));
+      return;
+    }
+    if (!QFile::copy(from, to)) {
+      NotifyError(u"错误"_s, u"任务文件“%1”未能复制，请先保存当前任务再复制。"_s.arg(from));
+      return;
+    }
+  } else {
+    try {
+      QString answer;
+      if (!GetISr()->CopyInst(GUserCode, GPassword, GClientIPCity, GInst->FName, newName, answer)) {
+        NotifyError(u"提示"_s, answer);
+        return;
+      }
+      if (!GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, newName, answer)) {
+        NotifyError(u"提示"_s, answer);
+        return;
+      }
+    } catch (const ESrTransportError &e) {
+      NotifyError(u"错误"_s, e.message());
+      return;
+    }
+  }
+  NotifyInfo(u"提示"_s, u"当前任务已成功复制转存！"_s);
 }
 
 bool TMainForm::OpenLatestInst() {

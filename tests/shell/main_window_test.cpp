@@ -18,6 +18,7 @@
 #include "output/exports.h"
 #include "shell/client_globals.h"
 #include "shell/inst_dialog.h"
+#include "shell/native_name_dialog.h"
 #include "shell/main_routines.h"
 #include "shell/task_storage.h"
 #include "tests/ui_support/capturing_notifier.h"
@@ -220,6 +221,51 @@ TEST_F(MainWindowTest, OpenChoosesALocalTaskByItsName) {
   EXPECT_EQ(GInst->F存储位置, u'地');
   EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
   GClientUser = TClientUser();
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheLocalFileAndClosesTheTab) {
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));
+  const QString path = GBaseFolder + u"datas/small.jsz"_s;
+  FNotes.Clear();
+  FNotes.Answer(TAskAnswer::No);
+  Trigger(u"删除当前任务"_s);
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(FFix->Main().pg->count(), 1);
+  FNotes.Answer(TAskAnswer::Yes);
+  Trigger(u"删除当前任务"_s);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(FFix->Main().pg->count(), 0);
+}
+
+TEST_F(MainWindowTest, DeleteRefusesATaskWithoutStorage) {
+  GInst->F存储位置 = u' ';
+  FNotes.Answer(TAskAnswer::Yes);
+  Trigger(u"删除当前任务"_s);
+  EXPECT_EQ(FNotes.Texts().back(), u"当前任务没有存储位置，没有可删除的存档！"_s);
+  EXPECT_EQ(FFix->Main().pg->count(), 1);
+}
+
+TEST_F(MainWindowTest, CopyMakesANewLocalFileFromTheStoredTask) {
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));
+  const QString to = GBaseFolder + u"datas/copy2.jsz"_s;
+  auto copyAs = [&](const QString &name) {
+    FNotes.Clear();
+    DriveModal([&] { Trigger(u"复制备份为"_s); },
+               [&](QDialog *dlg) {
+                 auto *getor = static_cast<TfmStrNativeGetor *>(dlg);
+                 EXPECT_EQ(getor->lblTopic->text(), u"请输入复制转存之后的任务名称"_s);
+                 getor->edStr->setText(name);
+                 getor->btnOK->click();
+               });
+  };
+  copyAs(u"copy2"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"当前任务已成功复制转存！"_s});
+  QFile a(GBaseFolder + u"datas/small.jsz"_s), b(to);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+  copyAs(u"copy2"_s);  // an existing task is never overwritten
+  ASSERT_EQ(FNotes.Notices.size(), 1u);
+  EXPECT_EQ(FNotes.Notices[0].Kind, TNotifyKind::Error);
 }
 
 TEST_F(MainWindowTest, StoredEntriesAreListedNewestFirst) {
