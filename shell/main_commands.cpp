@@ -97,7 +97,7 @@ void TMainForm::BuildCommands() {
   QMenu *m = menuBar()->addMenu(u"任务"_s);
   cmd(m, u"新建排课(Excel一键导入)"_s, [this] { TryNewTask(); });
   cmd(m, u"打开任务"_s, [this] { OpenCommand(); });
-  cmd(m, u"临时调整"_s, [] { NotifyInfo(u"提示"_s, u"尚未提供"_s); });
+  cmd(m, u"临时调整"_s, [this] { TempAdjustCommand(); });
   cmd(m, u"保存"_s, [this] { SaveCommand(); });
   cmd(m, u"复制备份为"_s, [this] { CopyCommand(); });
   cmd(m, u"删除当前任务"_s, [this] { DeleteCommand(); });

@@ -71,7 +71,11 @@ public:
   void SaveCommand();
   // Reads a stored task ('地' its local file, '网' the service) and opens it in a new tab;
   // false with the reason shown when it cannot be read.
-  bool OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living, const QString &Purpose);
+  // With TempAdjust the tab holds an unsaved adjustment copy ("临时调整~" + name) instead.
+  bool OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living, const QString &Purpose,
+                      bool TempAdjust = false);
+  // "临时调整": the chooser, then an adjustment copy of the chosen task in a new tab.
+  void TempAdjustCommand();
   // "打开任务": the chooser of stored tasks, then the chosen one in a new tab.
   void OpenCommand();
   // "删除当前任务" and "复制备份为", each acting on the task's own storage place.

@@ -175,7 +175,7 @@ int AskToSaveOnQuit(QWidget *Owner, const std::vector<TStudioTab *> &Tabs) {
 }
 
 bool TMainForm::OpenStoredInst(QChar Storage, const QString &Name, const QString &CTID, bool Living,
-                               const QString &Purpose) {
+                               const QString &Purpose, bool TempAdjust) {
   nlohmann::ordered_json jo;
   QString error;
   try {
@@ -196,7 +196,8 @@ bool TMainForm::OpenStoredInst(QChar Storage, const QString &Name, const QString
         return false;
       }
     }
-    std::unique_ptr<TInst> inst = TInst::CreateFromJosn正式(jo, true, Storage, CTID, Name, Living);
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn正式(jo, !TempAdjust, Storage, CTID, Name, Living);
+    if (TempAdjust) inst = TInst::CreateFromJosn调整(jo, std::move(inst));
     GInst = inst.get();
     new TStudioTab(this, std::move(inst));
   } catch (const std::exception &e) {
@@ -287,6 +288,14 @@ void TMainForm::CopyCommand() {
     }
   }
   NotifyInfo(u"提示"_s, u"当前任务已成功复制转存！"_s);
+}
+
+void TMainForm::TempAdjustCommand() {
+  QChar storage;
+  bool living = false;
+  QString name, ctid;
+  if (!ChooseStoredInst(this, u"选择要临时调整的排课实例"_s, storage, living, name, ctid)) return;
+  OpenStoredInst(storage, name, ctid, living, u"临时调整"_s, true);
 }
 
 bool TMainForm::OpenLatestInst() {

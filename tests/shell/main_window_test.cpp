@@ -223,6 +223,29 @@ TEST_F(MainWindowTest, OpenChoosesALocalTaskByItsName) {
   GClientUser = TClientUser();
 }
 
+TEST_F(MainWindowTest, TempAdjustOpensAnUnsavedCopyOfTheStoredTask) {
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));
+  FFix->Main().CloseAllInstTabs();
+  GClientUser.存储位置 = u'地';
+  DriveModal([&] { Trigger(u"临时调整"_s); },
+             [&](QDialog *dlg) {
+               auto *chooser = static_cast<TfmInstDialog *>(dlg);
+               EXPECT_EQ(chooser->lbTopic->text(), u"选择要临时调整的排课实例"_s);
+               chooser->edInstName->setText(u"small"_s);
+               chooser->btnOK->click();
+             });
+  ASSERT_EQ(FFix->Main().pg->count(), 1);
+  EXPECT_EQ(GInst->FName, u"临时调整~small"_s);
+  EXPECT_TRUE(GInst->IsLSTZ());
+  EditTask();
+  EXPECT_FALSE(InstHasUnsavedChanges(*GInst));  // never asked about on closing
+  FNotes.Clear();
+  Trigger(u"保存"_s);
+  EXPECT_FALSE(FNotes.Notices.empty());
+  EXPECT_FALSE(FNotes.Texts().contains(u"保存成功！"_s));
+  GClientUser = TClientUser();
+}
+
 TEST_F(MainWindowTest, DeleteRemovesTheLocalFileAndClosesTheTab) {
   ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));
   const QString path = GBaseFolder + u"datas/small.jsz"_s;
