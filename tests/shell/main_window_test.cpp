@@ -19,6 +19,9 @@
 #include "shell/client_globals.h"
 #include "shell/inst_dialog.h"
 #include "shell/native_name_dialog.h"
+#include "shell/service_client.h"
+#include "common/client_key.h"
+#include "service/local_service.h"
 #include "shell/main_routines.h"
 #include "shell/task_storage.h"
 #include "tests/ui_support/capturing_notifier.h"
@@ -289,6 +292,48 @@ TEST_F(MainWindowTest, CopyMakesANewLocalFileFromTheStoredTask) {
   copyAs(u"copy2"_s);  // an existing task is never overwritten
   ASSERT_EQ(FNotes.Notices.size(), 1u);
   EXPECT_EQ(FNotes.Notices[0].Kind, TNotifyKind::Error);
+}
+
+TEST_F(MainWindowTest, OnlineTasksAreListedCopiedAndDeleted) {
+  const QString data = GBaseFolder + u"service-data"_s;
+  SetServiceAddress(TServiceAddress{QString(), data});
+  TLocalServiceOptions o;
+  o.DataFolder = data;
+  o.ClientKey = DefaultClientKey();
+  auto admin = std::make_unique<TLocalService>(o);
+  QString error;
+  ASSERT_TRUE(admin->AddAccount(TNewAccount{u"u1"_s, u"pw"_s, QString(), 20, false}, error)) << error.toStdString();
+  GUserCode = u"u1"_s;
+  GPassword = u"pw"_s;
+  GClientIPCity = u"本机"_s;
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));  // the local file
+  QString answer;
+  ASSERT_TRUE(GetISr()->NewInst(GUserCode, GPassword, GClientIPCity, u"small"_s, true, u"新建"_s,
+                                JsonToZipAttachment(GInst->SaveToJosn(false)), answer))
+      << answer.toStdString();
+  GInst->F存储位置 = u'网';
+  FNotes.Clear();
+  DriveModal([&] { Trigger(u"复制备份为"_s); },
+             [&](QDialog *dlg) {
+               static_cast<TfmStrNativeGetor *>(dlg)->edStr->setText(u"copy2"_s);
+               static_cast<TfmStrNativeGetor *>(dlg)->btnOK->click();
+             });
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"当前任务已成功复制转存！"_s});
+  EXPECT_FALSE(QFile::exists(GBaseFolder + u"datas/copy2.jsz"_s));
+  std::vector<TInstXInfo> infos = CollectInstXInfos(u'☉');
+  QStringList names;
+  for (const TInstXInfo &i : infos) names << i.XName;
+  names.sort();
+  EXPECT_EQ(names, (QStringList{u"【云上】copy2"_s, u"【云上】small"_s, u"【本地】small"_s}));
+  FNotes.Answer(TAskAnswer::Yes);
+  Trigger(u"删除当前任务"_s);
+  EXPECT_EQ(FFix->Main().pg->count(), 0);
+  EXPECT_TRUE(QFile::exists(GBaseFolder + u"datas/small.jsz"_s));  // the online task only
+  EXPECT_EQ(CollectInstXInfos(u'网').size(), 1u);
+  SetServiceAddress({});
+  GUserCode.clear();
+  GPassword.clear();
+  GClientIPCity.clear();
 }
 
 TEST_F(MainWindowTest, StoredEntriesAreListedNewestFirst) {
