@@ -330,6 +330,17 @@ TEST_F(MainWindowTest, OnlineTasksAreListedCopiedAndDeleted) {
   EXPECT_EQ(FFix->Main().pg->count(), 0);
   EXPECT_TRUE(QFile::exists(GBaseFolder + u"datas/small.jsz"_s));  // the online task only
   EXPECT_EQ(CollectInstXInfos(u'网').size(), 1u);
+  GClientUser.存储位置 = u'☉';  // the prefix names the place the chosen task is read from
+  DriveModal([&] { Trigger(u"打开任务"_s); },
+             [&](QDialog *dlg) {
+               auto *chooser = static_cast<TfmInstDialog *>(dlg);
+               chooser->edInstName->setText(u"【本地】small"_s);
+               chooser->btnOK->click();
+             });
+  ASSERT_EQ(FFix->Main().pg->count(), 1);
+  EXPECT_EQ(GInst->FName, u"small"_s);
+  EXPECT_EQ(GInst->F存储位置, u'地');
+  GClientUser = TClientUser();
   SetServiceAddress({});
   GUserCode.clear();
   GPassword.clear();
