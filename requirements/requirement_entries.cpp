@@ -7,7 +7,6 @@ static void NotAvailable() { NotifyInfo(QStringLiteral("提示"), QStringLiteral
 }  // namespace requirement_entries
 
 void ShowXPattsEditor(QWidget *) { requirement_entries::NotAvailable(); }
-void ShowRulesDialog(QWidget *) { requirement_entries::NotAvailable(); }
 bool TryPickParketsToArrange(QWidget *, std::vector<TParket *> &, bool &) {
   requirement_entries::NotAvailable();
   return false;

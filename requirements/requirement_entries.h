@@ -7,7 +7,6 @@ class QWidget;
 class TParket;
 
 void ShowXPattsEditor(QWidget *Owner);
-void ShowRulesDialog(QWidget *Owner);
 // The pieces to arrange, and whether the others may be moved; false: nothing chosen.
 bool TryPickParketsToArrange(QWidget *Owner, std::vector<TParket *> &Parkets, bool &MoveOthers);
 bool TryPickParketsToUnarrange(QWidget *Owner, std::vector<TParket *> &Parkets);

@@ -19,6 +19,7 @@
 #include "requirements/distribution_lists.h"
 #include "requirements/prearrange_dialog.h"
 #include "requirements/requirement_entries.h"
+#include "requirements/rules_dialog.h"
 #include "requirements/tmx_dialogs.h"
 #include "setup/ui/ban_courses_editor.h"
 #include "setup/ui/bans_editor.h"
