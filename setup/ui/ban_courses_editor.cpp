@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QIcon>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +26,7 @@
 #include "setup/ui/plan_copy_dialog.h"
 #include "setup/ui/plan_item_dialogs.h"
 #include "shell/data_grid.h"
+#include "shell/gyr_signs.h"
 #include "workspace/pickers.h"
 
 using namespace Qt::StringLiterals;
@@ -47,24 +46,13 @@ const QString KRG下限 = u"RG一天安排节数下限"_s;
 const QString KCourseIndex = u"CourseIndex"_s;
 const QStringList KCountGroups = {u"一周节数"_s, u"2节连课次数"_s, u"3节连课次数"_s, u"4节连课次数"_s};
 
-// The gate menus' marks: yellow for a try setting, red for a must setting.
-QIcon GateIcon(const QColor &Color) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(Color);
-  p.setPen(Color.darker(140));
-  p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-  return QIcon(pm);
-}
-
-// Marks every item of a gate menu by its text: "(尽量)" yellow, "!" and day items red.
+// Marks every item of a gate menu by its text with the main window's signs: "(尽量)"
+// yellow, "!" and day items red.
 void MarkGateItems(QMenu *Menu) {
   for (QAction *a : Menu->actions()) {
     if (a->isSeparator()) continue;
-    if (a->text().contains(u"(尽量)"_s)) a->setIcon(GateIcon(QColor(0xFF, 0xFF, 0)));
-    else if (a->text().startsWith(u'!') || a->data().isValid()) a->setIcon(GateIcon(QColor(0xFF, 0, 0)));
+    if (a->text().contains(u"(尽量)"_s)) a->setIcon(GYRSign(1));
+    else if (a->text().startsWith(u'!') || a->data().isValid()) a->setIcon(GYRSign(2));
   }
 }
 
