@@ -20,8 +20,6 @@
 #include "shell/ui_helpers.h"
 
 using namespace Qt::StringLiterals;
-using xpatts_board::TPic;
-using xpatts_board::TPicAgent;
 
 namespace xpatts_editor {
 namespace {
@@ -86,8 +84,13 @@ TFMXPatts::TFMXPatts(QWidget *Owner) : QDialog(Owner) {
   main->addWidget(note);
   main->addLayout(body, 1);
   resize(900, 560);
-  // The board is built for the width the layout gives it.
-  layout()->activate();
+}
+
+// The board is built once its client width is known: when the form first shows.
+void TFMXPatts::showEvent(QShowEvent *Event) {
+  QDialog::showEvent(Event);
+  if (FBuilt) return;
+  FBuilt = true;
   FScrb->图表构建();
 }
 
@@ -112,7 +115,7 @@ void TFMXPatts::pmNewPopup() {
 void TFMXPatts::NewXPatt(QType Q) {
   TPatt *made = nullptr;
   if (!ShowPattNew(this, Q, made)) return;
-  TPicAgent *a = FScrb->PlacePatt(made);
+  xpatts_board::TPicAgent *a = FScrb->PlacePatt(made);
   FScrb->UpdateRange();
   a->CreatePic();
 }
@@ -130,7 +133,7 @@ void TFMXPatts::CopyChange(bool Inc) {
     NotifyInfo(u"提示"_s, u"请正确选择要操作的对象！"_s);
     return;
   }
-  TPic *pic = FScrb->FSelection.front();
+  xpatts_board::TPic *pic = FScrb->FSelection.front();
   TError2 err;
   const bool done = Inc ? pic->FPatt->MNT_XPattInc(1, err) : pic->FPatt->MNT_XPattDec(1, err);
   if (!done) {
@@ -144,8 +147,8 @@ void TFMXPatts::btnIncClick() { CopyChange(true); }
 void TFMXPatts::btnDecClick() { CopyChange(false); }
 
 void TFMXPatts::btnDelClick() {
-  const std::vector<TPic *> picked = FScrb->FSelection;
-  for (TPic *pic : picked) {
+  const std::vector<xpatts_board::TPic *> picked = FScrb->FSelection;
+  for (xpatts_board::TPic *pic : picked) {
     TPatt *patt = pic->FPatt;
     FScrb->FreeAgent(pic->FAgent);
     TPatt::MNT_XPattDel(patt);

@@ -35,7 +35,11 @@ public:
   QPushButton *btnClose = nullptr;
   QMenu *pmPic = nullptr;
 
+protected:
+  void showEvent(QShowEvent *Event) override;
+
 private:
+  bool FBuilt = false;
   void CopyChange(bool Inc);
   void Guarded(void (TFMXPatts::*Handler)());
 };
