@@ -226,6 +226,9 @@ TScrb::TScrb(QWidget *Parent, QMenu *CardMenu, std::function<void(TPatt *)> Brow
   FCanvas->setObjectName(u"ScrbCanvas"_s);
   setWidget(FCanvas);
   FVScrollEvent = [this] { CreateVisiblePics(); };
+  // Only a card wider than the client area widens the grid; its far end then comes into
+  // view by horizontal scrolling.
+  FHScrollEvent = [this] { CreateVisiblePics(); };
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (FVScrollEvent) FVScrollEvent();
   });

@@ -128,8 +128,8 @@ TEST_F(XPattBoard, ACardWiderThanTheBoardWidensItWithHorizontalScrolling) {
   // The widened columns serve the next cards too.
   EXPECT_EQ(BoxOf(board.PlacePatt(OneByOne(0, u"语文"_s, u"数学"_s))), (TBox{0, 5, 6, 11}));
   // Scrolling right shows the far end of the wide card.
+  ASSERT_EQ(board.AgentOf(wide)->Pic, nullptr);
   board.horizontalScrollBar()->setValue(board.horizontalScrollBar()->maximum());
-  board.CreateVisiblePics();
   EXPECT_NE(board.AgentOf(wide)->Pic, nullptr);
 }
 
