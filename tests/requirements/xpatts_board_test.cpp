@@ -117,20 +117,23 @@ TEST_F(XPattBoard, ACardAsWideAsTheBoardTakesAWhollyFreeRow) {
 TEST_F(XPattBoard, ACardWiderThanTheBoardWidensItWithHorizontalScrolling) {
   TPatt *wide = ThreeClasses();
   TScrb board(nullptr, nullptr, {});
-  SizeClient(board, 100, 200);
+  SizeClient(board, 40, 200);
   board.图表构建();
   EXPECT_EQ(board.ColumnCount(), 16);
   EXPECT_EQ(BoxOf(board.AgentOf(School.Alternating)), (TBox{0, 5, 0, 5}));
   EXPECT_EQ(BoxOf(board.AgentOf(wide)), (TBox{6, 11, 0, 15}));
   QApplication::processEvents();
-  EXPECT_GT(board.horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(board.Canvas()->width(), 160);
-  // The widened columns serve the next cards too.
-  EXPECT_EQ(BoxOf(board.PlacePatt(OneByOne(0, u"语文"_s, u"数学"_s))), (TBox{0, 5, 6, 11}));
-  // Scrolling right shows the far end of the wide card.
-  ASSERT_EQ(board.AgentOf(wide)->Pic, nullptr);
-  board.horizontalScrollBar()->setValue(board.horizontalScrollBar()->maximum());
-  EXPECT_NE(board.AgentOf(wide)->Pic, nullptr);
+  EXPECT_GT(board.horizontalScrollBar()->maximum(), 0);
+  // The widened columns serve the next cards too; one right of the client area is
+  // created when scrolled into view.
+  TPicAgent *next = board.PlacePatt(OneByOne(0, u"语文"_s, u"数学"_s));
+  EXPECT_EQ(BoxOf(next), (TBox{0, 5, 6, 11}));
+  board.UpdateRange();
+  board.CreateVisiblePics();
+  EXPECT_EQ(next->Pic, nullptr);
+  board.horizontalScrollBar()->setValue(60);
+  EXPECT_NE(next->Pic, nullptr);
 }
 
 TEST_F(XPattBoard, CardsAreCreatedWhenFirstSeen) {
