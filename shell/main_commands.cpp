@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/notifier.h"
+#include "engine/placement/parket.h"
 #include "model/groups.h"
 #include "model/inst.h"
 #include "output/exports.h"
@@ -21,6 +22,7 @@
 #include "shell/task_guards.h"
 #include "workspace/settings_change.h"
 #include "workspace/studio_tab.h"
+#include "workspace/task_op_guider.h"
 #include "workspace/text_form.h"
 
 using namespace Qt::StringLiterals;
@@ -61,6 +63,54 @@ constexpr char16_t KWaitingWarning[] =
     u"有少数课未得到安排，请检查有关设置并予以调整。\r\n强烈建议您启用“优化调节”功能选项，完美提升排课效果！！";
 
 QString DocumentText() { return QString::fromStdString(GInst->SaveToJosn(false).dump()); }
+QString PlacementsText() { return QString::fromStdString(GInst->SaveToJosn_PattsParkets().dump()); }
+
+// The pass limit of the arrangement commands.
+constexpr int KPassLimit = 30;
+
+// The window takes no input while a run moves the pieces.
+class TDisabledWhile {
+public:
+  explicit TDisabledWhile(QWidget *w) : FWidget(w) { FWidget->setEnabled(false); }
+  ~TDisabledWhile() { FWidget->setEnabled(true); }
+  TDisabledWhile(const TDisabledWhile &) = delete;
+  TDisabledWhile &operator=(const TDisabledWhile &) = delete;
+
+private:
+  QWidget *FWidget;
+};
+
+// Records the placements before and after an arrangement or removal for undo: always
+// after a completed run, and after a failed one when it moved anything, so that what it
+// did can be undone.
+void RecordPlacements(TStudioTab *Tab, TTaskOPKind Kind, const QString &Before, bool Always) {
+  const QString after = PlacementsText();
+  if (!Always && after == Before) return;
+  if (Kind == TTaskOPKind::tozo课子批量自动)
+    Tab->OpGuider().MakeAfterNewOperation(Kind, TTaskOPChange_课子批量自动{{Before, after}});
+  else
+    Tab->OpGuider().MakeAfterNewOperation(Kind, TTaskOPChange_课子批量撤排{{Before, after}});
+}
+
+// The evaluation tree is built again from scratch over the new placements.
+void ReopenScene() {
+  if (GInst->FThescened) GInst->战阵收场();
+  GInst->战阵开场();
+}
+
+// The tab shows the new placements: the mask goes (which rebuilds the views), or the
+// views are refreshed.
+void ShowPlacements(TStudioTab *Tab) {
+  if (Tab->Masked())
+    Tab->doMaskOff();
+  else
+    Tab->RefreshAfter课表大排大撤();
+}
+
+void WarnWhenPiecesWait() {
+  if (GInst && !GInst->GetWaitingParkets().empty())
+    NotifyWarning(u"警告"_s, QString::fromUtf16(KWaitingWarning));
+}
 
 }  // namespace main_commands
 
@@ -229,27 +279,66 @@ bool TMainForm::TryNewTask() {
   if (!MainRoutines().NewTaskWizard(this, inst, arrangeNow) || !inst) return false;
   GInst = inst.get();
   GInst->战阵开场();
-  new TStudioTab(this, std::move(inst));
+  TStudioTab *tab = new TStudioTab(this, std::move(inst));
   if (FAutoZoButton) FAutoZoButton->setEnabled(true);
-  // The immediate arrangement needs the arrangement driver, which is not part of the
-  // program yet; the new task opens unarranged.
+  if (arrangeNow) {
+    {
+      main_commands::TDisabledWhile off(this);
+      const std::vector<TParket *> all = GInst->FParkets;
+      GInst->SOWAutoArrange(this, all, main_commands::KPassLimit, true);
+    }
+    main_commands::ShowPlacements(tab);
+    main_commands::WarnWhenPiecesWait();
+  }
   return true;
 }
 
-// The arrangement driver is not part of the program yet: after the guards the commands
-// say so and change nothing.
-bool TMainForm::TryDoZo(const std::vector<TParket *> &, bool, bool) {
+bool TMainForm::TryDoZo(const std::vector<TParket *> &Parkets, bool UnsettleFirst, bool MoveOthers) {
   if (!CheckHasCurrentInst() || !CheckNotTempAdjust() || !CheckInstLiving() || !EnsureSceneOpenedChecked(true))
     return false;
-  NotifyInfo(u"提示"_s, u"尚未提供"_s);
-  return false;
+  TStudioTab *tab = GStudioTab;
+  {
+    main_commands::TDisabledWhile off(this);
+    const QString before = main_commands::PlacementsText();
+    try {
+      if (UnsettleFirst) {
+        std::vector<TParket *> placed;
+        for (TParket *p : Parkets)
+          if (p->GetSettled() && !p->FFixed) placed.push_back(p);
+        GInst->SOWUnSettles(this, placed);
+      }
+      GInst->SOWAutoArrange(this, Parkets, main_commands::KPassLimit, MoveOthers);
+    } catch (...) {
+      // Pieces may have moved before the failure: the user can undo them, and the scene
+      // is rebuilt over whatever placements the run left.
+      main_commands::RecordPlacements(tab, TTaskOPKind::tozo课子批量自动, before, false);
+      main_commands::ReopenScene();
+      main_commands::ShowPlacements(tab);
+      throw;
+    }
+    main_commands::RecordPlacements(tab, TTaskOPKind::tozo课子批量自动, before, true);
+    main_commands::ReopenScene();
+  }
+  main_commands::ShowPlacements(tab);
+  main_commands::WarnWhenPiecesWait();
+  return true;
 }
 
-bool TMainForm::TryUnZo(const std::vector<TParket *> &) {
+bool TMainForm::TryUnZo(const std::vector<TParket *> &Parkets) {
   if (!CheckHasCurrentInst() || !CheckNotTempAdjust() || !CheckInstLiving() || !EnsureSceneOpenedChecked(true))
     return false;
-  NotifyInfo(u"提示"_s, u"尚未提供"_s);
-  return false;
+  TStudioTab *tab = GStudioTab;
+  const QString before = main_commands::PlacementsText();
+  try {
+    GInst->SOWUnSettles(this, Parkets);
+  } catch (...) {
+    main_commands::RecordPlacements(tab, TTaskOPKind::tozo课子批量撤排, before, false);
+    main_commands::ShowPlacements(tab);
+    throw;
+  }
+  main_commands::RecordPlacements(tab, TTaskOPKind::tozo课子批量撤排, before, true);
+  main_commands::ShowPlacements(tab);
+  return true;
 }
 
 void TMainForm::DoExport() {

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
+#include "engine/placement/parket.h"
+#include "model/rule_settings.h"
 #include "model/task_payload.h"
 #include "output/exports.h"
 #include "shell/client_globals.h"
@@ -445,10 +447,134 @@ TEST_F(MainWindowTest, OnlyWebAddressesAreOpened) {
   EXPECT_EQ(opened.size(), 2);
 }
 
-TEST_F(MainWindowTest, ArrangementCommandsSayTheyAreNotAvailable) {
+// The placements (patterns with their pieces) as the undo records keep them.
+std::string Placements() { return GInst->SaveToJosn_PattsParkets().dump(); }
+std::vector<TParket *> LockedPieces() {
+  std::vector<TParket *> r;
+  for (TParket *p : GInst->FParkets)
+    if (p->FFixed) r.push_back(p);
+  return r;
+}
+
+// Tasks made by the wizard or read from a document carry the rule settings the runs read.
+class MainWindowArrangeTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    CreateDefaultRUSettings(*GInst);
+  }
+  // No failure and no warning: every piece found a place.
+  void ExpectNoNotice() { EXPECT_TRUE(FNotes.Notices.empty()) << FNotes.Texts().join(u"|"_s).toStdString(); }
+};
+
+TEST_F(MainWindowArrangeTest, ArrangeSaveAndUndo) {
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, false));
+  FNotes.Clear();
+  const std::string before = Placements();
+  TTaskOpGuider &history = FFix->Tab().OpGuider();
+  const size_t ops = history.Operations().size();
+
   Trigger(u"全体自动排课"_s);
+  ExpectNoNotice();
+  EXPECT_TRUE(GInst->GetWaitingParkets().empty());
+  ASSERT_EQ(history.Operations().size(), ops + 1);
+  EXPECT_EQ(history.Operations().back().TaskOPKind, TTaskOPKind::tozo课子批量自动);
+  EXPECT_TRUE(GInst->FThescened);
+  EXPECT_TRUE(FFix->Main().isEnabled());
+  const std::string arranged = Placements();
+  const std::vector<TParket *> locked = LockedPieces();
+  ASSERT_FALSE(locked.empty());
+  for (const TParket *p : locked) EXPECT_TRUE(p->GetSettled());
+
+  FNotes.Clear();
+  Trigger(u"保存"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"保存成功！"_s});
+  nlohmann::ordered_json jo;
+  QString error;
+  ASSERT_TRUE(LoadZipJsonFile(GBaseFolder + u"datas/small.jsz"_s, jo, error)) << error.toStdString();
+  EXPECT_EQ(jo["Patts"].dump(), arranged);
+
+  FFix->Tab().OpGuider().GoBack();
+  EXPECT_EQ(Placements(), before);
+  FFix->Tab().OpGuider().GoForward();
+  EXPECT_EQ(Placements(), arranged);
+}
+
+// A run that fails after it took pieces off (here: a task without rule settings) is
+// reported, leaves the window usable and the scene open, and can be undone.
+TEST_F(MainWindowTest, AFailedArrangementCanBeUndone) {
+  const std::string before = Placements();
+  Trigger(u"全体自动排课"_s);
+  EXPECT_EQ(FNotes.Single().Text, u"操作失败，出现意外错误，请重新尝试！"_s);
+  EXPECT_TRUE(FFix->Main().isEnabled());
+  EXPECT_TRUE(GInst->FThescened);
+  ASSERT_NE(Placements(), before);
+  TTaskOpGuider &history = FFix->Tab().OpGuider();
+  ASSERT_FALSE(history.Operations().empty());
+  EXPECT_EQ(history.Operations().back().TaskOPKind, TTaskOPKind::tozo课子批量自动);
+  history.GoBack();
+  EXPECT_EQ(Placements(), before);
+}
+
+TEST_F(MainWindowArrangeTest, BatchRemovalTakesOffTheUnlockedPiecesWithUndo) {
+  const std::string before = Placements();
+  TTaskOpGuider &history = FFix->Tab().OpGuider();
   Trigger(u"全体撤销排课"_s);
-  EXPECT_EQ(FNotes.Texts(), (QStringList{u"尚未提供"_s, u"尚未提供"_s}));
+  ExpectNoNotice();
+  ASSERT_FALSE(history.Operations().empty());
+  EXPECT_EQ(history.Operations().back().TaskOPKind, TTaskOPKind::tozo课子批量撤排);
+  EXPECT_EQ(GInst->FSettledParkets, LockedPieces());
+  history.GoBack();
+  EXPECT_EQ(Placements(), before);
+}
+
+TEST_F(MainWindowArrangeTest, TheCustomCommandsRunOverThePickedPieces) {
+  TParket *piece = nullptr;
+  for (TParket *p : GInst->FSettledParkets)
+    if (!p->FFixed) piece = p;
+  ASSERT_NE(piece, nullptr);
+  MainRoutines().PickParketsToUnarrange = [&](QWidget *, std::vector<TParket *> &picked) {
+    picked = {piece};
+    return true;
+  };
+  const size_t placed = GInst->FSettledParkets.size();
+  Trigger(u"撤销排课（任意班级,自定义方式）"_s);
+  EXPECT_FALSE(piece->GetSettled());
+  EXPECT_EQ(GInst->FSettledParkets.size(), placed - 1);
+
+  bool asked = false;
+  MainRoutines().PickParketsToArrange = [&](QWidget *, std::vector<TParket *> &picked, bool &others) {
+    asked = true;
+    picked = {piece};
+    others = false;
+    return true;
+  };
+  Trigger(u"自动排课（任意班级,自定义方式）"_s);
+  ExpectNoNotice();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(piece->GetSettled());
+  EXPECT_EQ(FFix->Tab().OpGuider().Operations().back().TaskOPKind, TTaskOPKind::tozo课子批量自动);
+}
+
+TEST_F(MainWindowArrangeTest, TheWizardsImmediateArrangementPlacesTheNewTask) {
+  TInst *made = nullptr;
+  MainRoutines().NewTaskWizard = [&](QWidget *, std::unique_ptr<TInst> &inst, bool &arrangeNow) {
+    inst = std::make_unique<TInst>();
+    BuildSmallSchool(1, false);
+    CreateDefaultRUSettings(*inst);
+    inst->FLiving = true;
+    made = inst.get();
+    arrangeNow = true;
+    return true;
+  };
+  Trigger(u"新建"_s);
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(GInst, made);
+  ExpectNoNotice();
+  EXPECT_EQ(FFix->Main().pg->count(), 2);
+  EXPECT_FALSE(GInst->FSettledParkets.empty());
+  EXPECT_TRUE(GStudioTab->OpGuider().Operations().empty());
+  EXPECT_TRUE(FFix->Main().isEnabled());
 }
 
 }  // namespace main_window_test
