@@ -39,6 +39,8 @@ struct TMainRoutines {
   // The save-file dialog: the chosen file with the extension, empty when cancelled.
   std::function<QString(QWidget *, const QString &Title, const QString &Dir, const QString &Name, const QString &Ext)>
       PickSaveFileName;
+  // The open-file dialog: the chosen file, empty when cancelled.
+  std::function<QString(QWidget *, const QString &Title, const QString &Dir, const QString &Filter)> PickOpenFileName;
   // Hands a web address or a written file to the desktop.
   std::function<void(const QString &)> OpenUrl;
 
