@@ -88,6 +88,9 @@ TMainRoutines TMainRoutines::Standard() {
                                                         u"*."_s + ext);
     return chosen.isEmpty() ? QString() : PickSaveFileNameWithExt(chosen, ext);
   };
+  r.PickRawSaveFileName = [](QWidget *o, const QString &title, const QString &preset, const QString &filter) {
+    return QFileDialog::getSaveFileName(o, title, preset, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+  };
   r.PickOpenFileName = [](QWidget *o, const QString &title, const QString &dir, const QString &filter) {
     return QFileDialog::getOpenFileName(o, title, dir, filter);
   };

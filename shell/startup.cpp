@@ -152,6 +152,7 @@ TStartupOutcome RunStartupSequence(const TStartupOptions &o) {
     out.ExitCode = 0;
     return out;
   }
+  out.MainForm->FormShow();
   out.MainForm->showMaximized();
   out.MainForm->DoAfterUserLogin();
   out.Started = true;

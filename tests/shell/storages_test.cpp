@@ -137,7 +137,7 @@ TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnly
   ASSERT_EQ(Listed(dlg), QStringList{u"small"_s});
   QString exportName;
   MainRoutines().PickSaveFileName = [&](QWidget *, const QString &title, const QString &, const QString &name,
-                                        const QString &ext) {
+                                        const QString &ext) -> QString {
     EXPECT_EQ(title, u"存档导出"_s);
     exportName = name + u"."_s + ext;
     return GBaseFolder + exportName;
@@ -153,7 +153,7 @@ TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnly
   ASSERT_TRUE(zos.open(QIODevice::ReadOnly));
   EXPECT_EQ(zos.readAll(), StoredPayload(u"small"_s));  // byte for byte
 
-  MainRoutines().PickOpenFileName = [&](QWidget *, const QString &title, const QString &, const QString &filter) {
+  MainRoutines().PickOpenFileName = [&](QWidget *, const QString &title, const QString &, const QString &filter) -> QString {
     EXPECT_EQ(title, u"请选择需要导入的排课存档(ZoS格式)"_s);
     EXPECT_EQ(filter, u"排课存档文件(*.zos)"_s);
     return GBaseFolder + exportName;
@@ -219,7 +219,7 @@ TEST_F(MainWindowOnlineTest, ArchivesThatHoldNoTaskAreNotImported) {
     QByteArray payload;
     EXPECT_FALSE(ReadArchiveFile(path, payload, error));
     EXPECT_FALSE(error.isEmpty());
-    MainRoutines().PickOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &) {
+    MainRoutines().PickOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &) -> QString {
       return path;
     };
     FNotes.Clear();
