@@ -12,6 +12,7 @@
 
 #include "common/notifier.h"
 #include "model/groups.h"
+#include "engine/hito/hito.h"
 #include "model/inst.h"
 #include "model/task_document.h"
 #include "output/exports.h"
@@ -280,6 +281,9 @@ bool TMainForm::TryUnZo(const std::vector<TParket *> &) {
 
 void TMainForm::DoExport() {
   if (!CheckHasCurrentInst() || !CheckInstLiving() || !EnsureSceneOpenedChecked(true)) return;
+  if (GInst->FHITObj && GInst->FHITObj->EV教师单时课数禁超一.孬 < 0 &&
+      AskOkCancel(u"提示"_s, u"少数教师同一时间多节课尚未调整，是否确定导出结果？"_s) != TAskAnswer::Yes)
+    return;
   TMainRoutines &R = MainRoutines();
   const QString file = R.PickSaveFileName(this, u"结果输出"_s, GBaseFolder, GInst->FName + u"_结果输出"_s, u"xls"_s);
   if (file.isEmpty()) return;

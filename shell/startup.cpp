@@ -18,6 +18,7 @@
 #include "shell/service_client.h"
 #include "shell/task_guards.h"
 #include "shell/ui_helpers.h"
+#include "workspace/rule_report_source.h"
 
 using namespace Qt::StringLiterals;
 
@@ -145,6 +146,7 @@ TStartupOutcome RunStartupSequence(const TStartupOptions &o) {
   }
 
   // 11, 12, 13
+  InstallSceneRuleReportSource();
   out.MainForm = std::make_unique<TMainForm>();
   const bool loggedIn = o.ShowLogin ? o.ShowLogin(out.MainForm.get()) : ShowLoginDialog(out.MainForm.get());
   if (!loggedIn) {
