@@ -43,19 +43,6 @@ void Guarded(F &&f) {
   }
 }
 
-// A service call whose only failure is a raise: the refusal (a SOAP fault) or the
-// transport error is shown; true when the call went through.
-template <class F>
-bool ServiceCall(F &&f) {
-  try {
-    f();
-    return true;
-  } catch (const ESrTransportError &e) {
-    NotifyError(u"错误"_s, e.message());
-    return false;
-  }
-}
-
 const char16_t *const KSettingsCaptions[21] = {
     u"日次", u"科目", u"班级", u"班级组", u"教师", u"教师组", u"场地", u"各班教学计划", u"合班课", u"互斥教师",
     u"班级指定时间预排", u"教师指定时间预排", u"科目指定时间不排课", u"班级指定时间不排课",
@@ -322,14 +309,14 @@ void TMainForm::DoChangePassword() {
     NotifyInfo(u"提示"_s, u"密码不能为空！"_s);
     return;
   }
-  if (!main_commands::ServiceCall([&] { GetISr()->ChangePassword(GUserCode, GPassword, GClientIPCity, pw1); }))
+  if (!ReachService([&] { GetISr()->ChangePassword(GUserCode, GPassword, GClientIPCity, pw1); }))
     return;
   GPassword = pw1;
   NotifyInfo(u"提示"_s, u"密码修改成功！"_s);
 }
 
 void TMainForm::DoLLIALSwitch() {
-  if (main_commands::ServiceCall([] { GetISr()->LLIALSwitch(GUserCode, GPassword, GClientIPCity); })) {
+  if (ReachService([] { GetISr()->LLIALSwitch(GUserCode, GPassword, GClientIPCity); })) {
     GClientUser.自动加载最近任务 = !GClientUser.自动加载最近任务;
     NotifyInfo(u"提示"_s, u"操作成功！"_s);
   }
@@ -340,7 +327,7 @@ void TMainForm::DoLeaveWord() {
   QStringList lines;
   if (!TextFormEdit(this, u"您有任何建议或评论，请在此给我们留言："_s, lines)) return;
   const QString text = lines.join(u"\r\n"_s);
-  if (main_commands::ServiceCall([&] { GetISr()->LeaveWord(GUserCode, GPassword, GClientIPCity, text); }))
+  if (ReachService([&] { GetISr()->LeaveWord(GUserCode, GPassword, GClientIPCity, text); }))
     NotifyInfo(u"提示"_s, u"感谢您的留言，我们将认真阅览！"_s);
 }
 

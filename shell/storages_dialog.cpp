@@ -26,20 +26,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace storages_dialog {
-// Runs a service call; a transport error or SOAP fault is shown and gives false.
-template <class F>
-bool Reach(F &&f) {
-  try {
-    f();
-    return true;
-  } catch (const ESrTransportError &e) {
-    NotifyError(u"错误"_s, e.message());
-    return false;
-  }
-}
-}  // namespace storages_dialog
-
 TfmStorages::TfmStorages(QWidget *Owner) : QDialog(Owner) {
   setWindowTitle(u"任务存档管理"_s);
   auto *layout = new QVBoxLayout(this);
@@ -91,7 +77,7 @@ void TfmStorages::AddItem(const TInstInfo &Info, int At) {
 
 bool TfmStorages::FillList() {
   std::vector<TInstInfo> infos;
-  if (!storages_dialog::Reach([&] { infos = GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity); }))
+  if (!ReachService([&] { infos = GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity); }))
     return false;
   for (TInstInfo &i : infos) {
     FInstInfos.push_back(std::move(i));
@@ -118,10 +104,15 @@ bool TfmStorages::CheckNotOpen(const QString &Name, const QString &Notice) {
   return false;
 }
 
-void TfmStorages::InsertNewEntry(const QString &Name) {
-  FInstInfos.insert(FInstInfos.begin(), TInstInfo{QString(), Name, QDateTime::currentDateTime(), false});
+void TfmStorages::FinishNewEntry(bool Done, const QString &Answer, const QString &Success) {
+  if (!Done) {
+    NotifyError(u"提示"_s, Answer);
+    return;
+  }
+  FInstInfos.insert(FInstInfos.begin(), TInstInfo{QString(), Answer, QDateTime::currentDateTime(), false});
   AddItem(FInstInfos.front(), 0);
   lv->setCurrentItem(lv->topLevelItem(0));
+  NotifyInfo(u"提示"_s, Success);
 }
 
 void TfmStorages::OpenCommand() {
@@ -144,15 +135,10 @@ void TfmStorages::CopyCommand() {
   QString answer;
   bool done = false;
   const QString from = info->Name_;
-  if (!storages_dialog::Reach(
+  if (!ReachService(
           [&] { done = GetISr()->CopyInst(GUserCode, GPassword, GClientIPCity, from, name, answer); }))
     return;
-  if (!done) {
-    NotifyError(u"提示"_s, answer);
-    return;
-  }
-  InsertNewEntry(answer);
-  NotifyInfo(u"提示"_s, u"已成功任务复制转存！"_s);
+  FinishNewEntry(done, answer, u"已成功任务复制转存！"_s);
 }
 
 void TfmStorages::ActivateCommand() {
@@ -166,7 +152,7 @@ void TfmStorages::ActivateCommand() {
   QString answer;
   bool done = false;
   const QString name = info->Name_;
-  if (!storages_dialog::Reach(
+  if (!ReachService(
           [&] { done = GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, name, answer); }))
     return;
   if (!done) {
@@ -187,7 +173,7 @@ void TfmStorages::DeleteCommand() {
   if (!GetSelectedInfo(info)) return;
   if (AskYesNo(u"提示"_s, u"确定要删除任务存档吗?选择\"是\"将执行删除"_s) != TAskAnswer::Yes) return;
   const QString name = info->Name_;
-  if (!storages_dialog::Reach([&] { GetISr()->DeleteInst(GUserCode, GPassword, GClientIPCity, name); })) return;
+  if (!ReachService([&] { GetISr()->DeleteInst(GUserCode, GPassword, GClientIPCity, name); })) return;
   const int i = static_cast<int>(info - FInstInfos.data());
   delete lv->takeTopLevelItem(i);
   FInstInfos.erase(FInstInfos.begin() + i);
@@ -207,7 +193,7 @@ void TfmStorages::ExportCommand() {
   if (file.isEmpty()) return;
   QByteArray attachment;
   bool done = false;
-  if (!storages_dialog::Reach([&] {
+  if (!ReachService([&] {
         done = GetISr()->LoadInst(GUserCode, GPassword, GClientIPCity, name, u"存档导出"_s, attachment);
       }))
     return;
@@ -237,16 +223,11 @@ void TfmStorages::ImportCommand() {
   }
   QString answer;
   bool done = false;
-  if (!storages_dialog::Reach([&] {
+  if (!ReachService([&] {
         done = GetISr()->NewInst(GUserCode, GPassword, GClientIPCity, name, false, u"存档导入"_s, payload, answer);
       }))
     return;
-  if (!done) {
-    NotifyError(u"提示"_s, answer);
-    return;
-  }
-  InsertNewEntry(answer);
-  NotifyInfo(u"提示"_s, u"已成功导入任务存档！"_s);
+  FinishNewEntry(done, answer, u"已成功导入任务存档！"_s);
 }
 
 void TfmStorages::RefreshCommand() {

@@ -41,8 +41,9 @@ public:
 
 private:
   void AddItem(const TInstInfo &Info, int At);
-  // A new dormant entry at the front, listed and selected.
-  void InsertNewEntry(const QString &Name);
+  // After a copy or an import: the service's refusal shown, or the new dormant entry
+  // (named by the answer) put first, listed and selected, and Success shown.
+  void FinishNewEntry(bool Done, const QString &Answer, const QString &Success);
   // False, with the open tab brought to the front and Notice shown, when a task of that
   // name is open.
   bool CheckNotOpen(const QString &Name, const QString &Notice);
