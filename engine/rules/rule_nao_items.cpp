@@ -24,7 +24,7 @@
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/res.h"
-#include "model/rule_settings.h"
+#include "engine/rules/rule_values.h"
 #include "model/teacher.h"
 #include "engine/exclusions/cmx.h"
 #include "engine/exclusions/tmx.h"
@@ -381,6 +381,6 @@ void Collect(int Number, int Part, const THITO &t, TItems &c) {
 
 void TCatalogueRule::CollectNaoHITEMs(int PartIndex, TArrayEx<TEReportItem> &Collection) const {
   if (!GInst || !GInst->FHITObj) RaiseRuleFault(*this, Parted() ? u"GetNaoHITEMs_Parted"_s : u"GetNaoHITEMs_NoParted"_s);
-  if (!TRuleOfTask::Enabled(*this, PartIndex)) return;
+  if (!RuleSettingOf(*this, PartIndex).Enabled) return;
   rule_nao_items::Collect(FNumber, PartIndex, *GInst->FHITObj, Collection);
 }
