@@ -116,3 +116,4 @@ TEST(RuleReports, UnscoredRuleNeverChangesInAMove) {
     EXPECT_FALSE(rule.TryGetVITO黄红变化趋势ID(v->GetVITO(), trend));
   }
 }
+
