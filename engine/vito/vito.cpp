@@ -7,7 +7,11 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/vito/vit_ban.h"
+#include "engine/vito/vit_course.h"
 #include "engine/vito/vit_elem.h"
+#include "engine/vito/vit_res.h"
+#include "engine/vito/vit_tmx.h"
+#include "model/course.h"
 #include "model/inst.h"
 
 using namespace Qt::StringLiterals;
@@ -31,8 +35,11 @@ TVITO::TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces) : TVITStation(nul
 }
 
 TVITO::~TVITO() {
+  ArrayVITTmxs.Clear();
   ArrayVITElems.Clear();
+  ArrayVITReses.Clear();
   ArrayVITBans.Clear();
+  ArrayVITCourses.Clear();
 }
 
 THITO *TVITO::HITO() const { return static_cast<THITO *>(HIT); }
@@ -41,6 +48,7 @@ const THITRules &TVITO::Rules() const { return HITO()->Rules(); }
 
 void TVITO::ClearChanges() {
   EVTotalChange = TEVGeneral();
+  EV科目单时班数上限Change = TEVGeneral();
   EV科目指定日节不排Change = TEVGeneral();
   EV班科时区分布Change.Fill(TEVGeneral());
   EV班级指定时间节连分布Change = TEVGeneral();
@@ -59,13 +67,54 @@ void TVITO::ClearChanges() {
   EV班级前后节互斥科目对Change = TEVHaonao();
   EV班级科目前后节次不相邻Change = TEVGeneral();
   EV班级科目一天半天不相容Change = TEVGeneral();
+  EV资源指定日节不排Change = TEVGeneral();
+  EV资源单时用量不超限Change = TEVGeneral();
+  EV教师指定日节互斥Change = TEVGeneral();
 }
 
 void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
   const TPITO *pito = Parket->FPatt->FPITObj.get();
   if (!pito) ZoRaise(u"TVITO.PriACCUM"_s);
+  for (const auto &e : pito->PITCourses())
+    if (e.Key->RG单时班数上限().Enabled()) GetVITCourseCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
   for (const auto &e : pito->PITBans()) GetVITBanCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+  for (const auto &e : pito->PITReses())
+    if (e.Key) GetVITResCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
   for (const auto &e : pito->PITElems()) GetVITElemCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+  for (const auto &e : pito->PITTmxs()) GetVITTmxCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+}
+
+bool TVITO::FindVITCourse(const TCourse *Course, TVITCourse *&Station) const {
+  Station = ArrayVITCourses.Find([Course](const TVITCourse &s) { return s.Course() == Course; });
+  return Station != nullptr;
+}
+
+TVITCourse *TVITO::GetVITCourseCINF(TCourse *Course) {
+  TVITCourse *s = nullptr;
+  if (FindVITCourse(Course, s)) return s;
+  return ArrayVITCourses.Add(std::make_unique<TVITCourse>(this, Course));
+}
+
+bool TVITO::FindVITRes(const TRes *Res, TVITRes *&Station) const {
+  Station = ArrayVITReses.Find([Res](const TVITRes &s) { return s.Res() == Res; });
+  return Station != nullptr;
+}
+
+TVITRes *TVITO::GetVITResCINF(TRes *Res) {
+  TVITRes *s = nullptr;
+  if (FindVITRes(Res, s)) return s;
+  return ArrayVITReses.Add(std::make_unique<TVITRes>(this, Res));
+}
+
+bool TVITO::FindVITTmx(const TTmx *Tmx, TVITTmx *&Station) const {
+  Station = ArrayVITTmxs.Find([Tmx](const TVITTmx &s) { return s.Tmx() == Tmx; });
+  return Station != nullptr;
+}
+
+TVITTmx *TVITO::GetVITTmxCINF(TTmx *Tmx) {
+  TVITTmx *s = nullptr;
+  if (FindVITTmx(Tmx, s)) return s;
+  return ArrayVITTmxs.Add(std::make_unique<TVITTmx>(this, Tmx));
 }
 
 bool TVITO::FindVITElem(const TElem *Elem, TVITElem *&Station) const {
@@ -91,7 +140,8 @@ TVITBan *TVITO::GetVITBanCINF(TBan *Ban) {
 }
 
 void TVITO::BuildInitially() {
-  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITElems, ArrayVITBans);
+  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITReses,
+             ArrayVITTmxs);
   CountOfSubDebuildeds = 0;
   SelfDebuilded = false;
 }
@@ -101,15 +151,17 @@ void TVITO::ReBuild() {
       [](TVITEM &s) {
         if (s.Debuilded()) s.ReBuild();
       },
-      ArrayVITElems, ArrayVITBans);
+      ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITReses, ArrayVITTmxs);
 }
 
 void TVITO::DebuildMates() {
-  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITBans, ArrayVITElems);
+  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITTmxs, ArrayVITReses, ArrayVITBans, ArrayVITElems,
+             ArrayVITCourses);
 }
 
 void TVITO::Apply() {
-  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITElems, ArrayVITBans);
+  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITReses,
+             ArrayVITTmxs);
   ApplySelf();
 }
 
@@ -128,6 +180,7 @@ inline void AddIfHaving(TEVGeneral &total, const TEVGeneral &change) {
 void TVITO::ApplySelf() {
   using vito::AddIfHaving;
   THITO &t = *HITO();
+  AddIfHaving(t.EV科目单时班数上限, EV科目单时班数上限Change);
   AddIfHaving(t.EV科目指定日节不排, EV科目指定日节不排Change);
   for (int k = 0; k < EV班科时区分布Change.size(); ++k) {
     const TBistKind kind = static_cast<TBistKind>(k);
@@ -149,5 +202,8 @@ void TVITO::ApplySelf() {
   if (!t.Inst()->F前后节互斥科目对s.empty()) AddIfHaving(t.EV班级前后节互斥科目对, EV班级前后节互斥科目对Change);
   AddIfHaving(t.EV班级科目前后节次不相邻, EV班级科目前后节次不相邻Change);
   AddIfHaving(t.EV班级科目一天半天不相容, EV班级科目一天半天不相容Change);
+  AddIfHaving(t.EV资源指定日节不排, EV资源指定日节不排Change);
+  AddIfHaving(t.EV资源单时用量不超限, EV资源单时用量不超限Change);
+  AddIfHaving(t.EV教师指定日节互斥, EV教师指定日节互斥Change);
   t.EVTotal.Plus(EVTotalChange);
 }

@@ -5,21 +5,25 @@
 // one delta station per touched entity, each shadowing that entity's station of the
 // task's evaluation tree (THITO), and sums what the stations report.
 //
-// The root counts the pieces into the stations of the classes and plan items of each
-// piece's index; the stations of courses, teachers, venues and exclusive teacher
-// groups have yet to join it, so its total and rule fields cover the rules scored in
-// plan-item and class stations.
+// The root counts the pieces into the stations of the courses, classes, venues, plan
+// items and exclusive teacher groups of each piece's index.
 #include <span>
 
 #include "engine/hito/hit_node.h"
 #include "engine/vito/vit_node.h"
 
 class TBan;
+class TCourse;
 class TElem;
+class TRes;
+class TTmx;
 class TDHour;
 class TParket;
 class TVITBan;
+class TVITCourse;
 class TVITElem;
+class TVITRes;
+class TVITTmx;
 class THITO;
 
 // One piece a move shifts: its start before and after the move (nil: off the timetable).
@@ -52,14 +56,24 @@ public:
   bool FindVITBan(const TBan *Ban, TVITBan *&Station) const;
   TVITElem *GetVITElemCINF(TElem *Elem);
   TVITBan *GetVITBanCINF(TBan *Ban);
+  bool FindVITCourse(const TCourse *Course, TVITCourse *&Station) const;
+  bool FindVITRes(const TRes *Res, TVITRes *&Station) const;
+  bool FindVITTmx(const TTmx *Tmx, TVITTmx *&Station) const;
+  TVITCourse *GetVITCourseCINF(TCourse *Course);
+  TVITRes *GetVITResCINF(TRes *Res);
+  TVITTmx *GetVITTmxCINF(TTmx *Tmx);
 
   THITO *HITO() const;
   QType Q() const { return FQ; }
   const THITRules &Rules() const;
 
+  TVITArray<TVITCourse> ArrayVITCourses;
   TVITArray<TVITElem> ArrayVITElems;
   TVITArray<TVITBan> ArrayVITBans;
+  TVITArray<TVITRes> ArrayVITReses;
+  TVITArray<TVITTmx> ArrayVITTmxs;
 
+  TEVGeneral EV科目单时班数上限Change;
   TEVGeneral EV科目指定日节不排Change;
   TBistKindArray<TEVGeneral> EV班科时区分布Change{};
   TEVGeneral EV班级指定时间节连分布Change;
@@ -78,6 +92,9 @@ public:
   TEVHaonao EV班级前后节互斥科目对Change;
   TEVGeneral EV班级科目前后节次不相邻Change;
   TEVGeneral EV班级科目一天半天不相容Change;
+  TEVGeneral EV资源指定日节不排Change;
+  TEVGeneral EV资源单时用量不超限Change;
+  TEVGeneral EV教师指定日节互斥Change;
 
 private:
   void ClearChanges();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "engine/hito/hit_ban.h"
@@ -52,6 +53,8 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
     SCOPED_TRACE(seed);
     TVitoWorld world(seed, seed == 12 ? 2 : 1);
     int applied = 0;
+    // Moves that changed the rules of courses, venues and exclusion groups.
+    std::map<TRuleNo, int> seen;
     std::unique_ptr<THITO> before = THITO::CreateDetached();
     for (int i = 0; i < MovesPerSeed(); ++i) {
       SCOPED_TRACE(i);
@@ -64,6 +67,9 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
       std::unique_ptr<THITO> after = THITO::CreateDetached();
       QString diff;
       ASSERT_TRUE(SameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      for (TRuleNo r : {TRuleNo::科目单时班数上限, TRuleNo::资源指定日节不排, TRuleNo::资源单时用量不超限,
+                        TRuleNo::教师指定日节互斥})
+        if (VitoRuleChange(*v, r).Having()) ++seen[r];
       if (keep) {
         v->Apply();
         before = std::move(after);
@@ -73,6 +79,7 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
       }
     }
     EXPECT_GT(applied, MovesPerSeed() / 5);
+    EXPECT_EQ(seen.size(), 4u) << "some rule of courses, venues or exclusion groups never changed";
     // The tree kept current by the applied moves is the tree a fresh evaluation builds.
     QString diff;
     EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();

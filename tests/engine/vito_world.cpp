@@ -8,14 +8,23 @@
 
 #include "common/error2.h"
 #include "engine/hito/hit_ban.h"
+#include "engine/hito/hit_course.h"
 #include "engine/hito/hit_elem.h"
+#include "engine/hito/hit_res.h"
+#include "engine/hito/hit_tmx.h"
 #include "engine/hito/hito.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/posite.h"
+#include "engine/exclusions/tmx.h"
+#include "engine/grids/level_grid.h"
 #include "model/inst.h"
+#include "model/elem.h"
+#include "model/res.h"
 #include "tests/engine/hito_random.h"
+
+using namespace Qt::StringLiterals;
 
 QType TVitoMove::Q() const { return Parket->FPatt->FQ; }
 
@@ -34,7 +43,19 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
   spec.Weeks = weeks;
   spec.Seed = seed;
   GenerateSchool(spec);
+  // Venues shared by several items, so that usage meets capacity and blocked times.
+  const std::vector<TRes *> venues = {TRes::MNT_New(u"甲室"_s), TRes::MNT_New(u"乙室"_s)};
+  for (TElem *e : Inst().FElems)
+    if (Rnd.Below(3) == 0) e->MNT_场地Add(venues[static_cast<size_t>(Rnd.Below(2))], 1 + Rnd.Below(2));
   AddRandomRequirements(Inst(), Rnd);
+  // Venue blocks and exclusion marks on many cells, so that a few dozen moves meet them.
+  for (int d = 0; d < spec.Days; ++d)
+    for (int h = 0; h < spec.M + spec.A + spec.P + spec.N; ++h) {
+      for (TRes *r : Inst().FReses)
+        if (Rnd.Below(3) == 0 && !r->RG不排表().CheckDH(d, h)) r->MNT_不排DHSet(d, h, Rnd.Below(2) ? EType::Y : EType::R);
+      for (TTmx *x : Inst().FTmxs)
+        if (Rnd.Below(3) == 0 && !x->RG互斥日节表().CheckDH(d, h)) x->MNT_DHSet(d, h, Rnd.Below(2) ? EType::Y : EType::R);
+    }
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
 }
@@ -81,6 +102,8 @@ const std::vector<TRuleNo> &VitoRules() {
       TRuleNo::课素一天安排节数下限, TRuleNo::班级指定周日节预排,   TRuleNo::班级指定日节不排,
       TRuleNo::班级非法空课尽量少,   TRuleNo::班级课性周期影响均衡, TRuleNo::班级课负周期影响均衡,
       TRuleNo::班级前后节互斥科目对, TRuleNo::班级科目前后节次不相邻, TRuleNo::班级科目一天半天不相容,
+      TRuleNo::科目单时班数上限,     TRuleNo::资源指定日节不排,     TRuleNo::资源单时用量不超限,
+      TRuleNo::教师指定日节互斥,
   };
   return rules;
 }
@@ -123,6 +146,10 @@ TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r) {
     case TRuleNo::班级前后节互斥科目对: return H(v.EV班级前后节互斥科目对Change, Y);
     case TRuleNo::班级科目前后节次不相邻: return v.EV班级科目前后节次不相邻Change;
     case TRuleNo::班级科目一天半天不相容: return v.EV班级科目一天半天不相容Change;
+    case TRuleNo::科目单时班数上限: return v.EV科目单时班数上限Change;
+    case TRuleNo::资源指定日节不排: return v.EV资源指定日节不排Change;
+    case TRuleNo::资源单时用量不超限: return v.EV资源单时用量不超限Change;
+    case TRuleNo::教师指定日节互斥: return v.EV教师指定日节互斥Change;
     default: break;
   }
   ADD_FAILURE() << "not a class-side rule: " << static_cast<int>(r);
@@ -130,6 +157,12 @@ TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r) {
 }
 
 namespace vito_world {
+
+// Rules that only course, venue and exclusion-group stations score: the root's total is theirs.
+bool OwnStationRule(TRuleNo r) {
+  return r == TRuleNo::科目单时班数上限 || r == TRuleNo::资源指定日节不排 || r == TRuleNo::资源单时用量不超限 ||
+         r == TRuleNo::教师指定日节互斥;
+}
 
 // Station s's value of rule r, coloured as the root's total of r is.
 TEVGeneral ClassRule(const THITBan &s, TRuleNo r) {
@@ -170,6 +203,7 @@ TEVGeneral ClassRule(const THITBan &s, TRuleNo r) {
 }  // namespace vito_world
 
 TEVGeneral VitoClassRuleTotal(const THITO &t, TRuleNo r) {
+  if (vito_world::OwnStationRule(r)) return t.RuleTotal(r);
   TEVGeneral sum;
   for (const auto &s : t.HITBans) sum.Plus(vito_world::ClassRule(*s, r), s->Weight());
   return sum;
@@ -178,6 +212,9 @@ TEVGeneral VitoClassRuleTotal(const THITO &t, TRuleNo r) {
 TEVGeneral VitoClassTotal(const THITO &t) {
   TEVGeneral sum;
   for (const auto &s : t.HITBans) sum.Plus(s->EVTotal, s->Weight());
+  for (const auto &s : t.HITCourses) sum.Plus(s->EVTotal);
+  for (const auto &s : t.HITReses) sum.Plus(s->EVTotal, s->Weight());
+  for (const auto &s : t.HITTmxs) sum.Plus(s->EVTotal);
   return sum;
 }
 
@@ -185,10 +222,16 @@ std::vector<THITField> VitoFields(const THITO &t) {
   std::vector<THITField> all = CollectHITFields(t);
   std::vector<THITField> kept;
   auto classSide = [](const THITEM *n) {
-    return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n);
+    return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n) ||
+           dynamic_cast<const THITCourse *>(n) || dynamic_cast<const THITRes *>(n) || dynamic_cast<const THITTmx *>(n);
+  };
+  auto ownRoot = [](const char *name) {
+    return std::strstr(name, "资源") || std::strstr(name, "单时班数") || std::strstr(name, "教师指定日节互斥");
   };
   for (const THITField &f : all) {
-    if (!f.Node) {
+    if (!f.Node && ownRoot(f.Name)) {
+      kept.push_back(f);
+    } else if (!f.Node) {
       // Root totals of the class rules only: the grand total and the totals of the plan-item
       // rules also hold what teachers hand on.
       if (std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "教师") || std::strstr(f.Name, "资源") ||
