@@ -8,6 +8,7 @@
 #include "engine/placement/patt.h"
 #include "engine/vito/vit_ban.h"
 #include "engine/vito/vit_elem.h"
+#include "engine/vito/vit_teacher.h"
 #include "model/inst.h"
 
 using namespace Qt::StringLiterals;
@@ -32,6 +33,7 @@ TVITO::TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces) : TVITStation(nul
 
 TVITO::~TVITO() {
   ArrayVITElems.Clear();
+  ArrayVITTeachers.Clear();
   ArrayVITBans.Clear();
 }
 
@@ -59,12 +61,36 @@ void TVITO::ClearChanges() {
   EV班级前后节互斥科目对Change = TEVHaonao();
   EV班级科目前后节次不相邻Change = TEVGeneral();
   EV班级科目一天半天不相容Change = TEVGeneral();
+  EV教师指定周日节预排Change = TEVHaonao();
+  EV教师指定日节不排Change = TEVGeneral();
+  EV教师指定时间课数分布Change = TEVGeneral();
+  EV教师同嫌课量上限Change = TEVGeneral();
+  EV教师单时课数禁超一Change = TEVHaonao();
+  EV教师单趟课数上限Change = TEVGeneral();
+  EV教师区间不多趟Change = TEVGeneral();
+  EV教师单口课数上限Change = TEVGeneral();
+  EV教师单日课数上限Change = TEVGeneral();
+  EV教师正课进度对齐Change = TEVHaonao();
+  EV教师同组正课一天不多头Change = TEVHaonao();
+  EV教师有课口数多少Change = TEVGeneral();
+  EV教师有课日数多少Change = TEVGeneral();
+  EV教师有课日课数尽量均衡Change = TEVHaonao();
+  EV教师一天不多口Change = TEVGeneral();
+  EV教师饭从容Change.Fill(TEVGeneral());
+  EV教师一天不多强备课组Change = TEVGeneral();
+  EV教师一天半天不多校Change = TEVGeneral();
+  EV教师一天之内课时跨度上限Change = TEVGeneral();
+  EV教师周末周首不都有课Change = TEVGeneral();
+  EV教师主科所教各班连上Change = TEVHaonao();
 }
 
 void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
   const TPITO *pito = Parket->FPatt->FPITObj.get();
   if (!pito) ZoRaise(u"TVITO.PriACCUM"_s);
   for (const auto &e : pito->PITBans()) GetVITBanCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+  // Lessons without teacher are indexed under nil; no station judges them.
+  for (const auto &e : pito->PITTeachers())
+    if (e.Key) GetVITTeacherCINF(e.Key)->PriACCUM(Parket, Postime, e.Value.get(), dr);
   for (const auto &e : pito->PITElems()) GetVITElemCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
 }
 
@@ -90,8 +116,19 @@ TVITBan *TVITO::GetVITBanCINF(TBan *Ban) {
   return ArrayVITBans.Add(std::make_unique<TVITBan>(this, Ban));
 }
 
+bool TVITO::FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const {
+  Station = ArrayVITTeachers.Find([Teacher](const TVITTeacher &s) { return s.Teacher() == Teacher; });
+  return Station != nullptr;
+}
+
+TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *Teacher) {
+  TVITTeacher *s = nullptr;
+  if (FindVITTeacher(Teacher, s)) return s;
+  return ArrayVITTeachers.Add(std::make_unique<TVITTeacher>(this, Teacher));
+}
+
 void TVITO::BuildInitially() {
-  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITElems, ArrayVITBans);
+  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITElems, ArrayVITBans, ArrayVITTeachers);
   CountOfSubDebuildeds = 0;
   SelfDebuilded = false;
 }
@@ -101,15 +138,15 @@ void TVITO::ReBuild() {
       [](TVITEM &s) {
         if (s.Debuilded()) s.ReBuild();
       },
-      ArrayVITElems, ArrayVITBans);
+      ArrayVITElems, ArrayVITBans, ArrayVITTeachers);
 }
 
 void TVITO::DebuildMates() {
-  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITBans, ArrayVITElems);
+  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITTeachers, ArrayVITBans, ArrayVITElems);
 }
 
 void TVITO::Apply() {
-  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITElems, ArrayVITBans);
+  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITElems, ArrayVITBans, ArrayVITTeachers);
   ApplySelf();
 }
 
@@ -149,5 +186,25 @@ void TVITO::ApplySelf() {
   if (!t.Inst()->F前后节互斥科目对s.empty()) AddIfHaving(t.EV班级前后节互斥科目对, EV班级前后节互斥科目对Change);
   AddIfHaving(t.EV班级科目前后节次不相邻, EV班级科目前后节次不相邻Change);
   AddIfHaving(t.EV班级科目一天半天不相容, EV班级科目一天半天不相容Change);
+  AddIfHaving(t.EV教师指定周日节预排, EV教师指定周日节预排Change);
+  AddIfHaving(t.EV教师指定日节不排, EV教师指定日节不排Change);
+  AddIfHaving(t.EV教师指定时间课数分布, EV教师指定时间课数分布Change);
+  AddIfHaving(t.EV教师同嫌课量上限, EV教师同嫌课量上限Change);
+  AddIfHaving(t.EV教师单时课数禁超一, EV教师单时课数禁超一Change);
+  AddIfHaving(t.EV教师单趟课数上限, EV教师单趟课数上限Change);
+  AddIfHaving(t.EV教师区间不多趟, EV教师区间不多趟Change);
+  AddIfHaving(t.EV教师单口课数上限, EV教师单口课数上限Change);
+  AddIfHaving(t.EV教师单日课数上限, EV教师单日课数上限Change);
+  AddIfHaving(t.EV教师正课进度对齐, EV教师正课进度对齐Change);
+  AddIfHaving(t.EV教师同组正课一天不多头, EV教师同组正课一天不多头Change);
+  AddIfHaving(t.EV教师有课口数多少, EV教师有课口数多少Change);
+  AddIfHaving(t.EV教师有课日数多少, EV教师有课日数多少Change);
+  AddIfHaving(t.EV教师有课日课数尽量均衡, EV教师有课日课数尽量均衡Change);
+  AddIfHaving(t.EV教师一天不多口, EV教师一天不多口Change);
+  for (TJianKind k : {TJianKind::jk午间, TJianKind::jk晚间}) AddIfHaving(t.EV教师饭从容[k], EV教师饭从容Change[k]);
+  AddIfHaving(t.EV教师一天不多强备课组, EV教师一天不多强备课组Change);
+  if (t.Inst()->FXiaos.size() > 1) AddIfHaving(t.EV教师一天半天不多校, EV教师一天半天不多校Change);
+  AddIfHaving(t.EV教师一天之内课时跨度上限, EV教师一天之内课时跨度上限Change);
+  AddIfHaving(t.EV教师周末周首不都有课, EV教师周末周首不都有课Change);
   t.EVTotal.Plus(EVTotalChange);
 }

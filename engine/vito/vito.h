@@ -5,21 +5,23 @@
 // one delta station per touched entity, each shadowing that entity's station of the
 // task's evaluation tree (THITO), and sums what the stations report.
 //
-// The root counts the pieces into the stations of the classes and plan items of each
-// piece's index; the stations of courses, teachers, venues and exclusive teacher
-// groups have yet to join it, so its total and rule fields cover the rules scored in
-// plan-item and class stations.
+// The root counts the pieces into the stations of the classes, teachers and plan items
+// of each piece's index; the stations of courses, venues and exclusive teacher groups
+// have yet to join it, so its total and rule fields cover the rules scored in plan-item,
+// class and teacher stations.
 #include <span>
 
 #include "engine/hito/hit_node.h"
 #include "engine/vito/vit_node.h"
 
 class TBan;
+class TTeacher;
 class TElem;
 class TDHour;
 class TParket;
 class TVITBan;
 class TVITElem;
+class TVITTeacher;
 class THITO;
 
 // One piece a move shifts: its start before and after the move (nil: off the timetable).
@@ -52,6 +54,8 @@ public:
   bool FindVITBan(const TBan *Ban, TVITBan *&Station) const;
   TVITElem *GetVITElemCINF(TElem *Elem);
   TVITBan *GetVITBanCINF(TBan *Ban);
+  bool FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const;
+  TVITTeacher *GetVITTeacherCINF(TTeacher *Teacher);
 
   THITO *HITO() const;
   QType Q() const { return FQ; }
@@ -59,6 +63,7 @@ public:
 
   TVITArray<TVITElem> ArrayVITElems;
   TVITArray<TVITBan> ArrayVITBans;
+  TVITArray<TVITTeacher> ArrayVITTeachers;
 
   TEVGeneral EV科目指定日节不排Change;
   TBistKindArray<TEVGeneral> EV班科时区分布Change{};
@@ -78,6 +83,27 @@ public:
   TEVHaonao EV班级前后节互斥科目对Change;
   TEVGeneral EV班级科目前后节次不相邻Change;
   TEVGeneral EV班级科目一天半天不相容Change;
+  TEVHaonao EV教师指定周日节预排Change;
+  TEVGeneral EV教师指定日节不排Change;
+  TEVGeneral EV教师指定时间课数分布Change;
+  TEVGeneral EV教师同嫌课量上限Change;
+  TEVHaonao EV教师单时课数禁超一Change;
+  TEVGeneral EV教师单趟课数上限Change;
+  TEVGeneral EV教师区间不多趟Change;
+  TEVGeneral EV教师单口课数上限Change;
+  TEVGeneral EV教师单日课数上限Change;
+  TEVHaonao EV教师正课进度对齐Change;
+  TEVHaonao EV教师同组正课一天不多头Change;
+  TEVGeneral EV教师有课口数多少Change;
+  TEVGeneral EV教师有课日数多少Change;
+  TEVHaonao EV教师有课日课数尽量均衡Change;
+  TEVGeneral EV教师一天不多口Change;
+  TRangeArray<TJianKind, TEVGeneral, 0, 1> EV教师饭从容Change{};  // 午间, 晚间
+  TEVGeneral EV教师一天不多强备课组Change;
+  TEVGeneral EV教师一天半天不多校Change;
+  TEVGeneral EV教师一天之内课时跨度上限Change;
+  TEVGeneral EV教师周末周首不都有课Change;
+  TEVHaonao EV教师主科所教各班连上Change;  // nothing scores the rule: it stays zero
 
 private:
   void ClearChanges();

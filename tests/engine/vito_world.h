@@ -40,17 +40,17 @@ private:
   TFixtureTask FTask;
 };
 
-// The class-side and plan-item rules: those scored in class and plan-item stations.
+// The rules scored in plan-item, class and teacher stations (the worlds switch off the
+// progress-group and teacher distribution rules).
 const std::vector<TRuleNo> &VitoRules();
 // The root's change of rule r, coloured as THITO::RuleTotal colours the rule's total.
 TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r);
-// What the classes hand on to the root for rule r, coloured as THITO::RuleTotal colours
-// it (the root's total of an item rule also holds what teachers hand on).
-TEVGeneral VitoClassRuleTotal(const THITO &t, TRuleNo r);
-// What the classes hand on to the root: the weighted sum of their stations' totals.
-TEVGeneral VitoClassTotal(const THITO &t);
-// The fields of the class and plan-item stations and their items, and the root totals of
-// the class rules.
+// The evaluation root's total of rule r.
+TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r);
+// What the classes and teachers hand on to the root: the weighted sum of their totals.
+TEVGeneral VitoTotal(const THITO &t);
+// The fields of the plan-item, class and teacher stations and their items (progress
+// groups and distributions left out), and the root totals of the rules they score.
 std::vector<THITField> VitoFields(const THITO &t);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
