@@ -12,6 +12,7 @@
 #include "engine/vito/vit_course.h"
 #include "engine/vito/vit_elem.h"
 #include "engine/vito/vit_res.h"
+#include "engine/vito/vit_teacher.h"
 #include "engine/vito/vit_tmx.h"
 #include "model/course.h"
 #include "model/inst.h"
@@ -71,6 +72,7 @@ TVITO::~TVITO() {
   ArrayVITTmxs.Clear();
   ArrayVITElems.Clear();
   ArrayVITReses.Clear();
+  ArrayVITTeachers.Clear();
   ArrayVITBans.Clear();
   ArrayVITCourses.Clear();
 }
@@ -92,6 +94,8 @@ void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
   for (const auto &e : pito->PITCourses())
     if (e.Key->RG单时班数上限().Enabled()) GetVITCourseCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
   for (const auto &e : pito->PITBans()) GetVITBanCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+  for (const auto &e : pito->PITTeachers())
+    if (e.Key) GetVITTeacherCINF(e.Key)->PriACCUM(Parket, Postime, e.Value.get(), dr);
   for (const auto &e : pito->PITReses())
     if (e.Key) GetVITResCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
   for (const auto &e : pito->PITElems()) GetVITElemCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
@@ -109,12 +113,16 @@ TVITCourse *TVITO::GetVITCourseCINF(TCourse *Course) {
   return ArrayVITCourses.Add(std::make_unique<TVITCourse>(this, Course));
 }
 
-// Station kinds not built here yet: no station, so nothing counts into them.
-bool TVITO::FindVITTeacher(const TTeacher *, TVITTeacher *&Station) const {
-  Station = nullptr;
-  return false;
+bool TVITO::FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const {
+  Station = ArrayVITTeachers.Find([Teacher](const TVITTeacher &s) { return s.Teacher() == Teacher; });
+  return Station != nullptr;
 }
-TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *) { return nullptr; }
+
+TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *Teacher) {
+  TVITTeacher *s = nullptr;
+  if (FindVITTeacher(Teacher, s)) return s;
+  return ArrayVITTeachers.Add(std::make_unique<TVITTeacher>(this, Teacher));
+}
 
 bool TVITO::FindVITRes(const TRes *Res, TVITRes *&Station) const {
   Station = ArrayVITReses.Find([Res](const TVITRes &s) { return s.Res() == Res; });
@@ -161,8 +169,8 @@ TVITBan *TVITO::GetVITBanCINF(TBan *Ban) {
 }
 
 void TVITO::BuildInitially() {
-  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITReses,
-             ArrayVITTmxs);
+  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITTeachers,
+             ArrayVITReses, ArrayVITTmxs);
   CountOfSubDebuildeds = 0;
   SelfDebuilded = false;
 }
@@ -172,17 +180,17 @@ void TVITO::ReBuild() {
       [](TVITEM &s) {
         if (s.Debuilded()) s.ReBuild();
       },
-      ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITReses, ArrayVITTmxs);
+      ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITTeachers, ArrayVITReses, ArrayVITTmxs);
 }
 
 void TVITO::DebuildMates() {
-  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITTmxs, ArrayVITReses, ArrayVITBans, ArrayVITElems,
-             ArrayVITCourses);
+  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITTmxs, ArrayVITReses, ArrayVITTeachers, ArrayVITBans,
+             ArrayVITElems, ArrayVITCourses);
 }
 
 void TVITO::Apply() {
-  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITReses,
-             ArrayVITTmxs);
+  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITTeachers,
+             ArrayVITReses, ArrayVITTmxs);
   ApplySelf();
 }
 

@@ -1,6 +1,6 @@
 // The move delta tree on generated schools with requirements of every kind (fixed
 // seeds): each move's changes equal fresh-after minus fresh-before for every rule scored
-// in class and plan-item stations; applied moves keep the evaluation tree current.
+// in plan-item, class and teacher stations; applied moves keep the evaluation tree current.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +39,10 @@ bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGenera
 
 bool SameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff) {
   for (TRuleNo r : VitoRules())
-    if (!ChangeNear(VitoRuleChange(v, r), VitoClassRuleTotal(before, r), VitoClassRuleTotal(after, r), diff,
+    if (!ChangeNear(VitoRuleChange(v, r), VitoRuleTotal(before, r), VitoRuleTotal(after, r), diff,
                     u"rule %1"_s.arg(static_cast<int>(r))))
       return false;
-  return ChangeNear(v.EVTotalChange, VitoClassTotal(before), VitoClassTotal(after), diff, u"EVTotalChange"_s);
+  return ChangeNear(v.EVTotalChange, VitoTotal(before), VitoTotal(after), diff, u"EVTotalChange"_s);
 }
 
 // Moves per seed: a small run by default, about 200 in all under the slow label.

@@ -40,19 +40,17 @@ private:
   TFixtureTask FTask;
 };
 
-// The rules scored in class, plan-item, course, venue and exclusion-group stations.
+// The rules the tree scores (the worlds switch off the progress-group and teacher
+// distribution rules).
 const std::vector<TRuleNo> &VitoRules();
 // The root's change of rule r, coloured as THITO::RuleTotal colours the rule's total.
 TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r);
-// What the classes (or the course, venue and exclusion-group stations for their rules)
-// hand on to the root for rule r, coloured as THITO::RuleTotal colours it (the root's
-// total of an item rule also holds what teachers hand on).
-TEVGeneral VitoClassRuleTotal(const THITO &t, TRuleNo r);
-// What every station but the teachers' hands on to the root: the weighted sum of the
-// stations' totals.
-TEVGeneral VitoClassTotal(const THITO &t);
-// The fields of every station but the teachers' and their items, and the root totals of
-// the rules they alone score.
+// The evaluation root's total of rule r.
+TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r);
+// What the stations hand on to the root: the weighted sum of their totals.
+TEVGeneral VitoTotal(const THITO &t);
+// The fields of the stations and their items (progress groups and teacher distributions
+// left out), and the root totals of the rules.
 std::vector<THITField> VitoFields(const THITO &t);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
