@@ -49,12 +49,12 @@ bool SameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QStrin
 int MovesPerSeed() { return std::getenv("ZO_FULL_SIZE") ? 100 : 40; }
 
 TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
+  // Moves that changed the rules of courses, venues, exclusion groups and teacher groups.
+  std::map<TRuleNo, int> seen;
   for (uint64_t seed : {11u, 12u}) {
     SCOPED_TRACE(seed);
     TVitoWorld world(seed, seed == 12 ? 2 : 1);
     int applied = 0;
-    // Moves that changed the rules of courses, venues and exclusion groups.
-    std::map<TRuleNo, int> seen;
     std::unique_ptr<THITO> before = THITO::CreateDetached();
     for (int i = 0; i < MovesPerSeed(); ++i) {
       SCOPED_TRACE(i);
@@ -68,7 +68,8 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
       QString diff;
       ASSERT_TRUE(SameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
       for (TRuleNo r : {TRuleNo::科目单时班数上限, TRuleNo::资源指定日节不排, TRuleNo::资源单时用量不超限,
-                        TRuleNo::教师指定日节互斥})
+                        TRuleNo::教师指定日节互斥, TRuleNo::教师正课进度对齐, TRuleNo::教师同组正课一天不多头,
+                        TRuleNo::教师指定时间课数分布})
         if (VitoRuleChange(*v, r).Having()) ++seen[r];
       if (keep) {
         v->Apply();
@@ -79,11 +80,11 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
       }
     }
     EXPECT_GT(applied, MovesPerSeed() / 5);
-    EXPECT_EQ(seen.size(), 4u) << "some rule of courses, venues or exclusion groups never changed";
     // The tree kept current by the applied moves is the tree a fresh evaluation builds.
     QString diff;
     EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();
   }
+  EXPECT_EQ(seen.size(), 7u) << "some rule of courses, venues, exclusion groups or teacher groups never changed";
 }
 
 }  // namespace vito_test

@@ -14,6 +14,7 @@
 #include "engine/hito/hit_teacher.h"
 #include "engine/hito/hit_tmx.h"
 #include "engine/hito/hito.h"
+#include "engine/distributions/tist.h"
 #include "engine/exclusions/tmx.h"
 #include "engine/grids/level_grid.h"
 #include "engine/placement/parket.h"
@@ -59,11 +60,18 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
       for (TTmx *x : Inst().FTmxs)
         if (Rnd.Below(3) == 0 && !x->RG互斥日节表().CheckDH(d, h)) x->MNT_DHSet(d, h, Rnd.Below(2) ? EType::Y : EType::R);
     }
-  // Progress groups and teacher distributions are scored by delta items of their own;
-  // these schools leave them out.
-  Inst().MNT_RUDisable(*GRU教师正课进度对齐, 0);
-  Inst().MNT_RUDisable(*GRU教师同组正课一天不多头, 0);
-  Inst().MNT_RUDisable(*GRU教师指定时间课数分布, 0);
+  // A lesson-count distribution of two teachers over a third of the periods.
+  TTist *tist = TTist::MNT_Custom_New();
+  tist->MNT_Custom_TeacherAdd(Inst().FTeachers[0]);
+  tist->MNT_Custom_TeacherAdd(Inst().FTeachers[1]);
+  for (int d = 0; d < spec.Days; ++d)
+    for (int h = 0; h < spec.M + spec.A + spec.P + spec.N; ++h)
+      if (Rnd.Below(3) == 0) tist->MNT_Custom_DHChange(TDH::Create(d, h));
+  TRuleGate g = TRuleGate::Create(EType::R, u'=');
+  g.NWant = 2;
+  tist->MNT_Custom_RGChange(g);
+  Inst().MNT_RUEnable(*GRU教师正课进度对齐, 0);
+  Inst().MNT_RUEnable(*GRU教师指定时间课数分布, 0);
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
 }
@@ -117,7 +125,8 @@ const std::vector<TRuleNo> &VitoRules() {
       TRuleNo::教师饭从容,           TRuleNo::教师一天不多强备课组, TRuleNo::教师一天半天不多校,
       TRuleNo::教师一天之内课时跨度上限, TRuleNo::教师周末周首不都有课, TRuleNo::教师主科所教各班连上,
       TRuleNo::科目单时班数上限,     TRuleNo::资源指定日节不排,     TRuleNo::资源单时用量不超限,
-      TRuleNo::教师指定日节互斥,
+      TRuleNo::教师指定日节互斥,     TRuleNo::教师正课进度对齐,     TRuleNo::教师同组正课一天不多头,
+      TRuleNo::教师指定时间课数分布,
   };
   return rules;
 }
@@ -184,6 +193,9 @@ TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r) {
     case TRuleNo::资源指定日节不排: return v.EV资源指定日节不排Change;
     case TRuleNo::资源单时用量不超限: return v.EV资源单时用量不超限Change;
     case TRuleNo::教师指定日节互斥: return v.EV教师指定日节互斥Change;
+    case TRuleNo::教师正课进度对齐: return H(v.EV教师正课进度对齐Change, R);
+    case TRuleNo::教师同组正课一天不多头: return H(v.EV教师同组正课一天不多头Change, R);
+    case TRuleNo::教师指定时间课数分布: return v.EV教师指定时间课数分布Change;
     default: break;
   }
   ADD_FAILURE() << "not a rule of the tree: " << static_cast<int>(r);
@@ -210,16 +222,10 @@ std::vector<THITField> VitoFields(const THITO &t) {
            dynamic_cast<const THITTeacher *>(n) || dynamic_cast<const THITCourse *>(n) ||
            dynamic_cast<const THITRes *>(n) || dynamic_cast<const THITTmx *>(n);
   };
-  auto groupItem = [](const THITEM *n) {
-    return dynamic_cast<const THITTeacherTPG *>(n) || dynamic_cast<const THITTeacherTist *>(n);
-  };
   for (const THITField &f : all) {
     if (!f.Node) {
-      // Root totals of the rules the tree scores: the grand total also holds what the
-      // progress groups and teacher distributions hand on.
-      if (std::strcmp(f.Name, "EVTotal") == 0) continue;
       kept.push_back(f);
-    } else if ((inTree(f.Node) || inTree(f.Node->HITStation)) && !groupItem(f.Node)) {
+    } else if (inTree(f.Node) || inTree(f.Node->HITStation)) {
       kept.push_back(f);
     }
   }

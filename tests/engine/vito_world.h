@@ -40,8 +40,7 @@ private:
   TFixtureTask FTask;
 };
 
-// The rules the tree scores (the worlds switch off the progress-group and teacher
-// distribution rules).
+// The rules the tree scores: all but 教师主科所教各班连上's nothing, which stays zero.
 const std::vector<TRuleNo> &VitoRules();
 // The root's change of rule r, coloured as THITO::RuleTotal colours the rule's total.
 TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r);
@@ -49,8 +48,7 @@ TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r);
 TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r);
 // What the stations hand on to the root: the weighted sum of their totals.
 TEVGeneral VitoTotal(const THITO &t);
-// The fields of the stations and their items (progress groups and teacher distributions
-// left out), and the root totals of the rules.
+// The fields of the stations and their items, and the root totals.
 std::vector<THITField> VitoFields(const THITO &t);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
