@@ -4,28 +4,42 @@
 // pairs by mode and the teachers meeting at a group's marked period.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "common/rule_gate.h"
 #include "engine/exclusions/cmx.h"
+#include "engine/distributions/tist.h"
 #include "engine/exclusions/tmx.h"
+#include "engine/progress/teacher_tpg.h"
+#include "engine/rules/rules_teacher_day.h"
+#include "engine/rules/rules_teacher_time.h"
 #include "engine/hito/hit_ban.h"
 #include "engine/hito/hit_elem.h"
 #include "engine/hito/hit_res.h"
+#include "engine/hito/hit_teacher.h"
 #include "engine/hito/hit_tmx.h"
 #include "engine/hito/hito.h"
+#include "engine/pito/pit_teacher.h"
+#include "engine/pito/pito.h"
 #include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
 #include "engine/vito/vit_ban.h"
 #include "engine/vito/vit_elem.h"
 #include "engine/vito/vit_res.h"
+#include "engine/vito/vit_teacher.h"
+#include "engine/vito/vit_teacher_groups.h"
 #include "engine/vito/vit_tmx.h"
 #include "engine/vito/vito.h"
 #include "model/ban.h"
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
+#include "model/course.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/res.h"
+#include "model/rule_settings.h"
 #include "model/teacher.h"
 #include "tests/engine/hito_fixture.h"
 #include "tests/engine/vito_world.h"
@@ -45,6 +59,7 @@ S &Station(const TVITO &v, const K *k) {
   if constexpr (std::is_same_v<S, TVITElem>) found = v.FindVITElem(k, s);
   if constexpr (std::is_same_v<S, TVITRes>) found = v.FindVITRes(k, s);
   if constexpr (std::is_same_v<S, TVITTmx>) found = v.FindVITTmx(k, s);
+  if constexpr (std::is_same_v<S, TVITTeacher>) found = v.FindVITTeacher(k, s);
   if (!found) throw std::runtime_error("no station");
   return *s;
 }
@@ -258,6 +273,131 @@ TEST(ClassElemDelta, ExclusiveTeachersMeeting) {
     TVITO v(QType::正, pieces);
     EXPECT_EQ(Station<TVITTmx>(v, tmx).ArrayVIT互斥WDHours.Count(), 0);
   }
+}
+
+// One teacher's 语文 in two classes, two lessons each: a progress group of four lessons.
+// The changes of its two rules follow whether the group is complete before and after.
+TEST(ClassElemDelta, ProgressGroupTransitions) {
+  THitoTask t;
+  TElem *e1 = t.S().AddElem(t.S().语文, {t.S().班1}, {t.S().张}, 2);
+  TElem *e2 = t.S().AddElem(t.S().语文, {t.S().班2}, {t.S().张}, 2);
+  TParket *a1 = PutAt(e1, 1, 0, 0);
+  PutAt(e1, 1, 1, 0);
+  TParket *b1 = PutAt(e2, 1, 0, 1);
+  TParket *b2 = PutAt(e2, 1, 1, 1);
+  b2->TakeOff();  // the group's waiting lesson
+  t.S().语文->MNT_LPEChange(t.S().语文->FCoursubs.front(), true);
+  CreateDefaultRUSettings(t.Inst());
+  t.Inst().MNT_RUEnable(*GRU教师正课进度对齐, 0);
+  t.Inst().MNT_RUEnable(*GRU教师同组正课一天不多头, 0);
+  t.Open();
+  ASSERT_EQ(t.S().张->FTPGs.size(), 1u);
+  TTeacherTPG *g = t.S().张->FTPGs.front();
+  ASSERT_EQ(g->F课节总数, 4);
+  THITTeacherTPG &twin = *t.Tree().HITTeachers.Get(t.S().张)->FindHITTPG(g);
+  // The group item of a tree, and the twin's values a fresh evaluation gives after the move.
+  auto item = [&](TVITO &v) -> TVITTeacherTPG & {
+    TVITTeacherTPG *i = Station<TVITTeacher>(v, t.S().张).FindVITTPG(g);
+    if (!i) throw std::runtime_error("no group item");
+    return *i;
+  };
+  struct TFresh {
+    TEVHaonao 对齐, 头;
+  };
+  auto freshAfter = [&](const std::vector<TVITMovedPiece> &pieces) {
+    for (const TVITMovedPiece &m : pieces)
+      if (m.Before) m.Parket->TakeOff();
+    for (const TVITMovedPiece &m : pieces)
+      if (m.After) m.Parket->PutOn(m.After);
+    auto fresh = THITO::CreateDetached();
+    const THITTeacherTPG &f = *fresh->HITTeachers.Get(t.S().张)->FindHITTPG(g);
+    TFresh r{f.EV正课进度对齐, f.EV同组正课一天不多头};
+    for (const TVITMovedPiece &m : pieces)
+      if (m.After) m.Parket->TakeOff();
+    for (const TVITMovedPiece &m : pieces)
+      if (m.Before) m.Parket->PutOn(m.Before);
+    return r;
+  };
+  auto near = [](const TEVHaonao &a, const TEVHaonao &b) {
+    return std::fabs(a.好 - b.好) < 1e-9 && std::fabs(a.孬 - b.孬) < 1e-9;
+  };
+  {
+    // t = 0: one lesson waits before and after; the move changes progress but not the rules.
+    const std::vector<TVITMovedPiece> pieces{{a1, At(0, 0), At(2, 0)}};
+    TVITO v(QType::正, pieces);
+    TVITTeacherTPG &i = item(v);
+    EXPECT_EQ(i.Calc排完态转变(), 0);
+    EXPECT_FALSE(i.EV正课进度对齐Change.Having());
+    EXPECT_FALSE(i.EV同组正课一天不多头Change.Having());
+  }
+  const std::vector<TVITMovedPiece> complete{{b2, nullptr, At(1, 1)}};
+  {
+    // t = 1: the last lesson placed; the change is the whole value after.
+    TVITO v(QType::正, complete);
+    TVITTeacherTPG &i = item(v);
+    EXPECT_EQ(i.Calc排完态转变(), 1);
+    EXPECT_EQ(i.课数Change, 1);
+    const TFresh f = freshAfter(complete);
+    EXPECT_TRUE(near(i.EV正课进度对齐Change, f.对齐));
+    EXPECT_TRUE(near(i.EV同组正课一天不多头Change, f.头));
+    EXPECT_TRUE(f.对齐.Having() && f.头.Having());
+    // Lessons of other kinds never count into the group.
+    for (const auto &te : b2->FPatt->FPITObj->PITTeachers())
+      for (const auto &ge : te.Value->PITTPGs) i.PriACCUM(ge.Value.get(), QType::早, 1);
+    EXPECT_EQ(i.课数Change, 1);
+  }
+  {
+    auto v = std::make_unique<TVITO>(QType::正, complete);
+    v->DebuildMates();
+    b2->PutOn(At(1, 1));
+    v->Apply();
+  }
+  ASSERT_TRUE(twin.Calc排完态());
+  {
+    // t = 2: a lesson of a complete group taken off; the current values are taken away.
+    const std::vector<TVITMovedPiece> pieces{{b1, At(0, 1), nullptr}};
+    TVITO v(QType::正, pieces);
+    TVITTeacherTPG &i = item(v);
+    EXPECT_EQ(i.Calc排完态转变(), 2);
+    EXPECT_TRUE(near(i.EV正课进度对齐Change, twin.EV正课进度对齐.GetIV()));
+    EXPECT_TRUE(near(i.EV同组正课一天不多头Change, twin.EV同组正课一天不多头.GetIV()));
+  }
+  {
+    // t = 3: complete before and after; the difference. 班1's item is untouched and read
+    // from its evaluation's run tables alone.
+    const std::vector<TVITMovedPiece> pieces{{b2, At(1, 1), At(0, 3)}};
+    TVITO v(QType::正, pieces);
+    TVITElem *untouched = nullptr;
+    EXPECT_FALSE(v.FindVITElem(e1, untouched));
+    TVITTeacherTPG &i = item(v);
+    EXPECT_EQ(i.Calc排完态转变(), 3);
+    const TFresh f = freshAfter(pieces);
+    EXPECT_TRUE(near(i.EV正课进度对齐Change, f.对齐 - twin.EV正课进度对齐));
+    EXPECT_TRUE(near(i.EV同组正课一天不多头Change, f.头 - twin.EV同组正课一天不多头));
+    EXPECT_TRUE(i.EV正课进度对齐Change.Having() || i.EV同组正课一天不多头Change.Having());
+  }
+}
+
+// A teacher's lesson-count distribution counts the lessons in its map, with ratio 1.
+TEST(ClassElemDelta, TeacherDistributionCountsItsMap) {
+  THitoTask t;
+  TElem *e = t.S().AddElem(t.S().语文, {t.S().班1}, {t.S().张}, 1);
+  TTist *tist = TTist::MNT_Custom_New();
+  tist->MNT_Custom_TeacherAdd(t.S().张);
+  tist->MNT_Custom_DHChange(TDH::Create(2, 1));
+  TRuleGate gate = TRuleGate::Create(EType::R, u'≤');
+  gate.NWant = 0;
+  tist->MNT_Custom_RGChange(gate);
+  TParket *a = PutAt(e, 1, 0, 0);
+  t.Open();
+  const std::vector<TVITMovedPiece> pieces{{a, At(0, 0), At(2, 1)}};
+  TVITO v(QType::正, pieces);
+  TVITTeacher &ts = Station<TVITTeacher>(v, t.S().张);
+  ASSERT_EQ(ts.ArrayVITTists.Count(), 1);
+  TVITTeacherTist &i = *ts.ArrayVITTists[0];
+  EXPECT_EQ(i.课数Change, 1);
+  EXPECT_EQ(i.Calc相关课数SRAfter(), 1.0f);
+  EXPECT_LT(v.EV教师指定时间课数分布Change.错, 0);
 }
 
 }  // namespace vito_items_test
