@@ -87,6 +87,40 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
   EXPECT_EQ(seen.size(), 7u) << "some rule of courses, venues, exclusion groups or teacher groups never changed";
 }
 
+// The task that scores every rule: the same, move after move, over random placements.
+TEST(VITO, EveryMoveOnTheAllRulesTask) {
+  for (uint64_t seed : {3u, 4u}) {
+    SCOPED_TRACE(seed);
+    TVitoWorld world(QStringLiteral(ZO_TEST_FIXTURES) + u"/all_rules.json"_s, seed);
+    std::unique_ptr<THITO> before = THITO::CreateDetached();
+    // Every rule but the one nothing scores has something to judge on this task.
+    for (TRuleNo r : VitoRules())
+      if (r != TRuleNo::教师主科所教各班连上) EXPECT_TRUE(before->RuleTotal(r).Having()) << static_cast<int>(r);
+    int applied = 0;
+    for (int i = 0; i < MovesPerSeed(); ++i) {
+      SCOPED_TRACE(i);
+      const TVitoMove m = world.RandomMove();
+      auto v = std::make_unique<TVITO>(m.Q(), m.Pieces());
+      const bool keep = world.Rnd.Below(2) == 0;
+      if (keep) v->DebuildMates();
+      TVitoWorld::Execute(m);
+      std::unique_ptr<THITO> after = THITO::CreateDetached();
+      QString diff;
+      ASSERT_TRUE(SameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      if (keep) {
+        v->Apply();
+        before = std::move(after);
+        ++applied;
+      } else {
+        TVitoWorld::Undo(m);
+      }
+    }
+    EXPECT_GT(applied, MovesPerSeed() / 5);
+    QString diff;
+    EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();
+  }
+}
+
 }  // namespace vito_test
 
 namespace vito_test {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -74,6 +77,22 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
   Inst().MNT_RUEnable(*GRU教师指定时间课数分布, 0);
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
+}
+
+TVitoWorld::TVitoWorld(const QString &file, uint64_t seed) : Rnd(seed * 7919) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
+  FLoaded = TInst::CreateFromJosn(nlohmann::ordered_json::parse(f.readAll().toStdString()));
+  GInst = FLoaded.get();
+  PlaceRandomly(Inst(), Rnd);
+  Inst().战阵开场();
+}
+
+TVitoWorld::~TVitoWorld() {
+  if (!FLoaded) return;
+  GInst = FLoaded.get();
+  FLoaded.reset();
+  GInst = &FTask.Inst();
 }
 
 THITO &TVitoWorld::Tree() { return *Inst().FHITObj; }

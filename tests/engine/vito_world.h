@@ -25,7 +25,10 @@ struct TVitoMove {
 class TVitoWorld {
 public:
   TVitoWorld(uint64_t seed, int weeks);
-  TInst &Inst() { return FTask.Inst(); }
+  // The task document file, current while the world lives, its pieces placed at random.
+  TVitoWorld(const QString &file, uint64_t seed);
+  ~TVitoWorld();
+  TInst &Inst() { return FLoaded ? *FLoaded : FTask.Inst(); }
   THITO &Tree();
   // A random move the placement model accepts: a placed piece to another position (most
   // often), a placed piece off, or a waiting piece on.
@@ -38,6 +41,7 @@ public:
 
 private:
   TFixtureTask FTask;
+  std::unique_ptr<TInst> FLoaded;
 };
 
 // The rules the tree scores: all but 教师主科所教各班连上's nothing, which stays zero.
