@@ -57,9 +57,6 @@ TEST(MovesRandom, ExecutedMovesKeepEveryTreeConsistent) {
     const std::vector<TParket *> pieces = FullPieces(world.Inst());
     ASSERT_FALSE(pieces.empty());
     TVariTestRun run(pieces);
-    TMoveVerifyOptions options;
-    // Only the class and plan-item side is scored by the stations built so far.
-    options.OnlyFields = VitoClassSideField;
     int executed = 0, tries = 0;
     while (executed < MovesPerSeed() && ++tries < 50 * MovesPerSeed()) {
       TParket *p = pieces[static_cast<size_t>(world.Rnd.Below(static_cast<int>(pieces.size())))];
@@ -72,7 +69,7 @@ TEST(MovesRandom, ExecutedMovesKeepEveryTreeConsistent) {
       v->Execute();
       ++executed;
       QString failure;
-      ASSERT_TRUE(VerifyMoveConsistency(failure, options)) << "after move " << executed << ": "
+      ASSERT_TRUE(VerifyMoveConsistency(failure)) << "after move " << executed << ": "
                                                             << failure.toStdString();
     }
     EXPECT_EQ(executed, MovesPerSeed());
