@@ -170,6 +170,7 @@ TEST_F(TMonitorTest, TheSceneReportsShowADoubleBookedTeacher) {
   TEReport report;
   ASSERT_TRUE(source.GetEReport(*rule, 0, report));
   EXPECT_EQ(report.Brief, TEBrief::eqbOnly错);
+  EXPECT_GT(report.NaoHITEMs.Count(), 0);
   TFMStudio监察 m(nullptr);
   m.RefreshAllEQs();
   QTreeWidgetItem *node = NodeTitled(m, monitor_test::KTitle);
@@ -178,6 +179,7 @@ TEST_F(TMonitorTest, TheSceneReportsShowADoubleBookedTeacher) {
   ASSERT_EQ(node->childCount(), report.NaoHITEMs.Count());
   for (int i = 0; i < node->childCount(); ++i) {
     EXPECT_EQ(node->child(i)->text(0), report.NaoHITEMs[i].Key->HITITLE());
+    EXPECT_TRUE(node->child(i)->text(0).contains(teacher)) << node->child(i)->text(0).toStdString();
     EXPECT_EQ(TFMStudio监察::ImageIndexOf(node->child(i)), report.NaoHITEMs[i].Value == EType::R ? 2 : 1);
   }
   // Switched off: grey when the account shows switched-off parts, else like a clean part.
