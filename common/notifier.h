@@ -10,8 +10,8 @@
 // caption is always given.
 enum class TNotifyKind { Info, Warning, Error, Question };
 
-// The button sets questions come with, and the answers.
-enum class TAskButtons { YesNo, YesNoCancel };
+// The button sets questions come with, and the answers. OkCancel answers "确定" as Yes.
+enum class TAskButtons { YesNo, YesNoCancel, OkCancel };
 enum class TAskAnswer { Yes, No, Cancel };
 
 // The answer a question gets when the user closes the box without choosing (and from a
@@ -52,6 +52,10 @@ inline void NotifyError(const QString &caption, const QString &text) {
 }
 inline TAskAnswer AskYesNo(const QString &caption, const QString &text) {
   return GetNotifier().Ask(TNotifyKind::Question, caption, text, TAskButtons::YesNo);
+}
+// Yes for "确定", Cancel otherwise.
+inline TAskAnswer AskOkCancel(const QString &caption, const QString &text) {
+  return GetNotifier().Ask(TNotifyKind::Question, caption, text, TAskButtons::OkCancel);
 }
 inline TAskAnswer AskYesNoCancel(const QString &caption, const QString &text) {
   return GetNotifier().Ask(TNotifyKind::Question, caption, text, TAskButtons::YesNoCancel);

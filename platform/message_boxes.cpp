@@ -41,15 +41,16 @@ TAskAnswer TMessageBoxNotifier::Ask(TNotifyKind kind, const QString &caption, co
                                     TAskButtons buttons) {
   QMessageBox box(QApplication::activeWindow());
   message_boxes::Prepare(box, kind, caption, text);
-  QPushButton *yes = box.addButton(u"是"_s, QMessageBox::YesRole);
-  QPushButton *no = box.addButton(u"否"_s, QMessageBox::NoRole);
+  const bool okCancel = buttons == TAskButtons::OkCancel;
+  QPushButton *yes = box.addButton(okCancel ? u"确定"_s : u"是"_s, okCancel ? QMessageBox::AcceptRole : QMessageBox::YesRole);
+  QPushButton *no = okCancel ? nullptr : box.addButton(u"否"_s, QMessageBox::NoRole);
   QPushButton *cancel = nullptr;
-  if (buttons == TAskButtons::YesNoCancel) cancel = box.addButton(u"取消"_s, QMessageBox::RejectRole);
+  if (buttons != TAskButtons::YesNo) cancel = box.addButton(u"取消"_s, QMessageBox::RejectRole);
   box.setDefaultButton(yes);
   // Escape and the close box give the cautious answer.
   box.setEscapeButton(cancel ? cancel : no);
   box.exec();
   if (box.clickedButton() == yes) return TAskAnswer::Yes;
-  if (box.clickedButton() == no) return TAskAnswer::No;
+  if (no && box.clickedButton() == no) return TAskAnswer::No;
   return CautiousAnswer(buttons);
 }

@@ -15,3 +15,5 @@ QString GUserCode;
 QString GPassword;
 QString GClientIPCity;
 QString GServiceContact;
+QString GSupervisorKind = QStringLiteral("SUPER");
+QString GPartnerCompanyName = QStringLiteral("Tesmor");

@@ -34,3 +34,8 @@ extern QString GClientIPCity;
 // The service contact the main window shows (the login sets it; the course knowledge
 // base of the login is GUcBooks, common/uc_books.h).
 extern QString GServiceContact;
+// The account kind that unlocks the supervisor menu items (five letters, compared
+// without case), and the company named in the partner edition's footer. Settings of the
+// client with these defaults.
+extern QString GSupervisorKind;
+extern QString GPartnerCompanyName;

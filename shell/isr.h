@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "service/isr_contract.h"
 
@@ -67,3 +68,16 @@ public:
   virtual void ExecInst(const QString &UserCode, const QString &PW, const QString &CIPC, const QString &InstName,
                         const QString &Note) = 0;
 };
+
+// Runs service calls whose failure is a raise: the transport error or the service's
+// refusal (a SOAP fault) is shown captioned "错误"; true when the calls went through.
+template <class F>
+bool ReachService(F &&f) {
+  try {
+    f();
+    return true;
+  } catch (const ESrTransportError &e) {
+    NotifyError(QStringLiteral("错误"), e.message());
+    return false;
+  }
+}

@@ -1,6 +1,8 @@
 // The main window's menus and tool buttons and where each command goes.
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -11,13 +13,16 @@
 #include "common/notifier.h"
 #include "engine/placement/parket.h"
 #include "model/groups.h"
+#include "engine/hito/hito.h"
 #include "model/inst.h"
+#include "model/task_document.h"
 #include "output/exports.h"
 #include "setup/ui/small_dialogs.h"
 #include "shell/client_globals.h"
 #include "shell/isr.h"
 #include "shell/main_form.h"
 #include "shell/main_routines.h"
+#include "shell/raw_task_file.h"
 #include "shell/service_client.h"
 #include "shell/task_guards.h"
 #include "workspace/settings_change.h"
@@ -37,19 +42,6 @@ void Guarded(F &&f) {
   } catch (const std::exception &e) {
     qWarning("command failed: %s", e.what());
     NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s);
-  }
-}
-
-// A service call whose only failure is a raise: the refusal (a SOAP fault) or the
-// transport error is shown; true when the call went through.
-template <class F>
-bool ServiceCall(F &&f) {
-  try {
-    f();
-    return true;
-  } catch (const ESrTransportError &e) {
-    NotifyError(u"错误"_s, e.message());
-    return false;
   }
 }
 
@@ -154,6 +146,15 @@ void TMainForm::BuildCommands() {
   cmd(m, u"关闭当前任务"_s, [this] {
     if (auto *tab = dynamic_cast<TStudioTab *>(pg->currentWidget())) TryCloseStudioTab(tab);
   });
+  QAction *tcmx = cmd(m, u"TCMX加载 "_s, [] {});
+  tcmx->setObjectName(u"miTCMX"_s);
+  tcmx->setCheckable(true);
+  tcmx->setChecked(DocumentLoadsCmxs());
+  tcmx->setVisible(false);
+  connect(tcmx, &QAction::toggled, this, [](bool on) { SetDocumentLoadsCmxs(on); });
+  cmd(m, u"调式:打开本地原始Josn"_s, [this] { DoOpenRawJosn(); })->setObjectName(u"miOpenRawJosn"_s);
+  cmd(m, u"调式:存为本地原始Josn"_s, [this] { DoSaveRawJosn(); })->setObjectName(u"miSaveRawJosn"_s);
+  connect(m, &QMenu::aboutToShow, this, [this] { UpdateSupervisorItems(); });
 
   m = menuBar()->addMenu(u"设置"_s);
   cmd(m, u"任务基本信息"_s, needInst([this, &R] { R.InstSetting(this); }));
@@ -163,6 +164,9 @@ void TMainForm::BuildCommands() {
     if (PrepareInstForEdit() && GStudioTab)
       RecordSettingsDialog(GStudioTab->OpGuider(), T数维项目::sw指定时间不排节连, [&] { R.NoRunTimes(this); });
   });
+  QAction *periodTimes = cmd(m, u"节次起止时间"_s, [this] { Do节次起止时间(); });
+  periodTimes->setObjectName(u"mi节次起止时间"_s);
+  periodTimes->setVisible(false);
 
   m = menuBar()->addMenu(u"查询分析"_s);
   cmd(m, u"空课教师查询"_s, needInst([this, &R] { R.FreeBusyTeacherQuery(this, false); }));
@@ -213,8 +217,11 @@ void TMainForm::BuildCommands() {
   llial->setObjectName(u"miLLIAL"_s);
   cmd(m, u"课表输出是否包含教师"_s, [this, &R] { R.XLSExportOption(this); })->setObjectName(u"miSupervisorXLS"_s);
   cmd(m, u"任务存档存满处理方式"_s, [this, &R] { R.ArchiveFullPolicy(this); });
+  QAction *location = cmd(m, u"数据存储位置"_s, [this, &R] { R.StorageLocation(this); });
+  location->setObjectName(u"miStorageLocation"_s);
+  location->setVisible(false);
   cmd(m, u"排课存档管理"_s, [this, &R] { R.Storages(this); })->setObjectName(u"miStorages"_s);
-  cmd(m, u"关于"_s, [this, &R] { R.About(this); });
+  cmd(m, u"关于"_s, [this, &R] { R.About(this); })->setObjectName(u"miAbout"_s);
   connect(m, &QMenu::aboutToShow, this, [this] { UpdateSupervisorItems(); });
 
   tbMain->addSeparator();
@@ -226,11 +233,12 @@ void TMainForm::BuildCommands() {
   button(u"课表输出"_s, [this] { DoExport(); });
   button(u"导出结果"_s, [this] { DoExport(); });
   button(u"重新登录"_s, [this] { DoRelogin(); });
-  button(u"官网"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHome); });
-  button(u"一看就会"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHelp); });
+  button(u"官网"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHome); })->setObjectName(u"btnPageHome"_s);
+  button(u"一看就会"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHelp); })->setObjectName(u"btnPageHelp"_s);
   button(u"不懂就问"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageHelp); });
   button(u"分班"_s, [this] { OpenWebPage(GClientUser.BrandInfo.PageFenban); })->setObjectName(u"btnFenban"_s);
-  button(u"留言"_s, [this] { DoLeaveWord(); });
+  button(u"留言"_s, [this] { DoLeaveWord(); })->setObjectName(u"btnLeaveWord"_s);
+  UpdateSupervisorItems();
 }
 
 void TMainForm::RebuildGroupReportMenus() {
@@ -248,7 +256,13 @@ void TMainForm::RebuildGroupReportMenus() {
     });
 }
 
+bool TMainForm::IsSupervisor() const {
+  return !GSupervisorKind.isEmpty() && GClientUser.UserKind.compare(GSupervisorKind, Qt::CaseInsensitive) == 0;
+}
+
 void TMainForm::UpdateSupervisorItems() {
+  for (const char *name : {"miSupervisorXLS", "miOpenRawJosn", "miSaveRawJosn"})
+    if (QAction *a = findChild<QAction *>(QString::fromLatin1(name))) a->setVisible(IsSupervisor());
   if (QAction *a = findChild<QAction *>(u"miStorages"_s)) a->setVisible(GClientUser.任务存档容量 != -1);
   if (QAction *a = findChild<QAction *>(u"miLLIAL"_s)) a->setChecked(GClientUser.自动加载最近任务);
 }
@@ -343,6 +357,9 @@ bool TMainForm::TryUnZo(const std::vector<TParket *> &Parkets) {
 
 void TMainForm::DoExport() {
   if (!CheckHasCurrentInst() || !CheckInstLiving() || !EnsureSceneOpenedChecked(true)) return;
+  if (GInst->FHITObj && GInst->FHITObj->EV教师单时课数禁超一.孬 < 0 &&
+      AskOkCancel(u"提示"_s, u"少数教师同一时间多节课尚未调整，是否确定导出结果？"_s) != TAskAnswer::Yes)
+    return;
   TMainRoutines &R = MainRoutines();
   const QString file = R.PickSaveFileName(this, u"结果输出"_s, GBaseFolder, GInst->FName + u"_结果输出"_s, u"xls"_s);
   if (file.isEmpty()) return;
@@ -381,14 +398,14 @@ void TMainForm::DoChangePassword() {
     NotifyInfo(u"提示"_s, u"密码不能为空！"_s);
     return;
   }
-  if (!main_commands::ServiceCall([&] { GetISr()->ChangePassword(GUserCode, GPassword, GClientIPCity, pw1); }))
+  if (!ReachService([&] { GetISr()->ChangePassword(GUserCode, GPassword, GClientIPCity, pw1); }))
     return;
   GPassword = pw1;
   NotifyInfo(u"提示"_s, u"密码修改成功！"_s);
 }
 
 void TMainForm::DoLLIALSwitch() {
-  if (main_commands::ServiceCall([] { GetISr()->LLIALSwitch(GUserCode, GPassword, GClientIPCity); })) {
+  if (ReachService([] { GetISr()->LLIALSwitch(GUserCode, GPassword, GClientIPCity); })) {
     GClientUser.自动加载最近任务 = !GClientUser.自动加载最近任务;
     NotifyInfo(u"提示"_s, u"操作成功！"_s);
   }
@@ -399,11 +416,54 @@ void TMainForm::DoLeaveWord() {
   QStringList lines;
   if (!TextFormEdit(this, u"您有任何建议或评论，请在此给我们留言："_s, lines)) return;
   const QString text = lines.join(u"\r\n"_s);
-  if (main_commands::ServiceCall([&] { GetISr()->LeaveWord(GUserCode, GPassword, GClientIPCity, text); }))
+  if (ReachService([&] { GetISr()->LeaveWord(GUserCode, GPassword, GClientIPCity, text); }))
     NotifyInfo(u"提示"_s, u"感谢您的留言，我们将认真阅览！"_s);
 }
 
 void TMainForm::DoRelogin() {
   close();
   if (pg->count() == 0) RestartApplication();
+}
+
+void TMainForm::Do节次起止时间() {
+  if (!CheckHasCurrentInst()) return;
+  QString text = GInst->GetSSOf节次起止时间标签Array();
+  if (!StringFormEdit(this, u"请依次输入各节次起止时间,以逗号隔开"_s, text, true, QChar())) return;
+  GInst->Set节次起止时间标签ArrayBySS(text);
+}
+
+void TMainForm::DoOpenRawJosn() {
+  const QString file =
+      MainRoutines().PickOpenFileName(this, u"请选择本地原始Zo文件"_s, GBaseFolder, u"原始Zo文件(*.Zo)"_s);
+  if (file.isEmpty()) return;
+  nlohmann::ordered_json jo;
+  QString error;
+  if (!ReadRawTaskFile(file, jo, error)) {
+    NotifyError(u"错误"_s, error);
+    return;
+  }
+  const QString name = QFileInfo(file).completeBaseName();
+  try {
+    std::unique_ptr<TInst> inst = TInst::CreateFromJosn正式(jo, false, u'地', u"CTID未加载"_s, name, true);
+    GInst = inst.get();
+    new TStudioTab(this, std::move(inst));
+  } catch (const std::exception &e) {
+    NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(name, QString::fromUtf8(e.what())));
+    return;
+  }
+  EnsureSceneOpenedChecked(true);
+  if (GStudioTab) GStudioTab->RefreshMonitor();
+}
+
+void TMainForm::DoSaveRawJosn() {
+  if (!CheckHasCurrentInst()) return;
+  QString file = MainRoutines().PickRawSaveFileName(this, u"存为本地原始Josn"_s, GBaseFolder + GInst->FName,
+                                                     u"原始Zo文件 (*.zo)"_s);
+  if (file.isEmpty()) return;
+  if (!file.endsWith(u"zo"_s, Qt::CaseInsensitive)) file += u".zo"_s;
+  if (QFile::exists(file) &&
+      AskYesNo(u"提示"_s, u"已存在同名文件,继续执行将导致原文件被删除！是否继续?"_s) != TAskAnswer::Yes)
+    return;
+  QString error;
+  if (!WriteRawTaskFile(file, GInst->SaveToJosn(false), error)) NotifyError(u"错误"_s, error);
 }

@@ -1,6 +1,13 @@
 #include "shell/main_form.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -11,7 +18,9 @@
 
 #include "model/inst.h"
 #include "shell/client_globals.h"
+#include "shell/login_support.h"
 #include "shell/task_guards.h"
+#include "shell/welcome_view.h"
 #include "workspace/pickers.h"
 #include "workspace/studio_form.h"
 #include "workspace/studio_tab.h"
@@ -43,16 +52,16 @@ TMainForm::TMainForm(QWidget *Parent) : QMainWindow(Parent) {
   }
 
   plBody = new QStackedWidget(this);
-  lbNotice = new QLabel(u"欢迎使用。请新建或打开一个排课任务。"_s, plBody);
-  lbNotice->setObjectName(u"wb"_s);
-  lbNotice->setAlignment(Qt::AlignCenter);
+  wb = new TWelcomeView(plBody);
+  wb->OnNavigate = [this](const QUrl &url) { wbBeforeNavigate2(url); };
   pg = new QTabWidget(plBody);
   pg->setObjectName(u"pg"_s);
   pg->setMovable(true);
-  plBody->addWidget(lbNotice);
+  plBody->addWidget(wb);
   plBody->addWidget(pg);
-  plBody->setCurrentWidget(lbNotice);
-  setCentralWidget(plBody);
+  plBody->setCurrentWidget(wb);
+  BuildHeaderAndFooter();
+  NavigateWelcome();
   pg->setTabsClosable(true);
   connect(pg, &QTabWidget::tabCloseRequested, this, [this](int i) {
     if (auto *tab = dynamic_cast<TStudioTab *>(pg->widget(i))) TryCloseStudioTab(tab);
@@ -72,6 +81,131 @@ TMainForm::~TMainForm() {
     delete w;
   }
   if (GMainForm == this) GMainForm = nullptr;
+}
+
+void TMainForm::BuildHeaderAndFooter() {
+  auto *central = new QWidget(this);
+  auto *layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto *header = new QWidget(central);
+  header->setObjectName(u"plHeader"_s);
+  auto *row = new QHBoxLayout(header);
+  lbTitleEN = new QLabel(header);
+  lbTitleEN->setObjectName(u"lbTitleEN"_s);
+  QFont big = lbTitleEN->font();
+  big.setPointSize(16);
+  big.setBold(true);
+  lbTitleEN->setFont(big);
+  lbTitleCH = new QLabel(header);
+  lbTitleCH->setObjectName(u"lbTitleCH"_s);
+  lbTitleCH->setFont(big);
+  imgServiceCall = new QLabel(header);
+  imgServiceCall->setObjectName(u"imgServiceCall"_s);
+  imgServiceCall->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+  lbServiceCall = new QLabel(header);
+  lbServiceCall->setObjectName(u"lbServiceCall"_s);
+  imgServiceContact = new TServiceContactLabel(QString(), header);
+  imgServiceContact->setObjectName(u"imgServiceContact"_s);
+  imgServiceContact->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(16, 16));
+  lbServiceContact = new TServiceContactLabel(QString(), header);
+  lbServiceContact->setObjectName(u"lbServiceContact"_s);
+  row->addWidget(lbTitleEN);
+  row->addWidget(lbTitleCH);
+  row->addStretch();
+  for (QWidget *w : std::initializer_list<QWidget *>{imgServiceCall, lbServiceCall, imgServiceContact, lbServiceContact}) {
+    row->addWidget(w);
+    w->setVisible(false);
+  }
+  layout->addWidget(header);
+  layout->addWidget(plBody, 1);
+  setCentralWidget(central);
+
+  lbMaker = new QLabel(this);
+  lbMaker->setObjectName(u"lbMaker"_s);
+  lbFamily = new QLabel(this);
+  lbFamily->setObjectName(u"lbFamily"_s);
+  lbVersion = new QLabel(this);
+  lbVersion->setObjectName(u"lbVersion"_s);
+  statusBar()->addWidget(lbMaker);
+  statusBar()->addWidget(lbFamily);
+  statusBar()->addPermanentWidget(lbVersion);
+  statusBar()->setSizeGripEnabled(false);
+}
+
+void TMainForm::NavigateWelcome() {
+  // The start-up keeps the downloaded page as "welcome.mht"; any case of the name is it.
+  QString archive;
+  for (const QFileInfo &f : QDir(GBaseFolder).entryInfoList(QDir::Files))
+    if (f.fileName().compare(u"Welcome.mht"_s, Qt::CaseInsensitive) == 0) archive = f.filePath();
+  QString error;
+  if (archive.isEmpty() || !wb->LoadArchive(archive, error)) {
+    if (!error.isEmpty()) qWarning("welcome page not shown: %s", qUtf8Printable(error));
+    wb->LoadDefault(GBrandInfo.PageWelcome);
+  }
+  wbComplete2 = true;
+}
+
+void TMainForm::wbBeforeNavigate2(const QUrl &Url) {
+  if (IsNewTaskAddress(Url)) {
+    TryNewTask();
+    return;
+  }
+  OpenWebPage(Url.toString());
+}
+
+void TMainForm::FormShow() {
+  const TBrandInfo &R = GClientUser.BrandInfo;
+  lbTitleEN->setText((R.NameEN.isEmpty() ? QString() : R.NameEN.left(1).toUpper()) + u"Zo"_s);
+  lbTitleCH->setText(R.NameCH + u"排课"_s);
+  for (const char16_t *caption : {u"修改密码", u"复制备份为", u"删除当前任务"})
+    if (QAction *a = FindCommand(QString::fromUtf16(caption))) a->setEnabled(true);
+  if (QAction *a = findChild<QAction *>(u"miLLIAL"_s)) {
+    a->setVisible(true);
+    a->setChecked(GClientUser.自动加载最近任务);
+  }
+  if (QAction *a = findChild<QAction *>(u"miStorages"_s)) a->setVisible(GClientUser.任务存档容量 != -1);
+  if (QAction *a = findChild<QAction *>(u"btnPageHome"_s)) a->setVisible(!R.PageHome.isEmpty());
+  if (QAction *a = findChild<QAction *>(u"btnPageHelp"_s)) a->setVisible(!R.PageHelp.isEmpty());
+  if (QAction *a = findChild<QAction *>(u"btnFenban"_s)) {
+    a->setVisible(!R.PageFenban.isEmpty());
+    a->setText(R.NameCH + u"分班"_s);
+  }
+  const bool call = !GBrandInfo.ServiceCall.isEmpty();
+  lbServiceCall->setText(u"购买:"_s + GBrandInfo.ServiceCall);
+  lbServiceCall->setVisible(call);
+  imgServiceCall->setVisible(call);
+  const bool contact = !GServiceContact.isEmpty();
+  lbServiceContact->SetContact(GServiceContact);
+  imgServiceContact->SetContact(GServiceContact);
+  lbServiceContact->setText(IsWebContact(GServiceContact) ? u"咨询在线客服"_s : u"客服:"_s + GServiceContact);
+  lbServiceContact->setVisible(contact);
+  imgServiceContact->setVisible(contact);
+  lbMaker->setText(R.Producer);
+  lbFamily->setText(R.NameCH.isEmpty() ? QString() : R.NameCH + u"系列产品"_s);
+  lbVersion->setText(GFileInfo.FileVersion.isEmpty() ? QString() : u"版本 "_s + GFileInfo.FileVersion);
+
+  if (GClientUser.UserKind.contains(u"OEM"_s) && GClientUser.School.contains(u"Tesmor"_s)) {
+    setWindowTitle(u"排课系统"_s);
+    lbTitleEN->setVisible(false);
+    lbTitleCH->setText(u"Tesmor排课"_s);
+    for (const char *name : {"btnPageHome", "btnLeaveWord", "miAbout"})
+      if (QAction *a = findChild<QAction *>(QString::fromLatin1(name))) a->setVisible(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{lbServiceCall, imgServiceCall, lbServiceContact,
+                                                       imgServiceContact, lbFamily, lbVersion})
+      w->setVisible(false);
+    lbMaker->setText(GPartnerCompanyName);
+  }
+  FKeepMaximized = true;
+}
+
+void TMainForm::changeEvent(QEvent *Event) {
+  QMainWindow::changeEvent(Event);
+  if (Event->type() != QEvent::WindowStateChange || !FKeepMaximized || GClosing) return;
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+    QTimer::singleShot(0, this, [this] {
+      if (!(windowState() & Qt::WindowMinimized)) setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+    });
 }
 
 void TMainForm::DoAfterUserLogin() {
@@ -111,7 +245,7 @@ void TMainForm::pgChanging(int NewIndex) {
 }
 
 void TMainForm::pgChange() {
-  if (pg->count() == 0) plBody->setCurrentWidget(lbNotice);
+  if (pg->count() == 0) plBody->setCurrentWidget(wb);
   // Arranging is offered whenever a task is current.
   if (FAutoZoButton) FAutoZoButton->setEnabled(pg->count() > 0);
 }

@@ -18,11 +18,17 @@ class QAction;
 class QMenu;
 class TParket;
 class TStudioTab;
+class TServiceContactLabel;
+class TWelcomeView;
 
 class TMainForm : public QMainWindow {
 public:
   explicit TMainForm(QWidget *Parent = nullptr);
   ~TMainForm() override;
+  // Runs once after a successful login, before the window shows: applies the account's
+  // brand, contacts and edition to the header, footer and commands, and keeps the window
+  // maximized from then on.
+  void FormShow();
   // Runs once after a successful login.
   void DoAfterUserLogin();
 
@@ -61,6 +67,13 @@ public:
   void DoLLIALSwitch();
   void DoLeaveWord();
   void DoRelogin();
+  // The hidden period-times entry and the two supervisor items of raw task documents.
+  void Do节次起止时间();
+  void DoOpenRawJosn();
+  void DoSaveRawJosn();
+  // A click in the welcome page: "http://NewTask/" starts a new task, a web address
+  // opens in the desktop's browser, anything else is ignored.
+  void wbBeforeNavigate2(const QUrl &Url);
   // Opens a web address of the brand; anything but an http(s) address is refused.
   void OpenWebPage(const QString &Url);
   // The action of a menu item or tool button by its caption; null when none.
@@ -90,18 +103,36 @@ public:
 
   QToolBar *tbMain = nullptr;
   QStackedWidget *plBody = nullptr;
-  QLabel *lbNotice = nullptr;  // the welcome page
+  TWelcomeView *wb = nullptr;  // the welcome page
+  bool wbComplete2 = false;
+  // Header and footer.
+  QLabel *lbTitleEN = nullptr;
+  QLabel *lbTitleCH = nullptr;
+  QLabel *lbServiceCall = nullptr;
+  QLabel *imgServiceCall = nullptr;
+  TServiceContactLabel *lbServiceContact = nullptr;
+  TServiceContactLabel *imgServiceContact = nullptr;
+  QLabel *lbMaker = nullptr;
+  QLabel *lbFamily = nullptr;
+  QLabel *lbVersion = nullptr;
   QTabWidget *pg = nullptr;
   std::array<QToolButton *, 4> FDimBtns{};  // [TDim]; 科 unused
 
 protected:
   void closeEvent(QCloseEvent *Event) override;
+  // Once shown, the window stays maximized: a restore (the title bar's double click, a
+  // drag of the title bar) is undone.
+  void changeEvent(QEvent *Event) override;
 
 private:
   void BuildCommands();
   void AddSettingsItem(QMenu *Menu, int Code, const QString &Caption);
   void RebuildGroupReportMenus();
   void UpdateSupervisorItems();
+  bool IsSupervisor() const;
+  void BuildHeaderAndFooter();
+  void NavigateWelcome();
+  bool FKeepMaximized = false;
   QMenu *FBanGroupMenu = nullptr;
   QMenu *FTeacherGroupMenu = nullptr;
   QAction *FAutoZoButton = nullptr;

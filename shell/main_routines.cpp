@@ -31,12 +31,9 @@
 #include "setup/ui/teachers_editor.h"
 #include "shell/inst_setting.h"
 #include "shell/shell_dialogs.h"
+#include "shell/storages_dialog.h"
 
 using namespace Qt::StringLiterals;
-
-namespace main_routines {
-static void StoragesNotAvailable(QWidget *) { NotifyInfo(u"提示"_s, u"尚未提供"_s); }
-}  // namespace main_routines
 
 TMainRoutines TMainRoutines::Standard() {
   TMainRoutines r;
@@ -84,13 +81,19 @@ TMainRoutines TMainRoutines::Standard() {
   r.XLSExportOption = ShowXLSExportOptionDialog;
   r.ArchiveFullPolicy = ShowArchiveFullPolicyDialog;
   r.StorageLocation = ShowStorageLocationDialog;
-  r.Storages = main_routines::StoragesNotAvailable;
+  r.Storages = ShowStorages;
   r.About = ShowAboutBox;
   r.PickSaveFileName = [](QWidget *o, const QString &title, const QString &dir, const QString &name,
                           const QString &ext) {
     const QString chosen = QFileDialog::getSaveFileName(o, title, PickSaveFileNamePreset(dir, name, ext),
                                                         u"*."_s + ext);
     return chosen.isEmpty() ? QString() : PickSaveFileNameWithExt(chosen, ext);
+  };
+  r.PickRawSaveFileName = [](QWidget *o, const QString &title, const QString &preset, const QString &filter) {
+    return QFileDialog::getSaveFileName(o, title, preset, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+  };
+  r.PickOpenFileName = [](QWidget *o, const QString &title, const QString &dir, const QString &filter) {
+    return QFileDialog::getOpenFileName(o, title, dir, filter);
   };
   r.OpenUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
   return r;

@@ -39,6 +39,12 @@ struct TMainRoutines {
   // The save-file dialog: the chosen file with the extension, empty when cancelled.
   std::function<QString(QWidget *, const QString &Title, const QString &Dir, const QString &Name, const QString &Ext)>
       PickSaveFileName;
+  // A save-file dialog that leaves the name as chosen and asks nothing about an existing
+  // file: empty when cancelled.
+  std::function<QString(QWidget *, const QString &Title, const QString &Preset, const QString &Filter)>
+      PickRawSaveFileName;
+  // The open-file dialog: the chosen file, empty when cancelled.
+  std::function<QString(QWidget *, const QString &Title, const QString &Dir, const QString &Filter)> PickOpenFileName;
   // Hands a web address or a written file to the desktop.
   std::function<void(const QString &)> OpenUrl;
 

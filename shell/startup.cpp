@@ -19,6 +19,7 @@
 #include "shell/service_client.h"
 #include "shell/task_guards.h"
 #include "shell/ui_helpers.h"
+#include "workspace/rule_report_source.h"
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +147,7 @@ TStartupOutcome RunStartupSequence(const TStartupOptions &o) {
   }
 
   // 11, 12, 13
+  InstallSceneRuleReportSource();
   out.MainForm = std::make_unique<TMainForm>();
   const bool loggedIn = o.ShowLogin ? o.ShowLogin(out.MainForm.get()) : ShowLoginDialog(out.MainForm.get());
   if (!loggedIn) {
@@ -153,6 +155,7 @@ TStartupOutcome RunStartupSequence(const TStartupOptions &o) {
     out.ExitCode = 0;
     return out;
   }
+  out.MainForm->FormShow();
   out.MainForm->showMaximized();
   out.MainForm->DoAfterUserLogin();
   out.Started = true;

@@ -18,6 +18,7 @@
 #include "model/calendar.h"
 #include "model/inst.h"
 #include "shell/main_form.h"
+#include "workspace/highlight_dialog.h"
 #include "workspace/pickers.h"
 #include "workspace/studio_chart.h"
 #include "workspace/studio_monitor.h"
@@ -150,9 +151,8 @@ void TStudioForm::BuildToolbar() {
   connect(BtnUnLockAll, &QToolButton::clicked, this, [this] { LockOrUnlock(false, true); });
   RzToolbar1->addSeparator();
 
-  // The highlight dialog is not part of this program yet: the button stays disabled.
   BtnHLC = ToolButton(RzToolbar1, u"BtnHLC"_s, u"突显.."_s, u"需要突出显示的相关项目内容"_s);
-  BtnHLC->setEnabled(false);
+  connect(BtnHLC, &QToolButton::clicked, this, [this] { EditHighlights(); });
   ck隐藏公休日 = new QCheckBox(u"隐藏公休日"_s, RzToolbar1);
   ck隐藏公休日->setObjectName(u"ck隐藏公休日"_s);
   FAct隐藏公休日 = RzToolbar1->addWidget(ck隐藏公休日);
@@ -433,4 +433,13 @@ void TStudioForm::Pick辅助小表显示(int tag) {
   Update辅助小表Caption();
   Calc分表DayColumns();
   if (tab->SVI.ViewKind == TViewKind::分详) Create分表();
+}
+
+void TStudioForm::EditHighlights() {
+  const QString before = GInst->FHLC.WriteToJostring();
+  ShowHighlightSettings(this);
+  const QString after = GInst->FHLC.WriteToJostring();
+  if (before == after) return;
+  FTab->OpGuider().MakeAfterNewOperation(TTaskOPKind::tozo突显调整, TTaskOPChange_突显调整{{before, after}});
+  FTab->RepaintViews();
 }

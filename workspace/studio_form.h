@@ -151,6 +151,8 @@ private:
   void SelectAllOrNone(bool all);
   void LockOrUnlock(bool lock, bool all);
   void Pick辅助小表显示(int tag);
+  // "突显..": the highlight dialog, recorded for undo when the highlights changed.
+  void EditHighlights();
 
   TStudioTab *FTab;
   QAction *FAct隐藏公休日 = nullptr;

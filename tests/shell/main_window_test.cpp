@@ -438,6 +438,29 @@ TEST_F(MainWindowTest, ExportFillsTheUserAndOpensTheFile) {
   GClientUser = TClientUser();
 }
 
+TEST_F(MainWindowTest, ExportAsksFirstWhenATeacherHasTwoLessonsAtOnce) {
+  int exported = 0;
+  MainRoutines().PickSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+                                        const QString &) -> QString { return GBaseFolder + u"x.xls"_s; };
+  MainRoutines().ExportTimetables = [&](QWidget *, const QString &, const TExportUser &) {
+    ++exported;
+    return false;
+  };
+  Trigger(u"导出"_s);  // nothing to ask
+  EXPECT_EQ(exported, 1);
+  EXPECT_TRUE(FNotes.Notices.empty());
+  ASSERT_FALSE(DoubleBookATeacher().isEmpty());
+  FNotes.Answer(TAskAnswer::Cancel);
+  Trigger(u"导出"_s);
+  EXPECT_EQ(exported, 1);
+  const TNotice asked = FNotes.Single();
+  EXPECT_EQ(asked.Text, u"少数教师同一时间多节课尚未调整，是否确定导出结果？"_s);
+  EXPECT_EQ(asked.Buttons, TAskButtons::OkCancel);
+  FNotes.Answer(TAskAnswer::Yes);
+  Trigger(u"导出"_s);
+  EXPECT_EQ(exported, 2);
+}
+
 TEST_F(MainWindowTest, OnlyWebAddressesAreOpened) {
   QStringList opened;
   MainRoutines().OpenUrl = [&](const QString &url) { opened << url; };

@@ -116,10 +116,14 @@ TEST(MessageBoxNotifier, ShowsMessagesAndQuestions) {
       {TAskButtons::YesNoCancel, u"否"_s, TAskAnswer::No},
       {TAskButtons::YesNoCancel, u"取消"_s, TAskAnswer::Cancel},
       {TAskButtons::YesNoCancel, u""_s, TAskAnswer::Cancel},
+      {TAskButtons::OkCancel, u"确定"_s, TAskAnswer::Yes},
+      {TAskButtons::OkCancel, u"取消"_s, TAskAnswer::Cancel},
+      {TAskButtons::OkCancel, u""_s, TAskAnswer::Cancel},
   };
   for (const auto &c : cases) {
     QStringList buttons = {u"是"_s, u"否"_s};
-    if (c.buttons == TAskButtons::YesNoCancel) buttons.append(u"取消"_s);
+    if (c.buttons == TAskButtons::OkCancel) buttons = {u"确定"_s};
+    if (c.buttons != TAskButtons::YesNo) buttons.append(u"取消"_s);
     AnswerBox(u"提示"_s, u"是否继续?"_s, QMessageBox::Question, buttons, c.press);
     EXPECT_EQ(boxes.Ask(TNotifyKind::Question, u"提示"_s, u"是否继续?"_s, c.buttons), c.answer)
         << c.press.toStdString();

@@ -10,6 +10,9 @@
 #include "model/rule_settings.h"
 #include "shell/client_globals.h"
 #include "tests/fixtures/school_fixture.h"
+#include "tests/workspace/studio_fixture.h"
+#include "engine/hito/hit_node.h"
+#include "workspace/rule_report_source.h"
 #include "workspace/rule_reports.h"
 #include "workspace/studio_monitor.h"
 
@@ -153,4 +156,45 @@ TEST_F(TMonitorTest, WithoutReportsTheNodesKeepTheirEnabledState) {
     EXPECT_EQ(n->childCount(), 0);
     EXPECT_EQ(TFMStudio监察::ImageIndexOf(n), 0);
   }
+}
+
+// The program's source over the open scene: the rule's own report decides the node.
+TEST_F(TMonitorTest, TheSceneReportsShowADoubleBookedTeacher) {
+  const QString teacher = DoubleBookATeacher();
+  ASSERT_FALSE(teacher.isEmpty());
+  GInst->战阵开场();
+  TSceneRuleReportSource source;
+  SetRuleReportSource(&source);
+  TRule *rule = monitor_test::RuleTitled(monitor_test::KTitle);
+  ASSERT_NE(rule, nullptr);
+  TEReport report;
+  ASSERT_TRUE(source.GetEReport(*rule, 0, report));
+  EXPECT_EQ(report.Brief, TEBrief::eqbOnly错);
+  EXPECT_GT(report.NaoHITEMs.Count(), 0);
+  TFMStudio监察 m(nullptr);
+  m.RefreshAllEQs();
+  QTreeWidgetItem *node = NodeTitled(m, monitor_test::KTitle);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(TFMStudio监察::ImageIndexOf(node), 2);
+  ASSERT_EQ(node->childCount(), report.NaoHITEMs.Count());
+  for (int i = 0; i < node->childCount(); ++i) {
+    EXPECT_EQ(node->child(i)->text(0), report.NaoHITEMs[i].Key->HITITLE());
+    EXPECT_TRUE(node->child(i)->text(0).contains(teacher)) << node->child(i)->text(0).toStdString();
+    EXPECT_EQ(TFMStudio监察::ImageIndexOf(node->child(i)), report.NaoHITEMs[i].Value == EType::R ? 2 : 1);
+  }
+  // Switched off: grey when the account shows switched-off parts, else like a clean part.
+  GInst->MNT_RUDisable(*rule, 0);
+  for (const int setting : {1, 0}) {
+    SCOPED_TRACE(setting);
+    GClientUser.未启用规则监察显示 = setting;
+    TFMStudio监察 off(nullptr);
+    off.RefreshAllEQs();
+    QTreeWidgetItem *n = NodeTitled(off, monitor_test::KTitle);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(TFMStudio监察::ImageIndexOf(n), setting ? 4 : 0);
+    EXPECT_EQ(n->childCount(), 0);
+  }
+  // Without an open scene there is nothing to report.
+  GInst->战阵收场();
+  EXPECT_FALSE(source.GetEReport(*rule, 0, report));
 }

@@ -9,6 +9,12 @@
 #include "tests/fixtures/school_fixture.h"
 #include "workspace/studio_tab.h"
 
+// Puts a lesson of the second class at the time of a lesson of the first class taught by
+// the same teacher, after taking the second class's other lessons off (the scene is
+// closed first and left closed). Returns the teacher's name, empty when the school has
+// no such lessons.
+QString DoubleBookATeacher();
+
 class TStudioFixture {
 public:
   // A small school of one week on a page control pgWidth pixels wide.

@@ -21,6 +21,7 @@
 #include "model/task_payload.h"
 #include "model/teacher.h"
 #include "shell/task_guards.h"
+#include "shell/welcome_view.h"
 #include "common/text_utils.h"
 #include "tests/ui_support/capturing_notifier.h"
 #include "tests/ui_support/ui_test_helpers.h"
@@ -346,7 +347,7 @@ TEST(StudioMainForm, TabsAndWelcomePage) {
   EXPECT_TRUE(FindStudioTabByInstName(GInst->FName.toUpper(), found));
   m.CloseActiveTab();
   EXPECT_EQ(m.pg->count(), 0);
-  EXPECT_EQ(m.plBody->currentWidget(), m.lbNotice);
+  EXPECT_EQ(m.plBody->currentWidget(), m.wb);
   EXPECT_EQ(GInst, nullptr);
   EXPECT_EQ(GStudioTab, nullptr);
   m.FDimBtns[2]->click();

@@ -1,0 +1,36 @@
+#include "shell/archive_file.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "model/inst.h"
+#include "model/task_payload.h"
+
+using namespace Qt::StringLiterals;
+
+bool CheckTaskPayload(const QByteArray &Payload, QString &Error) {
+  nlohmann::ordered_json jo;
+  if (!ZipAttachmentToJson(Payload, jo, Error)) return false;
+  if (!jo.is_object()) {
+    Error = u"内容不是排课任务。"_s;
+    return false;
+  }
+  // Reading the task is the one complete check of a document; the trial task is freed
+  // at once and the task current before stays current.
+  TInstCurrentGuard current(GInst);
+  try {
+    std::unique_ptr<TInst> trial = TInst::CreateFromJosn(jo);
+  } catch (const std::exception &e) {
+    Error = u"内容不是可读的排课任务：%1"_s.arg(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
+bool ReadArchiveFile(const QString &FileName, QByteArray &Payload, QString &Error) {
+  QByteArray data;
+  if (!ReadWholeFile(FileName, KMaxArchiveFileSize, data, Error)) return false;
+  if (!CheckTaskPayload(data, Error)) return false;
+  Payload = std::move(data);
+  return true;
+}

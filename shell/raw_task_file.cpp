@@ -1,0 +1,32 @@
+#include "shell/raw_task_file.h"
+
+#include <QStringDecoder>
+#include <nlohmann/json.hpp>
+
+#include "common/json_text.h"
+#include "model/task_payload.h"
+
+using namespace Qt::StringLiterals;
+
+bool ReadRawTaskFile(const QString &FileName, nlohmann::ordered_json &Jo, QString &Error) {
+  QByteArray data;
+  if (!ReadWholeFile(FileName, KMaxInflatedPayload, data, Error)) return false;
+  const auto bom = QStringConverter::encodingForData(data);
+  QStringDecoder decoder(bom.value_or(QStringConverter::Utf8));
+  const QString text = decoder.decode(data);
+  if (decoder.hasError()) {
+    Error = u"文件“%1”不是可读的文本。"_s.arg(FileName);
+    return false;
+  }
+  if (!ParseJsonText(text, Jo, Error)) {
+    Error = u"文件“%1”不是 JSON 文本：%2"_s.arg(FileName, Error);
+    return false;
+  }
+  return true;
+}
+
+bool WriteRawTaskFile(const QString &FileName, const nlohmann::ordered_json &Jo, QString &Error) {
+  QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+  const QByteArray raw = encoder.encode(JsonToDocumentText(Jo));
+  return WriteFileAtomically(FileName, raw, Error);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Raw task documents (".zo"): the task document as indented UTF-16LE text with a
+// byte-order mark, uncompressed, for looking into a task by hand.
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+
+// Reads and parses the text (UTF-16 by its byte-order mark, else UTF-8), refusing a file
+// larger than the largest payload; false with the reason.
+bool ReadRawTaskFile(const QString &FileName, nlohmann::ordered_json &Jo, QString &Error);
+// Writes the document atomically; false with the reason.
+bool WriteRawTaskFile(const QString &FileName, const nlohmann::ordered_json &Jo, QString &Error);
