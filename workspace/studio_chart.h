@@ -10,6 +10,8 @@ public:
   virtual void 图表内容Get() = 0;
   virtual void 图表内容Clear() = 0;
   virtual void RepaintChart() = 0;
+  // The panel holding the chart changed size; charts placed by hand follow it.
+  virtual void PanelResized() {}
   // Selection of lesson cells; charts without lesson cells ignore these.
   virtual void SelectAll() {}
   virtual void SelectNone() {}
