@@ -148,15 +148,29 @@ bool TScrb::LessonDragMayBegin(QWidget *) {
   return QDateTime::currentMSecsSinceEpoch() - GLastPicDblClickTime > DragStartDelay();
 }
 
+namespace individual_drag {
+void ReportFault(const QString &what) {
+  NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s + u"\n"_s + what);
+}
+}  // namespace individual_drag
+
 void TScrb::LessonDragStart(QWidget *Source) {
   auto *pic = static_cast<TPic *>(Source);
   individual_drag::SetPic(FForm->FDragingInfo, pic);
-  if (TScrbAssist *side = individual_drag::SideArea(FForm)) side->try增强大图构建On分表PicDragStart();
   const TDragingInfo &di = FForm->FDragingInfo;
   THandMove *hm = ActiveHandMove();
-  if ((ViewDIM() == TDim::班 || ViewDIM() == TDim::师) && di.TheParket && !di.TheParket->FFixed && hm) {
-    FHandMove->Begin(hm, di.TheParket);
-    拖拽目的指示地图显示();
+  try {
+    if (TScrbAssist *side = individual_drag::SideArea(FForm)) side->try增强大图构建On分表PicDragStart();
+    if ((ViewDIM() == TDim::班 || ViewDIM() == TDim::师) && di.TheParket && !di.TheParket->FFixed && hm) {
+      FHandMove->Begin(hm, di.TheParket);
+      拖拽目的指示地图显示();
+    }
+  } catch (const std::exception &e) {
+    // The drag goes on without effect: no map, no hand move left open.
+    拖拽目的指示地图撤销();
+    if (FHandMove->Open()) FHandMove->Cancel();
+    const auto *fault = dynamic_cast<const EZoFault *>(&e);
+    individual_drag::ReportFault(fault ? fault->message() : QString::fromUtf8(e.what()));
   }
   pic->update();
 }
@@ -208,9 +222,9 @@ void TScrb::LessonDragEnd(QWidget *, QWidget *Target) {
       else FHandMove->Cancel();
     }
   } catch (const EZoFault &e) {
-    NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s + u"\n"_s + e.message());
+    individual_drag::ReportFault(e.message());
   } catch (const std::exception &e) {
-    NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s + u"\n"_s + QString::fromUtf8(e.what()));
+    individual_drag::ReportFault(QString::fromUtf8(e.what()));
   }
 }
 

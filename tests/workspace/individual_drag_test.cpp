@@ -15,6 +15,8 @@
 #include "model/teacher.h"
 #include "tests/ui_support/capturing_notifier.h"
 #include "tests/workspace/hand_move_fake.h"
+#include "tests/workspace/vari_hand_move_fake.h"
+#include "shell/task_guards.h"
 #include "tests/workspace/individual_fixture.h"
 #include "model/calendar_products.h"
 #include "engine/placement/pigure.h"
@@ -281,4 +283,46 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
   s.Release(src, target);
   EXPECT_EQ(s.Hand.Completes, 1);
   EXPECT_FALSE(target->FAbouts[0].Elems.empty());
+}
+
+// Runs once every rule reports its part of a move's change (the strict-rule test reads
+// them); until then the map's start reports the engine's fault and shows nothing.
+TEST(IndividualDrag, DISABLED_MapAndDropOverTheEngineMoves) {
+  TVariRunHandMove hand;  // outlives the window: a drag left open is cancelled on it
+  TInstCurrentGuard keep(GInst);
+  TStudioFixture::PrepareModel();
+  TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);
+  ASSERT_TRUE(EnsureSceneOpened());
+  individual_fixture::ShowIndividual(f, TDim::班, GInst->FBans[0]);
+  分表::TScrb *chart = Chart(f);
+  分表::TPic *src = nullptr;
+  for (分表::TPic *p : chart->Pics())
+    if (TParketBanHour *b = p->Bellet(); b && !b->FParket->FFixed && b->FParket->GetNOH() == 1) src = p;
+  ASSERT_TRUE(src);
+  TParket *piece = src->Bellet()->FParket;
+  const QString before = individual_drag_test::Placements();
+  const size_t ops = f.Tab().OpGuider().Operations().size();
+  QTest::mousePress(src, Qt::LeftButton, {}, src->rect().center());
+  QTest::mouseMove(src, src->rect().center() + QPoint(QApplication::startDragDistance() + 2, 0));
+  ASSERT_EQ(hand.Begins, 1);
+  // Every coloured cell shows what its prepared move says.
+  分表::TPic *target = nullptr;
+  for (分表::TPic *p : chart->Pics()) {
+    if (p == src) continue;
+    TDropCandidate c = chart->CandidateAt(p);
+    EXPECT_EQ(p->FWArray_GroundColour[0], DropTargetColor(c)) << int(p->FD) << "," << int(p->FH);
+    EXPECT_EQ(p->toolTip(), DropHintText(c));
+    if (!target && c.Accepts()) target = p;
+  }
+  ASSERT_TRUE(target);
+  const QPoint at = target->mapTo(src->window(), target->rect().center()) - src->mapTo(src->window(), QPoint());
+  QTest::mouseRelease(src, Qt::LeftButton, {}, at);
+  EXPECT_EQ(hand.Completes, 1);
+  EXPECT_EQ(hand.Cancels, 0);
+  EXPECT_EQ(piece->FPostime->GetDH().d, target->FD);
+  EXPECT_EQ(piece->FPostime->GetDH().h, target->FH);
+  EXPECT_TRUE(GInst->FSOWVaris.empty());
+  ASSERT_EQ(f.Tab().OpGuider().Operations().size(), ops + 1);
+  f.Tab().StudioForm()->btnBack->click();
+  EXPECT_EQ(individual_drag_test::Placements(), before);
 }
