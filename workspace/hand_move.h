@@ -41,7 +41,7 @@ public:
 
 // The hand move in use; nil while the engine offers none (drags then move nothing).
 THandMove *ActiveHandMove();
-// Installs one (nil restores the engine's); returns the one installed before.
+// Installs one (nil: none); returns the one installed before.
 THandMove *SetActiveHandMove(THandMove *HandMove);
 
 // Closes an open hand move when its scope is left without Complete or Cancel having been

@@ -326,3 +326,20 @@ TEST(IndividualDrag, DISABLED_MapAndDropOverTheEngineMoves) {
   f.Tab().StudioForm()->btnBack->click();
   EXPECT_EQ(individual_drag_test::Placements(), before);
 }
+
+TEST(IndividualDrag, NoDragRightAfterADoubleClick) {
+  TDragScene s;
+  分表::TPic *src = s.SecondOfDouble();
+  ASSERT_TRUE(src);
+  QTest::mouseDClick(src, Qt::LeftButton);
+  QTest::mouseRelease(src, Qt::LeftButton);
+  s.Press(src);
+  EXPECT_FALSE(s.Chart->Drag().Dragging());
+  QTest::mouseRelease(src, Qt::LeftButton);
+  EXPECT_EQ(s.Hand.Begins, 0);
+  分表::GLastPicDblClickTime = 0;
+  s.Press(src);
+  EXPECT_TRUE(s.Chart->Drag().Dragging());
+  s.Release(src, src);
+  EXPECT_EQ(s.Hand.Cancels, 1);
+}
