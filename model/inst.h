@@ -48,6 +48,9 @@ class TPatt;
 class TParket;
 class TBanDHour;
 class TVari;
+class TPosite;
+class TTeacherTPG;
+class QObject;
 class TBanHour;
 class TBanWHour;
 class TTeacherHour;
@@ -165,6 +168,48 @@ public:
   // The pieces that are not placed, in FParkets order.
   std::vector<TParket *> GetWaitingParkets() const;
 
+  // Arrangement runs (auto_arrange.cpp, hand_moves.cpp, main_subject_pieces.cpp). One
+  // run is open at a time (automatic, hand move or bulk take-off); its enlisted cells,
+  // shapes, patterns, pieces and candidate moves are the FSOW… lists, empty outside a
+  // run. Every run needs the open scene: starting one with the scene closed, or while
+  // another run is open, raises the routine's name.
+  //
+  // Automatic arrangement of CalledParkets by passes of one try per enlisted piece,
+  // until a pass moves nothing or 轮回次数上限 passes ran (-1: no limit; 0 and other
+  // negative values never match). Returns the number of moves made. Whatever happens,
+  // the run lists are released, the progress window closed and the main-subject
+  // combined pieces dissolved before the call returns or an exception leaves it.
+  int SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &CalledParkets, int 轮回次数上限,
+                     bool 允许触动消极课子);
+  void SOWAutoEnter(const std::vector<TParket *> &CalledParkets);
+  void SOWAutoExit(const std::vector<TParket *> &CalledParkets);
+  // One try of one enlisted piece: true when it moved.
+  bool SOWAutoTryOne(TParket *Parket);
+  // Heaviest first; equal weights keep their order.
+  void SOWQuickSortDemobilizedPattsByWeight();
+
+  // A hand move of one piece: Begin enlists it and creates one candidate move per usable
+  // position of its shape other than its own (and the take-off move when it is placed);
+  // Complete carries out the move to TargetPosite (nil: off the timetable) and ends the
+  // hand move; Cancel ends it without moving. Complete with a target that has no move
+  // ends the hand move like Cancel, then raises "TInst.SOWSingleManualComplete".
+  void SOWSingleManualBegin(TParket *Parket);
+  void SOWSingleManualComplete(TParket *Parket, TPosite *TargetPosite);
+  void SOWSingleManualCancel(TParket *Parket);
+  // Takes the placed, unlocked pieces of CalledParkets off the timetable (the others
+  // stay as they are). DialogOwner is not used.
+  void SOWUnSettles(QObject *DialogOwner, const std::vector<TParket *> &CalledParkets);
+  // 1 put on (Before nil), -1 taken off (After nil), 0 moved.
+  static TDR CalcPositeDR(const TPosite *Before, const TPosite *After);
+
+  // The teachers' main-subject combined pieces around an automatic run: the build
+  // replaces single regular pieces of the list by combined ones, the dissolve gives the
+  // plan items their pieces back, placed where the combined piece stood.
+  void SOW自动排课前教师主科所教班级连上相关课子组建(std::vector<TParket *> &CalledParkets2);
+  void SOW自动排课前教师主科所教班级连上相关课子组建_DoTPG(std::vector<TParket *> &CalledParkets2,
+                                                         TTeacherTPG *TPG);
+  void SOW自动排课后教师主科所教班级连上相关课子解散(std::vector<TParket *> &CalledParkets2);
+
   // The rule-setting edits (rule_settings.cpp). The part's settings; raises
   // "TInst.GetRUSettingPart" for a rule without settings or a part outside its parts.
   TRuleSettingPart &GetRUSettingPart(const TRule &Rule, int rpi);
@@ -271,6 +316,13 @@ public:
   std::vector<TParket *> FSOWMobilizedParkets;
   bool FSOW允许触动消极课子 = false;
   std::vector<TVari *> FSOWVaris;
+  // Where an automatic run takes the seed of its one random generator (default: the
+  // system's entropy source); the command-line tool and the tests fix it.
+  std::function<uint64_t()> FSOWSeedSource;
+  // Called after every move an automatic run carries out (the checks of the tool).
+  std::function<void()> FSOWAfterExecute;
+  int FSOWAutoPasses = 0;  // passes of the last automatic run
+  uint64_t FSOWRandom = 0;  // the state of the automatic run's random generator
   TQArray<TQECSetting> FQECSetting{};
   THITO *FHITObj = nullptr;  // the evaluation tree while the scene is open; owned
   // Hour cells per entity; the nil key holds the cells of lessons without one.
@@ -283,6 +335,12 @@ public:
   QString FBack0AsString;
 
 private:
+  // Raises Routine's name unless the scene is open and no run is.
+  void SOWCheckRunStart(const QString &Routine) const;
+  // Frees every candidate move, releases the enlisted positions, pieces, patterns,
+  // shapes and cells, and empties the run lists; every step runs even when one fails
+  // (the first fault is raised at the end).
+  void SOWReleaseRun(const std::vector<TParket *> &Parkets);
   // Runs f with this task being built; on an exception frees it, makes current again the
   // task that was current before, and rethrows.
   static std::unique_ptr<TInst> Build(const std::function<void(TInst &)> &f);

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "service/http_server.h"
@@ -14,9 +15,6 @@ using namespace Qt::StringLiterals;
 namespace sr_transport {
 namespace {
 
-// The Part's connect, send and receive time-outs: no connection, or no byte moving, for
-// this long ends the call.
-constexpr long KTimeoutMs = 100000;
 // Answers larger than this are refused rather than held in memory.
 constexpr qsizetype KMaxReply = 512 * 1024 * 1024;
 
@@ -37,7 +35,7 @@ size_t OnData(char *data, size_t size, size_t count, void *user) {
 
 class THttpSrTransport : public TSrTransport {
 public:
-  explicit THttpSrTransport(QByteArray url) : FUrl(std::move(url)) {
+  THttpSrTransport(QByteArray url, long timeoutMs) : FUrl(std::move(url)), FTimeoutMs(timeoutMs) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   }
@@ -63,9 +61,9 @@ public:
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, KTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, FTimeoutMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, KTimeoutMs / 1000);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, FTimeoutMs / 1000));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.Body);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
@@ -85,6 +83,7 @@ public:
 
 private:
   QByteArray FUrl;
+  long FTimeoutMs;
 };
 
 class TInProcSrTransport : public TSrTransport {
@@ -102,7 +101,7 @@ private:
 }  // namespace
 }  // namespace sr_transport
 
-std::shared_ptr<TSrTransport> NewHttpSrTransport(const QString &endpoint) {
+std::shared_ptr<TSrTransport> NewHttpSrTransport(const QString &endpoint, long timeoutMs) {
   const QUrl url(endpoint, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != u"https"_s && scheme != u"http"_s))
@@ -111,7 +110,7 @@ std::shared_ptr<TSrTransport> NewHttpSrTransport(const QString &endpoint) {
   // Plain HTTP would carry passwords in the clear: only to this machine.
   if (scheme == u"http"_s && !IsLoopbackHost(url.host()))
     throw ESrTransportError(u"服务地址“%1”必须使用 HTTPS（明文 HTTP 只允许连接本机）。"_s.arg(endpoint));
-  return std::make_shared<sr_transport::THttpSrTransport>(url.toEncoded());
+  return std::make_shared<sr_transport::THttpSrTransport>(url.toEncoded(), timeoutMs);
 }
 
 std::shared_ptr<TSrTransport> NewInProcSrTransport(std::shared_ptr<TLocalService> service) {

@@ -22,6 +22,7 @@ public:
 
 // An HTTPS endpoint with certificate verification, or plain HTTP to a loopback host only:
 // every call carries a password. Raises ESrTransportError for any other address.
-std::shared_ptr<TSrTransport> NewHttpSrTransport(const QString &endpoint);
+// timeoutMs: no connection, or no byte moving, for this long ends a call.
+std::shared_ptr<TSrTransport> NewHttpSrTransport(const QString &endpoint, long timeoutMs = 100000);
 // The local service in this process, no socket.
 std::shared_ptr<TSrTransport> NewInProcSrTransport(std::shared_ptr<TLocalService> service);

@@ -11,6 +11,7 @@
 #include "common/signature_check.h"
 #include "platform/process_image.h"
 #include "platform/single_instance.h"
+#include "shell/exec_report.h"
 #include "shell/client_globals.h"
 #include "shell/client_settings.h"
 #include "shell/login_dialog.h"
@@ -162,6 +163,7 @@ TStartupOutcome RunStartupSequence(const TStartupOptions &o) {
 int ZopkMain(int argc, char **argv) {
   QApplication app(argc, argv);
   SetupApplicationUI();
+  InstallExecReporter();
   TStartupOptions o;
   const QStringList args = app.arguments().mid(1);
   for (qsizetype i = 0; i < args.size(); ++i) {

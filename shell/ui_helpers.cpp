@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/message_boxes.h"
+#include "shell/progress_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,7 @@ void SetupApplicationUI() {
   SetupApplicationFont();
   static TMessageBoxNotifier boxes;
   SetNotifier(&boxes);
+  InstallProgressForms();
 }
 
 QPushButton *NewButton(QWidget *Owner, const QString &Text, const QString &Name) {

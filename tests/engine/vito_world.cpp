@@ -181,24 +181,20 @@ TEVGeneral VitoClassTotal(const THITO &t) {
   return sum;
 }
 
-std::vector<THITField> VitoFields(const THITO &t) {
-  std::vector<THITField> all = CollectHITFields(t);
-  std::vector<THITField> kept;
+bool VitoClassSideField(const THITField &f) {
   auto classSide = [](const THITEM *n) {
     return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n);
   };
-  for (const THITField &f : all) {
-    if (!f.Node) {
-      // Root totals of the class rules only: the grand total and the totals of the plan-item
-      // rules also hold what teachers hand on.
-      if (std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "教师") || std::strstr(f.Name, "资源") ||
-          std::strstr(f.Name, "单时班数") || std::strstr(f.Name, "课素") || std::strstr(f.Name, "科目指定日节不排"))
-        continue;
-      kept.push_back(f);
-    } else if (classSide(f.Node) || classSide(f.Node->HITStation)) {
-      kept.push_back(f);
-    }
-  }
+  if (f.Node) return classSide(f.Node) || classSide(f.Node->HITStation);
+  // Root totals of the class rules only: the grand total and the totals of the plan-item
+  // rules also hold what teachers hand on.
+  return !(std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "教师") || std::strstr(f.Name, "资源") ||
+           std::strstr(f.Name, "单时班数") || std::strstr(f.Name, "课素") || std::strstr(f.Name, "科目指定日节不排"));
+}
+
+std::vector<THITField> VitoFields(const THITO &t) {
+  std::vector<THITField> kept = CollectHITFields(t);
+  std::erase_if(kept, [](const THITField &f) { return !VitoClassSideField(f); });
   return kept;
 }
 

@@ -52,6 +52,8 @@ TEVGeneral VitoClassTotal(const THITO &t);
 // The fields of the class and plan-item stations and their items, and the root totals of
 // the class rules.
 std::vector<THITField> VitoFields(const THITO &t);
+// Whether a field is one of those.
+bool VitoClassSideField(const THITField &f);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);

@@ -17,20 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class TFileKind { Json, Jsz, Unknown };
-
-TFileKind KindOf(const QString &name) {
-  if (name.endsWith(u".json"_s, Qt::CaseInsensitive)) return TFileKind::Json;
-  if (name.endsWith(u".jsz"_s, Qt::CaseInsensitive)) return TFileKind::Jsz;
-  return TFileKind::Unknown;
-}
-
-bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QString &error) {
-  const QByteArray data = KindOf(name) == TFileKind::Jsz ? JsonToZipAttachment(jo)
-                                                          : JsonToDocumentText(jo).toUtf8();
-  return WriteFileAtomically(name, data, error);
-}
-
 int Fail(const QString &message) {
   std::fprintf(stderr, "zotool roundtrip: %s\n", qPrintable(message));
   return 1;
@@ -58,7 +44,7 @@ int CmdRoundtrip(const QStringList &args) {
   const QString &inName = args[0];
   const QString &outName = args[1];
   for (const QString &n : {inName, outName})
-    if (KindOf(n) == TFileKind::Unknown)
+    if (!IsTaskFileName(n))
       return Fail(u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(n));
 
   ZoRulesInitialize();

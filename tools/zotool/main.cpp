@@ -15,6 +15,7 @@ int CmdGrid(const QStringList &args);
 int CmdNew(const QStringList &args);
 int CmdExport(const QStringList &args);
 int CmdEval(const QStringList &args);
+int CmdArrange(const QStringList &args);
 
 namespace {
 
@@ -24,6 +25,11 @@ const char kUsage[] =
     "Looks into and works on timetable task files (.json or .jsz) without a window.\n"
     "\n"
     "commands:\n"
+    "  arrange FILE [--passes N] [--seed S] [--verify] [-o OUT]\n"
+    "                    arrange every piece automatically as the arrangement command\n"
+    "                    does (30 passes unless given; -1: until a pass moves nothing);\n"
+    "                    --verify compares the incremental evaluation with a fresh one\n"
+    "                    after every move and stops at the first difference\n"
     "  cells FILE --class NAME | --teacher NAME\n"
     "                    print the day x period cell texts of a class or teacher\n"
     "  eval FILE         open the task's scheduling scene and print the evaluation of its\n"
@@ -67,6 +73,7 @@ int main(int argc, char **argv) {
   if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
   if (cmd == u"export"_s) return CmdExport(args.mid(1));
   if (cmd == u"eval"_s) return CmdEval(args.mid(1));
+  //ARR
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));
   return 1;
 }

@@ -16,3 +16,13 @@ bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &erro
   error = u"任务文件“%1”已损坏：%2"_s.arg(name, error);
   return false;
 }
+
+bool IsTaskFileName(const QString &name) {
+  return name.endsWith(u".json"_s, Qt::CaseInsensitive) || name.endsWith(u".jsz"_s, Qt::CaseInsensitive);
+}
+
+bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QString &error) {
+  const QByteArray data = name.endsWith(u".jsz"_s, Qt::CaseInsensitive) ? JsonToZipAttachment(jo)
+                                                                         : JsonToDocumentText(jo).toUtf8();
+  return WriteFileAtomically(name, data, error);
+}

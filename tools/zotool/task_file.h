@@ -6,3 +6,8 @@
 
 // False with a message naming the file when it cannot be read or parsed.
 bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &error);
+// A name ending in .json or .jsz (case-insensitive).
+bool IsTaskFileName(const QString &name);
+// Writes the document as a .jsz payload or as .json text, by the name's extension,
+// atomically. False with a message.
+bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QString &error);

@@ -1,0 +1,155 @@
+// zotool arrange FILE [--passes N] [--seed S] [--verify] [-o OUT]: the automatic
+// arrangement of all pieces as the arrangement command runs it: the placed unlocked
+// pieces are taken off, every piece is arranged with the pieces outside the run free
+// to move, and the scene is reopened so the evaluation is built from scratch.
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "common/error2.h"
+#include "common/zo_fault.h"
+#include "engine/hito/hito.h"
+#include "engine/placement/engine_verify.h"
+#include "engine/rules/rule_registry.h"
+#include "model/elem.h"
+#include "model/inst.h"
+#include "tools/zotool/task_file.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cmd_arrange {
+
+int Fail(const QString &message) {
+  std::fprintf(stderr, "zotool arrange: %s\n", qPrintable(message));
+  return 1;
+}
+
+void Line(const QString &text) {
+  const QByteArray utf8 = (text + u'\n').toUtf8();
+  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
+}
+
+QString Number(double v) {
+  if (std::fabs(v) < 5e-7) return u"0"_s;
+  QString s = QString::number(v, 'f', 6);
+  while (s.endsWith(u'0')) s.chop(1);
+  if (s.endsWith(u'.')) s.chop(1);
+  return s;
+}
+
+struct TArrangeArgs {
+  QString File;
+  QString Out;
+  int Passes = 30;
+  bool HasSeed = false;
+  uint64_t Seed = 0;
+  bool Verify = false;
+};
+
+bool ParseArgs(const QStringList &args, TArrangeArgs &a, QString &error) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString &s = args[i];
+    const bool hasValue = i + 1 < args.size();
+    bool ok = true;
+    if (s == u"--passes"_s && hasValue) {
+      a.Passes = args[++i].toInt(&ok);
+      if (!ok || a.Passes < -1) {
+        error = u"--passes 须为 -1 或不小于 0 的整数"_s;
+        return false;
+      }
+    } else if (s == u"--seed"_s && hasValue) {
+      a.Seed = args[++i].toULongLong(&ok);
+      a.HasSeed = true;
+      if (!ok) {
+        error = u"--seed 须为不小于 0 的整数"_s;
+        return false;
+      }
+    } else if (s == u"--verify"_s) {
+      a.Verify = true;
+    } else if (s == u"-o"_s && hasValue) {
+      a.Out = args[++i];
+      if (!IsTaskFileName(a.Out)) {
+        error = u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(a.Out);
+        return false;
+      }
+    } else if (!s.startsWith(u'-') && a.File.isEmpty()) {
+      a.File = s;
+    } else {
+      error = u"usage: zotool arrange FILE [--passes N] [--seed S] [--verify] [-o OUT]"_s;
+      return false;
+    }
+  }
+  if (a.File.isEmpty()) {
+    error = u"usage: zotool arrange FILE [--passes N] [--seed S] [--verify] [-o OUT]"_s;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cmd_arrange
+
+int CmdArrange(const QStringList &args) {
+  using namespace cmd_arrange;
+  TArrangeArgs a;
+  QString error;
+  if (!ParseArgs(args, a, error)) return Fail(error);
+  ZoRulesInitialize();
+  RegisterDocSectionElems();
+  nlohmann::ordered_json jo;
+  if (!ReadTaskFile(a.File, jo, error)) return Fail(error);
+  TInstCurrentGuard before(GInst);
+  std::unique_ptr<TInst> inst;
+  try {
+    inst = TInst::CreateFromJosn(jo);
+  } catch (const EZoFault &e) {
+    return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(a.File, e.message()));
+  } catch (const std::exception &e) {
+    return Fail(QString::fromUtf8(e.what()));
+  }
+  TInst &t = *inst;
+  GInst = &t;
+  try {
+    TError2 err;
+    if (!t.CheckBefore战阵开场(false, err)) return Fail(u"请检查修正有关设置："_s + err.Text());
+    t.战阵开场();
+    if (a.HasSeed) t.FSOWSeedSource = [seed = a.Seed] { return seed; };
+    int moves = 0;
+    if (a.Verify) {
+      t.FSOWAfterExecute = [&moves] {
+        ++moves;
+        QString diff;
+        if (!VerifyEngineState(diff)) throw EZoFault(u"第 %1 步之后增量评价与重算不一致：%2"_s.arg(moves).arg(diff));
+      };
+    }
+    const std::vector<TParket *> all = t.FParkets;
+    QElapsedTimer clock;
+    clock.start();
+    t.SOWUnSettles(nullptr, all);
+    const int total = t.SOWAutoArrange(nullptr, t.FParkets, a.Passes, true);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    // As the command does: the evaluation is built again from scratch.
+    t.战阵收场();
+    t.战阵开场();
+    const TEVGeneral ev = t.FHITObj->EVTotal;
+    const int placed = static_cast<int>(t.FSettledParkets.size());
+    const int waiting = static_cast<int>(t.FWaitingParkets.size());
+    t.战阵收场();
+    if (!a.Out.isEmpty() && !WriteTaskFile(a.Out, t.SaveToJosn(false), error)) return Fail(error);
+    Line(u"placed=%1 waiting=%2 passes=%3 moves=%4 好=%5 矬=%6 错=%7 seconds=%8"_s.arg(placed)
+             .arg(waiting)
+             .arg(t.FSOWAutoPasses)
+             .arg(total)
+             .arg(Number(ev.好), Number(ev.矬), Number(ev.错))
+             .arg(seconds, 0, 'f', 3));
+    return 0;
+  } catch (const EZoFault &e) {
+    return Fail(u"“%1”：%2"_s.arg(a.File, e.message()));
+  } catch (const std::exception &e) {
+    return Fail(QString::fromUtf8(e.what()));
+  }
+}
