@@ -21,11 +21,12 @@ THandMoveScope::~THandMoveScope() {
   }
 }
 
-void THandMoveScope::Begin(THandMove *HandMove, TParket *Parket) {
+bool THandMoveScope::Begin(THandMove *HandMove, TParket *Parket) {
   if (FHandMove) Cancel();
-  HandMove->Begin(Parket);
+  if (!HandMove->Begin(Parket)) return false;
   FHandMove = HandMove;
   FParket = Parket;
+  return true;
 }
 
 void THandMoveScope::Complete(TPosite *Posite) {

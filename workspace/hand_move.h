@@ -26,8 +26,9 @@ class THandMove {
 public:
   virtual ~THandMove() = default;
   // Prepares one move per usable position of the piece's shape other than its own, and
-  // the take-off move when it is placed.
-  virtual void Begin(TParket *Parket) = 0;
+  // the take-off move when it is placed. False when no hand move can run now (the user
+  // has been told why); nothing is then open.
+  virtual bool Begin(TParket *Parket) = 0;
   // The prepared move to Posite (nil: the take-off move); fills every field but
   // HasPosite. False when there is none.
   virtual bool Candidate(TParket *Parket, TPosite *Posite, TDropCandidate &c) = 0;
@@ -39,7 +40,7 @@ public:
   virtual void Cancel(TParket *Parket) = 0;
 };
 
-// The hand move in use; nil while the engine offers none (drags then move nothing).
+// The hand move in use; nil while none is installed (drags then move nothing).
 THandMove *ActiveHandMove();
 // Installs one (nil: none); returns the one installed before.
 THandMove *SetActiveHandMove(THandMove *HandMove);
@@ -53,8 +54,8 @@ public:
   THandMoveScope(const THandMoveScope &) = delete;
   THandMoveScope &operator=(const THandMoveScope &) = delete;
 
-  // Begins the hand move of the piece; the scope owns it from here.
-  void Begin(THandMove *HandMove, TParket *Parket);
+  // Begins the hand move of the piece; when it began, the scope owns it from here.
+  bool Begin(THandMove *HandMove, TParket *Parket);
   bool Open() const { return FHandMove != nullptr; }
   TParket *Parket() const { return FParket; }
   // Each ends the hand move; the scope no longer owns it, even when the call raises.

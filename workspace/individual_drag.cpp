@@ -162,8 +162,7 @@ void TScrb::LessonDragStart(QWidget *Source) {
   try {
     if (TScrbAssist *side = individual_drag::SideArea(FForm)) side->try增强大图构建On分表PicDragStart();
     if ((ViewDIM() == TDim::班 || ViewDIM() == TDim::师) && di.TheParket && !di.TheParket->FFixed && hm) {
-      FHandMove->Begin(hm, di.TheParket);
-      拖拽目的指示地图显示();
+      if (FHandMove->Begin(hm, di.TheParket)) 拖拽目的指示地图显示();
     }
   } catch (const std::exception &e) {
     // The drag goes on without effect: no map, no hand move left open.

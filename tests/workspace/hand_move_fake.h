@@ -18,9 +18,10 @@ public:
   TFakeHandMove() { FBefore = SetActiveHandMove(this); }
   ~TFakeHandMove() override { SetActiveHandMove(FBefore); }
 
-  void Begin(TParket *Parket) override {
+  bool Begin(TParket *Parket) override {
     ++Begins;
     Open = Parket;
+    return true;
   }
   bool Candidate(TParket *Parket, TPosite *Posite, TDropCandidate &c) override {
     if (!Posite || Posite == Parket->FPosite) return false;

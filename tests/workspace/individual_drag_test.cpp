@@ -285,9 +285,8 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
   EXPECT_FALSE(target->FAbouts[0].Elems.empty());
 }
 
-// Runs once every rule reports its part of a move's change (the strict-rule test reads
-// them); until then the map's start reports the engine's fault and shows nothing.
-TEST(IndividualDrag, DISABLED_MapAndDropOverTheEngineMoves) {
+// The map and the drop over the engine's real candidate moves and delta trees.
+TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
   TVariRunHandMove hand;  // outlives the window: a drag left open is cancelled on it
   TInstCurrentGuard keep(GInst);
   TStudioFixture::PrepareModel();
@@ -308,7 +307,7 @@ TEST(IndividualDrag, DISABLED_MapAndDropOverTheEngineMoves) {
   // Every coloured cell shows what its prepared move says.
   分表::TPic *target = nullptr;
   for (分表::TPic *p : chart->Pics()) {
-    if (p == src) continue;
+    if (p == src || chart->IsEquivalentDropTarget(p)) continue;
     TDropCandidate c = chart->CandidateAt(p);
     EXPECT_EQ(p->FWArray_GroundColour[0], DropTargetColor(c)) << int(p->FD) << "," << int(p->FH);
     EXPECT_EQ(p->toolTip(), DropHintText(c));

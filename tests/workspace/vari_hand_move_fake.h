@@ -16,7 +16,7 @@ public:
     End();
     SetActiveHandMove(FBefore);
   }
-  void Begin(TParket *Parket) override {
+  bool Begin(TParket *Parket) override {
     ++Begins;
     FParket = Parket;
     Parket->SOWMobilize();
@@ -24,6 +24,7 @@ public:
     for (TPosite *p : Parket->FPatt->FPigure->GetPosites())
       if (p != Parket->FPosite) Parket->QuestVari(p);
     if (Parket->GetSettled()) Parket->QuestVari(nullptr);
+    return true;
   }
   void Complete(TParket *Parket, TPosite *Posite) override {
     ++Completes;
