@@ -335,6 +335,9 @@ void TPic::PaintTexts(QPainter &p, const std::vector<std::vector<TCourse *>> &dr
 void TPic::enterEvent(QEnterEvent *) { SetCursorEntered(true); }
 void TPic::leaveEvent(QEvent *) { SetCursorEntered(false); }
 
+// The cell keeps the press, so that the panel behind it never sees it.
+void TPic::mousePressEvent(QMouseEvent *e) { e->accept(); }
+
 void TPic::mouseReleaseEvent(QMouseEvent *e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
     FScrb->PicClicked(this, e->modifiers() & Qt::ControlModifier);

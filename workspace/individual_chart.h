@@ -101,6 +101,7 @@ protected:
   void paintEvent(QPaintEvent *) override;
   void enterEvent(QEnterEvent *) override;
   void leaveEvent(QEvent *) override;
+  void mousePressEvent(QMouseEvent *e) override;
   void mouseReleaseEvent(QMouseEvent *e) override;
   void mouseDoubleClickEvent(QMouseEvent *e) override;
 

@@ -128,6 +128,8 @@ TEST(IndividualChart, TwoWeeksThatDifferSitSideBySide) {
   EXPECT_EQ(split->FW01LeftWidths[1].Left, w - w / 2);
   EXPECT_EQ(split->FW01LeftWidths[0].Width + split->FW01LeftWidths[1].Width, w);
   EXPECT_EQ(split->FMainSubTopHeights.Main.Height, static_cast<int>(std::ceil(split->height() * 0.6)));
+  EXPECT_FALSE(Chart(f)->grab().isNull());
+  EXPECT_FALSE(individual_fixture::Side(f)->grab().isNull());
 }
 
 TEST(IndividualChart, ClickAndCtrlClickSelect) {

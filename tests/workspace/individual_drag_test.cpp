@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include "engine/cells/ban_cells.h"
@@ -96,13 +97,33 @@ TEST(IndividualDrag, MapOfTheSecondCellOfADouble) {
   EXPECT_FALSE(src->GroundColorSpecialized());
   EXPECT_FALSE(s.Chart->AcceptsDrop(src));
   // The enlarged timetable of the cell's teacher covers the side area.
-  ASSERT_TRUE(individual_fixture::Side(s.F)->PicZQing());
+  分表::TScrbAssist *side = individual_fixture::Side(s.F);
+  ASSERT_TRUE(side->PicZQing());
+  EXPECT_TRUE(side->PicZQing()->Kith() == TCBTRObj(src->Bellite()->Get相关Teachers().front()));
+  EXPECT_EQ(side->PicZQing()->geometry(), side->rect());
+  EXPECT_EQ(side->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // The rows line up with the chart's.
+  EXPECT_EQ(side->PicZQing()->FHATopHeights[1].Top - 41, s.F.Tab().StudioForm()->F分表HATopHeights[1].Top);
+  // Painting the map, the dragged cell and the enlarged timetable.
+  EXPECT_FALSE(s.Chart->grab().isNull());
+  EXPECT_FALSE(side->grab().isNull());
   // Releasing on the grabbed cell itself: refused.
   s.Release(src, src);
   EXPECT_EQ(s.Hand.Cancels, 1);
   EXPECT_EQ(s.Hand.Completes, 0);
-  EXPECT_EQ(individual_fixture::Side(s.F)->PicZQing(), nullptr);
+  EXPECT_EQ(side->PicZQing(), nullptr);
+  EXPECT_EQ(side->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(di.PicObj, nullptr);
+  // A free cell shows no enlarged timetable.
+  分表::TPic *free = nullptr;
+  for (分表::TPic *p : s.Chart->Pics())
+    if (!p->Bellet()) free = p;
+  ASSERT_TRUE(free);
+  s.Press(free);
+  EXPECT_TRUE(s.Chart->Drag().Dragging());
+  EXPECT_EQ(side->PicZQing(), nullptr);
+  s.Release(free, free);
+  EXPECT_EQ(s.Hand.Begins, 1);
 }
 
 TEST(IndividualDrag, DropMovesRecordsOnceAndUndoGivesTheTextBack) {
