@@ -79,8 +79,11 @@ TDropCandidate TScrb::CandidateAt(TPic *Pic) const {
   TDropCandidate c;
   TPosite *posite = nullptr;
   c.HasPosite = TryGetDropPosite(Pic, posite);
+  // The hand move may have been opened by another view (the tray), so the piece is the
+  // drag record's.
   THandMove *hm = ActiveHandMove();
-  if (c.HasPosite && hm && FHandMove->Open()) c.HasMove = hm->Candidate(FHandMove->Parket(), posite, c);
+  TParket *parket = FForm->FDragingInfo.TheParket;
+  if (c.HasPosite && hm && parket) c.HasMove = hm->Candidate(parket, posite, c);
   if (!c.HasMove) {
     c.Passable = false;
     c.StrictWorsened = false;

@@ -154,6 +154,12 @@ TEST(IndividualDrag, DropMovesRecordsOnceAndUndoGivesTheTextBack) {
   EXPECT_FALSE(target->FAbouts[0].Elems.empty());
   EXPECT_EQ(target->FWArray_GroundColour[0], 0xFBE8D5);
   for (分表::TPic *p : s.Chart->Pics()) EXPECT_FALSE(p->GroundColorSpecialized());
+  // The teacher's mini timetable reloaded: busy at the new place, free at the old one.
+  分表::TPicAssistMN *mini = individual_fixture::Side(s.F)->KithMNs_Pic(piece->GetTeachers().front());
+  ASSERT_TRUE(mini);
+  EXPECT_FALSE(mini->CellText(dh.d, dh.h).at(0).Main.isEmpty());
+  const TDH old = from->FPostime->GetDH();
+  if (old.d != dh.d || std::abs(old.h - (dh.h - 1)) > 1) EXPECT_TRUE(mini->CellText(old.d, old.h).at(0).Main.isEmpty());
   const QString after = individual_drag_test::Placements();
   EXPECT_NE(after, before);
   s.F.Tab().StudioForm()->btnBack->click();
