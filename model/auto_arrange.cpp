@@ -16,6 +16,7 @@
 #include "engine/placement/pigure.h"
 #include "engine/placement/vari.h"
 #include "engine/vito/vito.h"
+#include "model/auto_arrange.h"
 #include "model/inst.h"
 #include "model/main_subject_pieces.h"
 
@@ -72,7 +73,7 @@ private:
 void TInst::SOWCheckRunStart(const QString &Routine) const {
   if (!FThescened || !FHITObj) ZoRaise(Routine + u": 排课场景未打开"_s);
   if (!FSOWMobilizedParkets.empty() || !FSOWMobilizedPatts.empty() || !FSOWMobilizedPigures.empty() ||
-      !FSOWMobilizedBellites.empty() || !FSOWVaris.empty() || GMBLSParketXInfos)
+      !FSOWMobilizedBellites.empty() || !FSOWVaris.empty())
     ZoRaise(Routine + u": 另一排课过程尚未结束"_s);
 }
 
@@ -99,6 +100,7 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
                           bool 允许触动消极课子) {
   const QString routine = u"TInst.SOWAutoArrange"_s;
   SOWCheckRunStart(routine);
+  if (GMBLSParketXInfos || GMBLSPattXs) ZoRaise(routine + u": 另一排课过程尚未结束"_s);
   std::vector<TParket *> list;
   list.reserve(CalledParkets.size());
   for (TParket *p : CalledParkets)
@@ -179,6 +181,8 @@ void TInst::SOWQuickSortDemobilizedPattsByWeight() {
   }
 }
 
+bool SOWAutoAccepts(float SWC, const TEVGeneral &Change) { return SWC > 0 || Change.DR() == 1; }
+
 bool TInst::SOWAutoTryOne(TParket *Parket) {
   TPigure *pig = Parket->FPatt->FPigure;
   if (!pig) return false;
@@ -208,16 +212,16 @@ bool TInst::SOWAutoTryOne(TParket *Parket) {
   }
   if (cands.empty()) return false;
   // 5. The best total change (red, then yellow, then good; exact).
-  TEVGeneral best = cands.front()->GetVITO()->EVTotalChange;
+  TEVGeneral best = cands.front()->GetVITO()->GetEVTotalChange();
   for (TVari *v : cands) {
-    const TEVGeneral &ev = v->GetVITO()->EVTotalChange;
+    const TEVGeneral &ev = v->GetVITO()->GetEVTotalChange();
     if (ev.CompareToAnother(best) > 0) best = ev;
   }
   kept.clear();
   for (TVari *v : cands)
-    if (v->GetVITO()->EVTotalChange.CompareToAnother(best) == 0) kept.push_back(v);
+    if (v->GetVITO()->GetEVTotalChange().CompareToAnother(best) == 0) kept.push_back(v);
   // 6. More weight placed, or a strict improvement.
-  if (!(bestSWC > 0) && best.DR() != 1) return false;
+  if (!SOWAutoAccepts(bestSWC, best)) return false;
   // 7. One of the tied best, by the run's one random generator.
   TVari *chosen = kept[auto_arrange::RandomBelow(FSOWRandom, kept.size())];
   chosen->Execute();

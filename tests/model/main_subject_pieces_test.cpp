@@ -29,14 +29,17 @@ int Count(const std::vector<TParket *> &list, const TPatt *patt) {
   return static_cast<int>(std::count_if(list.begin(), list.end(), [patt](const TParket *p) { return p->FPatt == patt; }));
 }
 
-// The one-week small school, unplaced, with 李老师 (数学 of classes 1 and 2) bound to
-// teach them back to back in single periods (mode Ⅰ), and the scene open.
+// The one-week small school, unplaced, with 数学 a main subject and 李老师 (数学 of
+// classes 1 and 2) bound to teach them back to back in single periods (mode Ⅰ), and the
+// scene open.
 class MainSubject : public ::testing::Test {
 protected:
   void SetUp() override {
     S = BuildSmallSchool(1, false);
     Li = S.Teachers[1];
     Li->FRG主科所教各班连上 = TRuleGate::Create(EType::R, u'Ⅰ');
+    TCourse *math = S.Course(u"数学"_s);
+    math->MNT_LPEChange(math->FCoursubs.front(), true);  // a main subject: progress groups
     GInst->战阵开场();
     Math1 = S.Elem(0, u"数学"_s);
     Math2 = S.Elem(1, u"数学"_s);

@@ -14,8 +14,8 @@
 #include "common/error2.h"
 #include "common/zo_fault.h"
 #include "engine/hito/hito.h"
-#include "engine/placement/engine_verify.h"
 #include "engine/rules/rule_registry.h"
+#include "engine/vito/vito_verify.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "tools/zotool/task_file.h"
@@ -123,7 +123,7 @@ int CmdArrange(const QStringList &args) {
       t.FSOWAfterExecute = [&moves] {
         ++moves;
         QString diff;
-        if (!VerifyEngineState(diff)) throw EZoFault(u"第 %1 步之后增量评价与重算不一致：%2"_s.arg(moves).arg(diff));
+        if (!VerifyMoveConsistency(diff)) throw EZoFault(u"第 %1 步之后增量评价与重算不一致：%2"_s.arg(moves).arg(diff));
       };
     }
     const std::vector<TParket *> all = t.FParkets;

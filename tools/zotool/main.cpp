@@ -73,7 +73,7 @@ int main(int argc, char **argv) {
   if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
   if (cmd == u"export"_s) return CmdExport(args.mid(1));
   if (cmd == u"eval"_s) return CmdEval(args.mid(1));
-  //ARR
+  if (cmd == u"arrange"_s) return CmdArrange(args.mid(1));
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));
   return 1;
 }
