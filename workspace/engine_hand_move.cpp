@@ -5,6 +5,8 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/vari.h"
 #include "engine/vito/vito.h"
+#include "model/inst.h"
+#include "shell/task_guards.h"
 #include "workspace/drop_map.h"
 
 void TVariHandMove::ReadVari(TVari *Vari, TDropCandidate &c) {
@@ -45,3 +47,11 @@ THandMoveTouched TVariHandMove::Touched(TParket *Parket, TPosite *Posite, TBan *
   }
   return t;
 }
+
+bool TEngineHandMove::Begin(TParket *Parket) {
+  if (!EnsureSceneOpened()) return false;
+  GInst->SOWSingleManualBegin(Parket);
+  return true;
+}
+void TEngineHandMove::Complete(TParket *Parket, TPosite *Posite) { GInst->SOWSingleManualComplete(Parket, Posite); }
+void TEngineHandMove::Cancel(TParket *Parket) { GInst->SOWSingleManualCancel(Parket); }

@@ -13,3 +13,13 @@ public:
   // What the map shows of one prepared move.
   static void ReadVari(TVari *Vari, TDropCandidate &c);
 };
+
+// The task's own hand move (TInst.SOWSingleManualBegin, …Complete, …Cancel on GInst):
+// the one the views use unless a test installs another.
+class TEngineHandMove : public TVariHandMove {
+public:
+  // Opens the scheduling scene first when it is closed (its checks tell what fails).
+  bool Begin(TParket *Parket) override;
+  void Complete(TParket *Parket, TPosite *Posite) override;
+  void Cancel(TParket *Parket) override;
+};

@@ -1,10 +1,13 @@
 #include "workspace/hand_move.h"
 
+#include "workspace/engine_hand_move.h"
+
 namespace hand_move {
+TEngineHandMove GEngine;
 THandMove *GInstalled = nullptr;
 }  // namespace hand_move
 
-THandMove *ActiveHandMove() { return hand_move::GInstalled; }
+THandMove *ActiveHandMove() { return hand_move::GInstalled ? hand_move::GInstalled : &hand_move::GEngine; }
 
 THandMove *SetActiveHandMove(THandMove *HandMove) {
   THandMove *before = hand_move::GInstalled;

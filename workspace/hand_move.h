@@ -40,9 +40,10 @@ public:
   virtual void Cancel(TParket *Parket) = 0;
 };
 
-// The hand move in use; nil while none is installed (drags then move nothing).
+// The hand move in use: the task's own unless another is installed.
 THandMove *ActiveHandMove();
-// Installs one (nil: none); returns the one installed before.
+// Installs one (nil: the task's own again); returns the one installed before (nil for
+// the task's own).
 THandMove *SetActiveHandMove(THandMove *HandMove);
 
 // Closes an open hand move when its scope is left without Complete or Cancel having been

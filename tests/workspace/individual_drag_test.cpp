@@ -16,7 +16,7 @@
 #include "model/teacher.h"
 #include "tests/ui_support/capturing_notifier.h"
 #include "tests/workspace/hand_move_fake.h"
-#include "tests/workspace/vari_hand_move_fake.h"
+#include "workspace/engine_hand_move.h"
 #include "shell/task_guards.h"
 #include "tests/workspace/individual_fixture.h"
 #include "model/calendar_products.h"
@@ -312,13 +312,26 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
   EXPECT_FALSE(target->FAbouts[0].Elems.empty());
 }
 
-// The map and the drop over the engine's real candidate moves and delta trees.
+// The task's own hand move: the map shows what each prepared move says, the drop runs
+// the engine's move and the run ends with it.
+namespace individual_drag_test {
+struct TCountingEngine : TEngineHandMove {
+  TCountingEngine() { FBefore = SetActiveHandMove(this); }
+  ~TCountingEngine() override { SetActiveHandMove(FBefore); }
+  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
+  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
+  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
+  int Begins = 0, Completes = 0, Cancels = 0;
+  THandMove *FBefore = nullptr;
+};
+}  // namespace individual_drag_test
+
 TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
-  TVariRunHandMove hand;  // outlives the window: a drag left open is cancelled on it
+  individual_drag_test::TCountingEngine hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
   TStudioFixture::PrepareModel();
   TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);
-  ASSERT_TRUE(EnsureSceneOpened());
+  TCapturingNotifier notices;
   individual_fixture::ShowIndividual(f, TDim::班, GInst->FBans[0]);
   分表::TScrb *chart = Chart(f);
   分表::TPic *src = nullptr;
@@ -331,6 +344,8 @@ TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
   QTest::mousePress(src, Qt::LeftButton, {}, src->rect().center());
   QTest::mouseMove(src, src->rect().center() + QPoint(QApplication::startDragDistance() + 2, 0));
   ASSERT_EQ(hand.Begins, 1);
+  EXPECT_TRUE(GInst->FThescened);  // the drag opened the scene
+  EXPECT_TRUE(notices.Notices.empty()) << notices.Texts().join(u'\n').toStdString();
   // Every coloured cell shows what its prepared move says.
   分表::TPic *target = nullptr;
   for (分表::TPic *p : chart->Pics()) {
@@ -348,9 +363,18 @@ TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
   EXPECT_EQ(piece->FPostime->GetDH().d, target->FD);
   EXPECT_EQ(piece->FPostime->GetDH().h, target->FH);
   EXPECT_TRUE(GInst->FSOWVaris.empty());
+  EXPECT_TRUE(GInst->FSOWMobilizedParkets.empty());
   ASSERT_EQ(f.Tab().OpGuider().Operations().size(), ops + 1);
+  EXPECT_EQ(f.Tab().OpGuider().Operations().back().TaskOPKind, TTaskOPKind::tozo课子个别手动);
   f.Tab().StudioForm()->btnBack->click();
   EXPECT_EQ(individual_drag_test::Placements(), before);
+  // A refused release ends the run too.
+  QTest::mousePress(src, Qt::LeftButton, {}, src->rect().center());
+  QTest::mouseMove(src, src->rect().center() + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseRelease(src, Qt::LeftButton, {}, src->rect().center());
+  EXPECT_EQ(hand.Begins, 2);
+  EXPECT_EQ(hand.Cancels, 1);
+  EXPECT_TRUE(GInst->FSOWMobilizedParkets.empty());
 }
 
 TEST(IndividualDrag, NoDragRightAfterADoubleClick) {
