@@ -179,15 +179,23 @@ void TScrb::LessonDragStart(QWidget *Source) {
 
 QWidget *TScrb::LessonDragTargetAt(const QPoint &Global) {
   const QPoint local = mapFromGlobal(Global);
-  if (!rect().contains(local)) return nullptr;
-  for (TPic *p : FPics)
-    if (p->geometry().contains(local)) return p;
-  return nullptr;
+  if (rect().contains(local)) {
+    for (TPic *p : FPics)
+      if (p->geometry().contains(local)) return p;
+    return nullptr;
+  }
+  return FForm->F候表Scrb ? FForm->F候表Scrb->LessonDropTargetAt(Global) : nullptr;
 }
 
 bool TScrb::LessonDragOver(QWidget *, QWidget *Target) {
   auto it = std::find(FPics.begin(), FPics.end(), Target);
-  return it != FPics.end() && AcceptsDrop(*it);
+  if (it != FPics.end()) return AcceptsDrop(*it);
+  // The tray: the take-off move.
+  if (!Target || !MovableDrag()) return false;
+  TDropCandidate c;
+  c.HasPosite = true;
+  c.HasMove = ActiveHandMove()->Candidate(FHandMove->Parket(), nullptr, c);
+  return c.Accepts();
 }
 
 void TScrb::LessonDragEnter(QWidget *Target) {
@@ -246,6 +254,7 @@ void TScrb::DropOnto(QWidget *Target) {
   FHandMove->Complete(posite);
   for (const TDH &dh : touched.Disturbed)
     if (TPic *p = PicAt(dh.d, dh.h)) p->图表内容Get();
+  if (!posite && FForm->F候表Scrb) FForm->F候表Scrb->DoOnParketUnSettle(parket);
   change.jos.After = QString::fromStdString(GInst->SaveToJosn_PattsParkets().dump());
   Tab()->OpGuider().MakeAfterNewOperation(TTaskOPKind::tozo课子个别手动, change);
   ReloadKiths(touched);

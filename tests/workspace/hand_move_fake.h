@@ -24,7 +24,11 @@ public:
     return true;
   }
   bool Candidate(TParket *Parket, TPosite *Posite, TDropCandidate &c) override {
-    if (!Posite || Posite == Parket->FPosite) return false;
+    if (!Posite) {
+      c.Passable = Parket->GetSettled();
+      return Parket->GetSettled();
+    }
+    if (Posite == Parket->FPosite) return false;
     c.Passable = true;
     for (const auto &[cell, bell] : Posite->FBellites_Bell)
       if (cell->FBellet && cell->FBellet->FParket != Parket) c.Passable = false;

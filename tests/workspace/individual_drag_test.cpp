@@ -393,3 +393,44 @@ TEST(IndividualDrag, NoDragRightAfterADoubleClick) {
   s.Release(src, src);
   EXPECT_EQ(s.Hand.Cancels, 1);
 }
+
+namespace individual_drag_test {
+// A tray that only takes drops.
+struct TTrayStub : TStudioChart {
+  explicit TTrayStub(QWidget *parent) : Widget(new QWidget(parent)) {
+    Widget->setGeometry(0, 0, 120, 60);
+    Widget->show();
+  }
+  void 图表构建() override {}
+  void 图表销毁() override {}
+  void 图表内容Get() override {}
+  void 图表内容Clear() override {}
+  void RepaintChart() override {}
+  QWidget *LessonDropTargetAt(const QPoint &Global) override {
+    return Widget->rect().contains(Widget->mapFromGlobal(Global)) ? Widget : nullptr;
+  }
+  void DoOnParketUnSettle(TParket *P) override { Shown.push_back(P); }
+  QWidget *Widget;
+  std::vector<TParket *> Shown;
+};
+}  // namespace individual_drag_test
+
+TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
+  TDragScene s;
+  TStudioForm *form = s.F.Tab().StudioForm();
+  individual_drag_test::TTrayStub tray(form->pl候表);
+  form->F候表Scrb = &tray;
+  分表::TPic *src = s.SecondOfDouble();
+  ASSERT_TRUE(src);
+  TParket *piece = src->Bellet()->FParket;
+  const size_t ops = s.F.Tab().OpGuider().Operations().size();
+  s.Press(src);
+  s.Release(src, tray.Widget);
+  EXPECT_EQ(s.Hand.Completes, 1);
+  EXPECT_FALSE(piece->GetSettled());
+  ASSERT_EQ(tray.Shown.size(), 1u);
+  EXPECT_EQ(tray.Shown[0], piece);
+  EXPECT_EQ(s.F.Tab().OpGuider().Operations().size(), ops + 1);
+  EXPECT_TRUE(src->FAbouts[0].Elems.empty());
+  form->F候表Scrb = nullptr;
+}
