@@ -77,7 +77,6 @@ void DrawLockMark(QPainter &p) {
 }
 }  // namespace individual_chart
 
-using individual_chart::Calen;
 
 // TPic
 
@@ -87,7 +86,7 @@ TPic::TPic(TScrb *Owner, int d, int h) : QWidget(Owner), FD(static_cast<int8_t>(
   const TLeftWidth lw = form->F分表DALeftWidths.at(d);
   const TTopHeight th = form->F分表HATopHeights.at(h);
   setGeometry(lw.Left, th.Top, lw.Width, th.Height);
-  const int weeks = Calen() ? Calen()->NUM_W() : 1;
+  const int weeks = individual_chart::Calen() ? individual_chart::Calen()->NUM_W() : 1;
   FWArray_GroundColour.assign(weeks, KFreeColor);
   if (weeks == 2) {
     const int half = individual_chart::CeilHalf(lw.Width);
@@ -109,7 +108,7 @@ TPic::~TPic() { FScrb->PicUnregister(this); }
 TViewDim TPic::Dim() const { return FScrb->ViewDIM(); }
 TCBTRObj TPic::ViewObj() const { return FScrb->ViewObj(); }
 
-TDHour *TPic::DHour() const { return Calen()->ArrayDHours()[FD][FH]; }
+TDHour *TPic::DHour() const { return individual_chart::Calen()->ArrayDHours()[FD][FH]; }
 
 TBanDHour *TPic::Bellite() const {
   TBan *b = CBTRAs<TBan>(FScrb->Tab()->SVI.GetViewDIMObj(TDim::班));
@@ -174,7 +173,7 @@ int TPic::CalcAbout资源用数(int Index) const {
 void TPic::图表内容Get() {
   const TCBTRObj obj = ViewObj();
   if (!CBTRIsNil(obj) && DHour()->Work()) {
-    const int weeks = Calen()->NUM_W();
+    const int weeks = individual_chart::Calen()->NUM_W();
     std::vector<std::vector<TElem *>> elems(weeks);
     for (int w = 0; w < weeks; ++w) {
       if (TBan *b = CBTRAs<TBan>(obj)) {
@@ -412,7 +411,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *) override {
-    const TCalen *c = Calen();
+    const TCalen *c = individual_chart::Calen();
     if (!c) return;
     QPainter p(this);
     const std::vector<TTopHeight> &rows = FScrb->Form()->F分表HATopHeights;
@@ -432,7 +431,7 @@ private:
 
 void TScrb::图表构建() {
   PlaceInPanel();
-  const TCalen *c = Calen();
+  const TCalen *c = individual_chart::Calen();
   FNumH = c ? c->NUM_H() : 0;
   FDAHArray_Pic.assign(c ? static_cast<size_t>(c->NUM_D()) * FNumH : 0, nullptr);
   FPaintBox = new individual_chart::TBreakLines(this);
@@ -560,7 +559,7 @@ void TPicXDay::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.fillRect(rect(), TColorToQColor(KBackColor));
   p.setFont(UIFont(u"宋体"_s, 9));
-  individual_chart::DrawBandText(p, rect(), Calen()->ArrayDays()[FD]->Title, KBackColor);
+  individual_chart::DrawBandText(p, rect(), individual_chart::Calen()->ArrayDays()[FD]->Title, KBackColor);
   if (FCursorEntered) {
     p.setBrush(Qt::NoBrush);
     p.setPen(TColorToQColor(KBlue));
@@ -621,7 +620,7 @@ void TPicYHour::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.fillRect(rect(), TColorToQColor(KBackColor));
   p.setFont(UIFont(u"宋体"_s, 9));
-  individual_chart::DrawBandText(p, rect(), Calen()->ArrayHours()[FH]->ID(), KBackColor);
+  individual_chart::DrawBandText(p, rect(), individual_chart::Calen()->ArrayHours()[FH]->ID(), KBackColor);
   if (FCursorEntered) {
     p.setBrush(Qt::NoBrush);
     p.setPen(TColorToQColor(KBlue));
@@ -661,7 +660,7 @@ void TScrbY::PanelResized() {
 
 void TScrbY::图表构建() {
   PanelResized();
-  const TCalen *c = Calen();
+  const TCalen *c = individual_chart::Calen();
   for (int h = 0; c && h < c->NUM_H(); ++h) new TPicYHour(this, h);
 }
 

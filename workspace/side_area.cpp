@@ -65,7 +65,6 @@ TPicText CellTextOf(const TCBTRObj &o, int d, int h, bool simplest) {
 }
 }  // namespace side_area
 
-using side_area::Calen;
 
 namespace side_area {
 const void *KeyOf(const TCBTRObj &o) {
@@ -116,7 +115,7 @@ TPicAssistMN::TPicAssistMN(TScrbAssist *Owner, const TCBTRObj &Kith)
   FBc = k % c;
   setGeometry((Owner->FPicMNWidth + 1) * FBc, (Owner->FPicMNHeight + 1) * FBr, Owner->FPicMNWidth,
               Owner->FPicMNHeight);
-  const TCalen *cal = Calen();
+  const TCalen *cal = side_area::Calen();
   FNumD = cal ? cal->NUM_D() : 0;
   FNumH = cal ? cal->NUM_H() : 0;
   const int weeks = cal ? cal->NUM_W() : 1;
@@ -165,7 +164,7 @@ int TPicAssistMN::KithDIM() const { return KithDIMOf(FKith, u"TPicAssistMN.GetKi
 
 void TPicAssistMN::图表内容Get() {
   FHeadText = CBTRNameOf(FKith);
-  const TCalen *cal = Calen();
+  const TCalen *cal = side_area::Calen();
   for (int8_t d : FScrb->Tab()->VisibleDayArray)
     for (int h = 0; h < FNumH; ++h)
       if (cal->ArrayDHours()[d][h]->Work())
@@ -174,7 +173,7 @@ void TPicAssistMN::图表内容Get() {
 }
 
 void TPicAssistMN::图表内容Clear() {
-  const TCalen *cal = Calen();
+  const TCalen *cal = side_area::Calen();
   for (int8_t d : FScrb->Tab()->VisibleDayArray)
     for (int h = 0; h < FNumH; ++h)
       if (cal->ArrayDHours()[d][h]->Work()) FDAHAText[static_cast<size_t>(d) * FNumH + h].clear();
@@ -193,7 +192,7 @@ void TPicAssistMN::paintEvent(QPaintEvent *) {
   p.fillRect(rect(), TColorToQColor(KBackColor));
   p.fillRect(FRectHead, H);
   p.fillRect(FRectAngle, H);
-  const TCalen *cal = Calen();
+  const TCalen *cal = side_area::Calen();
   const std::vector<int8_t> &days = FScrb->Tab()->VisibleDayArray;
   for (int8_t d : days) p.fillRect(FRectDArray[d], H);
   for (int h = 0; h < FNumH; ++h) p.fillRect(FRectHArray[h], H);
@@ -279,7 +278,7 @@ TPicAssistZQ::TPicAssistZQ(TScrbAssist *Owner, const TCBTRObj &Kith, TDH 激动D
   Owner->FPicZQing = this;
   Owner->FKithZQing = Kith;
   setGeometry(0, 0, Owner->width(), Owner->height());
-  const TCalen *cal = Calen();
+  const TCalen *cal = side_area::Calen();
   const int numD = cal->NUM_D();
   FNumH = cal->NUM_H();
   const int weeks = cal->NUM_W();
@@ -333,7 +332,7 @@ void TPicAssistZQ::paintEvent(QPaintEvent *) {
   QPainter p(this);
   const QColor back = TColorToQColor(KBackColor);
   p.fillRect(rect(), back);
-  const TCalen *cal = Calen();
+  const TCalen *cal = side_area::Calen();
   const std::vector<int8_t> &days = FScrb->Tab()->VisibleDayArray;
   const int weeks = cal->NUM_W();
   p.setPen(Qt::black);
@@ -399,7 +398,7 @@ TScrbAssist::TScrbAssist(TStudioForm *Form) : QScrollArea(Form->pl课表), FForm
   inner->setPalette(pal);
   setWidget(inner);
   PanelResized();
-  const TCalen *cal = Calen();
+  const TCalen *cal = side_area::Calen();
   FPicMNWidth = Tab()->辅助小表宽度;
   FPicMNHeight = 14 * (cal ? cal->NUM_H() : 0) + 29;
   迷你图表构建();
