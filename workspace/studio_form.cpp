@@ -19,7 +19,9 @@
 #include "model/inst.h"
 #include "shell/main_form.h"
 #include "workspace/highlight_dialog.h"
+#include "workspace/individual_chart.h"
 #include "workspace/pickers.h"
+#include "workspace/side_area.h"
 #include "workspace/studio_chart.h"
 #include "workspace/studio_monitor.h"
 #include "workspace/studio_tab.h"
@@ -298,6 +300,7 @@ bool TStudioForm::eventFilter(QObject *watched, QEvent *event) {
           if (c) c->图表销毁();
         for (TStudioChart *c : {F分表ScrbX, F分表ScrbY, F分表Scrb})
           if (c) c->图表构建();
+        if (F分表ScrbAssist) F分表ScrbAssist->PanelResized();
       }
     }
   }
@@ -334,11 +337,22 @@ void TStudioForm::Create分表() {
   F分表Shown = true;
   Calc分表DayColumns();
   Calc分表PeriodRows();
+  if (!F分表Scrb && GInst && GInst->FCalen) {
+    new 分表::TScrbX(this);
+    new 分表::TScrbY(this);
+    new 分表::TScrb(this);
+    new 分表::TScrbAssist(this);
+  }
   ShowChartNotices();
 }
 
 void TStudioForm::Free分表() {
   F分表Shown = false;
+  // Each control clears its own field when freed.
+  delete F分表ScrbAssist;
+  delete F分表Scrb;
+  delete F分表ScrbY;
+  delete F分表ScrbX;
   if (lb课表Notice) ShowChartNotices();
 }
 

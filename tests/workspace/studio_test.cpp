@@ -199,7 +199,9 @@ TEST(StudioTabViews, SwitchesAreRecordedOnceAndUndone) {
   EXPECT_TRUE(form->btnLeft->isEnabled());
   EXPECT_TRUE(form->Is辅助小表显示Shown());
   EXPECT_EQ(form->btn分表Mast->text(), GInst->FBans[0]->FName);
-  EXPECT_EQ(form->lb课表Notice->text(), u"分课表视图尚未开放。"_s);
+  // The individual chart replaces the notice.
+  EXPECT_TRUE(form->lb课表Notice->isHidden());
+  EXPECT_TRUE(form->F分表Scrb && form->F分表ScrbX && form->F分表ScrbY && form->F分表ScrbAssist);
 
   // At the first class "previous" does nothing; "next" steps up to the last and stops.
   form->btnLeft->click();
@@ -376,7 +378,8 @@ TEST(StudioToolbar, RestDayToggleShowsAndHidesTheRestDays) {
   form->Toggle隐藏公休日();
   EXPECT_EQ(tab.VisibleDayCount, 7);
   EXPECT_EQ(tab.OpGuider().Operations().size(), before);
-  EXPECT_FALSE(form->lb课表Notice->isHidden());
+  EXPECT_TRUE(form->lb课表Notice->isHidden());
+  EXPECT_TRUE(form->F分表Scrb);
 }
 
 TEST(StudioToolbar, MastButtonPicksAnotherObjectOfTheDimension) {
