@@ -12,6 +12,7 @@
 #include "engine/pito/pito.h"
 #include "engine/rules/rules_course.h"
 #include "engine/vito/vit_ban.h"
+#include "engine/vito/vit_teacher.h"
 #include "engine/vito/vit_wave.h"
 #include "engine/vito/vito.h"
 #include "model/calendar.h"
@@ -312,8 +313,10 @@ void TVITElem::ApplySelf() {
 
 namespace vit_elem {
 
-// Adds (sign +1) or subtracts (−1) the item's changes, weighted, into one class station.
-void HandOn(const TVITElem &e, TVITBan &to, double v) {
+// Adds (sign +1) or subtracts (−1) the item's changes, weighted, into one class or
+// teacher station.
+template <class Station>
+void HandOn(const TVITElem &e, Station &to, double v) {
   const THITRules &ru = e.Rules();
   const TElem &elem = *e.Elem();
   to.EVTotalChange.Plus(e.EVTotalChange, v);
@@ -338,6 +341,11 @@ void HandOnAll(const TVITElem &e, double sign) {
   for (const TBan *b : e.Elem()->FBans) {
     TVITBan *to = nullptr;
     if (!e.VITO()->FindVITBan(b, to)) ZoRaise(u"TVITElem.IncParentEV"_s);
+    HandOn(e, *to, v);
+  }
+  for (const TTeacher *t : e.Elem()->FTeachers) {
+    TVITTeacher *to = nullptr;
+    if (!e.VITO()->FindVITTeacher(t, to)) ZoRaise(u"TVITElem.IncParentEV"_s);
     HandOn(e, *to, v);
   }
 }

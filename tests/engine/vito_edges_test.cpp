@@ -219,8 +219,8 @@ TEST(VITOEdges, BlocksOfADayChangeWithoutACountChange) {
   b->TakeOff();
   b->PutOn(At(0, 1));
   const auto after = THITO::CreateDetached();
-  const TEVGeneral want = VitoClassRuleTotal(*after, TRuleNo::课素一天半天不多堂) -
-                          VitoClassRuleTotal(*before, TRuleNo::课素一天半天不多堂);
+  const TEVGeneral want = VitoRuleTotal(*after, TRuleNo::课素一天半天不多堂) -
+                          VitoRuleTotal(*before, TRuleNo::课素一天半天不多堂);
   EXPECT_TRUE(want.Having());
   EXPECT_TRUE(VitoNear(VitoRuleChange(v, TRuleNo::课素一天半天不多堂), want))
       << VitoText(VitoRuleChange(v, TRuleNo::课素一天半天不多堂)).toStdString() << " vs " << VitoText(want).toStdString();
@@ -240,8 +240,8 @@ TEST(VITOEdges, BarredRunStartCountsOneStart) {
   a->TakeOff();
   a->PutOn(At(1, 1));
   const auto after = THITO::CreateDetached();
-  const TEVGeneral want = VitoClassRuleTotal(*after, TRuleNo::班级指定时间不排节连) -
-                          VitoClassRuleTotal(*before, TRuleNo::班级指定时间不排节连);
+  const TEVGeneral want = VitoRuleTotal(*after, TRuleNo::班级指定时间不排节连) -
+                          VitoRuleTotal(*before, TRuleNo::班级指定时间不排节连);
   EXPECT_LT(want.错, 0);
   EXPECT_TRUE(VitoNear(VitoRuleChange(v, TRuleNo::班级指定时间不排节连), want))
       << VitoText(VitoRuleChange(v, TRuleNo::班级指定时间不排节连)).toStdString() << " vs "

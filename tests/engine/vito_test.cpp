@@ -1,11 +1,12 @@
 // The move delta tree on generated schools with requirements of every kind (fixed
 // seeds): each move's changes equal fresh-after minus fresh-before for every rule scored
-// in class and plan-item stations; applied moves keep the evaluation tree current.
+// in plan-item, class and teacher stations; applied moves keep the evaluation tree current.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "engine/hito/hit_ban.h"
@@ -38,16 +39,18 @@ bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGenera
 
 bool SameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff) {
   for (TRuleNo r : VitoRules())
-    if (!ChangeNear(VitoRuleChange(v, r), VitoClassRuleTotal(before, r), VitoClassRuleTotal(after, r), diff,
+    if (!ChangeNear(VitoRuleChange(v, r), VitoRuleTotal(before, r), VitoRuleTotal(after, r), diff,
                     u"rule %1"_s.arg(static_cast<int>(r))))
       return false;
-  return ChangeNear(v.EVTotalChange, VitoClassTotal(before), VitoClassTotal(after), diff, u"EVTotalChange"_s);
+  return ChangeNear(v.EVTotalChange, VitoTotal(before), VitoTotal(after), diff, u"EVTotalChange"_s);
 }
 
 // Moves per seed: a small run by default, about 200 in all under the slow label.
 int MovesPerSeed() { return std::getenv("ZO_FULL_SIZE") ? 100 : 40; }
 
 TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
+  // Moves that changed the rules of courses, venues, exclusion groups and teacher groups.
+  std::map<TRuleNo, int> seen;
   for (uint64_t seed : {11u, 12u}) {
     SCOPED_TRACE(seed);
     TVitoWorld world(seed, seed == 12 ? 2 : 1);
@@ -64,6 +67,10 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
       std::unique_ptr<THITO> after = THITO::CreateDetached();
       QString diff;
       ASSERT_TRUE(SameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      for (TRuleNo r : {TRuleNo::科目单时班数上限, TRuleNo::资源指定日节不排, TRuleNo::资源单时用量不超限,
+                        TRuleNo::教师指定日节互斥, TRuleNo::教师正课进度对齐, TRuleNo::教师同组正课一天不多头,
+                        TRuleNo::教师指定时间课数分布})
+        if (VitoRuleChange(*v, r).Having()) ++seen[r];
       if (keep) {
         v->Apply();
         before = std::move(after);
@@ -74,6 +81,41 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
     }
     EXPECT_GT(applied, MovesPerSeed() / 5);
     // The tree kept current by the applied moves is the tree a fresh evaluation builds.
+    QString diff;
+    EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();
+  }
+  EXPECT_EQ(seen.size(), 7u) << "some rule of courses, venues, exclusion groups or teacher groups never changed";
+}
+
+// The task that scores every rule: the same, move after move, over random placements.
+TEST(VITO, EveryMoveOnTheAllRulesTask) {
+  for (uint64_t seed : {3u, 4u}) {
+    SCOPED_TRACE(seed);
+    TVitoWorld world(QStringLiteral(ZO_TEST_FIXTURES) + u"/all_rules.json"_s, seed);
+    std::unique_ptr<THITO> before = THITO::CreateDetached();
+    // Every rule but the one nothing scores has something to judge on this task.
+    for (TRuleNo r : VitoRules())
+      if (r != TRuleNo::教师主科所教各班连上) EXPECT_TRUE(before->RuleTotal(r).Having()) << static_cast<int>(r);
+    int applied = 0;
+    for (int i = 0; i < MovesPerSeed(); ++i) {
+      SCOPED_TRACE(i);
+      const TVitoMove m = world.RandomMove();
+      auto v = std::make_unique<TVITO>(m.Q(), m.Pieces());
+      const bool keep = world.Rnd.Below(2) == 0;
+      if (keep) v->DebuildMates();
+      TVitoWorld::Execute(m);
+      std::unique_ptr<THITO> after = THITO::CreateDetached();
+      QString diff;
+      ASSERT_TRUE(SameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      if (keep) {
+        v->Apply();
+        before = std::move(after);
+        ++applied;
+      } else {
+        TVitoWorld::Undo(m);
+      }
+    }
+    EXPECT_GT(applied, MovesPerSeed() / 5);
     QString diff;
     EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();
   }

@@ -2,20 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "common/error2.h"
 #include "engine/hito/hit_ban.h"
+#include "engine/hito/hit_course.h"
 #include "engine/hito/hit_elem.h"
+#include "engine/hito/hit_res.h"
+#include "engine/hito/hit_teacher.h"
+#include "engine/hito/hit_tmx.h"
 #include "engine/hito/hito.h"
+#include "engine/distributions/tist.h"
+#include "engine/exclusions/tmx.h"
+#include "engine/grids/level_grid.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/posite.h"
+#include "engine/rules/rules_teacher_day.h"
+#include "engine/rules/rules_teacher_time.h"
+#include "model/elem.h"
 #include "model/inst.h"
+#include "model/res.h"
 #include "tests/engine/hito_random.h"
+
+using namespace Qt::StringLiterals;
 
 QType TVitoMove::Q() const { return Parket->FPatt->FQ; }
 
@@ -34,9 +50,49 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
   spec.Weeks = weeks;
   spec.Seed = seed;
   GenerateSchool(spec);
+  // Venues shared by several items, so that usage meets capacity and blocked times.
+  const std::vector<TRes *> venues = {TRes::MNT_New(u"甲室"_s), TRes::MNT_New(u"乙室"_s)};
+  for (TElem *e : Inst().FElems)
+    if (Rnd.Below(3) == 0) e->MNT_场地Add(venues[static_cast<size_t>(Rnd.Below(2))], 1 + Rnd.Below(2));
   AddRandomRequirements(Inst(), Rnd);
+  // Venue blocks and exclusion marks on many cells, so that a few dozen moves meet them.
+  for (int d = 0; d < spec.Days; ++d)
+    for (int h = 0; h < spec.M + spec.A + spec.P + spec.N; ++h) {
+      for (TRes *r : Inst().FReses)
+        if (Rnd.Below(3) == 0 && !r->RG不排表().CheckDH(d, h)) r->MNT_不排DHSet(d, h, Rnd.Below(2) ? EType::Y : EType::R);
+      for (TTmx *x : Inst().FTmxs)
+        if (Rnd.Below(3) == 0 && !x->RG互斥日节表().CheckDH(d, h)) x->MNT_DHSet(d, h, Rnd.Below(2) ? EType::Y : EType::R);
+    }
+  // A lesson-count distribution of two teachers over a third of the periods.
+  TTist *tist = TTist::MNT_Custom_New();
+  tist->MNT_Custom_TeacherAdd(Inst().FTeachers[0]);
+  tist->MNT_Custom_TeacherAdd(Inst().FTeachers[1]);
+  for (int d = 0; d < spec.Days; ++d)
+    for (int h = 0; h < spec.M + spec.A + spec.P + spec.N; ++h)
+      if (Rnd.Below(3) == 0) tist->MNT_Custom_DHChange(TDH::Create(d, h));
+  TRuleGate g = TRuleGate::Create(EType::R, u'=');
+  g.NWant = 2;
+  tist->MNT_Custom_RGChange(g);
+  Inst().MNT_RUEnable(*GRU教师正课进度对齐, 0);
+  Inst().MNT_RUEnable(*GRU教师指定时间课数分布, 0);
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
+}
+
+TVitoWorld::TVitoWorld(const QString &file, uint64_t seed) : Rnd(seed * 7919) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
+  FLoaded = TInst::CreateFromJosn(nlohmann::ordered_json::parse(f.readAll().toStdString()));
+  GInst = FLoaded.get();
+  PlaceRandomly(Inst(), Rnd);
+  Inst().战阵开场();
+}
+
+TVitoWorld::~TVitoWorld() {
+  if (!FLoaded) return;
+  GInst = FLoaded.get();
+  FLoaded.reset();
+  GInst = &FTask.Inst();
 }
 
 THITO &TVitoWorld::Tree() { return *Inst().FHITObj; }
@@ -81,6 +137,15 @@ const std::vector<TRuleNo> &VitoRules() {
       TRuleNo::课素一天安排节数下限, TRuleNo::班级指定周日节预排,   TRuleNo::班级指定日节不排,
       TRuleNo::班级非法空课尽量少,   TRuleNo::班级课性周期影响均衡, TRuleNo::班级课负周期影响均衡,
       TRuleNo::班级前后节互斥科目对, TRuleNo::班级科目前后节次不相邻, TRuleNo::班级科目一天半天不相容,
+      TRuleNo::教师指定周日节预排,   TRuleNo::教师指定日节不排,     TRuleNo::教师同嫌课量上限,
+      TRuleNo::教师单时课数禁超一,   TRuleNo::教师单趟课数上限,     TRuleNo::教师区间不多趟,
+      TRuleNo::教师单口课数上限,     TRuleNo::教师单日课数上限,     TRuleNo::教师有课口数多少,
+      TRuleNo::教师有课日数多少,     TRuleNo::教师有课日课数尽量均衡, TRuleNo::教师一天不多口,
+      TRuleNo::教师饭从容,           TRuleNo::教师一天不多强备课组, TRuleNo::教师一天半天不多校,
+      TRuleNo::教师一天之内课时跨度上限, TRuleNo::教师周末周首不都有课, TRuleNo::教师主科所教各班连上,
+      TRuleNo::科目单时班数上限,     TRuleNo::资源指定日节不排,     TRuleNo::资源单时用量不超限,
+      TRuleNo::教师指定日节互斥,     TRuleNo::教师正课进度对齐,     TRuleNo::教师同组正课一天不多头,
+      TRuleNo::教师指定时间课数分布,
   };
   return rules;
 }
@@ -123,78 +188,66 @@ TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r) {
     case TRuleNo::班级前后节互斥科目对: return H(v.EV班级前后节互斥科目对Change, Y);
     case TRuleNo::班级科目前后节次不相邻: return v.EV班级科目前后节次不相邻Change;
     case TRuleNo::班级科目一天半天不相容: return v.EV班级科目一天半天不相容Change;
+    case TRuleNo::教师指定周日节预排: return H(v.EV教师指定周日节预排Change, R);
+    case TRuleNo::教师指定日节不排: return v.EV教师指定日节不排Change;
+    case TRuleNo::教师同嫌课量上限: return v.EV教师同嫌课量上限Change;
+    case TRuleNo::教师单时课数禁超一: return H(v.EV教师单时课数禁超一Change, R);
+    case TRuleNo::教师单趟课数上限: return v.EV教师单趟课数上限Change;
+    case TRuleNo::教师区间不多趟: return v.EV教师区间不多趟Change;
+    case TRuleNo::教师单口课数上限: return v.EV教师单口课数上限Change;
+    case TRuleNo::教师单日课数上限: return v.EV教师单日课数上限Change;
+    case TRuleNo::教师有课口数多少: return v.EV教师有课口数多少Change;
+    case TRuleNo::教师有课日数多少: return v.EV教师有课日数多少Change;
+    case TRuleNo::教师有课日课数尽量均衡: return H(v.EV教师有课日课数尽量均衡Change, Y);
+    case TRuleNo::教师一天不多口: return v.EV教师一天不多口Change;
+    case TRuleNo::教师饭从容:
+      for (const TEVGeneral &p : v.EV教师饭从容Change) sum.Plus(p);
+      return sum;
+    case TRuleNo::教师一天不多强备课组: return v.EV教师一天不多强备课组Change;
+    case TRuleNo::教师一天半天不多校: return v.EV教师一天半天不多校Change;
+    case TRuleNo::教师一天之内课时跨度上限: return v.EV教师一天之内课时跨度上限Change;
+    case TRuleNo::教师周末周首不都有课: return v.EV教师周末周首不都有课Change;
+    case TRuleNo::教师主科所教各班连上: return H(v.EV教师主科所教各班连上Change, R);
+    case TRuleNo::科目单时班数上限: return v.EV科目单时班数上限Change;
+    case TRuleNo::资源指定日节不排: return v.EV资源指定日节不排Change;
+    case TRuleNo::资源单时用量不超限: return v.EV资源单时用量不超限Change;
+    case TRuleNo::教师指定日节互斥: return v.EV教师指定日节互斥Change;
+    case TRuleNo::教师正课进度对齐: return H(v.EV教师正课进度对齐Change, R);
+    case TRuleNo::教师同组正课一天不多头: return H(v.EV教师同组正课一天不多头Change, R);
+    case TRuleNo::教师指定时间课数分布: return v.EV教师指定时间课数分布Change;
     default: break;
   }
-  ADD_FAILURE() << "not a class-side rule: " << static_cast<int>(r);
+  ADD_FAILURE() << "not a rule of the tree: " << static_cast<int>(r);
   return sum;
 }
 
-namespace vito_world {
+TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r) { return t.RuleTotal(r); }
 
-// Station s's value of rule r, coloured as the root's total of r is.
-TEVGeneral ClassRule(const THITBan &s, TRuleNo r) {
-  constexpr EType Y = EType::Y;
-  constexpr EType R = EType::R;
-  TEVGeneral sum;
-  switch (r) {
-    case TRuleNo::科目指定日节不排: return s.EV科目指定日节不排;
-    case TRuleNo::班级指定时间不排节连: return s.EV指定时间不排节连;
-    case TRuleNo::课素时区分布:
-      for (const TEVGeneral &p : s.EV班科时区分布) sum.Plus(p);
-      return sum;
-    case TRuleNo::班级指定时间节连分布: return s.EV指定时间节连分布;
-    case TRuleNo::课素不得非法连堂: return H(s.EV课素不得非法连堂, R);
-    case TRuleNo::课素周期影响均衡: return H(s.EV课素课值周期影响均衡, Y);
-    case TRuleNo::课素一天半天不多堂: return s.EV课素一天半天不多堂;
-    case TRuleNo::课素一周安排天数: return H(s.EV课素一周安排天数, R);
-    case TRuleNo::课素一天安排节数上限: return H(s.EV课素一天安排节数上限, R);
-    case TRuleNo::课素一天安排节数下限: return H(s.EV课素一天安排节数下限, R);
-    case TRuleNo::班级指定周日节预排: return H(s.EV指定周日节预排, R);
-    case TRuleNo::班级指定日节不排: return s.EV指定日节不排;
-    case TRuleNo::班级非法空课尽量少:
-      for (const TEVHaonao &p : s.EV非法空课尽量少) sum.Plus(p, Y);
-      return sum;
-    case TRuleNo::班级课性周期影响均衡:
-      for (const TEVHaonao &p : s.EV课性周期影响均衡) sum.Plus(p, Y);
-      return sum;
-    case TRuleNo::班级课负周期影响均衡: return H(s.EV课负周期影响均衡, Y);
-    case TRuleNo::班级前后节互斥科目对: return H(s.EV前后节互斥科目对, Y);
-    case TRuleNo::班级科目前后节次不相邻: return s.EV科目前后节次不相邻;
-    case TRuleNo::班级科目一天半天不相容: return s.EV科目一天半天不相容;
-    default: break;
-  }
-  ADD_FAILURE() << "not a class-side rule: " << static_cast<int>(r);
-  return sum;
-}
-
-}  // namespace vito_world
-
-TEVGeneral VitoClassRuleTotal(const THITO &t, TRuleNo r) {
-  TEVGeneral sum;
-  for (const auto &s : t.HITBans) sum.Plus(vito_world::ClassRule(*s, r), s->Weight());
-  return sum;
-}
-
-TEVGeneral VitoClassTotal(const THITO &t) {
+TEVGeneral VitoTotal(const THITO &t) {
   TEVGeneral sum;
   for (const auto &s : t.HITBans) sum.Plus(s->EVTotal, s->Weight());
+  for (const auto &s : t.HITTeachers) sum.Plus(s->EVTotal, s->Weight());
+  for (const auto &s : t.HITCourses) sum.Plus(s->EVTotal);
+  for (const auto &s : t.HITReses) sum.Plus(s->EVTotal, s->Weight());
+  for (const auto &s : t.HITTmxs) sum.Plus(s->EVTotal);
   return sum;
-}
-
-bool VitoClassSideField(const THITField &f) {
-  auto classSide = [](const THITEM *n) {
-    return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n);
-  };
-  if (f.Node) return classSide(f.Node) || classSide(f.Node->HITStation);
-  // Root totals of the class rules only: the grand total and the totals of the plan-item
-  // rules also hold what teachers hand on.
-  return !(std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "教师") || std::strstr(f.Name, "资源") ||
-           std::strstr(f.Name, "单时班数") || std::strstr(f.Name, "课素") || std::strstr(f.Name, "科目指定日节不排"));
 }
 
 std::vector<THITField> VitoFields(const THITO &t) {
-  std::vector<THITField> kept = CollectHITFields(t);
-  std::erase_if(kept, [](const THITField &f) { return !VitoClassSideField(f); });
+  std::vector<THITField> all = CollectHITFields(t);
+  std::vector<THITField> kept;
+  auto inTree = [](const THITEM *n) {
+    return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n) ||
+           dynamic_cast<const THITTeacher *>(n) || dynamic_cast<const THITCourse *>(n) ||
+           dynamic_cast<const THITRes *>(n) || dynamic_cast<const THITTmx *>(n);
+  };
+  for (const THITField &f : all) {
+    if (!f.Node) {
+      kept.push_back(f);
+    } else if (inTree(f.Node) || inTree(f.Node->HITStation)) {
+      kept.push_back(f);
+    }
+  }
   return kept;
 }
 

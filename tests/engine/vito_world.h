@@ -25,7 +25,10 @@ struct TVitoMove {
 class TVitoWorld {
 public:
   TVitoWorld(uint64_t seed, int weeks);
-  TInst &Inst() { return FTask.Inst(); }
+  // The task document file, current while the world lives, its pieces placed at random.
+  TVitoWorld(const QString &file, uint64_t seed);
+  ~TVitoWorld();
+  TInst &Inst() { return FLoaded ? *FLoaded : FTask.Inst(); }
   THITO &Tree();
   // A random move the placement model accepts: a placed piece to another position (most
   // often), a placed piece off, or a waiting piece on.
@@ -38,22 +41,19 @@ public:
 
 private:
   TFixtureTask FTask;
+  std::unique_ptr<TInst> FLoaded;
 };
 
-// The class-side and plan-item rules: those scored in class and plan-item stations.
+// The rules the tree scores: all but 教师主科所教各班连上's nothing, which stays zero.
 const std::vector<TRuleNo> &VitoRules();
 // The root's change of rule r, coloured as THITO::RuleTotal colours the rule's total.
 TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r);
-// What the classes hand on to the root for rule r, coloured as THITO::RuleTotal colours
-// it (the root's total of an item rule also holds what teachers hand on).
-TEVGeneral VitoClassRuleTotal(const THITO &t, TRuleNo r);
-// What the classes hand on to the root: the weighted sum of their stations' totals.
-TEVGeneral VitoClassTotal(const THITO &t);
-// The fields of the class and plan-item stations and their items, and the root totals of
-// the class rules.
+// The evaluation root's total of rule r.
+TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r);
+// What the stations hand on to the root: the weighted sum of their totals.
+TEVGeneral VitoTotal(const THITO &t);
+// The fields of the stations and their items, and the root totals.
 std::vector<THITField> VitoFields(const THITO &t);
-// Whether a field is one of those.
-bool VitoClassSideField(const THITField &f);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);
