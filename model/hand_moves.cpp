@@ -18,12 +18,24 @@ TDR TInst::CalcPositeDR(const TPosite *Before, const TPosite *After) {
   return 0;
 }
 
+void TInst::SOWDoOrRelease(const std::vector<TParket *> &Parkets, const std::function<void()> &f) {
+  try {
+    f();
+  } catch (...) {
+    try {
+      SOWReleaseRun(Parkets);
+    } catch (...) {
+      // The first fault is the one to report.
+    }
+    throw;
+  }
+}
+
 void TInst::SOWSingleManualBegin(TParket *Parket) {
   const QString routine = u"TInst.SOWSingleManualBegin"_s;
   if (!Parket) ZoRaise(routine);
   SOWCheckRunStart(routine);
-  const std::vector<TParket *> one{Parket};
-  try {
+  SOWDoOrRelease({Parket}, [&] {
     FSOW允许触动消极课子 = true;
     Parket->SOWMobilize();
     if (TPigure *pig = Parket->FPatt->FPigure) {
@@ -32,13 +44,7 @@ void TInst::SOWSingleManualBegin(TParket *Parket) {
         if (pos != Parket->FPosite) Parket->QuestVari(pos);
     }
     if (Parket->GetSettled()) Parket->QuestVari(nullptr);
-  } catch (...) {
-    try {
-      SOWReleaseRun(one);
-    } catch (...) {
-    }
-    throw;
-  }
+  });
 }
 
 void TInst::SOWSingleManualComplete(TParket *Parket, TPosite *TargetPosite) {
@@ -52,15 +58,7 @@ void TInst::SOWSingleManualComplete(TParket *Parket, TPosite *TargetPosite) {
     SOWReleaseRun(one);
     ZoRaise(routine);
   }
-  try {
-    v->Execute();
-  } catch (...) {
-    try {
-      SOWReleaseRun(one);
-    } catch (...) {
-    }
-    throw;
-  }
+  SOWDoOrRelease(one, [v] { v->Execute(); });
   SOWReleaseRun(one);
 }
 
@@ -76,7 +74,7 @@ void TInst::SOWUnSettles(QObject *, const std::vector<TParket *> &CalledParkets)
   for (TParket *p : CalledParkets)
     if (p && !p->FFixed && p->GetSettled() && std::find(list.begin(), list.end(), p) == list.end())
       list.push_back(p);
-  try {
+  SOWDoOrRelease(list, [&] {
     for (TParket *p : list) p->SOWMobilize();
     for (TPigure *pig : std::vector<TPigure *>(FSOWMobilizedPigures)) pig->SOWMobilizePosites();
     for (TParket *p : list) {
@@ -85,12 +83,6 @@ void TInst::SOWUnSettles(QObject *, const std::vector<TParket *> &CalledParkets)
       if (!v) v = p->QuestVari(nullptr);
       v->Execute();
     }
-  } catch (...) {
-    try {
-      SOWReleaseRun(list);
-    } catch (...) {
-    }
-    throw;
-  }
+  });
   SOWReleaseRun(list);
 }

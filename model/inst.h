@@ -178,7 +178,9 @@ public:
   // until a pass moves nothing or 轮回次数上限 passes ran (-1: no limit; 0 and other
   // negative values never match). Returns the number of moves made. Whatever happens,
   // the run lists are released, the progress window closed and the main-subject
-  // combined pieces dissolved before the call returns or an exception leaves it.
+  // combined pieces dissolved before the call returns or an exception leaves it. The
+  // dissolve places the plan items' pieces outside the evaluation tree: callers close
+  // and reopen the scene after a run, as the arrangement commands do.
   int SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &CalledParkets, int 轮回次数上限,
                      bool 允许触动消极课子);
   void SOWAutoEnter(const std::vector<TParket *> &CalledParkets);
@@ -341,6 +343,8 @@ private:
   // shapes and cells, and empties the run lists; every step runs even when one fails
   // (the first fault is raised at the end).
   void SOWReleaseRun(const std::vector<TParket *> &Parkets);
+  // Runs f; when it raises, releases the run (SOWReleaseRun) and raises f's fault.
+  void SOWDoOrRelease(const std::vector<TParket *> &Parkets, const std::function<void()> &f);
   // Runs f with this task being built; on an exception frees it, makes current again the
   // task that was current before, and rethrows.
   static std::unique_ptr<TInst> Build(const std::function<void(TInst &)> &f);

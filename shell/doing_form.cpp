@@ -4,9 +4,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "shell/ui_helpers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,15 +27,7 @@ TFMDoing::TFMDoing()
   main->addWidget(RzLabel1);
   main->addWidget(ProgressBar);
   setFixedWidth(360);
-  FBlink = new QTimer(this);
-  FBlink->setInterval(500);
-  connect(FBlink, &QTimer::timeout, this, [this] {
-    FLit = !FLit;
-    QPalette p = lbTitle->palette();
-    p.setColor(QPalette::Window, FLit ? QColor(0x00, 0xFF, 0x00) : palette().color(QPalette::Window));
-    lbTitle->setPalette(p);
-  });
-  FBlink->start();
+  StartBlinking(lbTitle, QPalette::Window, QColor(0x00, 0xFF, 0x00));
   if (QScreen *s = QGuiApplication::primaryScreen()) {
     adjustSize();
     move(s->availableGeometry().center() - rect().center());

@@ -7,7 +7,6 @@
 
 class QLabel;
 class QProgressBar;
-class QTimer;
 
 class TFMDoing : public QWidget {
 public:
@@ -16,10 +15,6 @@ public:
   QLabel *lbTitle = nullptr;
   QLabel *RzLabel1 = nullptr;
   QProgressBar *ProgressBar = nullptr;
-
-private:
-  QTimer *FBlink = nullptr;
-  bool FLit = false;
 };
 
 extern TFMDoing *GFMDoing;

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPalette>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <cstdint>
 
@@ -39,15 +37,7 @@ TProgressForm::TProgressForm(QWidget *Owner, const QString &_Title, int _Totalpa
   lbTitle->adjustSize();
   SetProTotalParts(_Totalparts);
   SetProPartsComplete(0);
-  FBlink = new QTimer(this);
-  FBlink->setInterval(500);
-  connect(FBlink, &QTimer::timeout, this, [this] {
-    FLit = !FLit;
-    QPalette p = lbTitle->palette();
-    p.setColor(QPalette::WindowText, FLit ? QColor(0x00, 0xFF, 0x00) : palette().color(QPalette::WindowText));
-    lbTitle->setPalette(p);
-  });
-  FBlink->start();
+  StartBlinking(lbTitle, QPalette::WindowText, QColor(0x00, 0xFF, 0x00));
   const QWidget *over = Owner ? Owner->window() : nullptr;
   if (over && over->isVisible()) {
     move(over->geometry().center() - rect().center());

@@ -7,7 +7,6 @@
 
 class QLabel;
 class QProgressBar;
-class QTimer;
 
 class TProgressForm : public QWidget {
 public:
@@ -25,10 +24,6 @@ public:
 
   QProgressBar *ProgressBar1 = nullptr;
   QLabel *lbTitle = nullptr;
-
-private:
-  QTimer *FBlink = nullptr;
-  bool FLit = false;
 };
 
 // The open progress window, or nil.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -36,6 +38,19 @@ QFont UIFont(const QString &Family, int PointSize, bool Bold) {
   QFont f(UIFontFamily(Family), PointSize);
   f.setBold(Bold);
   return f;
+}
+
+void StartBlinking(QLabel *Label, QPalette::ColorRole Role, const QColor &Lit) {
+  auto *timer = new QTimer(Label);
+  timer->setInterval(500);
+  const QColor own = Label->palette().color(Role);
+  QObject::connect(timer, &QTimer::timeout, Label, [Label, Role, Lit, own, lit = false]() mutable {
+    lit = !lit;
+    QPalette p = Label->palette();
+    p.setColor(Role, lit ? Lit : own);
+    Label->setPalette(p);
+  });
+  timer->start();
 }
 
 void SetupApplicationFont() {

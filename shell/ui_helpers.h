@@ -17,8 +17,11 @@
 //   and UIFont(u"宋体"_s, 9) give the same glyphs on every machine.
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 #include <initializer_list>
+
+class QLabel;
 
 class QHBoxLayout;
 class QMenu;
@@ -38,6 +41,10 @@ int QColorToTColor(const QColor &Color);
 QString UIFontFamily(const QString &Family);
 // A font of that family (mapped), point size and weight.
 QFont UIFont(const QString &Family, int PointSize, bool Bold = false);
+
+// Makes the label blink: every half second its colour of Role switches between Lit and
+// the label's own colour. The timer is the label's child and goes with it.
+void StartBlinking(QLabel *Label, QPalette::ColorRole Role, const QColor &Lit);
 
 // Needs the QApplication: the mapping above as font substitutions, and KUIFontFamily at
 // 9 points as the application font.

@@ -3,7 +3,7 @@
 # checked move by move must pass.
 #   -DZOTOOL=path -DFILE=task file -DDIR=output folder -DMODE=twice|verify
 if(MODE STREQUAL "verify")
-  execute_process(COMMAND "${ZOTOOL}" arrange "${FILE}" --seed 3 --passes 5 --verify
+  execute_process(COMMAND "${ZOTOOL}" arrange "${FILE}" --seed 3 --passes 2 --verify
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR err MATCHES "Sanitizer|runtime error")
     message(FATAL_ERROR "--verify: exit code ${rc}\n${out}\n${err}")

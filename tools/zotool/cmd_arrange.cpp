@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,11 +13,11 @@
 #include "common/error2.h"
 #include "common/zo_fault.h"
 #include "engine/hito/hito.h"
-#include "engine/rules/rule_registry.h"
 #include "engine/vito/vito_verify.h"
-#include "model/elem.h"
 #include "model/inst.h"
+#include "tools/zotool/output_lines.h"
 #include "tools/zotool/task_file.h"
+#include "tools/zotool/task_scene.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,19 +26,6 @@ namespace cmd_arrange {
 int Fail(const QString &message) {
   std::fprintf(stderr, "zotool arrange: %s\n", qPrintable(message));
   return 1;
-}
-
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-}
-
-QString Number(double v) {
-  if (std::fabs(v) < 5e-7) return u"0"_s;
-  QString s = QString::number(v, 'f', 6);
-  while (s.endsWith(u'0')) s.chop(1);
-  if (s.endsWith(u'.')) s.chop(1);
-  return s;
 }
 
 struct TArrangeArgs {
@@ -98,21 +84,10 @@ int CmdArrange(const QStringList &args) {
   TArrangeArgs a;
   QString error;
   if (!ParseArgs(args, a, error)) return Fail(error);
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
-  nlohmann::ordered_json jo;
-  if (!ReadTaskFile(a.File, jo, error)) return Fail(error);
-  TInstCurrentGuard before(GInst);
-  std::unique_ptr<TInst> inst;
-  try {
-    inst = TInst::CreateFromJosn(jo);
-  } catch (const EZoFault &e) {
-    return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(a.File, e.message()));
-  } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
-  }
-  TInst &t = *inst;
-  GInst = &t;
+  std::unique_ptr<TInst> loaded = LoadTaskFile(a.File, error);
+  if (!loaded) return Fail(error);
+  TCurrentTask task(std::move(loaded));
+  TInst &t = task.Inst();
   try {
     TError2 err;
     if (!t.CheckBefore战阵开场(false, err)) return Fail(u"请检查修正有关设置："_s + err.Text());
@@ -140,12 +115,12 @@ int CmdArrange(const QStringList &args) {
     const int waiting = static_cast<int>(t.FWaitingParkets.size());
     t.战阵收场();
     if (!a.Out.isEmpty() && !WriteTaskFile(a.Out, t.SaveToJosn(false), error)) return Fail(error);
-    Line(u"placed=%1 waiting=%2 passes=%3 moves=%4 好=%5 矬=%6 错=%7 seconds=%8"_s.arg(placed)
-             .arg(waiting)
-             .arg(t.FSOWAutoPasses)
-             .arg(total)
-             .arg(Number(ev.好), Number(ev.矬), Number(ev.错))
-             .arg(seconds, 0, 'f', 3));
+    ZoLine(u"placed=%1 waiting=%2 passes=%3 moves=%4 %5 seconds=%6"_s.arg(placed)
+               .arg(waiting)
+               .arg(t.FSOWAutoPasses)
+               .arg(total)
+               .arg(ZoValues(ev))
+               .arg(seconds, 0, 'f', 3));
     return 0;
   } catch (const EZoFault &e) {
     return Fail(u"“%1”：%2"_s.arg(a.File, e.message()));
