@@ -20,6 +20,20 @@
 #include "model/inst.h"
 #include "tests/engine/hito_random.h"
 
+using namespace Qt::StringLiterals;
+
+namespace vito_world {
+
+// Progress groups and teacher distributions are scored by delta items of their own;
+// these worlds leave them out.
+void LeaveOutGroupRules(TInst &inst) {
+  inst.MNT_RUDisable(*GRU教师正课进度对齐, 0);
+  inst.MNT_RUDisable(*GRU教师同组正课一天不多头, 0);
+  inst.MNT_RUDisable(*GRU教师指定时间课数分布, 0);
+}
+
+}  // namespace vito_world
+
 QType TVitoMove::Q() const { return Parket->FPatt->FQ; }
 
 std::vector<TVITMovedPiece> TVitoMove::Pieces() const {
@@ -38,11 +52,15 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
   spec.Seed = seed;
   GenerateSchool(spec);
   AddRandomRequirements(Inst(), Rnd);
-  // Progress groups and teacher distributions are scored by delta items of their own;
-  // these schools leave them out.
-  Inst().MNT_RUDisable(*GRU教师正课进度对齐, 0);
-  Inst().MNT_RUDisable(*GRU教师同组正课一天不多头, 0);
-  Inst().MNT_RUDisable(*GRU教师指定时间课数分布, 0);
+  vito_world::LeaveOutGroupRules(Inst());
+  PlaceRandomly(Inst(), Rnd);
+  Inst().战阵开场();
+}
+
+TVitoWorld::TVitoWorld(const QString &FileName, uint64_t seed, const std::function<void(TInst &)> &Adjust)
+    : Rnd(seed * 7919), FTask(FileName) {
+  vito_world::LeaveOutGroupRules(Inst());
+  if (Adjust) Adjust(Inst());
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
 }
@@ -204,4 +222,27 @@ bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol) {
 
 QString VitoText(const TEVGeneral &v) {
   return QString::number(v.好, 'g', 12) + u'/' + QString::number(v.矬, 'g', 12) + u'/' + QString::number(v.错, 'g', 12);
+}
+
+namespace vito_world {
+
+bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGeneral &after, QString &diff,
+                const QString &what) {
+  auto near = [](double g, double b, double a) {
+    return std::fabs(g - (a - b)) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+  };
+  if (near(got.好, before.好, after.好) && near(got.矬, before.矬, after.矬) && near(got.错, before.错, after.错))
+    return true;
+  diff = what + u": delta "_s + VitoText(got) + u", fresh "_s + VitoText(after - before);
+  return false;
+}
+
+}  // namespace vito_world
+
+bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff) {
+  for (TRuleNo r : VitoRules())
+    if (!vito_world::ChangeNear(VitoRuleChange(v, r), VitoRuleTotal(before, r), VitoRuleTotal(after, r), diff,
+                                u"rule "_s + QString::number(static_cast<int>(r))))
+      return false;
+  return vito_world::ChangeNear(v.EVTotalChange, VitoTotal(before), VitoTotal(after), diff, u"EVTotalChange"_s);
 }

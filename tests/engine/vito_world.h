@@ -3,6 +3,7 @@
 // delta tree's tests; candidate moves made through the placement model (a piece taken
 // off and put on elsewhere), and the changes a fresh evaluation would see.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct TVitoMove {
 class TVitoWorld {
 public:
   TVitoWorld(uint64_t seed, int weeks);
+  // The task of a local task file, its pieces placed at random (seed), its scene open;
+  // Adjust runs on the task before the scene opens.
+  TVitoWorld(const QString &FileName, uint64_t seed, const std::function<void(TInst &)> &Adjust = {});
   TInst &Inst() { return FTask.Inst(); }
   THITO &Tree();
   // A random move the placement model accepts: a placed piece to another position (most
@@ -52,6 +56,11 @@ TEVGeneral VitoTotal(const THITO &t);
 // The fields of the plan-item, class and teacher stations and their items (progress
 // groups and distributions left out), and the root totals of the rules they score.
 std::vector<THITField> VitoFields(const THITO &t);
+// Compares a move's tree with the difference of two fresh evaluations, within 1e-9 of
+// the magnitude of the values subtracted (the totals reach 1e8 with strong rules, and
+// their own rounding is what limits the comparison): every rule of VitoRules and the
+// total; false names the first difference.
+bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);
