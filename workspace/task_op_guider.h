@@ -9,16 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "common/before_after.h"
 #include "common/enums.h"
 #include "workspace/cbtr_objects.h"
 
 class TDHour;
-
-template <class T>
-struct TBeforeAfter {
-  T Before{};
-  T After{};
-};
 
 enum class TTaskOPKind : uint8_t {
   tozo数维, tozo课子批量自动, tozo课子批量撤排, tozo课子个别手动, tozo视图转换, tozo突显调整,

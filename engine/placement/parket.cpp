@@ -6,6 +6,7 @@
 #include "engine/placement/pigure.h"
 #include "engine/placement/placement_task.h"
 #include "engine/placement/posite.h"
+#include "engine/placement/vari.h"
 #include "model/ban.h"
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
@@ -243,3 +244,19 @@ int TParket::BanCount() const { return FPatt->BanCount(); }
 std::vector<TTeacher *> TParket::GetTeachers() const { return FPatt->FTeachers_.Keys(); }
 std::vector<TBan *> TParket::GetBans() const { return FPatt->FBans_.Keys(); }
 std::vector<TRes *> TParket::GetReses() const { return FPatt->FReses_.Keys(); }
+
+TVari *TParket::QuestVari(TPosite *WantPosite) { return new TVari(this, WantPosite); }
+
+TVari *TParket::FindSOWVari(const TPosite *Key) const {
+  for (const auto &[k, v] : FSOWVaris)
+    if (k == Key) return v;
+  return nullptr;
+}
+
+void TParket::CacheSOWVari(TPosite *Key, TVari *Vari) {
+  if (!FindSOWVari(Key)) FSOWVaris.emplace_back(Key, Vari);
+}
+
+void TParket::UncacheSOWVari(const TVari *Vari) {
+  std::erase_if(FSOWVaris, [Vari](const auto &e) { return e.second == Vari; });
+}

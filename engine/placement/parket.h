@@ -145,6 +145,15 @@ public:
 
   void SOWMobilize();
   void SOWDemobilize();
+  // Creates the candidate move that brings the piece to WantPosite, or takes it off when
+  // WantPosite is nil (only for a placed piece). The move registers and caches itself.
+  TVari *QuestVari(TPosite *WantPosite);
+  // The move cached under a destination (nil: the take-off move); nil when none.
+  TVari *FindSOWVari(const TPosite *Key) const;
+  // Caches Vari under Key unless another move is cached there already; that one stays.
+  void CacheSOWVari(TPosite *Key, TVari *Vari);
+  // Removes every entry naming Vari, whatever its key.
+  void UncacheSOWVari(const TVari *Vari);
 
   // Plan-change hooks (xpatt.cpp): after the pattern's hook when a teacher joins the plan
   // item, before it when one leaves; a placed piece's teacher cells follow at once.

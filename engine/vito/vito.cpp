@@ -6,6 +6,8 @@
 #include "engine/pito/pito.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
+#include "engine/placement/posite.h"
+#include "engine/placement/vari.h"
 #include "engine/vito/vit_ban.h"
 #include "engine/vito/vit_elem.h"
 #include "engine/vito/vit_teacher.h"
@@ -23,12 +25,43 @@ THITO *CurrentTree() {
 }  // namespace vito
 
 TVITO::TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces) : TVITStation(nullptr, vito::CurrentTree()), FQ(vQ) {
+  Build(Pieces);
+}
+
+TVITO::TVITO(TVari *vVari) : TVITStation(nullptr, vito::CurrentTree()), Vari(vVari), FQ(vVari->FQ) {
+  std::vector<TVITMovedPiece> pieces;
+  pieces.reserve(vVari->FParters.size());
+  for (size_t i = 0; i < vVari->FParters.size(); ++i) {
+    const TVari::TParterInfo &info = vVari->FParterInfos[i];
+    pieces.push_back({vVari->FParters[i], info.PositeBA.Before ? info.PositeBA.Before->FPostime : nullptr,
+                      info.PositeBA.After ? info.PositeBA.After->FPostime : nullptr});
+  }
+  Build(pieces);
+}
+
+void TVITO::Build(std::span<const TVITMovedPiece> Pieces) {
   for (const TVITMovedPiece &m : Pieces)
     if (m.Before) PriACCUM(m.Parket, m.Before, -1);
   for (const TVITMovedPiece &m : Pieces)
     if (m.After) PriACCUM(m.Parket, m.After, +1);
   ClearChanges();
   BuildInitially();
+}
+
+void TVITO::CheckReadable() const {
+#ifndef NDEBUG
+  if (Debuilded()) ZoRaise(u"TVITO: read while withdrawn; ReBuild first"_s);
+#endif
+}
+
+const TVITOChanges &TVITO::Changes() const {
+  CheckReadable();
+  return *this;
+}
+
+const TEVGeneral &TVITO::GetEVTotalChange() const {
+  CheckReadable();
+  return EVTotalChange;
 }
 
 TVITO::~TVITO() {
@@ -43,56 +76,49 @@ const THITRules &TVITO::Rules() const { return HITO()->Rules(); }
 
 void TVITO::ClearChanges() {
   EVTotalChange = TEVGeneral();
-  EV科目指定日节不排Change = TEVGeneral();
-  EV班科时区分布Change.Fill(TEVGeneral());
-  EV班级指定时间节连分布Change = TEVGeneral();
-  EV班级指定时间不排节连Change = TEVGeneral();
-  EV课素不得非法连堂Change = TEVHaonao();
-  EV课素课值周期影响均衡Change = TEVHaonao();
-  EV课素一天半天不多堂Change = TEVGeneral();
-  EV课素一周安排天数Change = TEVHaonao();
-  EV课素一天安排节数上限Change = TEVHaonao();
-  EV课素一天安排节数下限Change = TEVHaonao();
-  EV班级指定周日节预排Change = TEVHaonao();
-  EV班级指定日节不排Change = TEVGeneral();
-  EV班级课性周期影响均衡Change.Fill(TEVHaonao());
-  EV班级非法空课尽量少Change = TEVHaonao();
-  EV班级课负周期影响均衡Change = TEVHaonao();
-  EV班级前后节互斥科目对Change = TEVHaonao();
-  EV班级科目前后节次不相邻Change = TEVGeneral();
-  EV班级科目一天半天不相容Change = TEVGeneral();
-  EV教师指定周日节预排Change = TEVHaonao();
-  EV教师指定日节不排Change = TEVGeneral();
-  EV教师指定时间课数分布Change = TEVGeneral();
-  EV教师同嫌课量上限Change = TEVGeneral();
-  EV教师单时课数禁超一Change = TEVHaonao();
-  EV教师单趟课数上限Change = TEVGeneral();
-  EV教师区间不多趟Change = TEVGeneral();
-  EV教师单口课数上限Change = TEVGeneral();
-  EV教师单日课数上限Change = TEVGeneral();
-  EV教师正课进度对齐Change = TEVHaonao();
-  EV教师同组正课一天不多头Change = TEVHaonao();
-  EV教师有课口数多少Change = TEVGeneral();
-  EV教师有课日数多少Change = TEVGeneral();
-  EV教师有课日课数尽量均衡Change = TEVHaonao();
-  EV教师一天不多口Change = TEVGeneral();
-  EV教师饭从容Change.Fill(TEVGeneral());
-  EV教师一天不多强备课组Change = TEVGeneral();
-  EV教师一天半天不多校Change = TEVGeneral();
-  EV教师一天之内课时跨度上限Change = TEVGeneral();
-  EV教师周末周首不都有课Change = TEVGeneral();
-  EV教师主科所教各班连上Change = TEVHaonao();
+  static_cast<TVITOChanges &>(*this) = TVITOChanges();
 }
 
 void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
   const TPITO *pito = Parket->FPatt->FPITObj.get();
   if (!pito) ZoRaise(u"TVITO.PriACCUM"_s);
+  // Order: courses with an enabled limit of classes at one time, classes, teachers
+  // (nil key skipped), venues (nil key skipped), plan items, exclusion groups.
   for (const auto &e : pito->PITBans()) GetVITBanCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
-  // Lessons without teacher are indexed under nil; no station judges them.
   for (const auto &e : pito->PITTeachers())
     if (e.Key) GetVITTeacherCINF(e.Key)->PriACCUM(Parket, Postime, e.Value.get(), dr);
   for (const auto &e : pito->PITElems()) GetVITElemCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
 }
+
+// Station kinds not built here yet: no station, so nothing counts into them.
+bool TVITO::FindVITCourse(const TCourse *, TVITCourse *&Station) const {
+  Station = nullptr;
+  return false;
+}
+TVITCourse *TVITO::GetVITCourseCINF(TCourse *) { return nullptr; }
+
+bool TVITO::FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const {
+  Station = ArrayVITTeachers.Find([Teacher](const TVITTeacher &s) { return s.Teacher() == Teacher; });
+  return Station != nullptr;
+}
+
+TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *Teacher) {
+  TVITTeacher *s = nullptr;
+  if (FindVITTeacher(Teacher, s)) return s;
+  return ArrayVITTeachers.Add(std::make_unique<TVITTeacher>(this, Teacher));
+}
+
+bool TVITO::FindVITRes(const TRes *, TVITRes *&Station) const {
+  Station = nullptr;
+  return false;
+}
+TVITRes *TVITO::GetVITResCINF(TRes *) { return nullptr; }
+
+bool TVITO::FindVITTmx(const TTmx *, TVITTmx *&Station) const {
+  Station = nullptr;
+  return false;
+}
+TVITTmx *TVITO::GetVITTmxCINF(TTmx *) { return nullptr; }
 
 bool TVITO::FindVITElem(const TElem *Elem, TVITElem *&Station) const {
   Station = ArrayVITElems.Find([Elem](const TVITElem &s) { return s.Elem() == Elem; });
@@ -114,17 +140,6 @@ TVITBan *TVITO::GetVITBanCINF(TBan *Ban) {
   TVITBan *s = nullptr;
   if (FindVITBan(Ban, s)) return s;
   return ArrayVITBans.Add(std::make_unique<TVITBan>(this, Ban));
-}
-
-bool TVITO::FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const {
-  Station = ArrayVITTeachers.Find([Teacher](const TVITTeacher &s) { return s.Teacher() == Teacher; });
-  return Station != nullptr;
-}
-
-TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *Teacher) {
-  TVITTeacher *s = nullptr;
-  if (FindVITTeacher(Teacher, s)) return s;
-  return ArrayVITTeachers.Add(std::make_unique<TVITTeacher>(this, Teacher));
 }
 
 void TVITO::BuildInitially() {
@@ -165,6 +180,7 @@ inline void AddIfHaving(TEVGeneral &total, const TEVGeneral &change) {
 void TVITO::ApplySelf() {
   using vito::AddIfHaving;
   THITO &t = *HITO();
+  AddIfHaving(t.EV科目单时班数上限, EV科目单时班数上限Change);
   AddIfHaving(t.EV科目指定日节不排, EV科目指定日节不排Change);
   for (int k = 0; k < EV班科时区分布Change.size(); ++k) {
     const TBistKind kind = static_cast<TBistKind>(k);
@@ -201,10 +217,13 @@ void TVITO::ApplySelf() {
   AddIfHaving(t.EV教师有课日数多少, EV教师有课日数多少Change);
   AddIfHaving(t.EV教师有课日课数尽量均衡, EV教师有课日课数尽量均衡Change);
   AddIfHaving(t.EV教师一天不多口, EV教师一天不多口Change);
-  for (TJianKind k : {TJianKind::jk午间, TJianKind::jk晚间}) AddIfHaving(t.EV教师饭从容[k], EV教师饭从容Change[k]);
+  for (T午晚间 k : {TJianKind::jk午间, TJianKind::jk晚间}) AddIfHaving(t.EV教师饭从容[k], EV教师饭从容Change[k]);
   AddIfHaving(t.EV教师一天不多强备课组, EV教师一天不多强备课组Change);
   if (t.Inst()->FXiaos.size() > 1) AddIfHaving(t.EV教师一天半天不多校, EV教师一天半天不多校Change);
   AddIfHaving(t.EV教师一天之内课时跨度上限, EV教师一天之内课时跨度上限Change);
   AddIfHaving(t.EV教师周末周首不都有课, EV教师周末周首不都有课Change);
+  AddIfHaving(t.EV资源指定日节不排, EV资源指定日节不排Change);
+  AddIfHaving(t.EV资源单时用量不超限, EV资源单时用量不超限Change);
+  AddIfHaving(t.EV教师指定日节互斥, EV教师指定日节互斥Change);
   t.EVTotal.Plus(EVTotalChange);
 }

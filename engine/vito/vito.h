@@ -5,18 +5,25 @@
 // one delta station per touched entity, each shadowing that entity's station of the
 // task's evaluation tree (THITO), and sums what the stations report.
 //
-// The root counts the pieces into the stations of the classes, teachers and plan items
-// of each piece's index; the stations of courses, venues and exclusive teacher groups
-// have yet to join it, so its total and rule fields cover the rules scored in plan-item,
-// class and teacher stations.
+// Station kinds join the root through their get-or-create entry (GetVIT…CINF), their
+// counting loop in PriACCUM and their place in the build, withdraw, apply and free
+// orders. A kind whose station is not built here answers nil from its entry.
 #include <span>
 
 #include "engine/hito/hit_node.h"
 #include "engine/vito/vit_node.h"
+#include "model/teacher.h"
 
 class TBan;
-class TTeacher;
+class TCourse;
 class TElem;
+class TRes;
+class TTeacher;
+class TTmx;
+class TVari;
+class TVITCourse;
+class TVITRes;
+class TVITTmx;
 class TDHour;
 class TParket;
 class TVITBan;
@@ -31,40 +38,10 @@ struct TVITMovedPiece {
   TDHour *After = nullptr;
 };
 
-class TVITO final : public TVITStation {
-public:
-  using HITClass = THITO;
-  // Builds the tree of the move over the current task's evaluation tree: counts each
-  // piece out of its old start, then each into its new start, then builds the stations.
-  // Raises "TVITO.Create" without an open scene or for a piece whose pattern has no index.
-  TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces);
-  // Frees the stations (plan items, classes), then unlinks itself.
-  ~TVITO() override;
-  bool HasSelf无常() const override { return false; }
-
-  void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr);
-  void BuildInitially() override;
-  void ReBuild() override;
-  void DebuildMates() override;
-  void Apply() override;
-  // Adds each rule change into the evaluation root's totals, and the total change.
-  void ApplySelf() override;
-
-  bool FindVITElem(const TElem *Elem, TVITElem *&Station) const;
-  bool FindVITBan(const TBan *Ban, TVITBan *&Station) const;
-  TVITElem *GetVITElemCINF(TElem *Elem);
-  TVITBan *GetVITBanCINF(TBan *Ban);
-  bool FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const;
-  TVITTeacher *GetVITTeacherCINF(TTeacher *Teacher);
-
-  THITO *HITO() const;
-  QType Q() const { return FQ; }
-  const THITRules &Rules() const;
-
-  TVITArray<TVITElem> ArrayVITElems;
-  TVITArray<TVITBan> ArrayVITBans;
-  TVITArray<TVITTeacher> ArrayVITTeachers;
-
+// The change the move makes to each rule's task total (THITOTotals); one field per
+// rule, in the catalogue's order, named after the total with "Change" appended.
+struct TVITOChanges {
+  TEVGeneral EV科目单时班数上限Change;
   TEVGeneral EV科目指定日节不排Change;
   TBistKindArray<TEVGeneral> EV班科时区分布Change{};
   TEVGeneral EV班级指定时间节连分布Change;
@@ -98,14 +75,70 @@ public:
   TEVGeneral EV教师有课日数多少Change;
   TEVHaonao EV教师有课日课数尽量均衡Change;
   TEVGeneral EV教师一天不多口Change;
-  TRangeArray<TJianKind, TEVGeneral, 0, 1> EV教师饭从容Change{};  // 午间, 晚间
+  T午晚间Array<TEVGeneral> EV教师饭从容Change{};
   TEVGeneral EV教师一天不多强备课组Change;
   TEVGeneral EV教师一天半天不多校Change;
   TEVGeneral EV教师一天之内课时跨度上限Change;
   TEVGeneral EV教师周末周首不都有课Change;
-  TEVHaonao EV教师主科所教各班连上Change;  // nothing scores the rule: it stays zero
+  TEVHaonao EV教师主科所教各班连上Change;  // nothing scores the rule: stays zero
+  TEVGeneral EV资源指定日节不排Change;
+  TEVGeneral EV资源单时用量不超限Change;
+  TEVGeneral EV教师指定日节互斥Change;
+};
+
+class TVITO final : public TVITStation, public TVITOChanges {
+public:
+  using HITClass = THITO;
+  // Builds the tree of the move over the current task's evaluation tree: counts each
+  // piece out of its old start, then each into its new start, then builds the stations.
+  // Raises "TVITO.Create" without an open scene or for a piece whose pattern has no index.
+  TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces);
+  // The tree of a candidate move: its parters counted out of their before positions,
+  // then into their after positions.
+  explicit TVITO(TVari *vVari);
+  // Frees the stations, then unlinks itself.
+  ~TVITO() override;
+  bool HasSelf无常() const override { return false; }
+
+  void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr);
+  void BuildInitially() override;
+  void ReBuild() override;
+  void DebuildMates() override;
+  void Apply() override;
+  // Adds each rule change into the evaluation root's totals, and the total change.
+  void ApplySelf() override;
+
+  // Station lookups (linear) and get-or-create entries, one per station kind.
+  bool FindVITCourse(const TCourse *Course, TVITCourse *&Station) const;
+  bool FindVITElem(const TElem *Elem, TVITElem *&Station) const;
+  bool FindVITBan(const TBan *Ban, TVITBan *&Station) const;
+  bool FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const;
+  bool FindVITRes(const TRes *Res, TVITRes *&Station) const;
+  bool FindVITTmx(const TTmx *Tmx, TVITTmx *&Station) const;
+  TVITCourse *GetVITCourseCINF(TCourse *Course);
+  TVITElem *GetVITElemCINF(TElem *Elem);
+  TVITBan *GetVITBanCINF(TBan *Ban);
+  TVITTeacher *GetVITTeacherCINF(TTeacher *Teacher);
+  TVITRes *GetVITResCINF(TRes *Res);
+  TVITTmx *GetVITTmxCINF(TTmx *Tmx);
+
+  // The readers' view of the changes. A withdrawn tree lacks the withdrawn stations'
+  // shares until ReBuild: reading it then is a fault, caught in debug builds.
+  const TVITOChanges &Changes() const;
+  const TEVGeneral &GetEVTotalChange() const;
+
+  THITO *HITO() const;
+  QType Q() const { return FQ; }
+  TVari *Vari = nullptr;  // nil for a tree built from a list of moved pieces
+  const THITRules &Rules() const;
+
+  TVITArray<TVITElem> ArrayVITElems;
+  TVITArray<TVITBan> ArrayVITBans;
+  TVITArray<TVITTeacher> ArrayVITTeachers;
 
 private:
+  void Build(std::span<const TVITMovedPiece> Pieces);
+  void CheckReadable() const;
   void ClearChanges();
   QType FQ;
 };
