@@ -145,7 +145,7 @@ const TRuleRow &RuleRow(int Number) {
 }
 
 TCatalogueRule::TCatalogueRule(int Number)
-    : FRow(RuleRow(Number)), FClassName(rule_catalogue::Text(FRow.Class)) {
+    : FRow(RuleRow(Number)), FNumber(Number), FClassName(rule_catalogue::Text(FRow.Class)) {
   int titled = 0;
   int named = 0;
   for (const TRulePartRow &p : FRow.Parts) {

@@ -86,6 +86,19 @@ public:
   bool Get手动灵活Default_NoParted() const override;
   QString 违规提示(int PartIndex) const override;
 
+  // The readers of the current task's evaluation and of a move's delta tree
+  // (rule_reports.cpp); the offending items (rule_nao_items.cpp).
+  TEBrief CalcEBrief_NoParted() const override;
+  TEBrief CalcEBrief_Parted(int PartIndex) const override;
+  float GetHITO孬值(int PartIndex, TYR yr) const override;
+  float GetVITO错值(TVITO *VITO, int PartIndex) const override;
+  bool TryGetVITO黄红变化趋势ID(TVITO *VITO, TEQ黄红变化趋势 &aCT) const override;
+  bool TryGetVITO黄红变化趋势IDParted(int PartIndex, TVITO *VITO, TEQ黄红变化趋势 &aCT) const override;
+  void GetNaoHITEMs_NoParted(TArrayEx<TEReportItem> &Collection) const override;
+  void GetNaoHITEMs_Parted(int PartIndex, TArrayEx<TEReportItem> &Collection) const override;
+
+  int Number() const { return FNumber; }
+
 protected:
   explicit TCatalogueRule(int Number);
   // The rule class's variable is cleared only while it still names this object.
@@ -98,7 +111,12 @@ private:
   // Raises "TRU….Routine" unless PartIndex is one of the rule's parts.
   const TRulePartRow &Part(int PartIndex, const char16_t *Routine) const;
 
+  TEBrief CalcEBrief(int PartIndex, const QString &Routine) const;
+  bool TryGetTrend(int PartIndex, TVITO *VITO, TEQ黄红变化趋势 &aCT) const;
+  void CollectNaoHITEMs(int PartIndex, TArrayEx<TEReportItem> &Collection) const;
+
   const TRuleRow &FRow;
+  int FNumber = 0;
   QString FClassName;
   int FPartCount = 1;
   int FPartNameCount = 0;

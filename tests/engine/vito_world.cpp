@@ -190,9 +190,7 @@ TEVGeneral VitoTotal(const THITO &t) {
   return sum;
 }
 
-std::vector<THITField> VitoFields(const THITO &t) {
-  std::vector<THITField> all = CollectHITFields(t);
-  std::vector<THITField> kept;
+bool VitoScoredField(const THITField &f) {
   auto inTree = [](const THITEM *n) {
     return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n) ||
            dynamic_cast<const THITTeacher *>(n);
@@ -200,18 +198,16 @@ std::vector<THITField> VitoFields(const THITO &t) {
   auto groupItem = [](const THITEM *n) {
     return dynamic_cast<const THITTeacherTPG *>(n) || dynamic_cast<const THITTeacherTist *>(n);
   };
-  for (const THITField &f : all) {
-    if (!f.Node) {
-      // Root totals of the rules the tree scores: the grand total also holds what venues,
-      // courses and exclusion groups hand on.
-      if (std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "资源") || std::strstr(f.Name, "单时班数") ||
-          std::strstr(f.Name, "指定日节互斥"))
-        continue;
-      kept.push_back(f);
-    } else if ((inTree(f.Node) || inTree(f.Node->HITStation)) && !groupItem(f.Node)) {
-      kept.push_back(f);
-    }
-  }
+  if (f.Node) return (inTree(f.Node) || inTree(f.Node->HITStation)) && !groupItem(f.Node);
+  // Root totals of the rules the tree scores: the grand total also holds what venues,
+  // courses and exclusion groups hand on.
+  return !(std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "资源") || std::strstr(f.Name, "单时班数") ||
+           std::strstr(f.Name, "指定日节互斥"));
+}
+
+std::vector<THITField> VitoFields(const THITO &t) {
+  std::vector<THITField> kept = CollectHITFields(t);
+  std::erase_if(kept, [](const THITField &f) { return !VitoScoredField(f); });
   return kept;
 }
 

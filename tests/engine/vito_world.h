@@ -61,6 +61,8 @@ std::vector<THITField> VitoFields(const THITO &t);
 // their own rounding is what limits the comparison): every rule of VitoRules and the
 // total; false names the first difference.
 bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff);
+// Whether a field is one of those.
+bool VitoScoredField(const THITField &f);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);
