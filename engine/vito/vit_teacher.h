@@ -83,6 +83,10 @@ public:
   TWDSegment *WDSegment() const;
   // The lessons per period of the segment after the move, in the station's buffer.
   std::span<const int> CalcHours课数After() const;
+  // The trips after the move: OnTrip(lessons) for each, in period order; returns their
+  // number.
+  template <class F>
+  int GetTripsAfter(F &&OnTrip) const;
 
   std::vector<int> ArrayHours_课数Change;  // [period of the segment]
   int 趟数Change = 0;

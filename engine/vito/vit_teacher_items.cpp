@@ -1,6 +1,7 @@
 // The time-slot items of the teacher delta station: period, segment, half-day, day and
 // meal-break items.
 #include <algorithm>
+#include <utility>
 
 #include "common/zo_fault.h"
 #include "engine/grids/level_grid.h"
@@ -195,6 +196,11 @@ std::span<const int> TVITTeacherWDSegment::CalcHours课数After() const {
   return {r.data(), base.size()};
 }
 
+template <class F>
+int TVITTeacherWDSegment::GetTripsAfter(F &&OnTrip) const {
+  return THITTeacherWDSegment::GetTrips(CalcHours课数After(), std::forward<F>(OnTrip));
+}
+
 void TVITTeacherWDSegment::BuildSelf无常() {
   TVITTeacher &st = *VITTeacher();
   const THITRules &ru = st.Rules();
@@ -203,7 +209,7 @@ void TVITTeacherWDSegment::BuildSelf无常() {
   const TRuleGate &trip = t.FRG单趟课数上限[WDSegment()->Segment->Kob->K];
   const bool tripOn = ru.On(TRuleNo::教师单趟课数上限) && trip.Enabled();
   TEVHaonao sum;
-  const int n = THITTeacherWDSegment::GetTrips(CalcHours课数After(), [&](int lessons) {
+  const int n = GetTripsAfter([&](int lessons) {
     if (tripOn) sum.Plus(GRU教师单趟课数上限->CalcEV(trip.NWantAsByte(), HITByte(lessons)), 1);
   });
   趟数Change = n - twin.趟数;
