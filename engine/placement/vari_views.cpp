@@ -11,7 +11,7 @@
 #include "model/ban.h"
 #include "model/calendar.h"
 #include "model/calendar_products.h"
-#include "model/rule_settings.h"
+#include "engine/rules/rule_values.h"
 #include "model/teacher.h"
 
 using namespace Qt::StringLiterals;
@@ -91,8 +91,8 @@ bool TVari::CheckStrict(bool automatic, std::vector<std::pair<TRule *, int>> *Pa
   for (int i = 0; i < GRuleManager->Count(); ++i) {
     TRule *rule = GRuleManager->GetItem(i);
     for (int part = 0; part < rule->PartCount(); ++part) {
-      const bool flexible =
-          automatic ? TRuleOfTask::Get自动灵活(*rule, part) : TRuleOfTask::Get手动灵活(*rule, part);
+      const TRuleSettingPart setting = RuleSettingOf(*rule, part);
+      const bool flexible = automatic ? setting.自动灵活 : setting.手动灵活;
       if (flexible || !(rule->GetVITO错值(tree, part) < 0)) continue;
       any = true;
       if (!Pairs) return true;

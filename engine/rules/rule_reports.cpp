@@ -3,11 +3,10 @@
 // its colours. Every rule reads the same way from where its value lives (rule_values).
 #include "engine/hito/hito.h"
 #include "engine/rules/rule_catalogue.h"
-#include "engine/rules/rule_values.h"
 #include "engine/rules/rules_common.h"
 #include "engine/vito/vito.h"
 #include "model/inst.h"
-#include "model/rule_settings.h"
+#include "engine/rules/rule_values.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +26,7 @@ using namespace rule_reports;
 
 TEBrief TCatalogueRule::CalcEBrief(int PartIndex, const QString &Routine) const {
   CheckRulePart(*this, PartIndex, PartCount(), Routine);
-  if (!TRuleOfTask::Enabled(*this, PartIndex)) return TEBrief::eqb未启用;
+  if (!RuleSettingOf(*this, PartIndex).Enabled) return TEBrief::eqb未启用;
   const THITO &t = Tree(*this, Routine);
   if (FNumber == kNumber班级非法空课尽量少) {
     // Only a violation counts: the good part of these totals is positive on any timetable.

@@ -3,6 +3,8 @@
 #include "common/zo_fault.h"
 #include "engine/hito/hito.h"
 #include "engine/vito/vito.h"
+#include "model/inst.h"
+#include "model/rule_settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,3 +82,11 @@ TRuleValueRef RuleChangeRef(const TVITOChanges &c, int Number, int Part_) {
 }
 
 #undef ZO_RULE_VALUE_SWITCH
+
+TRuleSettingPart RuleSettingOf(const TRule &Rule, int PartIndex) {
+  if (!GInst || PartIndex < 0) ZoRaise(u"RuleSetting"_s);
+  auto it = GInst->FRUSettings.find(Rule.RuleClass());
+  const std::vector<TRuleSettingPart> parts = it != GInst->FRUSettings.end() ? it->second : DefaultRuleSetting(Rule);
+  if (PartIndex >= static_cast<int>(parts.size())) ZoRaise(u"RuleSetting"_s);
+  return parts[static_cast<size_t>(PartIndex)];
+}

@@ -3,7 +3,9 @@
 // in a move's delta tree, with the colour a two-field value's bad part counts in.
 #include "common/enums.h"
 #include "common/eval_values.h"
+#include "common/rule_setting_part.h"
 
+class TRule;
 struct THITOTotals;
 struct TVITOChanges;
 
@@ -18,3 +20,8 @@ struct TRuleValueRef {
 // Raises "RuleValue" for a number or part outside the catalogue.
 TRuleValueRef RuleTotalRef(const THITOTotals &t, int Number, int Part, QType Q = QType::正);
 TRuleValueRef RuleChangeRef(const TVITOChanges &c, int Number, int Part);
+
+// The part's settings in the current task, or the rule's defaults when the task holds
+// none of the rule (a task built by edits is scored with them, as the evaluation does).
+// Raises "RuleSetting" without a current task or for a part outside the rule's.
+TRuleSettingPart RuleSettingOf(const TRule &Rule, int PartIndex);

@@ -82,9 +82,19 @@ public:
   TVITBan *VITBan() const;
   THITBanWDQob *HITBanWDQob() const;
   TWDQob *WDQob() const;
+  // The illegal gaps after the move for the block's own lesson kind.
   int Calc非法空课数After() const;
+  // Early blocks count the free periods after their first lesson; the other kinds the
+  // free periods before their last one.
+  int Calc非法空课数After_早() const { return CalcAs(QType::早); }
+  int Calc非法空课数After_正() const { return CalcAs(QType::正); }
+  int Calc非法空课数After_补() const { return CalcAs(QType::补); }
+  int Calc非法空课数After_晚() const { return CalcAs(QType::晚); }
 
   int 非法空课数Change = 0;
+
+private:
+  int CalcAs(QType Q) const;
 };
 
 // One course nature of the class with a planned load.

@@ -132,7 +132,9 @@ TVITBan *TVITBanWDQob::VITBan() const { return static_cast<TVITBan *>(VITStation
 THITBanWDQob *TVITBanWDQob::HITBanWDQob() const { return static_cast<THITBanWDQob *>(HIT); }
 TWDQob *TVITBanWDQob::WDQob() const { return HITBanWDQob()->WDQob; }
 
-int TVITBanWDQob::Calc非法空课数After() const {
+int TVITBanWDQob::Calc非法空课数After() const { return CalcAs(WDQob()->Qob->Q); }
+
+int TVITBanWDQob::CalcAs(QType Q) const {
   const TWDQob &q = *WDQob();
   struct TCtx {
     const TVITBan *Station;
@@ -142,7 +144,7 @@ int TVITBanWDQob::Calc非法空课数After() const {
     const auto *c = static_cast<const TCtx *>(p);
     return c->Station->CheckWDHour有课After(c->W, c->D, h);
   };
-  return THITBanWDQob::Count非法空课(q.Qob->Q, q.DQob->HSection, q.Day, *VITBan()->Ban()->FRG不排表, has, &ctx);
+  return THITBanWDQob::Count非法空课(Q, q.DQob->HSection, q.Day, *VITBan()->Ban()->FRG不排表, has, &ctx);
 }
 
 void TVITBanWDQob::BuildSelf无常() {

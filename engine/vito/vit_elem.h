@@ -91,6 +91,8 @@ public:
   TVITElem *VITElem() const;
   THITElemWDKob *HITElemWDKob() const;
   TWDKob *WDKob() const;
+  // The regular block lengths of the half-day after the move.
+  const std::vector<uint8_t> &Calc各堂课数序列After();
 
   TEVHaonao EV正课不多堂Change;
 
@@ -113,6 +115,8 @@ public:
   TVITElem *VITElem() const;
   THITElemWDay *HITElemWDay() const;
   TWDay *WDay() const;
+  // The regular block lengths of the day after the move.
+  const std::vector<uint8_t> &Calc各堂课数序列After();
 
   TEVHaonao EV正课不多堂Change;
   TEVHaonao EV安排节数上限Change;

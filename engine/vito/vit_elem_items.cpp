@@ -190,12 +190,16 @@ bool TVITElemWDKob::Scored() const {
   return st.Rules().On(TRuleNo::课素一天半天不多堂) && vit_elem_items::GateIn(st.Elem()->FRG一天半天不多堂, u'口');
 }
 
+const std::vector<uint8_t> &TVITElemWDKob::Calc各堂课数序列After() {
+  FSeq.clear();
+  vit_elem_items::AppendBlocksAfter(*VITElem(), WDKob()->WDSegmentas, FSeq);
+  return FSeq;
+}
+
 void TVITElemWDKob::BuildSelf无常() {
   if (!Scored()) return;
   TVITElem &st = *VITElem();
-  FSeq.clear();
-  vit_elem_items::AppendBlocksAfter(st, WDKob()->WDSegmentas, FSeq);
-  EV正课不多堂Change = GRU课素一天半天不多堂->CalcEV(FSeq) - HITElemWDKob()->EV正课不多堂;
+  EV正课不多堂Change = GRU课素一天半天不多堂->CalcEV(Calc各堂课数序列After()) - HITElemWDKob()->EV正课不多堂;
   st.EV一天半天不多堂Change.Plus(EV正课不多堂Change, 1);
   st.EVTotalChange.Plus(EV正课不多堂Change, st.Rules().Strength(TRuleNo::课素一天半天不多堂),
                         st.Elem()->FRG一天半天不多堂.Level);
@@ -227,6 +231,12 @@ void TVITElemWDay::PriACCUM(const TParket *, const TDHour *, int dr, const TPITE
   if (PIT->PITO->Q() == QType::正) 正课数Change += dr * PIT->课数();
 }
 
+const std::vector<uint8_t> &TVITElemWDay::Calc各堂课数序列After() {
+  FSeq.clear();
+  vit_elem_items::AppendBlocksAfter(*VITElem(), WDay()->ArrayWDSegmentas, FSeq);
+  return FSeq;
+}
+
 // The day's blocks can change while its count stays (a lesson moved within the day), so
 // the blocks rule is scored whatever the count change; the count rules and the day flag
 // give no change then.
@@ -239,9 +249,7 @@ void TVITElemWDay::BuildSelf无常() {
   日有正课标记Change = (after != 0 ? 1 : 0) - (t.正课数 != 0 ? 1 : 0);
   st.有正课日数Change += 日有正课标记Change;
   if (ru.On(TRuleNo::课素一天半天不多堂) && vit_elem_items::GateIn(e.FRG一天半天不多堂, u'日')) {
-    FSeq.clear();
-    vit_elem_items::AppendBlocksAfter(st, WDay()->ArrayWDSegmentas, FSeq);
-    EV正课不多堂Change = GRU课素一天半天不多堂->CalcEV(FSeq) - t.EV正课不多堂;
+    EV正课不多堂Change = GRU课素一天半天不多堂->CalcEV(Calc各堂课数序列After()) - t.EV正课不多堂;
     st.EV一天半天不多堂Change.Plus(EV正课不多堂Change, 1);
     st.EVTotalChange.Plus(EV正课不多堂Change, ru.Strength(TRuleNo::课素一天半天不多堂), e.FRG一天半天不多堂.Level);
   }

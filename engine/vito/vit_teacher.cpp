@@ -5,13 +5,18 @@
 #include <algorithm>
 
 #include "common/zo_fault.h"
+#include "engine/distributions/tist.h"
 #include "engine/hito/hit_teacher.h"
 #include "engine/hito/hito.h"
 #include "engine/pito/pit_teacher.h"
 #include "engine/pito/pito.h"
 #include "engine/rules/rules_teacher_day.h"
 #include "engine/rules/rules_teacher_time.h"
+#include "engine/vito/vit_teacher_groups.h"
 #include "engine/vito/vito.h"
+#include "model/course.h"
+#include "model/elem.h"
+#include "model/teacher.h"
 #include "model/calendar.h"
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
@@ -43,8 +48,10 @@ TVITTeacher::TVITTeacher(TVITO *vVITO, TTeacher *vTeacher) : TVITStation(vVITO, 
 }
 
 TVITTeacher::~TVITTeacher() {
+  ArrayVITTists.Clear();
   ArrayVIT饭从容s[TJianKind::jk晚间].Clear();
   ArrayVIT饭从容s[TJianKind::jk午间].Clear();
+  ArrayVITTPGs.Clear();
   ArrayVITWDays.Clear();
   ArrayVITWDKobs.Clear();
   ArrayVITWDSegments.Clear();
@@ -99,6 +106,25 @@ TVITTeacherWD饭从容 *TVITTeacher::GetVIT饭从容CINF(TJianKind Kind, TWDay *
   return ArrayVIT饭从容s[Kind].Add(std::make_unique<TVITTeacherWD饭从容>(this, twin));
 }
 
+TVITTeacherTPG *TVITTeacher::FindVITTPG(const TTeacherTPG *k) const {
+  return ArrayVITTPGs.Find([k](const TVITTeacherTPG &i) { return i.TeacherTPG() == k; });
+}
+TVITTeacherTPG *TVITTeacher::GetVITTPGCINF(TTeacherTPG *k) {
+  if (TVITTeacherTPG *i = FindVITTPG(k)) return i;
+  THITTeacherTPG *twin = HITTeacher()->FindHITTPG(k);
+  if (!twin) ZoRaise(u"TVITTeacherTPG.Create"_s);
+  return ArrayVITTPGs.Add(std::make_unique<TVITTeacherTPG>(this, twin));
+}
+TVITTeacherTist *TVITTeacher::FindVITTist(const TTist *k) const {
+  return ArrayVITTists.Find([k](const TVITTeacherTist &i) { return i.Tist() == k; });
+}
+TVITTeacherTist *TVITTeacher::GetVITTistCINF(TTist *k) {
+  if (TVITTeacherTist *i = FindVITTist(k)) return i;
+  THITTeacherTist *twin = HITTeacher()->FindHITTist(k);
+  if (!twin) ZoRaise(u"TVITTeacherTist.Create"_s);
+  return ArrayVITTists.Add(std::make_unique<TVITTeacherTist>(this, twin));
+}
+
 // ---- Accumulation
 
 void TVITTeacher::PriACCUM(const TParket *, const TDHour *Postime, const TPITTeacher *PIT, int dr) {
@@ -113,6 +139,7 @@ void TVITTeacher::PriACCUM(const TParket *, const TDHour *Postime, const TPITTea
   const int segment = Postime->DSegment->Segment->Index;
   const KType half = Postime->DKob->Kob->K;
 
+  for (const auto &g : PIT->PITTPGs) GetVITTPGCINF(g.Key)->PriACCUM(g.Value.get(), Q, dr);
   for (const auto &e : PIT->PITWeeks) {
     const int w = e.Key->Index;
     GetVITWDayCINF(c.ArrayWDays()[w][D])->PriACCUM(PIT, e.Value.get(), dr, P);
@@ -133,6 +160,13 @@ void TVITTeacher::PriACCUM(const TParket *, const TDHour *Postime, const TPITTea
       if (j && (j->WDHour前 == at || j->WDHour后 == at)) GetVIT饭从容CINF(k, day);
     }
   }
+  for (const auto &e : PIT->PITHoururs)
+    for (PElean L : e.Value->Eleans) {
+      TTeacher::TCourseAbout *const *about = t.FCourses_About.Find(L->Elem->FCourse);
+      if (!about) continue;
+      for (TTist *x : (*about)->FDAHArray_Tists[D][P + e.Key->Index])
+        if (x->FRG.Enabled()) GetVITTistCINF(x)->PriACCUM(dr);
+    }
   课数Change += dr * PIT->课数;
   if (counts) 课数当作Change += dr * PIT->课数;
 }
@@ -270,7 +304,8 @@ void TVITTeacher::UnbuildSelf无常() {
 void TVITTeacher::BuildInitially() {
   // Half-days before days and periods before meal breaks: each reads the ones before it.
   VITForEach([](TVITEM &i) { i.BuildInitially(); }, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs,
-             ArrayVITWDays, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间]);
+             ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间],
+             ArrayVITTists);
   CountOfSubDebuildeds = 0;
   // The week rules read the counts the items' variable parts added.
   BuildSelf无常();
@@ -284,8 +319,8 @@ void TVITTeacher::ReBuild() {
         [](TVITEM &i) {
           if (i.Debuilded()) i.ReBuild();
         },
-        ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVIT饭从容s[TJianKind::jk午间],
-        ArrayVIT饭从容s[TJianKind::jk晚间]);
+        ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs,
+        ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists);
   if (SelfDebuilded) {
     BuildSelf无常();
     SelfDebuilded = false;
@@ -296,13 +331,14 @@ void TVITTeacher::ReBuild() {
 
 void TVITTeacher::DebuildMates() {
   DebuildStationMates();
-  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVIT饭从容s[TJianKind::jk晚间],
-             ArrayVIT饭从容s[TJianKind::jk午间], ArrayVITWDays, ArrayVITWDKobs, ArrayVITWDSegments, ArrayVITWDHours);
+  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVITTists, ArrayVIT饭从容s[TJianKind::jk晚间],
+             ArrayVIT饭从容s[TJianKind::jk午间], ArrayVITTPGs, ArrayVITWDays, ArrayVITWDKobs, ArrayVITWDSegments,
+             ArrayVITWDHours);
 }
 
 void TVITTeacher::Apply() {
   VITForEach([](TVITEM &i) { i.Apply(); }, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays,
-             ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间]);
+             ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists);
   ApplySelf();
 }
 

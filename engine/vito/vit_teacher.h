@@ -40,6 +40,10 @@ class THITTeacherWD饭从容;
 class THITRules;
 class TVITO;
 class TVITTeacher;
+class TVITTeacherTPG;
+class TVITTeacherTist;
+class TTeacherTPG;
+class TTist;
 
 // One working week-day-period of the teacher.
 class TVITTeacherWDHour final : public TVITEM {
@@ -214,12 +218,18 @@ public:
   // The break item of that kind on a day; nil where the teacher's break is not judged.
   TVITTeacherWD饭从容 *FindVIT饭从容(TJianKind Kind, const TWDay *WDay) const;
   TVITTeacherWD饭从容 *GetVIT饭从容CINF(TJianKind Kind, TWDay *WDay);
+  TVITTeacherTPG *FindVITTPG(const TTeacherTPG *k) const;
+  TVITTeacherTPG *GetVITTPGCINF(TTeacherTPG *k);
+  TVITTeacherTist *FindVITTist(const TTist *k) const;
+  TVITTeacherTist *GetVITTistCINF(TTist *k);
 
   TVITArray<TVITTeacherWDHour> ArrayVITWDHours;
   TVITArray<TVITTeacherWDSegment> ArrayVITWDSegments;
   TVITArray<TVITTeacherWDKob> ArrayVITWDKobs;
   TVITArray<TVITTeacherWDay> ArrayVITWDays;
+  TVITArray<TVITTeacherTPG> ArrayVITTPGs;
   T午晚间Array<TVITArray<TVITTeacherWD饭从容>> ArrayVIT饭从容s{};
+  TVITArray<TVITTeacherTist> ArrayVITTists;
 
   int 课数Change = 0;
   int 课数当作Change = 0;

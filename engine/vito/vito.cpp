@@ -9,8 +9,12 @@
 #include "engine/placement/posite.h"
 #include "engine/placement/vari.h"
 #include "engine/vito/vit_ban.h"
+#include "engine/vito/vit_course.h"
 #include "engine/vito/vit_elem.h"
+#include "engine/vito/vit_res.h"
 #include "engine/vito/vit_teacher.h"
+#include "engine/vito/vit_tmx.h"
+#include "model/course.h"
 #include "model/inst.h"
 
 using namespace Qt::StringLiterals;
@@ -65,9 +69,12 @@ const TEVGeneral &TVITO::GetEVTotalChange() const {
 }
 
 TVITO::~TVITO() {
+  ArrayVITTmxs.Clear();
   ArrayVITElems.Clear();
+  ArrayVITReses.Clear();
   ArrayVITTeachers.Clear();
   ArrayVITBans.Clear();
+  ArrayVITCourses.Clear();
 }
 
 THITO *TVITO::HITO() const { return static_cast<THITO *>(HIT); }
@@ -84,18 +91,27 @@ void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
   if (!pito) ZoRaise(u"TVITO.PriACCUM"_s);
   // Order: courses with an enabled limit of classes at one time, classes, teachers
   // (nil key skipped), venues (nil key skipped), plan items, exclusion groups.
+  for (const auto &e : pito->PITCourses())
+    if (e.Key->RG单时班数上限().Enabled()) GetVITCourseCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
   for (const auto &e : pito->PITBans()) GetVITBanCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
   for (const auto &e : pito->PITTeachers())
     if (e.Key) GetVITTeacherCINF(e.Key)->PriACCUM(Parket, Postime, e.Value.get(), dr);
+  for (const auto &e : pito->PITReses())
+    if (e.Key) GetVITResCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
   for (const auto &e : pito->PITElems()) GetVITElemCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
+  for (const auto &e : pito->PITTmxs()) GetVITTmxCINF(e.Key)->PriACCUM(Parket, Postime, dr, e.Value.get());
 }
 
-// Station kinds not built here yet: no station, so nothing counts into them.
-bool TVITO::FindVITCourse(const TCourse *, TVITCourse *&Station) const {
-  Station = nullptr;
-  return false;
+bool TVITO::FindVITCourse(const TCourse *Course, TVITCourse *&Station) const {
+  Station = ArrayVITCourses.Find([Course](const TVITCourse &s) { return s.Course() == Course; });
+  return Station != nullptr;
 }
-TVITCourse *TVITO::GetVITCourseCINF(TCourse *) { return nullptr; }
+
+TVITCourse *TVITO::GetVITCourseCINF(TCourse *Course) {
+  TVITCourse *s = nullptr;
+  if (FindVITCourse(Course, s)) return s;
+  return ArrayVITCourses.Add(std::make_unique<TVITCourse>(this, Course));
+}
 
 bool TVITO::FindVITTeacher(const TTeacher *Teacher, TVITTeacher *&Station) const {
   Station = ArrayVITTeachers.Find([Teacher](const TVITTeacher &s) { return s.Teacher() == Teacher; });
@@ -108,17 +124,27 @@ TVITTeacher *TVITO::GetVITTeacherCINF(TTeacher *Teacher) {
   return ArrayVITTeachers.Add(std::make_unique<TVITTeacher>(this, Teacher));
 }
 
-bool TVITO::FindVITRes(const TRes *, TVITRes *&Station) const {
-  Station = nullptr;
-  return false;
+bool TVITO::FindVITRes(const TRes *Res, TVITRes *&Station) const {
+  Station = ArrayVITReses.Find([Res](const TVITRes &s) { return s.Res() == Res; });
+  return Station != nullptr;
 }
-TVITRes *TVITO::GetVITResCINF(TRes *) { return nullptr; }
 
-bool TVITO::FindVITTmx(const TTmx *, TVITTmx *&Station) const {
-  Station = nullptr;
-  return false;
+TVITRes *TVITO::GetVITResCINF(TRes *Res) {
+  TVITRes *s = nullptr;
+  if (FindVITRes(Res, s)) return s;
+  return ArrayVITReses.Add(std::make_unique<TVITRes>(this, Res));
 }
-TVITTmx *TVITO::GetVITTmxCINF(TTmx *) { return nullptr; }
+
+bool TVITO::FindVITTmx(const TTmx *Tmx, TVITTmx *&Station) const {
+  Station = ArrayVITTmxs.Find([Tmx](const TVITTmx &s) { return s.Tmx() == Tmx; });
+  return Station != nullptr;
+}
+
+TVITTmx *TVITO::GetVITTmxCINF(TTmx *Tmx) {
+  TVITTmx *s = nullptr;
+  if (FindVITTmx(Tmx, s)) return s;
+  return ArrayVITTmxs.Add(std::make_unique<TVITTmx>(this, Tmx));
+}
 
 bool TVITO::FindVITElem(const TElem *Elem, TVITElem *&Station) const {
   Station = ArrayVITElems.Find([Elem](const TVITElem &s) { return s.Elem() == Elem; });
@@ -143,7 +169,8 @@ TVITBan *TVITO::GetVITBanCINF(TBan *Ban) {
 }
 
 void TVITO::BuildInitially() {
-  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITElems, ArrayVITBans, ArrayVITTeachers);
+  VITForEach([](TVITEM &s) { s.BuildInitially(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITTeachers,
+             ArrayVITReses, ArrayVITTmxs);
   CountOfSubDebuildeds = 0;
   SelfDebuilded = false;
 }
@@ -153,15 +180,17 @@ void TVITO::ReBuild() {
       [](TVITEM &s) {
         if (s.Debuilded()) s.ReBuild();
       },
-      ArrayVITElems, ArrayVITBans, ArrayVITTeachers);
+      ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITTeachers, ArrayVITReses, ArrayVITTmxs);
 }
 
 void TVITO::DebuildMates() {
-  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITTeachers, ArrayVITBans, ArrayVITElems);
+  VITForEach([](TVITEM &s) { s.DebuildMates(); }, ArrayVITTmxs, ArrayVITReses, ArrayVITTeachers, ArrayVITBans,
+             ArrayVITElems, ArrayVITCourses);
 }
 
 void TVITO::Apply() {
-  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITElems, ArrayVITBans, ArrayVITTeachers);
+  VITForEach([](TVITEM &s) { s.Apply(); }, ArrayVITCourses, ArrayVITElems, ArrayVITBans, ArrayVITTeachers,
+             ArrayVITReses, ArrayVITTmxs);
   ApplySelf();
 }
 

@@ -7,7 +7,7 @@
 //
 // Station kinds join the root through their get-or-create entry (GetVIT…CINF), their
 // counting loop in PriACCUM and their place in the build, withdraw, apply and free
-// orders. A kind whose station is not built here answers nil from its entry.
+// orders: courses, classes, teachers, venues, plan items and exclusive teacher groups.
 #include <span>
 
 #include "engine/hito/hit_node.h"
@@ -23,12 +23,12 @@ class TTmx;
 class TVari;
 class TVITCourse;
 class TVITRes;
+class TVITTeacher;
 class TVITTmx;
 class TDHour;
 class TParket;
 class TVITBan;
 class TVITElem;
-class TVITTeacher;
 class THITO;
 
 // One piece a move shifts: its start before and after the move (nil: off the timetable).
@@ -132,9 +132,12 @@ public:
   TVari *Vari = nullptr;  // nil for a tree built from a list of moved pieces
   const THITRules &Rules() const;
 
+  TVITArray<TVITCourse> ArrayVITCourses;
   TVITArray<TVITElem> ArrayVITElems;
   TVITArray<TVITBan> ArrayVITBans;
   TVITArray<TVITTeacher> ArrayVITTeachers;
+  TVITArray<TVITRes> ArrayVITReses;
+  TVITArray<TVITTmx> ArrayVITTmxs;
 
 private:
   void Build(std::span<const TVITMovedPiece> Pieces);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QString>
+
 #include "engine/hito/hit_fields.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
@@ -20,10 +22,12 @@
 #include "tests/engine/vari_run.h"
 #include "tests/engine/vito_world.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vari_random_test {
 
-// 200 moves in all under the slow label, fewer by default.
-int MovesPerSeed() { return std::getenv("ZO_FULL_SIZE") ? 100 : 10; }
+// 100 moves per school under the slow label (300 in all), a few by default.
+int MovesPerSeed() { return std::getenv("ZO_FULL_SIZE") ? 100 : 6; }
 
 std::vector<TParket *> FullPieces(TInst &inst) {
   std::vector<TParket *> r;
@@ -46,6 +50,29 @@ TVari *PickMove(TVitoWorld &world, TParket *p) {
   return p->QuestVari(to);
 }
 
+// Executes random passable moves of the run, building trees for others that stay cached,
+// and checks every tree after each execution.
+void RunAndVerify(TVitoWorld &world) {
+  const std::vector<TParket *> pieces = FullPieces(world.Inst());
+  ASSERT_FALSE(pieces.empty());
+  TVariTestRun run(pieces);
+  int executed = 0, tries = 0;
+  while (executed < MovesPerSeed() && ++tries < 50 * MovesPerSeed()) {
+    TParket *p = pieces[static_cast<size_t>(world.Rnd.Below(static_cast<int>(pieces.size())))];
+    TVari *v = PickMove(world, p);
+    if (!v || !v->FIsPassable) continue;
+    if (world.Rnd.Below(3) != 0) {
+      v->GetVITO();  // cached with its tree, to be withdrawn by later executions
+      continue;
+    }
+    v->Execute();
+    ++executed;
+    QString failure;
+    ASSERT_TRUE(VerifyMoveConsistency(failure)) << "after move " << executed << ": " << failure.toStdString();
+  }
+  EXPECT_EQ(executed, MovesPerSeed());
+}
+
 }  // namespace vari_random_test
 
 using namespace vari_random_test;
@@ -54,29 +81,13 @@ TEST(MovesRandom, ExecutedMovesKeepEveryTreeConsistent) {
   for (uint64_t seed : {21u, 22u}) {
     SCOPED_TRACE(seed);
     TVitoWorld world(seed, seed == 22 ? 2 : 1);
-    const std::vector<TParket *> pieces = FullPieces(world.Inst());
-    ASSERT_FALSE(pieces.empty());
-    TVariTestRun run(pieces);
-    TMoveVerifyOptions options;
-    // Only the plan-item, class and teacher side is scored by the stations built so far.
-    options.OnlyFields = VitoScoredField;
-    int executed = 0, tries = 0;
-    while (executed < MovesPerSeed() && ++tries < 50 * MovesPerSeed()) {
-      TParket *p = pieces[static_cast<size_t>(world.Rnd.Below(static_cast<int>(pieces.size())))];
-      TVari *v = PickMove(world, p);
-      if (!v || !v->FIsPassable) continue;
-      if (world.Rnd.Below(3) != 0) {
-        v->GetVITO();  // cached with its tree, to be withdrawn by later executions
-        continue;
-      }
-      v->Execute();
-      ++executed;
-      QString failure;
-      ASSERT_TRUE(VerifyMoveConsistency(failure, options)) << "after move " << executed << ": "
-                                                            << failure.toStdString();
-    }
-    EXPECT_EQ(executed, MovesPerSeed());
+    RunAndVerify(world);
   }
+}
+
+TEST(MovesRandom, ExecutedMovesKeepEveryTreeConsistentOnTheAllRulesTask) {
+  TVitoWorld world(QStringLiteral(ZO_TEST_FIXTURES) + u"/all_rules.json"_s, 24);
+  RunAndVerify(world);
 }
 
 TEST(MovesRandom, WithdrawnTreeIsNotReadUntilRebuilt) {

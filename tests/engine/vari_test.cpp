@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/cells/ban_cells.h"
+#include "engine/cells/teacher_cells.h"
 #include "engine/hito/hito.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
@@ -16,6 +17,7 @@
 #include "engine/vito/vito.h"
 #include "model/ban.h"
 #include "model/elem.h"
+#include "model/teacher.h"
 #include "model/calendar_products.h"
 #include "model/inst.h"
 #include "tests/engine/hito_fixture.h"
@@ -130,6 +132,14 @@ TEST(Moves, SwapIsCachedUnderBothPieces) {
   EXPECT_EQ(b->FindSOWVari(a->FPosite), v);
   EXPECT_EQ(v->GetBans(), std::vector<TBan *>{t.S().班1});
   EXPECT_EQ(v->GetTeachers(), (std::vector<TTeacher *>{t.S().张, t.S().李}));
+  // Disturbed cells: the class's two periods; each teacher's period before and after.
+  EXPECT_EQ(v->Get扰动区域B_某班(t.S().班1), (std::vector<TDH>{TDH::Create(0, 0), TDH::Create(2, 1)}));
+  EXPECT_TRUE(v->Get扰动区域B_某班(t.S().班2).empty());
+  const std::vector<TTeacherDHour *> cells = v->Get扰动区域T();
+  EXPECT_EQ(cells, (std::vector<TTeacherDHour *>{t.S().张->FArrayDHours[0][0], t.S().张->FArrayDHours[2][1],
+                                                 t.S().李->FArrayDHours[2][1], t.S().李->FArrayDHours[0][0]}));
+  EXPECT_EQ(v->Get扰动区域T_BrDH().front(), TBrDH::Create(t.S().张->Index(), 0, 0));
+  EXPECT_EQ(v->Get扰动区域T_某师(t.S().张).size(), 20u);  // every working period of the week
   TPosite *from = a->FPosite;
   TPosite *to = b->FPosite;
   v->Execute();

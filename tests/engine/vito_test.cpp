@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "engine/hito/hit_ban.h"
@@ -26,6 +27,8 @@ namespace vito_test {
 int MovesPerSeed() { return std::getenv("ZO_FULL_SIZE") ? 100 : 40; }
 
 TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
+  // Moves that changed the rules of courses, venues, exclusion groups and teacher groups.
+  std::map<TRuleNo, int> seen;
   for (uint64_t seed : {11u, 12u}) {
     SCOPED_TRACE(seed);
     TVitoWorld world(seed, seed == 12 ? 2 : 1);
@@ -42,6 +45,10 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
       std::unique_ptr<THITO> after = THITO::CreateDetached();
       QString diff;
       ASSERT_TRUE(VitoSameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      for (TRuleNo r : {TRuleNo::科目单时班数上限, TRuleNo::资源指定日节不排, TRuleNo::资源单时用量不超限,
+                        TRuleNo::教师指定日节互斥, TRuleNo::教师正课进度对齐, TRuleNo::教师同组正课一天不多头,
+                        TRuleNo::教师指定时间课数分布})
+        if (VitoRuleChange(*v, r).Having()) ++seen[r];
       if (keep) {
         v->Apply();
         before = std::move(after);
@@ -52,6 +59,41 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
     }
     EXPECT_GT(applied, MovesPerSeed() / 5);
     // The tree kept current by the applied moves is the tree a fresh evaluation builds.
+    QString diff;
+    EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();
+  }
+  EXPECT_EQ(seen.size(), 7u) << "some rule of courses, venues, exclusion groups or teacher groups never changed";
+}
+
+// The task that scores every rule: the same, move after move, over random placements.
+TEST(VITO, EveryMoveOnTheAllRulesTask) {
+  for (uint64_t seed : {3u, 4u}) {
+    SCOPED_TRACE(seed);
+    TVitoWorld world(QStringLiteral(ZO_TEST_FIXTURES) + u"/all_rules.json"_s, seed);
+    std::unique_ptr<THITO> before = THITO::CreateDetached();
+    // Every rule but the one nothing scores has something to judge on this task.
+    for (TRuleNo r : VitoRules())
+      if (r != TRuleNo::教师主科所教各班连上) EXPECT_TRUE(before->RuleTotal(r).Having()) << static_cast<int>(r);
+    int applied = 0;
+    for (int i = 0; i < MovesPerSeed(); ++i) {
+      SCOPED_TRACE(i);
+      const TVitoMove m = world.RandomMove();
+      auto v = std::make_unique<TVITO>(m.Q(), m.Pieces());
+      const bool keep = world.Rnd.Below(2) == 0;
+      if (keep) v->DebuildMates();
+      TVitoWorld::Execute(m);
+      std::unique_ptr<THITO> after = THITO::CreateDetached();
+      QString diff;
+      ASSERT_TRUE(VitoSameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      if (keep) {
+        v->Apply();
+        before = std::move(after);
+        ++applied;
+      } else {
+        TVitoWorld::Undo(m);
+      }
+    }
+    EXPECT_GT(applied, MovesPerSeed() / 5);
     QString diff;
     EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();
   }

@@ -2,37 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "common/error2.h"
 #include "engine/hito/hit_ban.h"
+#include "engine/hito/hit_course.h"
 #include "engine/hito/hit_elem.h"
+#include "engine/hito/hit_res.h"
 #include "engine/hito/hit_teacher.h"
+#include "engine/hito/hit_tmx.h"
 #include "engine/hito/hito.h"
+#include "engine/distributions/tist.h"
+#include "engine/exclusions/tmx.h"
+#include "engine/grids/level_grid.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/posite.h"
 #include "engine/rules/rules_teacher_day.h"
 #include "engine/rules/rules_teacher_time.h"
+#include "model/elem.h"
 #include "model/inst.h"
+#include "model/res.h"
+#include "model/task_payload.h"
 #include "tests/engine/hito_random.h"
 
 using namespace Qt::StringLiterals;
-
-namespace vito_world {
-
-// Progress groups and teacher distributions are scored by delta items of their own;
-// these worlds leave them out.
-void LeaveOutGroupRules(TInst &inst) {
-  inst.MNT_RUDisable(*GRU教师正课进度对齐, 0);
-  inst.MNT_RUDisable(*GRU教师同组正课一天不多头, 0);
-  inst.MNT_RUDisable(*GRU教师指定时间课数分布, 0);
-}
-
-}  // namespace vito_world
 
 QType TVitoMove::Q() const { return Parket->FPatt->FQ; }
 
@@ -51,18 +51,58 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
   spec.Weeks = weeks;
   spec.Seed = seed;
   GenerateSchool(spec);
+  // Venues shared by several items, so that usage meets capacity and blocked times.
+  const std::vector<TRes *> venues = {TRes::MNT_New(u"甲室"_s), TRes::MNT_New(u"乙室"_s)};
+  for (TElem *e : Inst().FElems)
+    if (Rnd.Below(3) == 0) e->MNT_场地Add(venues[static_cast<size_t>(Rnd.Below(2))], 1 + Rnd.Below(2));
   AddRandomRequirements(Inst(), Rnd);
-  vito_world::LeaveOutGroupRules(Inst());
+  // Venue blocks and exclusion marks on many cells, so that a few dozen moves meet them.
+  for (int d = 0; d < spec.Days; ++d)
+    for (int h = 0; h < spec.M + spec.A + spec.P + spec.N; ++h) {
+      for (TRes *r : Inst().FReses)
+        if (Rnd.Below(3) == 0 && !r->RG不排表().CheckDH(d, h)) r->MNT_不排DHSet(d, h, Rnd.Below(2) ? EType::Y : EType::R);
+      for (TTmx *x : Inst().FTmxs)
+        if (Rnd.Below(3) == 0 && !x->RG互斥日节表().CheckDH(d, h)) x->MNT_DHSet(d, h, Rnd.Below(2) ? EType::Y : EType::R);
+    }
+  // A lesson-count distribution of two teachers over a third of the periods.
+  TTist *tist = TTist::MNT_Custom_New();
+  tist->MNT_Custom_TeacherAdd(Inst().FTeachers[0]);
+  tist->MNT_Custom_TeacherAdd(Inst().FTeachers[1]);
+  for (int d = 0; d < spec.Days; ++d)
+    for (int h = 0; h < spec.M + spec.A + spec.P + spec.N; ++h)
+      if (Rnd.Below(3) == 0) tist->MNT_Custom_DHChange(TDH::Create(d, h));
+  TRuleGate g = TRuleGate::Create(EType::R, u'=');
+  g.NWant = 2;
+  tist->MNT_Custom_RGChange(g);
+  Inst().MNT_RUEnable(*GRU教师正课进度对齐, 0);
+  Inst().MNT_RUEnable(*GRU教师指定时间课数分布, 0);
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
 }
 
-TVitoWorld::TVitoWorld(const QString &FileName, uint64_t seed, const std::function<void(TInst &)> &Adjust)
-    : Rnd(seed * 7919), FTask(FileName) {
-  vito_world::LeaveOutGroupRules(Inst());
+TVitoWorld::TVitoWorld(const QString &file, uint64_t seed, const std::function<void(TInst &)> &Adjust)
+    : Rnd(seed * 7919) {
+  nlohmann::ordered_json jo;
+  if (file.endsWith(u".jsz"_s)) {
+    QString error;
+    if (!LoadZipJsonFile(file, jo, error)) throw std::runtime_error("cannot read " + file.toStdString());
+  } else {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
+    jo = nlohmann::ordered_json::parse(f.readAll().toStdString());
+  }
+  FLoaded = TInst::CreateFromJosn(jo);
+  GInst = FLoaded.get();
   if (Adjust) Adjust(Inst());
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
+}
+
+TVitoWorld::~TVitoWorld() {
+  if (!FLoaded) return;
+  GInst = FLoaded.get();
+  FLoaded.reset();
+  GInst = &FTask.Inst();
 }
 
 THITO &TVitoWorld::Tree() { return *Inst().FHITObj; }
@@ -113,6 +153,9 @@ const std::vector<TRuleNo> &VitoRules() {
       TRuleNo::教师有课日数多少,     TRuleNo::教师有课日课数尽量均衡, TRuleNo::教师一天不多口,
       TRuleNo::教师饭从容,           TRuleNo::教师一天不多强备课组, TRuleNo::教师一天半天不多校,
       TRuleNo::教师一天之内课时跨度上限, TRuleNo::教师周末周首不都有课, TRuleNo::教师主科所教各班连上,
+      TRuleNo::科目单时班数上限,     TRuleNo::资源指定日节不排,     TRuleNo::资源单时用量不超限,
+      TRuleNo::教师指定日节互斥,     TRuleNo::教师正课进度对齐,     TRuleNo::教师同组正课一天不多头,
+      TRuleNo::教师指定时间课数分布,
   };
   return rules;
 }
@@ -175,6 +218,13 @@ TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r) {
     case TRuleNo::教师一天之内课时跨度上限: return v.EV教师一天之内课时跨度上限Change;
     case TRuleNo::教师周末周首不都有课: return v.EV教师周末周首不都有课Change;
     case TRuleNo::教师主科所教各班连上: return H(v.EV教师主科所教各班连上Change, R);
+    case TRuleNo::科目单时班数上限: return v.EV科目单时班数上限Change;
+    case TRuleNo::资源指定日节不排: return v.EV资源指定日节不排Change;
+    case TRuleNo::资源单时用量不超限: return v.EV资源单时用量不超限Change;
+    case TRuleNo::教师指定日节互斥: return v.EV教师指定日节互斥Change;
+    case TRuleNo::教师正课进度对齐: return H(v.EV教师正课进度对齐Change, R);
+    case TRuleNo::教师同组正课一天不多头: return H(v.EV教师同组正课一天不多头Change, R);
+    case TRuleNo::教师指定时间课数分布: return v.EV教师指定时间课数分布Change;
     default: break;
   }
   ADD_FAILURE() << "not a rule of the tree: " << static_cast<int>(r);
@@ -187,27 +237,27 @@ TEVGeneral VitoTotal(const THITO &t) {
   TEVGeneral sum;
   for (const auto &s : t.HITBans) sum.Plus(s->EVTotal, s->Weight());
   for (const auto &s : t.HITTeachers) sum.Plus(s->EVTotal, s->Weight());
+  for (const auto &s : t.HITCourses) sum.Plus(s->EVTotal);
+  for (const auto &s : t.HITReses) sum.Plus(s->EVTotal, s->Weight());
+  for (const auto &s : t.HITTmxs) sum.Plus(s->EVTotal);
   return sum;
 }
 
-bool VitoScoredField(const THITField &f) {
+std::vector<THITField> VitoFields(const THITO &t) {
+  std::vector<THITField> all = CollectHITFields(t);
+  std::vector<THITField> kept;
   auto inTree = [](const THITEM *n) {
     return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n) ||
-           dynamic_cast<const THITTeacher *>(n);
+           dynamic_cast<const THITTeacher *>(n) || dynamic_cast<const THITCourse *>(n) ||
+           dynamic_cast<const THITRes *>(n) || dynamic_cast<const THITTmx *>(n);
   };
-  auto groupItem = [](const THITEM *n) {
-    return dynamic_cast<const THITTeacherTPG *>(n) || dynamic_cast<const THITTeacherTist *>(n);
-  };
-  if (f.Node) return (inTree(f.Node) || inTree(f.Node->HITStation)) && !groupItem(f.Node);
-  // Root totals of the rules the tree scores: the grand total also holds what venues,
-  // courses and exclusion groups hand on.
-  return !(std::strcmp(f.Name, "EVTotal") == 0 || std::strstr(f.Name, "资源") || std::strstr(f.Name, "单时班数") ||
-           std::strstr(f.Name, "指定日节互斥"));
-}
-
-std::vector<THITField> VitoFields(const THITO &t) {
-  std::vector<THITField> kept = CollectHITFields(t);
-  std::erase_if(kept, [](const THITField &f) { return !VitoScoredField(f); });
+  for (const THITField &f : all) {
+    if (!f.Node) {
+      kept.push_back(f);
+    } else if (inTree(f.Node) || inTree(f.Node->HITStation)) {
+      kept.push_back(f);
+    }
+  }
   return kept;
 }
 
@@ -229,7 +279,7 @@ bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGenera
   };
   if (near(got.好, before.好, after.好) && near(got.矬, before.矬, after.矬) && near(got.错, before.错, after.错))
     return true;
-  diff = what + u": delta "_s + VitoText(got) + u", fresh "_s + VitoText(after - before);
+  diff = u"%1: delta %2, fresh %3"_s.arg(what, VitoText(got), VitoText(after - before));
   return false;
 }
 
@@ -238,7 +288,7 @@ bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGenera
 bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff) {
   for (TRuleNo r : VitoRules())
     if (!vito_world::ChangeNear(VitoRuleChange(v, r), VitoRuleTotal(before, r), VitoRuleTotal(after, r), diff,
-                                u"rule "_s + QString::number(static_cast<int>(r))))
+                                u"rule %1"_s.arg(static_cast<int>(r))))
       return false;
   return vito_world::ChangeNear(v.EVTotalChange, VitoTotal(before), VitoTotal(after), diff, u"EVTotalChange"_s);
 }

@@ -26,10 +26,11 @@ struct TVitoMove {
 class TVitoWorld {
 public:
   TVitoWorld(uint64_t seed, int weeks);
-  // The task of a local task file, its pieces placed at random (seed), its scene open;
-  // Adjust runs on the task before the scene opens.
-  TVitoWorld(const QString &FileName, uint64_t seed, const std::function<void(TInst &)> &Adjust = {});
-  TInst &Inst() { return FTask.Inst(); }
+  // The task of a task document (.json) or local task file (.jsz), current while the
+  // world lives, its pieces placed at random; Adjust runs on it before the scene opens.
+  TVitoWorld(const QString &file, uint64_t seed, const std::function<void(TInst &)> &Adjust = {});
+  ~TVitoWorld();
+  TInst &Inst() { return FLoaded ? *FLoaded : FTask.Inst(); }
   THITO &Tree();
   // A random move the placement model accepts: a placed piece to another position (most
   // often), a placed piece off, or a waiting piece on.
@@ -42,27 +43,24 @@ public:
 
 private:
   TFixtureTask FTask;
+  std::unique_ptr<TInst> FLoaded;
 };
 
-// The rules scored in plan-item, class and teacher stations (the worlds switch off the
-// progress-group and teacher distribution rules).
+// The rules the tree scores: all but 教师主科所教各班连上's nothing, which stays zero.
 const std::vector<TRuleNo> &VitoRules();
 // The root's change of rule r, coloured as THITO::RuleTotal colours the rule's total.
 TEVGeneral VitoRuleChange(const TVITO &v, TRuleNo r);
 // The evaluation root's total of rule r.
 TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r);
-// What the classes and teachers hand on to the root: the weighted sum of their totals.
+// What the stations hand on to the root: the weighted sum of their totals.
 TEVGeneral VitoTotal(const THITO &t);
-// The fields of the plan-item, class and teacher stations and their items (progress
-// groups and distributions left out), and the root totals of the rules they score.
+// The fields of the stations and their items, and the root totals.
 std::vector<THITField> VitoFields(const THITO &t);
 // Compares a move's tree with the difference of two fresh evaluations, within 1e-9 of
 // the magnitude of the values subtracted (the totals reach 1e8 with strong rules, and
 // their own rounding is what limits the comparison): every rule of VitoRules and the
 // total; false names the first difference.
 bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff);
-// Whether a field is one of those.
-bool VitoScoredField(const THITField &f);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);

@@ -4,19 +4,16 @@
 // then the grand total "TOTAL 好=g 矬=y 错=r".
 #include <QString>
 #include <QStringList>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "common/rule_manager.h"
 #include "common/zo_fault.h"
 #include "engine/hito/hito.h"
-#include "engine/rules/rule_registry.h"
-#include "model/elem.h"
 #include "model/inst.h"
-#include "tools/zotool/task_file.h"
+#include "tools/zotool/output_lines.h"
+#include "tools/zotool/task_scene.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,49 +24,13 @@ int Fail(const QString &message) {
   return 1;
 }
 
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-}
-
-// Six decimals without trailing zeros; a value that rounds to zero prints "0".
-QString Number(double v) {
-  if (std::fabs(v) < 5e-7) return u"0"_s;
-  QString s = QString::number(v, 'f', 6);
-  while (s.endsWith(u'0')) s.chop(1);
-  if (s.endsWith(u'.')) s.chop(1);
-  return s;
-}
-
-QString Values(const TEVGeneral &v) {
-  return u"好="_s + Number(v.好) + u" 矬="_s + Number(v.矬) + u" 错="_s + Number(v.错);
-}
-
 void Print(const THITO &hito) {
   for (int i = 0; i < GRuleManager->Count(); ++i) {
     const TRuleNo r = static_cast<TRuleNo>(i + 1);
-    Line(u"%1 %2 %3"_s.arg(i + 1, 2, 10, QChar(u'0')).arg(GRuleManager->GetItem(i)->Name(), Values(hito.RuleTotal(r))));
+    ZoLine(u"%1 %2 %3"_s.arg(i + 1, 2, 10, QChar(u'0')).arg(GRuleManager->GetItem(i)->Name(), ZoValues(hito.RuleTotal(r))));
   }
-  Line(u"TOTAL "_s + Values(hito.EVTotal));
+  ZoLine(u"TOTAL "_s + ZoValues(hito.EVTotal));
 }
-
-// Makes a task current for the scope and frees it, with itself current, at the end.
-class TCurrentTask {
-public:
-  explicit TCurrentTask(std::unique_ptr<TInst> inst) : FPrev(GInst), FInst(std::move(inst)) { GInst = FInst.get(); }
-  ~TCurrentTask() {
-    GInst = FInst.get();
-    FInst.reset();
-    GInst = FPrev;
-  }
-  TCurrentTask(const TCurrentTask &) = delete;
-  TCurrentTask &operator=(const TCurrentTask &) = delete;
-  TInst &Inst() { return *FInst; }
-
-private:
-  TInst *FPrev;
-  std::unique_ptr<TInst> FInst;
-};
 
 }  // namespace cmd_eval
 
@@ -77,22 +38,9 @@ int CmdEval(const QStringList &args) {
   using namespace cmd_eval;
   if (args.size() != 1) return Fail(u"usage: zotool eval FILE"_s);
   const QString &file = args[0];
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
-  nlohmann::ordered_json jo;
   QString error;
-  if (!ReadTaskFile(file, jo, error)) return Fail(error);
-  TInst *prev = GInst;
-  std::unique_ptr<TInst> inst;
-  try {
-    inst = TInst::CreateFromJosn(jo);
-  } catch (const EZoFault &e) {
-    GInst = prev;
-    return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(file, e.message()));
-  } catch (const std::exception &e) {
-    GInst = prev;
-    return Fail(QString::fromUtf8(e.what()));
-  }
+  std::unique_ptr<TInst> inst = LoadTaskFile(file, error);
+  if (!inst) return Fail(error);
   TCurrentTask task(std::move(inst));
   try {
     task.Inst().战阵开场();

@@ -15,6 +15,8 @@ int CmdGrid(const QStringList &args);
 int CmdNew(const QStringList &args);
 int CmdExport(const QStringList &args);
 int CmdEval(const QStringList &args);
+int CmdMoves(const QStringList &args);
+int CmdReport(const QStringList &args);
 
 namespace {
 
@@ -35,8 +37,12 @@ const char kUsage[] =
     "                    write the task document of a generated school\n"
     "  grid roundtrip --kind KIND [--days D] [--periods P] [--weeks W] [TEXT]\n"
     "                    read a time grid text (or standard input) and print it back\n"
+    "  moves FILE --piece N\n"
+    "                    open the task's scheduling scene and list the candidate moves of\n"
+    "                    piece N in an arrangement run: target, passable, FSWC, total change\n"
     "  new NTKO.json OUT\n"
     "                    build a task from a wizard model (JSON) and write it as OUT\n"
+    "  report FILE       the rule-check report: each rule part's state and offending items\n"
     "  roundtrip IN OUT  load a task file and write it as OUT (.json or .jsz); print\n"
     "                    'identical' or the first line where the two documents differ\n"
     "  rules list|keys   print the rule catalogue, or the settings key of every rule part\n"
@@ -67,6 +73,8 @@ int main(int argc, char **argv) {
   if (cmd == u"xlsdump"_s) return CmdXlsDump(args.mid(1));
   if (cmd == u"export"_s) return CmdExport(args.mid(1));
   if (cmd == u"eval"_s) return CmdEval(args.mid(1));
+  if (cmd == u"moves"_s) return CmdMoves(args.mid(1));
+  if (cmd == u"report"_s) return CmdReport(args.mid(1));
   std::fprintf(stderr, "zotool: unknown command '%s'; see 'zotool --help'\n", qPrintable(cmd));
   return 1;
 }
