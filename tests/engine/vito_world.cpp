@@ -29,6 +29,7 @@
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/res.h"
+#include "model/task_payload.h"
 #include "tests/engine/hito_random.h"
 
 using namespace Qt::StringLiterals;
@@ -79,11 +80,20 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
   Inst().战阵开场();
 }
 
-TVitoWorld::TVitoWorld(const QString &file, uint64_t seed) : Rnd(seed * 7919) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
-  FLoaded = TInst::CreateFromJosn(nlohmann::ordered_json::parse(f.readAll().toStdString()));
+TVitoWorld::TVitoWorld(const QString &file, uint64_t seed, const std::function<void(TInst &)> &Adjust)
+    : Rnd(seed * 7919) {
+  nlohmann::ordered_json jo;
+  if (file.endsWith(u".jsz"_s)) {
+    QString error;
+    if (!LoadZipJsonFile(file, jo, error)) throw std::runtime_error("cannot read " + file.toStdString());
+  } else {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
+    jo = nlohmann::ordered_json::parse(f.readAll().toStdString());
+  }
+  FLoaded = TInst::CreateFromJosn(jo);
   GInst = FLoaded.get();
+  if (Adjust) Adjust(Inst());
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
 }
@@ -258,4 +268,27 @@ bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol) {
 
 QString VitoText(const TEVGeneral &v) {
   return QString::number(v.好, 'g', 12) + u'/' + QString::number(v.矬, 'g', 12) + u'/' + QString::number(v.错, 'g', 12);
+}
+
+namespace vito_world {
+
+bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGeneral &after, QString &diff,
+                const QString &what) {
+  auto near = [](double g, double b, double a) {
+    return std::fabs(g - (a - b)) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+  };
+  if (near(got.好, before.好, after.好) && near(got.矬, before.矬, after.矬) && near(got.错, before.错, after.错))
+    return true;
+  diff = u"%1: delta %2, fresh %3"_s.arg(what, VitoText(got), VitoText(after - before));
+  return false;
+}
+
+}  // namespace vito_world
+
+bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff) {
+  for (TRuleNo r : VitoRules())
+    if (!vito_world::ChangeNear(VitoRuleChange(v, r), VitoRuleTotal(before, r), VitoRuleTotal(after, r), diff,
+                                u"rule %1"_s.arg(static_cast<int>(r))))
+      return false;
+  return vito_world::ChangeNear(v.EVTotalChange, VitoTotal(before), VitoTotal(after), diff, u"EVTotalChange"_s);
 }

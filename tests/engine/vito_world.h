@@ -3,6 +3,7 @@
 // delta tree's tests; candidate moves made through the placement model (a piece taken
 // off and put on elsewhere), and the changes a fresh evaluation would see.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct TVitoMove {
 class TVitoWorld {
 public:
   TVitoWorld(uint64_t seed, int weeks);
-  // The task document file, current while the world lives, its pieces placed at random.
-  TVitoWorld(const QString &file, uint64_t seed);
+  // The task of a task document (.json) or local task file (.jsz), current while the
+  // world lives, its pieces placed at random; Adjust runs on it before the scene opens.
+  TVitoWorld(const QString &file, uint64_t seed, const std::function<void(TInst &)> &Adjust = {});
   ~TVitoWorld();
   TInst &Inst() { return FLoaded ? *FLoaded : FTask.Inst(); }
   THITO &Tree();
@@ -54,6 +56,11 @@ TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r);
 TEVGeneral VitoTotal(const THITO &t);
 // The fields of the stations and their items, and the root totals.
 std::vector<THITField> VitoFields(const THITO &t);
+// Compares a move's tree with the difference of two fresh evaluations, within 1e-9 of
+// the magnitude of the values subtracted (the totals reach 1e8 with strong rules, and
+// their own rounding is what limits the comparison): every rule of VitoRules and the
+// total; false names the first difference.
+bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);
