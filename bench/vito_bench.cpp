@@ -1,6 +1,7 @@
 // A move's delta tree on generated schools with every piece that fits placed: building
 // the tree of one candidate move (a placed piece to another start), which the automatic
-// arrangement does for every candidate, against the size of the school.
+// arrangement does for every candidate, against the size of the school; and the same on
+// the teacher-rules school, where every teacher gate is on.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -26,6 +27,12 @@ struct TMovesOfSchool {
     spec.Weeks = 2;
     spec.Seed = 3;
     GenerateSchool(spec);
+    Open();
+  }
+  explicit TMovesOfSchool(const QString &FileName) : Task(FileName) { Open(); }
+
+private:
+  void Open() {
     PlaceGreedy(Task.Inst().FParkets);
     Task.Inst().战阵开场();
     for (TParket *p : Task.Inst().FParkets) {
@@ -36,8 +43,7 @@ struct TMovesOfSchool {
   }
 };
 
-void BuildMoveTree(benchmark::State &state) {
-  TMovesOfSchool school(static_cast<int>(state.range(0)));
+void Run(benchmark::State &state, TMovesOfSchool &school) {
   size_t i = 0;
   for (auto _ : state) {
     const TVITMovedPiece &m = school.Moves[i++ % school.Moves.size()];
@@ -47,7 +53,18 @@ void BuildMoveTree(benchmark::State &state) {
   state.counters["moves"] = static_cast<double>(school.Moves.size());
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
+
+void BuildMoveTree(benchmark::State &state) {
+  TMovesOfSchool school(static_cast<int>(state.range(0)));
+  Run(state, school);
+}
 BENCHMARK(BuildMoveTree)->Arg(6)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BuildMoveTreeTeacherRules(benchmark::State &state) {
+  TMovesOfSchool school(QStringLiteral(ZO_TEST_FIXTURES "/teacher-rules.jsz"));
+  Run(state, school);
+}
+BENCHMARK(BuildMoveTreeTeacherRules)->Unit(benchmark::kMicrosecond);
 
 }  // namespace vito_bench
 

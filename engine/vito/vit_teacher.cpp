@@ -2,6 +2,8 @@
 // rebuilding, invalidating, applying and handing on to the root.
 #include "engine/vito/vit_teacher.h"
 
+#include <algorithm>
+
 #include "common/zo_fault.h"
 #include "engine/distributions/tist.h"
 #include "engine/hito/hit_teacher.h"
@@ -35,6 +37,14 @@ THITTeacher *TwinOf(TVITO *VITO, TTeacher *Teacher) {
 TVITTeacher::TVITTeacher(TVITO *vVITO, TTeacher *vTeacher) : TVITStation(vVITO, vit_teacher::TwinOf(vVITO, vTeacher)) {
   const THITShape &s = vVITO->HITO()->Shape();
   日有课标记当作周期影响波Change = T周期影响波(s.W, s.D);
+  const size_t scratch = std::max({static_cast<size_t>(s.H), vVITO->HITO()->Inst()->FXiaos.size(),
+                                   vTeacher->FCoursubsLPE.size()});
+  Scratch字节.assign(scratch, 0);
+  Scratch短整.assign(scratch, 0);
+  Scratch整数.assign(scratch, 0);
+  FSeq.reserve(static_cast<size_t>(s.CellsWD() * 2));
+  FDayCounts.resize(s.W);
+  for (auto &days : FDayCounts) days.resize(s.D);
 }
 
 TVITTeacher::~TVITTeacher() {
@@ -191,36 +201,32 @@ int TVITTeacher::Hour课数After(const TWDHour *X) const {
   return twin->课数 + (mine ? mine->课数Change : 0);
 }
 
-std::vector<uint8_t> TVITTeacher::Get各有课口课数序列当作After(int n) const {
-  std::vector<uint8_t> r;
+std::span<const uint8_t> TVITTeacher::Get各有课口课数序列当作After(int n) {
+  FSeq.clear();
   const THITShape &s = VITO()->HITO()->Shape();
   for (KType k : AllKTypes)
     for (int d = 0; d < s.D; ++d)
       for (int w = 0; w < s.W; ++w)
-        if (const int v = Kob课数当作After(w, d, k); v != 0) r.push_back(HITByte(v));
-  if (static_cast<int>(r.size()) > n) r.resize(static_cast<size_t>(std::max(n, 0)));
-  return r;
+        if (const int v = Kob课数当作After(w, d, k); v != 0) FSeq.push_back(HITByte(v));
+  if (static_cast<int>(FSeq.size()) > n) FSeq.resize(static_cast<size_t>(std::max(n, 0)));
+  return FSeq;
 }
 
-std::vector<uint8_t> TVITTeacher::Get各有课日课数序列当作After(int n) const {
-  std::vector<uint8_t> r;
+std::span<const uint8_t> TVITTeacher::Get各有课日课数序列当作After(int n) {
+  FSeq.clear();
   const THITShape &s = VITO()->HITO()->Shape();
   for (int d = 0; d < s.D; ++d)
     for (int w = 0; w < s.W; ++w)
-      if (const int v = Day课数当作After(w, d); v != 0) r.push_back(HITByte(v));
-  if (static_cast<int>(r.size()) > n) r.resize(static_cast<size_t>(std::max(n, 0)));
-  return r;
+      if (const int v = Day课数当作After(w, d); v != 0) FSeq.push_back(HITByte(v));
+  if (static_cast<int>(FSeq.size()) > n) FSeq.resize(static_cast<size_t>(std::max(n, 0)));
+  return FSeq;
 }
 
-TWArray<TDArray<uint8_t>> TVITTeacher::Calc各日课数当作序列RAfter() const {
+const TWArray<TDArray<uint8_t>> &TVITTeacher::Calc各日课数当作序列RAfter() {
   const THITShape &s = VITO()->HITO()->Shape();
-  TWArray<TDArray<uint8_t>> r;
-  r.resize(s.W);
-  for (int w = 0; w < s.W; ++w) {
-    r[w].resize(s.D);
-    for (int d = 0; d < s.D; ++d) r[w][d] = HITByte(Day课数当作After(w, d));
-  }
-  return r;
+  for (int w = 0; w < s.W; ++w)
+    for (int d = 0; d < s.D; ++d) FDayCounts[w][d] = HITByte(Day课数当作After(w, d));
+  return FDayCounts;
 }
 
 // ---- The station's own variable part
@@ -241,21 +247,21 @@ void TVITTeacher::BuildSelf无常() {
   }
   if (ru.On(TRuleNo::教师有课口数多少) && t.FRG有课口数多少.Enabled()) {
     const TRuleGate &g = t.FRG有课口数多少;
-    const std::vector<uint8_t> seq = Get各有课口课数序列当作After(halves);
+    const std::span<const uint8_t> seq = Get各有课口课数序列当作After(halves);
     EV有课口数多少Change =
         GRU教师有课口数多少->CalcEV(g.NWantAsByte(), HITByte(halves), seq, g.Mode, sr) - twin.EV有课口数多少;
     EVTotalChange.Plus(EV有课口数多少Change, ru.Strength(TRuleNo::教师有课口数多少), g.Level);
   }
   if (ru.On(TRuleNo::教师有课日数多少) && t.FRG有课日数多少.Enabled()) {
     const TRuleGate &g = t.FRG有课日数多少;
-    const std::vector<uint8_t> seq = Get各有课日课数序列当作After(days);
+    const std::span<const uint8_t> seq = Get各有课日课数序列当作After(days);
     EV有课日数多少Change =
         GRU教师有课日数多少->CalcEV(g.NWantAsByte(), HITByte(days), seq, g.Mode, sr) - twin.EV有课日数多少;
     EVTotalChange.Plus(EV有课日数多少Change, ru.Strength(TRuleNo::教师有课日数多少), g.Level);
   }
   if (ru.On(TRuleNo::教师有课日课数尽量均衡) && t.FRG有课日课数尽量均衡.Enabled()) {
     if (days != 0) {
-      const std::vector<uint8_t> seq = Get各有课日课数序列当作After(days);
+      const std::span<const uint8_t> seq = Get各有课日课数序列当作After(days);
       EV有课日课数尽量均衡Change =
           GRU教师有课日课数尽量均衡->CalcEV(HITByte(days), seq, sr) - twin.EV有课日课数尽量均衡;
     } else {

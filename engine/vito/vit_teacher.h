@@ -9,6 +9,8 @@
 // Build order matters: the day items read the half-day items of the same tree, the
 // meal-break items read its period items, and the station's own rules read what the
 // day and half-day items added; every build and rebuild keeps that order.
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/calendar_arrays.h"
@@ -83,8 +85,12 @@ public:
   TVITTeacher *VITTeacher() const;
   THITTeacherWDSegment *HITTeacherWDSegment() const;
   TWDSegment *WDSegment() const;
-  // The lessons per period of the segment after the move.
-  std::vector<int> CalcHours课数After() const;
+  // The lessons per period of the segment after the move, in the station's buffer.
+  std::span<const int> CalcHours课数After() const;
+  // The trips after the move: OnTrip(lessons) for each, in period order; returns their
+  // number.
+  template <class F>
+  int GetTripsAfter(F &&OnTrip) const;
 
   std::vector<int> ArrayHours_课数Change;  // [period of the segment]
   int 趟数Change = 0;
@@ -192,9 +198,9 @@ public:
 
   // Values after the move: the twin's plus this tree's changes.
   float CalcSRAfter_课数当作() const;
-  std::vector<uint8_t> Get各有课口课数序列当作After(int n) const;
-  std::vector<uint8_t> Get各有课日课数序列当作After(int n) const;
-  TWArray<TDArray<uint8_t>> Calc各日课数当作序列RAfter() const;
+  std::span<const uint8_t> Get各有课口课数序列当作After(int n);
+  std::span<const uint8_t> Get各有课日课数序列当作After(int n);
+  const TWArray<TDArray<uint8_t>> &Calc各日课数当作序列RAfter();
   // The counted lessons of a half-day (day) after the move; 0 where the twin has none.
   int Kob课数当作After(int w, int d, KType K) const;
   int Day课数当作After(int w, int d) const;
@@ -260,4 +266,13 @@ public:
   TEVHaonao EV一天半天不多校Change;
   TEVHaonao EV一天之内课时跨度上限Change;
   TEVHaonao EV周末周首不都有课Change;
+
+  // Per-call buffers of the rules' arguments, sized once; never read across calls.
+  std::vector<uint8_t> Scratch字节;
+  std::vector<int8_t> Scratch短整;
+  std::vector<int> Scratch整数;
+
+private:
+  std::vector<uint8_t> FSeq;
+  TWArray<TDArray<uint8_t>> FDayCounts;
 };

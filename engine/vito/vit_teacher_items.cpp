@@ -1,6 +1,7 @@
 // The time-slot items of the teacher delta station: period, segment, half-day, day and
 // meal-break items.
 #include <algorithm>
+#include <utility>
 
 #include "common/zo_fault.h"
 #include "engine/grids/level_grid.h"
@@ -28,16 +29,17 @@ T *NeedTwin(T *twin, const char16_t *where) {
   return twin;
 }
 
-std::vector<uint8_t> Bytes(const std::vector<int> &base, const std::vector<int> &change) {
-  std::vector<uint8_t> r(base.size());
-  for (size_t i = 0; i < base.size(); ++i) r[i] = HITByte(base[i] + (i < change.size() ? change[i] : 0));
-  return r;
+// The counts after the move (base + change) as the bytes a formula takes, in the
+// station's buffer.
+std::span<const uint8_t> Bytes(TVITTeacher &st, const std::vector<int> &base, const std::vector<int> &change) {
+  for (size_t i = 0; i < base.size(); ++i) st.Scratch字节[i] = HITByte(base[i] + (i < change.size() ? change[i] : 0));
+  return {st.Scratch字节.data(), base.size()};
 }
 
-std::vector<int8_t> ShortInts(const std::vector<int> &base, const std::vector<int> &change) {
-  std::vector<int8_t> r(base.size());
-  for (size_t i = 0; i < base.size(); ++i) r[i] = HITShortInt(base[i] + (i < change.size() ? change[i] : 0));
-  return r;
+std::span<const int8_t> ShortInts(TVITTeacher &st, const std::vector<int> &base, const std::vector<int> &change) {
+  for (size_t i = 0; i < base.size(); ++i)
+    st.Scratch短整[i] = HITShortInt(base[i] + (i < change.size() ? change[i] : 0));
+  return {st.Scratch短整.data(), base.size()};
 }
 
 void AddScaled(std::vector<int> &to, const std::vector<int> &from, int dr) {
@@ -187,10 +189,16 @@ void TVITTeacherWDSegment::PriACCUM(const TPITTeacherWeek *PIT, int dr, int Star
   }
 }
 
-std::vector<int> TVITTeacherWDSegment::CalcHours课数After() const {
-  std::vector<int> r = HITTeacherWDSegment()->ArrayHours_课数;
-  vit_teacher_items::AddInto(r, ArrayHours_课数Change);
-  return r;
+std::span<const int> TVITTeacherWDSegment::CalcHours课数After() const {
+  const std::vector<int> &base = HITTeacherWDSegment()->ArrayHours_课数;
+  std::vector<int> &r = VITTeacher()->Scratch整数;
+  for (size_t i = 0; i < base.size(); ++i) r[i] = base[i] + ArrayHours_课数Change[i];
+  return {r.data(), base.size()};
+}
+
+template <class F>
+int TVITTeacherWDSegment::GetTripsAfter(F &&OnTrip) const {
+  return THITTeacherWDSegment::GetTrips(CalcHours课数After(), std::forward<F>(OnTrip));
 }
 
 void TVITTeacherWDSegment::BuildSelf无常() {
@@ -201,7 +209,7 @@ void TVITTeacherWDSegment::BuildSelf无常() {
   const TRuleGate &trip = t.FRG单趟课数上限[WDSegment()->Segment->Kob->K];
   const bool tripOn = ru.On(TRuleNo::教师单趟课数上限) && trip.Enabled();
   TEVHaonao sum;
-  const int n = THITTeacherWDSegment::GetTrips(CalcHours课数After(), [&](int lessons) {
+  const int n = GetTripsAfter([&](int lessons) {
     if (tripOn) sum.Plus(GRU教师单趟课数上限->CalcEV(trip.NWantAsByte(), HITByte(lessons)), 1);
   });
   趟数Change = n - twin.趟数;
@@ -285,7 +293,7 @@ void TVITTeacherWDKob::BuildSelf无常() {
   }
   if (vit_teacher_items::CampusRuleIn(st, u'口')) {
     EV避免多校区Change =
-        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(twin.Array校区课数s, Array校区课数Changes)) -
+        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(st, twin.Array校区课数s, Array校区课数Changes)) -
         twin.EV避免多校区;
     st.EV一天半天不多校Change.Plus(EV避免多校区Change, 1);
     st.EVTotalChange.Plus(EV避免多校区Change, ru.Strength(TRuleNo::教师一天半天不多校), t.FRG一天半天不多校.Level);
@@ -396,11 +404,11 @@ void TVITTeacherWDay::BuildSelf无常() {
     score(TRuleNo::教师一天不多强备课组, t.FRG一天不多强备课组, EV一天不多强备课组Change, st.EV一天不多强备课组Change,
           twin.EV一天不多强备课组, [&] {
             return GRU教师一天不多强备课组->CalcEV(
-                vit_teacher_items::ShortInts(twin.强备课各组正课数, 强备课各组正课数Change));
+                vit_teacher_items::ShortInts(st, twin.强备课各组正课数, 强备课各组正课数Change));
           });
   if (vit_teacher_items::CampusRuleIn(st, u'日')) {
     EV避免多校区Change =
-        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(twin.Array校区课数s, Array校区课数Changes)) -
+        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(st, twin.Array校区课数s, Array校区课数Changes)) -
         twin.EV避免多校区;
     st.EV一天半天不多校Change.Plus(EV避免多校区Change, 1);
     st.EVTotalChange.Plus(EV避免多校区Change, ru.Strength(TRuleNo::教师一天半天不多校), t.FRG一天半天不多校.Level);
@@ -410,7 +418,7 @@ void TVITTeacherWDay::BuildSelf无常() {
           const TJArray<TJianKind> &kinds = root.Calen().JArray_JianKind();
           const std::span<const TJianKind> breaks =
               kinds.empty() ? std::span<const TJianKind>() : std::span<const TJianKind>(&kinds[0], kinds.size());
-          return GRU教师一天之内课时跨度上限->CalcEV(vit_teacher_items::ShortInts(twin.HArray课数, HArray课数Change),
+          return GRU教师一天之内课时跨度上限->CalcEV(vit_teacher_items::ShortInts(st, twin.HArray课数, HArray课数Change),
                                                     HITShortInt(t.FRG一天之内课时跨度上限.NWantAsByte()), breaks);
         });
 }

@@ -23,28 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace vito_test {
 
-// Compares a move's tree with the difference of two fresh evaluations, within 1e-9 of
-// the magnitude of the values subtracted (the totals reach 1e8 with strong rules, and
-// their own rounding is what limits the comparison); false names the first difference.
-bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGeneral &after, QString &diff,
-                const QString &what) {
-  auto near = [](double g, double b, double a) {
-    return std::fabs(g - (a - b)) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
-  };
-  if (near(got.好, before.好, after.好) && near(got.矬, before.矬, after.矬) && near(got.错, before.错, after.错))
-    return true;
-  diff = u"%1: delta %2, fresh %3"_s.arg(what, VitoText(got), VitoText(after - before));
-  return false;
-}
-
-bool SameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff) {
-  for (TRuleNo r : VitoRules())
-    if (!ChangeNear(VitoRuleChange(v, r), VitoRuleTotal(before, r), VitoRuleTotal(after, r), diff,
-                    u"rule %1"_s.arg(static_cast<int>(r))))
-      return false;
-  return ChangeNear(v.EVTotalChange, VitoTotal(before), VitoTotal(after), diff, u"EVTotalChange"_s);
-}
-
 // Moves per seed: a small run by default, about 200 in all under the slow label.
 int MovesPerSeed() { return std::getenv("ZO_FULL_SIZE") ? 100 : 40; }
 
@@ -66,7 +44,7 @@ TEST(VITO, EveryMoveGivesFreshAfterMinusFreshBefore) {
       TVitoWorld::Execute(m);
       std::unique_ptr<THITO> after = THITO::CreateDetached();
       QString diff;
-      ASSERT_TRUE(SameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      ASSERT_TRUE(VitoSameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
       for (TRuleNo r : {TRuleNo::科目单时班数上限, TRuleNo::资源指定日节不排, TRuleNo::资源单时用量不超限,
                         TRuleNo::教师指定日节互斥, TRuleNo::教师正课进度对齐, TRuleNo::教师同组正课一天不多头,
                         TRuleNo::教师指定时间课数分布})
@@ -106,7 +84,7 @@ TEST(VITO, EveryMoveOnTheAllRulesTask) {
       TVitoWorld::Execute(m);
       std::unique_ptr<THITO> after = THITO::CreateDetached();
       QString diff;
-      ASSERT_TRUE(SameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
+      ASSERT_TRUE(VitoSameAsFresh(*v, *before, *after, diff)) << diff.toStdString();
       if (keep) {
         v->Apply();
         before = std::move(after);

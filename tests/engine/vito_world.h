@@ -3,6 +3,7 @@
 // delta tree's tests; candidate moves made through the placement model (a piece taken
 // off and put on elsewhere), and the changes a fresh evaluation would see.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,10 +26,10 @@ struct TVitoMove {
 class TVitoWorld {
 public:
   TVitoWorld(uint64_t seed, int weeks);
-  // The task document file, current while the world lives, its pieces placed at random.
-  TVitoWorld(const QString &file, uint64_t seed);
-  ~TVitoWorld();
-  TInst &Inst() { return FLoaded ? *FLoaded : FTask.Inst(); }
+  // The task of a task file (.json or .jsz), its pieces placed at random (seed), its scene
+  // open; Adjust runs on the task before the scene opens.
+  TVitoWorld(const QString &FileName, uint64_t seed, const std::function<void(TInst &)> &Adjust = {});
+  TInst &Inst() { return FTask.Inst(); }
   THITO &Tree();
   // A random move the placement model accepts: a placed piece to another position (most
   // often), a placed piece off, or a waiting piece on.
@@ -41,7 +42,6 @@ public:
 
 private:
   TFixtureTask FTask;
-  std::unique_ptr<TInst> FLoaded;
 };
 
 // The rules the tree scores: all but 教师主科所教各班连上's nothing, which stays zero.
@@ -54,6 +54,13 @@ TEVGeneral VitoRuleTotal(const THITO &t, TRuleNo r);
 TEVGeneral VitoTotal(const THITO &t);
 // The fields of the stations and their items, and the root totals.
 std::vector<THITField> VitoFields(const THITO &t);
+// Compares a move's tree with the difference of two fresh evaluations, within 1e-9 of
+// the magnitude of the values subtracted (the totals reach 1e8 with strong rules, and
+// their own rounding is what limits the comparison): every rule of VitoRules and the
+// total; false names the first difference.
+bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff);
+// Whether a field is one of those.
+bool VitoScoredField(const THITField &f);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);
