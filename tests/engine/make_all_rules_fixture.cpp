@@ -83,9 +83,15 @@ ordered_json AllRulesSchool() {
   // subject blocks, pre-arrangements, barred run starts, a subject limit of one class at a
   // time, a first exclusive teacher group, capacities.
   AddRandomRequirements(t, rnd);
-  // Progress groups for every subject.
-  for (TCourse *c : t.FCourses)
-    if (!c->FCoursubs.front()->FLPE) c->MNT_LPEChange(c->FCoursubs.front(), true);
+  // Progress groups for every main subject: one the classes have equally often as
+  // regular lessons (the arrangement refuses others as main subjects).
+  for (TCourse *c : t.FCourses) {
+    TCoursub *cs = c->FCoursubs.front();
+    const bool even = !cs->FElems.empty() && std::all_of(cs->FElems.begin(), cs->FElems.end(), [&](const TElem *e) {
+      return e->F课节数[QType::正].Total > 0 && e->F课节数[QType::正].Total == cs->FElems.front()->F课节数[QType::正].Total;
+    });
+    if (even != cs->FLPE) c->MNT_LPEChange(cs, even);
+  }
   // A second group of exclusive teachers at a dozen marked periods.
   TTmx *tmx = TTmx::MNT_New({t.FTeachers[3], t.FTeachers[4], t.FTeachers[5]});
   for (int k = 0; k < 12; ++k) {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <vector>
 
 #include "engine/hito/hit_teacher.h"
 #include "engine/hito/hito.h"
@@ -35,18 +34,13 @@ QString FixtureFile() { return QStringLiteral(ZO_TEST_FIXTURES "/teacher-rules.j
 
 int MovesPerSeed() { return std::getenv("ZO_FULL_SIZE") ? 150 : 50; }
 
-// The rules of the teacher station and its time-slot items that every run of moves on the
-// teacher-rules school meets (pre-arranged cells are few and may be missed).
-const std::vector<TRuleNo> &TeacherSlotRules() {
-  static const std::vector<TRuleNo> rules = {
-      TRuleNo::教师指定日节不排,     TRuleNo::教师同嫌课量上限,       TRuleNo::教师单时课数禁超一,
-      TRuleNo::教师单趟课数上限,     TRuleNo::教师区间不多趟,         TRuleNo::教师单口课数上限,
-      TRuleNo::教师单日课数上限,     TRuleNo::教师有课口数多少,       TRuleNo::教师有课日数多少,
-      TRuleNo::教师有课日课数尽量均衡, TRuleNo::教师一天不多口,         TRuleNo::教师饭从容,
-      TRuleNo::教师一天不多强备课组, TRuleNo::教师一天半天不多校,     TRuleNo::教师一天之内课时跨度上限,
-      TRuleNo::教师周末周首不都有课,
-  };
-  return rules;
+bool TeacherRule(TRuleNo r) {
+  return Ord(r) >= Ord(TRuleNo::教师指定周日节预排) && Ord(r) < Ord(TRuleNo::教师主科所教各班连上);
+}
+
+// The teacher rules of the group and distribution items, which the all-rules task covers.
+bool GroupRule(TRuleNo r) {
+  return r == TRuleNo::教师指定时间课数分布 || r == TRuleNo::教师正课进度对齐 || r == TRuleNo::教师同组正课一天不多头;
 }
 
 // The teacher-rules school holds what its checks are about.
@@ -102,7 +96,10 @@ TEST(VITOTeacher, EveryMoveOnTheTeacherRulesSchool) {
     EXPECT_GT(applied, MovesPerSeed() / 5);
     QString diff;
     EXPECT_TRUE(CompareHITFields(VitoFields(*before), VitoFields(world.Tree()), 1e-9, diff)) << diff.toStdString();
-    for (TRuleNo r : TeacherSlotRules()) EXPECT_TRUE(changed.count(r)) << "never changed: " << Ord(r);
+    for (TRuleNo r : VitoRules())
+      if (TeacherRule(r) && !GroupRule(r) && r != TRuleNo::教师指定周日节预排) {
+        EXPECT_TRUE(changed.count(r)) << "never changed: " << Ord(r);
+      }
   }
 }
 

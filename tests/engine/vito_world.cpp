@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -29,7 +26,6 @@
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/res.h"
-#include "model/task_payload.h"
 #include "tests/engine/hito_random.h"
 
 using namespace Qt::StringLiterals;
@@ -80,29 +76,11 @@ TVitoWorld::TVitoWorld(uint64_t seed, int weeks) : Rnd(seed * 7919) {
   Inst().战阵开场();
 }
 
-TVitoWorld::TVitoWorld(const QString &file, uint64_t seed, const std::function<void(TInst &)> &Adjust)
-    : Rnd(seed * 7919) {
-  nlohmann::ordered_json jo;
-  if (file.endsWith(u".jsz"_s)) {
-    QString error;
-    if (!LoadZipJsonFile(file, jo, error)) throw std::runtime_error("cannot read " + file.toStdString());
-  } else {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
-    jo = nlohmann::ordered_json::parse(f.readAll().toStdString());
-  }
-  FLoaded = TInst::CreateFromJosn(jo);
-  GInst = FLoaded.get();
+TVitoWorld::TVitoWorld(const QString &FileName, uint64_t seed, const std::function<void(TInst &)> &Adjust)
+    : Rnd(seed * 7919), FTask(FileName) {
   if (Adjust) Adjust(Inst());
   PlaceRandomly(Inst(), Rnd);
   Inst().战阵开场();
-}
-
-TVitoWorld::~TVitoWorld() {
-  if (!FLoaded) return;
-  GInst = FLoaded.get();
-  FLoaded.reset();
-  GInst = &FTask.Inst();
 }
 
 THITO &TVitoWorld::Tree() { return *Inst().FHITObj; }
@@ -243,21 +221,19 @@ TEVGeneral VitoTotal(const THITO &t) {
   return sum;
 }
 
-std::vector<THITField> VitoFields(const THITO &t) {
-  std::vector<THITField> all = CollectHITFields(t);
-  std::vector<THITField> kept;
+bool VitoScoredField(const THITField &f) {
   auto inTree = [](const THITEM *n) {
     return dynamic_cast<const THITBan *>(n) || dynamic_cast<const THITElem *>(n) ||
            dynamic_cast<const THITTeacher *>(n) || dynamic_cast<const THITCourse *>(n) ||
            dynamic_cast<const THITRes *>(n) || dynamic_cast<const THITTmx *>(n);
   };
-  for (const THITField &f : all) {
-    if (!f.Node) {
-      kept.push_back(f);
-    } else if (inTree(f.Node) || inTree(f.Node->HITStation)) {
-      kept.push_back(f);
-    }
-  }
+  // Every station kind and every root total is scored.
+  return !f.Node || inTree(f.Node) || inTree(f.Node->HITStation);
+}
+
+std::vector<THITField> VitoFields(const THITO &t) {
+  std::vector<THITField> kept = CollectHITFields(t);
+  std::erase_if(kept, [](const THITField &f) { return !VitoScoredField(f); });
   return kept;
 }
 
@@ -279,7 +255,7 @@ bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGenera
   };
   if (near(got.好, before.好, after.好) && near(got.矬, before.矬, after.矬) && near(got.错, before.错, after.错))
     return true;
-  diff = u"%1: delta %2, fresh %3"_s.arg(what, VitoText(got), VitoText(after - before));
+  diff = what + u": delta "_s + VitoText(got) + u", fresh "_s + VitoText(after - before);
   return false;
 }
 
@@ -288,7 +264,7 @@ bool ChangeNear(const TEVGeneral &got, const TEVGeneral &before, const TEVGenera
 bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff) {
   for (TRuleNo r : VitoRules())
     if (!vito_world::ChangeNear(VitoRuleChange(v, r), VitoRuleTotal(before, r), VitoRuleTotal(after, r), diff,
-                                u"rule %1"_s.arg(static_cast<int>(r))))
+                                u"rule "_s + QString::number(static_cast<int>(r))))
       return false;
   return vito_world::ChangeNear(v.EVTotalChange, VitoTotal(before), VitoTotal(after), diff, u"EVTotalChange"_s);
 }

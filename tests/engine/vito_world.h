@@ -26,11 +26,10 @@ struct TVitoMove {
 class TVitoWorld {
 public:
   TVitoWorld(uint64_t seed, int weeks);
-  // The task of a task document (.json) or local task file (.jsz), current while the
-  // world lives, its pieces placed at random; Adjust runs on it before the scene opens.
-  TVitoWorld(const QString &file, uint64_t seed, const std::function<void(TInst &)> &Adjust = {});
-  ~TVitoWorld();
-  TInst &Inst() { return FLoaded ? *FLoaded : FTask.Inst(); }
+  // The task of a task file (.json or .jsz), its pieces placed at random (seed), its scene
+  // open; Adjust runs on the task before the scene opens.
+  TVitoWorld(const QString &FileName, uint64_t seed, const std::function<void(TInst &)> &Adjust = {});
+  TInst &Inst() { return FTask.Inst(); }
   THITO &Tree();
   // A random move the placement model accepts: a placed piece to another position (most
   // often), a placed piece off, or a waiting piece on.
@@ -43,7 +42,6 @@ public:
 
 private:
   TFixtureTask FTask;
-  std::unique_ptr<TInst> FLoaded;
 };
 
 // The rules the tree scores: all but 教师主科所教各班连上's nothing, which stays zero.
@@ -61,6 +59,8 @@ std::vector<THITField> VitoFields(const THITO &t);
 // their own rounding is what limits the comparison): every rule of VitoRules and the
 // total; false names the first difference.
 bool VitoSameAsFresh(const TVITO &v, const THITO &before, const THITO &after, QString &diff);
+// Whether a field is one of those.
+bool VitoScoredField(const THITField &f);
 // |a − b| ≤ tol × max(1, |a|, |b|) in every part.
 bool VitoNear(const TEVGeneral &a, const TEVGeneral &b, double tol = 1e-9);
 QString VitoText(const TEVGeneral &v);
