@@ -1,6 +1,7 @@
 // The main window's commands: settings commands recorded with their operation codes,
 // the routing of the menus and tool buttons, saving a local task, closing with the save
 // questions, the export command and the web addresses it opens.
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -523,11 +524,13 @@ TEST_F(MainWindowArrangeTest, ArrangeSaveAndUndo) {
   EXPECT_EQ(Placements(), arranged);
 }
 
-// A run that fails after it took pieces off (here: a task without rule settings) is
-// reported, leaves the window usable and the scene open, and can be undone.
-TEST_F(MainWindowTest, AFailedArrangementCanBeUndone) {
+// A run that fails after it has moved pieces (here: a fault after the first executed
+// move) is reported, leaves the window usable and the scene open, and can be undone.
+TEST_F(MainWindowArrangeTest, AFailedArrangementCanBeUndone) {
   const std::string before = Placements();
+  GInst->FSOWAfterExecute = [] { throw std::runtime_error("injected fault after a move"); };
   Trigger(u"全体自动排课"_s);
+  GInst->FSOWAfterExecute = nullptr;
   EXPECT_EQ(FNotes.Single().Text, u"操作失败，出现意外错误，请重新尝试！"_s);
   EXPECT_TRUE(FFix->Main().isEnabled());
   EXPECT_TRUE(GInst->FThescened);
