@@ -162,47 +162,21 @@ bool TPic::CheckTheElletObj(void *&Ellet) const {
 
 int TPic::CalcAbout资源用数(int Index) const {
   if (Dim() != TDim::资) ZoRaise(u"TPic.CalcAbout资源用数"_s);
-  const TRes *res = CBTRAs<TRes>(ViewObj());
-  int n = 0;
-  for (const TElem *e : FAbouts.at(Index).Elems)
-    for (const TElem::TResNeed &rn : e->ResNeeds())
-      if (rn.first == res) n += rn.second;
-  return n;
+  return chart_cells::UnitsOf(FAbouts.at(Index), CBTRAs<TRes>(ViewObj()));
 }
 
 void TPic::图表内容Get() {
   const TCBTRObj obj = ViewObj();
   if (!CBTRIsNil(obj) && DHour()->Work()) {
     const int weeks = individual_chart::Calen()->NUM_W();
-    std::vector<std::vector<TElem *>> elems(weeks);
-    for (int w = 0; w < weeks; ++w) {
-      if (TBan *b = CBTRAs<TBan>(obj)) {
-        if (TBanWDHour *c = b->FArrayWDHours[w][FD][FH]; c && c->FEleanet) elems[w].push_back(c->FEleanet->FElem);
-      } else if (TTeacher *t = CBTRAs<TTeacher>(obj)) {
-        if (TTeacherWDHour *c = t->FArrayWDHours[w][FD][FH])
-          for (TParketElemWHour *e : c->FEleanets) elems[w].push_back(e->FElem);
-      } else if (TRes *r = CBTRAs<TRes>(obj)) {
-        if (TResWDHour *c = r->FArrayWDHours[w][FD][FH])
-          for (TParketElemWHour *e : c->FEleanets) elems[w].push_back(e->FElem);
-      }
-    }
-    FEWA = true;
-    if (weeks == 2) {
-      FEWA = elems[0].size() == elems[1].size() &&
-             std::all_of(elems[0].begin(), elems[0].end(), [&](TElem *e) {
-               return std::find(elems[1].begin(), elems[1].end(), e) != elems[1].end();
-             });
-    }
+    std::vector<TElem *> elems[2];
+    for (int w = 0; w < weeks && w < 2; ++w) elems[w] = chart_cells::ElemsOfWeek(obj, w, FD, FH);
+    FEWA = chart_cells::SameInEveryWeek(elems[0], elems[1], weeks);
     FAbouts.assign(FEWA ? 1 : 2, {});
     for (size_t i = 0; i < FAbouts.size(); ++i) {
       TAbout &a = FAbouts[i];
       a.Elems = elems[i];
-      for (TElem *e : a.Elems) {
-        a.Courses.push_back(e->Course());
-        a.Bans.insert(a.Bans.end(), e->Bans().begin(), e->Bans().end());
-        for (TTeacher *t : e->Teachers()) individual_chart::AddDistinct(a.Teachers, t);
-        for (const TElem::TResNeed &rn : e->ResNeeds()) individual_chart::AddDistinct(a.Reses, rn.first);
-      }
+      chart_cells::FillLists(a);
       QStringList courses, subs;
       for (TCourse *c : a.Courses) courses.append(c ? c->Name() : QString());
       if (Dim() == TDim::资) {
@@ -239,20 +213,8 @@ void TPic::图表内容ClearAndGet() {
 
 void TPic::CalcGroundColours() {
   const TCBTRObj obj = ViewObj();
-  for (int w = 0; w < static_cast<int>(FWArray_GroundColour.size()); ++w) {
-    bool busy = false;
-    if (TBan *b = CBTRAs<TBan>(obj)) {
-      TBanWDHour *c = b->FArrayWDHours[w][FD][FH];
-      busy = c && c->FEleanet;
-    } else if (TTeacher *t = CBTRAs<TTeacher>(obj)) {
-      TTeacherWDHour *c = t->FArrayWDHours[w][FD][FH];
-      busy = c && !c->FEleanets.empty();
-    } else if (TRes *r = CBTRAs<TRes>(obj)) {
-      TResWDHour *c = r->FArrayWDHours[w][FD][FH];
-      busy = c && !c->FEleanets.empty();
-    }
-    FWArray_GroundColour[w] = busy ? KBusyColor : KFreeColor;
-  }
+  for (int w = 0; w < static_cast<int>(FWArray_GroundColour.size()); ++w)
+    FWArray_GroundColour[w] = chart_cells::BusyOfWeek(obj, w, FD, FH) ? KBusyColor : KFreeColor;
   FGroundColorSpecialized = false;
 }
 

@@ -13,6 +13,7 @@
 #include "common/day_cell.h"
 #include "model/entity.h"
 #include "workspace/cbtr_objects.h"
+#include "workspace/chart_cells.h"
 #include "workspace/lesson_drag.h"
 #include "workspace/studio_chart.h"
 #include "workspace/studio_layout.h"
@@ -49,16 +50,7 @@ class TScrb;
 
 class TPic : public QWidget {
 public:
-  struct TAbout {
-    std::vector<TElem *> Elems;
-    std::vector<TCourse *> Courses;
-    std::vector<TBan *> Bans;
-    std::vector<TTeacher *> Teachers;
-    std::vector<TRes *> Reses;
-    int 资源用数 = 0;
-    QString TextMain;
-    QString TextSub;
-  };
+  using TAbout = TPicAbout;
 
   TPic(TScrb *Owner, int d, int h);
   ~TPic() override;

@@ -42,19 +42,7 @@ void SetPic(TDragingInfo &di, TPic *pic) {
   const TViewDim dim = pic->Scrb()->ViewDIM();
   if (dim != TDim::班 && dim != TDim::师) return;
   void *ellet = nullptr;
-  if (!pic->CheckTheElletObj(ellet)) return;
-  di.TheElletObj = ellet;
-  if (dim == TDim::班) {
-    auto *b = static_cast<TParketBanHour *>(ellet);
-    di.Hur = b->FBell->FHour->Index;
-    di.TheParket = b->FParket;
-    di.TheElletCourses = {b->CalcPicCourses()};
-  } else {
-    auto *t = static_cast<TParketTeacherHour *>(ellet);
-    di.Hur = t->FTell->FHour->Index;
-    di.TheParket = t->FParket;
-    di.TheElletCourses = t->CalcPicCourses();
-  }
+  if (pic->CheckTheElletObj(ellet)) chart_cells::SetDragLink(di, dim, ellet);
 }
 }  // namespace individual_drag
 
@@ -65,31 +53,10 @@ bool TScrb::MovableDrag() const {
 }
 
 bool TScrb::TryGetDropPosite(TPic *Pic, TPosite *&Posite) const {
-  Posite = nullptr;
-  const TDragingInfo &di = FForm->FDragingInfo;
-  if (!di.TheParket || di.Hur < 0 || Pic->FH < di.Hur) return false;
-  TPigure *pigure = di.TheParket->FPatt ? di.TheParket->FPatt->FPigure : nullptr;
-  if (!pigure) return false;
-  TDHour *start = Pic->DHour()->GetAnother_SubtractHourDiff(di.Hur);
-  Posite = pigure->FindPosite(start);
-  return Posite != nullptr;
+  return chart_cells::TryGetDropPosite(FForm->FDragingInfo, Pic->DHour(), Posite);
 }
 
-TDropCandidate TScrb::CandidateAt(TPic *Pic) const {
-  TDropCandidate c;
-  TPosite *posite = nullptr;
-  c.HasPosite = TryGetDropPosite(Pic, posite);
-  // The hand move may have been opened by another view (the tray), so the piece is the
-  // drag record's.
-  THandMove *hm = ActiveHandMove();
-  TParket *parket = FForm->FDragingInfo.TheParket;
-  if (c.HasPosite && hm && parket) c.HasMove = hm->Candidate(parket, posite, c);
-  if (!c.HasMove) {
-    c.Passable = false;
-    c.StrictWorsened = false;
-  }
-  return c;
-}
+TDropCandidate TScrb::CandidateAt(TPic *Pic) const { return chart_cells::CandidateAt(FForm->FDragingInfo, Pic->DHour()); }
 
 TColor TScrb::DropTargetColor(TPic *Pic) const {
   Pic->setToolTip(QString());
@@ -99,22 +66,7 @@ TColor TScrb::DropTargetColor(TPic *Pic) const {
 QString TScrb::DropHintText(TPic *Pic) const { return ::DropHintText(CandidateAt(Pic)); }
 
 bool TScrb::IsEquivalentDropTarget(TPic *Pic) const {
-  const TDragingInfo &di = FForm->FDragingInfo;
-  if (!di.TheParket) return false;
-  switch (ViewDIM()) {
-  case TDim::班: {
-    TParketBanHour *b = Pic->Bellet();
-    auto *grabbed = static_cast<TParketBanHour *>(di.TheElletObj);
-    return b && grabbed && b->FParket->FPatt == di.TheParket->FPatt && b->FBell == grabbed->FBell;
-  }
-  case TDim::师: {
-    TPosite *posite = nullptr;
-    if (!TryGetDropPosite(Pic, posite)) return false;
-    TParket *lodger = nullptr;
-    return posite->CheckMatchedParket(lodger) && lodger && lodger->FPatt == di.TheParket->FPatt;
-  }
-  default: return false;
-  }
+  return chart_cells::IsEquivalentDropTarget(FForm->FDragingInfo, ViewDIM(), Pic->Bellet(), Pic->DHour());
 }
 
 bool TScrb::AcceptsDrop(TPic *Pic) const {
@@ -151,11 +103,6 @@ bool TScrb::LessonDragMayBegin(QWidget *) {
   return QDateTime::currentMSecsSinceEpoch() - GLastPicDblClickTime > DragStartDelay();
 }
 
-namespace individual_drag {
-void ReportFault(const QString &what) {
-  NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s + u"\n"_s + what);
-}
-}  // namespace individual_drag
 
 void TScrb::LessonDragStart(QWidget *Source) {
   auto *pic = static_cast<TPic *>(Source);
@@ -171,8 +118,7 @@ void TScrb::LessonDragStart(QWidget *Source) {
     // The drag goes on without effect: no map, no hand move left open.
     拖拽目的指示地图撤销();
     if (FHandMove->Open()) FHandMove->Cancel();
-    const auto *fault = dynamic_cast<const EZoFault *>(&e);
-    individual_drag::ReportFault(fault ? fault->message() : QString::fromUtf8(e.what()));
+    chart_cells::ReportDragFault(e);
   }
   pic->update();
 }
@@ -208,34 +154,17 @@ void TScrb::LessonDragLeave(QWidget *Target) {
 }
 
 void TScrb::LessonDragEnd(QWidget *, QWidget *Target) {
-  // Whatever happens below, the hand move opened by this drag is closed exactly once and
-  // the drag record is cleared.
-  struct TCloseOnExit {
-    TScrb *Chart;
-    ~TCloseOnExit() {
-      if (Chart->FHandMove->Open()) {
-        try {
-          Chart->FHandMove->Cancel();
-        } catch (...) {
+  chart_cells::FinishLessonDrag(
+      *FHandMove, FForm->FDragingInfo,
+      [&] {
+        if (TScrbAssist *side = individual_drag::SideArea(FForm)) side->try增强大图销毁On分表PicDragEnd();
+        if (MovableDrag()) {
+          拖拽目的指示地图撤销();
+          if (Target) DropOnto(Target);
+          else FHandMove->Cancel();
         }
-      }
-      Chart->FForm->FDragingInfo.Clear();
-      Chart->RepaintChart();
-      Chart->FForm->FDragingInfo.Clear();
-    }
-  } closer{this};
-  try {
-    if (TScrbAssist *side = individual_drag::SideArea(FForm)) side->try增强大图销毁On分表PicDragEnd();
-    if (MovableDrag()) {
-      拖拽目的指示地图撤销();
-      if (Target) DropOnto(Target);
-      else FHandMove->Cancel();
-    }
-  } catch (const EZoFault &e) {
-    individual_drag::ReportFault(e.message());
-  } catch (const std::exception &e) {
-    individual_drag::ReportFault(QString::fromUtf8(e.what()));
-  }
+      },
+      [this] { RepaintChart(); });
 }
 
 void TScrb::DropOnto(QWidget *Target) {

@@ -3,14 +3,7 @@
 // every row the move touches reload.
 #include <nlohmann/json.hpp>
 
-#include "common/notifier.h"
-#include "common/zo_fault.h"
-#include "engine/cells/ban_cells.h"
-#include "engine/cells/teacher_cells.h"
 #include "engine/placement/parket.h"
-#include "engine/placement/patt.h"
-#include "engine/placement/pigure.h"
-#include "engine/placement/posite.h"
 #include "model/calendar.h"
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
@@ -36,25 +29,7 @@ void SetPic(TDragingInfo &di, TPic *pic) {
   const TViewDim dim = pic->Scrb()->ViewDIM();
   if (dim != TDim::班 && dim != TDim::师) return;
   void *ellet = nullptr;
-  if (!pic->CheckTheElletObj(ellet)) return;
-  di.TheElletObj = ellet;
-  if (dim == TDim::班) {
-    auto *b = static_cast<TParketBanHour *>(ellet);
-    di.Hur = b->FBell->FHour->Index;
-    di.TheParket = b->FParket;
-    di.BTObj = b->Ban();
-    di.TheElletCourses = {b->CalcPicCourses()};
-  } else {
-    auto *t = static_cast<TParketTeacherHour *>(ellet);
-    di.Hur = t->FTell->FHour->Index;
-    di.TheParket = t->FParket;
-    di.BTObj = t->Teacher();
-    di.TheElletCourses = t->CalcPicCourses();
-  }
-}
-
-void ReportFault(const QString &what) {
-  NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s + u"\n"_s + what);
+  if (pic->CheckTheElletObj(ellet)) chart_cells::SetDragLink(di, dim, ellet);
 }
 }  // namespace master_drag
 
@@ -74,56 +49,21 @@ bool TScrb::MovableDrag() const {
 }
 
 bool TScrb::TryGetDropPosite(TPic *Pic, TPosite *&Posite) const {
-  Posite = nullptr;
-  const TDragingInfo &di = FForm->FDragingInfo;
-  if (!di.TheParket || di.Hur < 0 || Pic->Agent()->FH < di.Hur) return false;
-  TPigure *pigure = di.TheParket->FPatt ? di.TheParket->FPatt->FPigure : nullptr;
-  if (!pigure) return false;
-  Posite = pigure->FindPosite(Pic->DHour()->GetAnother_SubtractHourDiff(di.Hur));
-  return Posite != nullptr;
+  return chart_cells::TryGetDropPosite(FForm->FDragingInfo, Pic->DHour(), Posite);
 }
 
-TDropCandidate TScrb::CandidateAt(TPic *Pic) const {
-  TDropCandidate c;
-  TPosite *posite = nullptr;
-  c.HasPosite = TryGetDropPosite(Pic, posite);
-  THandMove *hm = ActiveHandMove();
-  TParket *parket = FForm->FDragingInfo.TheParket;
-  if (c.HasPosite && hm && parket) c.HasMove = hm->Candidate(parket, posite, c);
-  if (!c.HasMove) {
-    c.Passable = false;
-    c.StrictWorsened = false;
-  }
-  return c;
-}
-
+TDropCandidate TScrb::CandidateAt(TPic *Pic) const { return chart_cells::CandidateAt(FForm->FDragingInfo, Pic->DHour()); }
 TColor TScrb::DropTargetColor(TPic *Pic) const { return ::DropTargetColor(CandidateAt(Pic)); }
 QString TScrb::DropHintText(TPic *Pic) const { return ::DropHintText(CandidateAt(Pic)); }
 
 bool TScrb::IsEquivalentDropTarget(TPic *Pic) const {
-  const TDragingInfo &di = FForm->FDragingInfo;
-  if (!di.TheParket) return false;
-  switch (FDim) {
-  case TDim::班: {
-    TParketBanHour *b = Pic->Bellet();
-    auto *grabbed = static_cast<TParketBanHour *>(di.TheElletObj);
-    return b && grabbed && b->FParket->FPatt == di.TheParket->FPatt && b->FBell == grabbed->FBell;
-  }
-  case TDim::师: {
-    TPosite *posite = nullptr;
-    if (!TryGetDropPosite(Pic, posite)) return false;
-    TParket *lodger = nullptr;
-    return posite->CheckMatchedParket(lodger) && lodger && lodger->FPatt == di.TheParket->FPatt;
-  }
-  default: return false;
-  }
+  return chart_cells::IsEquivalentDropTarget(FForm->FDragingInfo, FDim, Pic->Bellet(), Pic->DHour());
 }
 
 bool TScrb::AcceptsDrop(TPic *Pic) const {
   const TDragingInfo &di = FForm->FDragingInfo;
   if (!MovableDrag() || !Pic || Pic == di.PicObj) return false;
-  if (FRowPtrs.empty() || Pic->Br() >= static_cast<int>(FRowPtrs.size()) || FRowPtrs[Pic->Br()] != di.BTObj)
-    return false;
+  if (!di.BTObj || RowPtr(Pic->Br()) != di.BTObj) return false;
   return CandidateAt(Pic).Accepts();
 }
 
@@ -178,8 +118,7 @@ void TScrb::LessonDragStart(QWidget *Source) {
     // The drag goes on without effect: no map, no hand move left open.
     拖拽目的指示地图撤销();
     if (FHandMove->Open()) FHandMove->Cancel();
-    const auto *fault = dynamic_cast<const EZoFault *>(&e);
-    master_drag::ReportFault(fault ? fault->message() : QString::fromUtf8(e.what()));
+    chart_cells::ReportDragFault(e);
   }
   pic->update();
 }
@@ -209,32 +148,16 @@ void TScrb::LessonDragLeave(QWidget *Target) {
 }
 
 void TScrb::LessonDragEnd(QWidget *, QWidget *Target) {
-  // Whatever happens below, the hand move opened by this drag is closed exactly once and
-  // the drag record is cleared.
-  struct TCloseOnExit {
-    TScrb *Grid;
-    ~TCloseOnExit() {
-      if (Grid->FHandMove->Open()) {
-        try {
-          Grid->FHandMove->Cancel();
-        } catch (...) {
+  chart_cells::FinishLessonDrag(
+      *FHandMove, FForm->FDragingInfo,
+      [&] {
+        if (MovableDrag() && FHandMove->Open()) {
+          拖拽目的指示地图撤销();
+          if (Target) DropOnto(Target);
+          else FHandMove->Cancel();
         }
-      }
-      Grid->FForm->FDragingInfo.Clear();
-      Grid->RepaintChart();
-    }
-  } closer{this};
-  try {
-    if (MovableDrag() && FHandMove->Open()) {
-      拖拽目的指示地图撤销();
-      if (Target) DropOnto(Target);
-      else FHandMove->Cancel();
-    }
-  } catch (const EZoFault &e) {
-    master_drag::ReportFault(e.message());
-  } catch (const std::exception &e) {
-    master_drag::ReportFault(QString::fromUtf8(e.what()));
-  }
+      },
+      [this] { RepaintChart(); });
 }
 
 void TScrb::DropOnto(QWidget *Target) {

@@ -74,10 +74,6 @@ void DrawLockMark(QPainter &p, bool detailed) {
   p.restore();
 }
 
-void PopupIfAny(QMenu *menu, const QPoint &global) {
-  if (menu && !menu->isEmpty()) menu->popup(global);
-}
-
 // The scrolled canvas of the grid: the period separators behind the cells.
 class TGridPaintBox : public QWidget {
 public:
@@ -126,6 +122,18 @@ protected:
     p.fillRect(Beyond, TColorToQColor(KBackColor));
   }
 };
+
+void SetUpScrollBox(QScrollArea *box, QWidget *canvas, TColor colour);
+
+// A head strip: no scroll bars of its own (the grid moves it), white, hidden until the
+// tab shows it.
+void SetUpStrip(QScrollArea *box, QWidget *canvas, const QString &name) {
+  box->setObjectName(name);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SetUpScrollBox(box, canvas, KFreeColor);
+  box->hide();
+}
 
 void SetUpScrollBox(QScrollArea *box, QWidget *canvas, TColor colour) {
   box->setFrameShape(QFrame::NoFrame);
@@ -232,10 +240,7 @@ QString TPic::CalcAboutTextSub(const TAbout &a) const {
 
 int TPic::CalcAbout资源用数(const TAbout &a) const {
   if (FScrb->ViewDIM() != TDim::资) ZoRaise(u"TPic.CalcAbout资源用数"_s);
-  const TRes *res = CBTRAs<TRes>(GetMast());
-  int n = 0;
-  for (const TElem *e : a.Elems) n += e->ResNeedOf(res);
-  return n;
+  return chart_cells::UnitsOf(a, CBTRAs<TRes>(GetMast()));
 }
 
 void TPic::图表内容Get() {
@@ -245,33 +250,14 @@ void TPic::图表内容Get() {
     const int weeks = Calen()->NUM_W();
     const int d = FAgent->FD, h = FAgent->FH;
     std::vector<TElem *> elems[2];
-    for (int w = 0; w < weeks && w < 2; ++w) {
-      if (TBan *b = CBTRAs<TBan>(obj)) {
-        if (TBanWDHour *c = b->FArrayWDHours[w][d][h]; c && c->FEleanet) elems[w].push_back(c->FEleanet->FElem);
-      } else if (TTeacher *t = CBTRAs<TTeacher>(obj)) {
-        if (TTeacherWDHour *c = t->FArrayWDHours[w][d][h])
-          for (TParketElemWHour *e : c->FEleanets) elems[w].push_back(e->FElem);
-      } else if (TRes *r = CBTRAs<TRes>(obj)) {
-        if (TResWDHour *c = r->FArrayWDHours[w][d][h])
-          for (TParketElemWHour *e : c->FEleanets) elems[w].push_back(e->FElem);
-      }
-    }
-    FEWA = true;
-    if (weeks == 2)
-      FEWA = elems[0].size() == elems[1].size() && std::all_of(elems[0].begin(), elems[0].end(), [&](TElem *e) {
-               return std::find(elems[1].begin(), elems[1].end(), e) != elems[1].end();
-             });
+    for (int w = 0; w < weeks && w < 2; ++w) elems[w] = chart_cells::ElemsOfWeek(obj, w, d, h);
+    FEWA = chart_cells::SameInEveryWeek(elems[0], elems[1], weeks);
     FAbouts.assign(FEWA ? 1 : 2, {});
     const TViewDim dim = FScrb->ViewDIM();
     for (size_t i = 0; i < FAbouts.size(); ++i) {
       TAbout &a = FAbouts[i];
       a.Elems = elems[i];
-      for (TElem *e : a.Elems) {
-        a.Courses.push_back(e->Course());
-        a.Bans.insert(a.Bans.end(), e->Bans().begin(), e->Bans().end());
-        for (TTeacher *t : e->Teachers()) master_view::AddDistinct(a.Teachers, t);
-        for (const TElem::TResNeed &rn : e->ResNeeds()) master_view::AddDistinct(a.Reses, rn.first);
-      }
+      chart_cells::FillLists(a);
       if (dim == TDim::资) {
         a.资源用数 = CalcAbout资源用数(a);
         a.TextMain = QString::number(a.资源用数);
@@ -296,21 +282,8 @@ void TPic::图表内容Clear() {
 
 void TPic::CalcGroundColours() {
   const TCBTRObj obj = GetMast();
-  const int d = FAgent->FD, h = FAgent->FH;
-  for (int w = 0; w < static_cast<int>(FWArray_GroundColour.size()); ++w) {
-    bool busy = false;
-    if (TBan *b = CBTRAs<TBan>(obj)) {
-      TBanWDHour *c = b->FArrayWDHours[w][d][h];
-      busy = c && c->FEleanet;
-    } else if (TTeacher *t = CBTRAs<TTeacher>(obj)) {
-      TTeacherWDHour *c = t->FArrayWDHours[w][d][h];
-      busy = c && !c->FEleanets.empty();
-    } else if (TRes *r = CBTRAs<TRes>(obj)) {
-      TResWDHour *c = r->FArrayWDHours[w][d][h];
-      busy = c && !c->FEleanets.empty();
-    }
-    FWArray_GroundColour[w] = busy ? KBusyColor : KFreeColor;
-  }
+  for (int w = 0; w < static_cast<int>(FWArray_GroundColour.size()); ++w)
+    FWArray_GroundColour[w] = chart_cells::BusyOfWeek(obj, w, FAgent->FD, FAgent->FH) ? KBusyColor : KFreeColor;
   FGroundColorSpecialized = false;
 }
 
@@ -362,7 +335,7 @@ void TPic::paintEvent(QPaintEvent *) {
   if (!CBTRIsNil(GetMast()) && DHour()->Work() && !FAbouts.empty()) {
     // Lessons sharing a course with the dragged one stand out on the drag's own row.
     std::vector<std::vector<TCourse *>> courses;
-    const bool overlap = di.TheElletObj && di.BTObj && FScrb->RowOf(di.BTObj) == Br();
+    const bool overlap = di.TheElletObj && di.BTObj && FScrb->RowPtr(Br()) == di.BTObj;
     if (overlap) {
       if (TBanDHour *b = GetBellite()) {
         for (TCourse *c : b->CalcPicCourses()) courses.push_back({c});
@@ -377,11 +350,10 @@ void TPic::paintEvent(QPaintEvent *) {
       PaintEntry(p, entries, w, dc);
     }
   }
-  if (FCursorEntered) {
-    master_view::DrawFrame(p, rect(), KBlue);
-  } else if (Selected()) {
-    master_view::DrawFrame(p, rect(), KNavy);
-    master_view::DrawFrame(p, rect().adjusted(1, 1, -1, -1), KNavy);
+  if (FCursorEntered || Selected()) {
+    const TColor frame = FCursorEntered ? KBlue : KNavy;
+    master_view::DrawFrame(p, rect(), frame);
+    if (Selected()) master_view::DrawFrame(p, rect().adjusted(1, 1, -1, -1), frame);
   }
   if (Fixed()) master_view::DrawLockMark(p, FScrb->Detailed());
 }
@@ -755,9 +727,37 @@ void TScrb::keyPressEvent(QKeyEvent *e) {
   QScrollArea::keyPressEvent(e);
 }
 
+// Head cells
+
+THeadCell::THeadCell(QWidget *Parent, QMenu *Menu) : QWidget(Parent), FMenu(Menu) {}
+
+void THeadCell::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.fillRect(rect(), TColorToQColor(KBackColor));
+  p.setFont(UIFont(u"宋体"_s, 9));
+  p.setPen(Qt::black);
+  master_view::DrawCellText(p, rect(), HeadText(), KBackColor);
+  if (FCursorEntered) master_view::DrawFrame(p, rect(), KBlue);
+}
+
+void THeadCell::enterEvent(QEnterEvent *) {
+  FCursorEntered = true;
+  update();
+}
+
+void THeadCell::leaveEvent(QEvent *) {
+  FCursorEntered = false;
+  update();
+}
+
+void THeadCell::contextMenuEvent(QContextMenuEvent *e) {
+  if (FMenu && !FMenu->isEmpty()) FMenu->popup(e->globalPos());
+}
+
 // Column heads
 
-TPicXDay::TPicXDay(TScrbX *Owner, int d, int Left) : QWidget(Owner->widget()), FD(static_cast<int8_t>(d)), FScrbX(Owner) {
+TPicXDay::TPicXDay(TScrbX *Owner, int d, int Left)
+    : THeadCell(Owner->widget(), Owner->Form()->pm总表XDay), FD(static_cast<int8_t>(d)), FScrbX(Owner) {
   const int P = Calen()->NUM_H();
   setGeometry(Left, 0, (Owner->Form()->总表PW() + 1) * P - 1, 20);
   FScrbX->FPicXDays.push_back(this);
@@ -771,27 +771,11 @@ TPicXDay::~TPicXDay() {
     FScrbX->FDArray_PicXDay[FD] = nullptr;
 }
 
-void TPicXDay::paintEvent(QPaintEvent *) {
-  QPainter p(this);
-  p.fillRect(rect(), TColorToQColor(KBackColor));
-  p.setFont(UIFont(u"宋体"_s, 9));
-  p.setPen(Qt::black);
-  master_view::DrawCellText(p, rect(), Calen()->ArrayDays()[FD]->Title, KBackColor);
-  if (FCursorEntered) master_view::DrawFrame(p, rect(), KBlue);
-}
-
-void TPicXDay::enterEvent(QEnterEvent *) {
-  FCursorEntered = true;
-  update();
-}
-void TPicXDay::leaveEvent(QEvent *) {
-  FCursorEntered = false;
-  update();
-}
-void TPicXDay::contextMenuEvent(QContextMenuEvent *e) { master_view::PopupIfAny(FScrbX->Form()->pm总表XDay, e->globalPos()); }
+QString TPicXDay::HeadText() const { return Calen()->ArrayDays()[FD]->Title; }
 
 TPicXDHour::TPicXDHour(TScrbX *Owner, int d, int h, int Left)
-    : QWidget(Owner->widget()), FD(static_cast<int8_t>(d)), FH(static_cast<int8_t>(h)), FScrbX(Owner) {
+    : THeadCell(Owner->widget(), Owner->Form()->pm总表XDHour), FD(static_cast<int8_t>(d)), FH(static_cast<int8_t>(h)),
+      FScrbX(Owner) {
   setGeometry(Left, 21, Owner->Form()->总表PW(), 20);
   FScrbX->FPicXDHours.push_back(this);
   FScrbX->FDAHArray_PicXDHour[static_cast<size_t>(d) * Calen()->NUM_H() + h] = this;
@@ -805,35 +789,12 @@ TPicXDHour::~TPicXDHour() {
     FScrbX->FDAHArray_PicXDHour[i] = nullptr;
 }
 
-void TPicXDHour::paintEvent(QPaintEvent *) {
-  QPainter p(this);
-  p.fillRect(rect(), TColorToQColor(KBackColor));
-  p.setFont(UIFont(u"宋体"_s, 9));
-  p.setPen(Qt::black);
-  master_view::DrawCellText(p, rect(), Calen()->ArrayHours()[FH]->ID(), KBackColor);
-  if (FCursorEntered) master_view::DrawFrame(p, rect(), KBlue);
-}
-
-void TPicXDHour::enterEvent(QEnterEvent *) {
-  FCursorEntered = true;
-  update();
-}
-void TPicXDHour::leaveEvent(QEvent *) {
-  FCursorEntered = false;
-  update();
-}
-void TPicXDHour::contextMenuEvent(QContextMenuEvent *e) {
-  master_view::PopupIfAny(FScrbX->Form()->pm总表XDHour, e->globalPos());
-}
+QString TPicXDHour::HeadText() const { return Calen()->ArrayHours()[FH]->ID(); }
 
 TScrbX::TScrbX(TStudioForm *Form) : QScrollArea(Form->pl课表), FForm(Form) {
-  setObjectName(u"总表ScrbX"_s);
   FForm->F总表ScrbX = this;
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FPaintBox = new master_view::TStripPaintBox(this);
-  master_view::SetUpScrollBox(this, FPaintBox, KFreeColor);
-  hide();
+  master_view::SetUpStrip(this, FPaintBox, u"总表ScrbX"_s);
   图表构建();
 }
 
@@ -888,7 +849,7 @@ void TScrbX::图表销毁() {
 
 // Row heads
 
-TPicY::TPicY(TScrbY *Owner, int Br) : QWidget(Owner->widget()), FBr(Br), FScrbY(Owner) {
+TPicY::TPicY(TScrbY *Owner, int Br) : THeadCell(Owner->widget(), Owner->Form()->pm总表Y), FBr(Br), FScrbY(Owner) {
   const int PH = Owner->Form()->总表PH();
   setGeometry(0, (PH + 1) * Br, 60, PH);
   FScrbY->FPics.push_back(this);
@@ -909,24 +870,6 @@ void TPicY::图表内容Get() {
   update();
 }
 
-void TPicY::paintEvent(QPaintEvent *) {
-  QPainter p(this);
-  p.fillRect(rect(), TColorToQColor(KBackColor));
-  p.setFont(UIFont(u"宋体"_s, 9));
-  p.setPen(Qt::black);
-  master_view::DrawCellText(p, rect(), FText, KBackColor);
-  if (FCursorEntered) master_view::DrawFrame(p, rect(), KBlue);
-}
-
-void TPicY::enterEvent(QEnterEvent *) {
-  FCursorEntered = true;
-  update();
-}
-void TPicY::leaveEvent(QEvent *) {
-  FCursorEntered = false;
-  update();
-}
-
 void TPicY::mouseDoubleClickEvent(QMouseEvent *e) {
   if (e->button() != Qt::LeftButton) return;
   TStudioTab *tab = FScrbY->Form()->GetStudioTab();
@@ -935,16 +878,11 @@ void TPicY::mouseDoubleClickEvent(QMouseEvent *e) {
   if (!CBTRIsNil(obj)) tab->课表视图Go(TViewKind::分详, tab->SVI.ViewDIM, obj);
 }
 
-void TPicY::contextMenuEvent(QContextMenuEvent *e) { master_view::PopupIfAny(FScrbY->Form()->pm总表Y, e->globalPos()); }
 
 TScrbY::TScrbY(TStudioForm *Form) : QScrollArea(Form->pl课表), FForm(Form) {
-  setObjectName(u"总表ScrbY"_s);
   FForm->F总表ScrbY = this;
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FPaintBox = new master_view::TStripPaintBox(this);
-  master_view::SetUpScrollBox(this, FPaintBox, KFreeColor);
-  hide();
+  master_view::SetUpStrip(this, FPaintBox, u"总表ScrbY"_s);
   图表构建();
 }
 

@@ -15,6 +15,7 @@
 #include "common/day_cell.h"
 #include "model/entity.h"
 #include "workspace/cbtr_objects.h"
+#include "workspace/chart_cells.h"
 #include "workspace/lesson_drag.h"
 #include "workspace/studio_chart.h"
 
@@ -100,16 +101,7 @@ public:
 
 class TPic : public QWidget {
 public:
-  struct TAbout {
-    std::vector<TElem *> Elems;
-    std::vector<TCourse *> Courses;
-    std::vector<TBan *> Bans;
-    std::vector<TTeacher *> Teachers;
-    std::vector<TRes *> Reses;
-    int 资源用数 = 0;
-    QString TextMain;
-    QString TextSub;
-  };
+  using TAbout = TPicAbout;
 
   TPic(TScrb *Scrb, TPicAgent *Agent);
   ~TPic() override;
@@ -188,6 +180,10 @@ public:
   TCBTRObj RowObj(int Br) const;
   // The row of a class or teacher (the drag's BTObj); −1 when none shows it.
   int RowOf(const void *Obj) const;
+  // The address of row Br's object; nil beyond the dimension's list.
+  const void *RowPtr(int Br) const {
+    return Br >= 0 && Br < static_cast<int>(FRowPtrs.size()) ? FRowPtrs[Br] : nullptr;
+  }
   // The agent and the control at (row, day, period); nil where there is none.
   TPicAgent *AgentAt(int Br, int d, int h) const;
   TPic *PicAt(int Br, int d, int h) const;
@@ -296,37 +292,47 @@ private:
   int FMapRow = -1;  // the row showing the drop-target map, −1 when none
 };
 
-class TScrbX;
-class TPicXDay : public QWidget {
+// A head cell of the strips: its text on the grid colour, the frame under the mouse,
+// and the popup menu of its kind.
+class THeadCell : public QWidget {
 public:
-  TPicXDay(TScrbX *Owner, int d, int Left);
-  ~TPicXDay() override;
-  int8_t FD = 0;
+  THeadCell(QWidget *Parent, class QMenu *Menu);
   bool FCursorEntered = false;
 
 protected:
+  virtual QString HeadText() const = 0;
   void paintEvent(QPaintEvent *) override;
   void enterEvent(QEnterEvent *) override;
   void leaveEvent(QEvent *) override;
   void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+  class QMenu *FMenu;
+};
+
+class TScrbX;
+class TPicXDay : public THeadCell {
+public:
+  TPicXDay(TScrbX *Owner, int d, int Left);
+  ~TPicXDay() override;
+  int8_t FD = 0;
+
+protected:
+  QString HeadText() const override;
+
+private:
   TScrbX *FScrbX;
 };
 
-class TPicXDHour : public QWidget {
+class TPicXDHour : public THeadCell {
 public:
   TPicXDHour(TScrbX *Owner, int d, int h, int Left);
   ~TPicXDHour() override;
   int8_t FD = 0;
   int8_t FH = 0;
-  bool FCursorEntered = false;
 
 protected:
-  void paintEvent(QPaintEvent *) override;
-  void enterEvent(QEnterEvent *) override;
-  void leaveEvent(QEvent *) override;
-  void contextMenuEvent(QContextMenuEvent *e) override;
+  QString HeadText() const override;
 
 private:
   TScrbX *FScrbX;
@@ -360,21 +366,17 @@ private:
 };
 
 class TScrbY;
-class TPicY : public QWidget {
+class TPicY : public THeadCell {
 public:
   TPicY(TScrbY *Owner, int Br);
   ~TPicY() override;
   void 图表内容Get();
   int FBr = 0;
   QString FText;
-  bool FCursorEntered = false;
 
 protected:
-  void paintEvent(QPaintEvent *) override;
-  void enterEvent(QEnterEvent *) override;
-  void leaveEvent(QEvent *) override;
+  QString HeadText() const override { return FText; }
   void mouseDoubleClickEvent(QMouseEvent *e) override;
-  void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
   TScrbY *FScrbY;

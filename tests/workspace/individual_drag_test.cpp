@@ -15,6 +15,7 @@
 #include "model/inst.h"
 #include "model/teacher.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/workspace/drag_doubles.h"
 #include "tests/workspace/hand_move_fake.h"
 #include "workspace/engine_hand_move.h"
 #include "shell/task_guards.h"
@@ -314,20 +315,9 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
 
 // The task's own hand move: the map shows what each prepared move says, the drop runs
 // the engine's move and the run ends with it.
-namespace individual_drag_test {
-struct TCountingEngine : TEngineHandMove {
-  TCountingEngine() { FBefore = SetActiveHandMove(this); }
-  ~TCountingEngine() override { SetActiveHandMove(FBefore); }
-  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
-  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
-  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
-  int Begins = 0, Completes = 0, Cancels = 0;
-  THandMove *FBefore = nullptr;
-};
-}  // namespace individual_drag_test
 
 TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
-  individual_drag_test::TCountingEngine hand;  // outlives the window
+  TCountingEngineHandMove hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
   TStudioFixture::PrepareModel();
   TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);
@@ -394,31 +384,11 @@ TEST(IndividualDrag, NoDragRightAfterADoubleClick) {
   EXPECT_EQ(s.Hand.Cancels, 1);
 }
 
-namespace individual_drag_test {
-// A tray that only takes drops.
-struct TTrayStub : TStudioChart {
-  explicit TTrayStub(QWidget *parent) : Widget(new QWidget(parent)) {
-    Widget->setGeometry(0, 0, 120, 60);
-    Widget->show();
-  }
-  void 图表构建() override {}
-  void 图表销毁() override {}
-  void 图表内容Get() override {}
-  void 图表内容Clear() override {}
-  void RepaintChart() override {}
-  QWidget *LessonDropTargetAt(const QPoint &Global) override {
-    return Widget->rect().contains(Widget->mapFromGlobal(Global)) ? Widget : nullptr;
-  }
-  void DoOnParketUnSettle(TParket *P) override { Shown.push_back(P); }
-  QWidget *Widget;
-  std::vector<TParket *> Shown;
-};
-}  // namespace individual_drag_test
 
 TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
   TDragScene s;
   TStudioForm *form = s.F.Tab().StudioForm();
-  individual_drag_test::TTrayStub tray(form->pl候表);
+  TTrayStub tray(form->pl候表);
   form->F候表Scrb = &tray;
   分表::TPic *src = s.SecondOfDouble();
   ASSERT_TRUE(src);

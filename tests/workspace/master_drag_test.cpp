@@ -19,6 +19,7 @@
 #include "model/inst.h"
 #include "model/teacher.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/workspace/drag_doubles.h"
 #include "tests/workspace/hand_move_fake.h"
 #include "tests/workspace/master_fixture.h"
 #include "workspace/engine_hand_move.h"
@@ -233,30 +234,10 @@ TEST(MasterDrag, TeacherRowMovesThePiece) {
   EXPECT_EQ(s.Ops(), 2u);  // the view switch, then the move
 }
 
-namespace master_drag_test {
-// A tray that only takes drops.
-struct TTrayStub : TStudioChart {
-  explicit TTrayStub(QWidget *parent) : Widget(new QWidget(parent)) {
-    Widget->setGeometry(0, 0, 120, 60);
-    Widget->show();
-  }
-  void 图表构建() override {}
-  void 图表销毁() override {}
-  void 图表内容Get() override {}
-  void 图表内容Clear() override {}
-  void RepaintChart() override {}
-  QWidget *LessonDropTargetAt(const QPoint &Global) override {
-    return Widget->rect().contains(Widget->mapFromGlobal(Global)) ? Widget : nullptr;
-  }
-  void DoOnParketUnSettle(TParket *P) override { Shown.push_back(P); }
-  QWidget *Widget;
-  std::vector<TParket *> Shown;
-};
-}  // namespace master_drag_test
 
 TEST(MasterDrag, DropOnTheTrayTakesThePieceOff) {
   TScene s;
-  master_drag_test::TTrayStub tray(s.Form()->pl候表);
+  TTrayStub tray(s.Form()->pl候表);
   TStudioChart *real = s.Form()->F候表Scrb;
   s.Form()->F候表Scrb = &tray;
   总表::TPic *src = s.Find(1, [](TParketBanHour *b) { return b->FParket->GetBans().size() == 1; });
@@ -340,20 +321,9 @@ TEST(MasterDrag, EscCancelsOnce) {
 
 // The task's own hand move: the map row shows what each prepared move says, the drop
 // runs the engine's move and reloads the cells the engine names.
-namespace master_drag_test {
-struct TCountingEngine : TEngineHandMove {
-  TCountingEngine() { FBefore = SetActiveHandMove(this); }
-  ~TCountingEngine() override { SetActiveHandMove(FBefore); }
-  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
-  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
-  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
-  int Begins = 0, Completes = 0, Cancels = 0;
-  THandMove *FBefore = nullptr;
-};
-}  // namespace master_drag_test
 
 TEST(MasterDrag, MapAndDropOverTheEngineMoves) {
-  master_drag_test::TCountingEngine hand;  // outlives the window
+  TCountingEngineHandMove hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
   TStudioFixture::PrepareModel();
   TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);
