@@ -1,7 +1,8 @@
 // The detailed master view of the mid-size generated school (60 classes, 120 teachers,
 // 5 days of 1 + 4 + 4 + 2 periods, about half of the pieces placed): the grid built and
-// scrolled from top to bottom a page at a time, each page painted, in the teacher
-// dimension (the most rows). Run with QT_QPA_PLATFORM=offscreen.
+// scrolled from top to bottom, a page at a time (argument 0) or by wheel steps of 20
+// pixels (argument 20), each position painted, in the teacher dimension (the most rows).
+// Run with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,7 +55,7 @@ void BuildAndScrollDetailed(benchmark::State &state) {
       grid->viewport()->repaint();
       ++pages;
       if (bar->value() >= bar->maximum()) break;
-      bar->setValue(bar->value() + bar->pageStep());
+      bar->setValue(bar->value() + (state.range(0) > 0 ? static_cast<int>(state.range(0)) : bar->pageStep()));
     }
     pics = static_cast<int>(grid->Pics().size());
     state.PauseTiming();
@@ -66,7 +67,7 @@ void BuildAndScrollDetailed(benchmark::State &state) {
   state.counters["pages"] = pages;
   tab.reset();
 }
-BENCHMARK(BuildAndScrollDetailed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndScrollDetailed)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace master_view_bench
 

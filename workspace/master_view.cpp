@@ -104,6 +104,8 @@ protected:
   }
 
   void mousePressEvent(QMouseEvent *) override { FScrb->setFocus(Qt::MouseFocusReason); }
+  // The gaps between cells are the grid's: a double-click there does not reach the panel.
+  void mouseDoubleClickEvent(QMouseEvent *e) override { e->accept(); }
 
 private:
   TScrb *FScrb;
@@ -749,6 +751,9 @@ void THeadCell::leaveEvent(QEvent *) {
   FCursorEntered = false;
   update();
 }
+
+void THeadCell::mousePressEvent(QMouseEvent *e) { e->accept(); }
+void THeadCell::mouseDoubleClickEvent(QMouseEvent *e) { e->accept(); }
 
 void THeadCell::contextMenuEvent(QContextMenuEvent *e) {
   if (FMenu && !FMenu->isEmpty()) FMenu->popup(e->globalPos());

@@ -305,6 +305,9 @@ protected:
   void enterEvent(QEnterEvent *) override;
   void leaveEvent(QEvent *) override;
   void contextMenuEvent(QContextMenuEvent *e) override;
+  // Clicks on a head do nothing, and go no further.
+  void mousePressEvent(QMouseEvent *e) override;
+  void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
   class QMenu *FMenu;
