@@ -587,11 +587,12 @@ void TScrb::图表构建() {
 void TScrb::图表销毁() {
   FDrag->Abort();
   CtrlPic1 = CtrlPic2 = nullptr;
-  // The agents go below: the selection must not keep them.
+  // The agents go below: the selection must not keep them; the controls leave no list
+  // behind to search.
   FSelection.clear();
+  FPics.clear();
   for (TPicAgent *a : FPicAgents) delete a;
   FPicAgents.clear();
-  FPics.clear();
   FBrArray_DAHArray_PicAgent.clear();
   FBrArray_DAHArray_Pic.clear();
   FBcObjs.clear();
@@ -665,6 +666,7 @@ void TScrb::刷新指定区域(const std::vector<TBrDH> &BrDHs) {
 
 void TScrb::AgentSelectionChanged(TPicAgent *Agent) {
   if (Agent->FSelected) FSelection.push_back(Agent);
+  else if (!FSelection.empty() && FSelection.back() == Agent) FSelection.pop_back();  // SelectNone's order
   else std::erase(FSelection, Agent);
 }
 

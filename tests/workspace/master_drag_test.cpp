@@ -368,3 +368,36 @@ TEST(MasterDrag, MapAndDropOverTheEngineMoves) {
   f.Tab().StudioForm()->btnBack->click();
   EXPECT_EQ(master_drag_test::Placements(), before);
 }
+
+TEST(MasterDrag, APieceDraggedFromTheTrayMeetsTheSameRules) {
+  TScene s;
+  // What the tray's drag start leaves: the record of a card and the hand move it opened.
+  总表::TPic *cell = s.Find(1, [](TParketBanHour *b) { return b->FParket->GetBans().size() == 1; });
+  ASSERT_TRUE(cell);
+  TDragingInfo &di = s.Form()->FDragingInfo;
+  chart_cells::SetDragLink(di, TDim::班, cell->Bellet());
+  di.SourceKind = u'候';
+  ASSERT_TRUE(s.Hand.Begin(di.TheParket));
+  s.Grid->拖拽目的指示地图显示();
+  int accepting = 0;
+  for (总表::TPic *p : RowPics(s.Grid, 1)) {
+    if (s.Grid->IsEquivalentDropTarget(p)) continue;
+    EXPECT_TRUE(p->GroundColorSpecialized());
+    EXPECT_EQ(s.Grid->AcceptsDrop(p), s.Grid->CandidateAt(p).Accepts());
+    accepting += s.Grid->AcceptsDrop(p);
+  }
+  EXPECT_GT(accepting, 0);
+  for (总表::TPic *p : RowPics(s.Grid, 0)) EXPECT_FALSE(s.Grid->AcceptsDrop(p));
+  // The cell under a point of the screen, as the tray asks for it.
+  总表::TPic *target = s.Accepting(1);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(s.Grid->LessonDropTargetAt(target->mapToGlobal(target->rect().center())), target);
+  EXPECT_EQ(s.Grid->LessonDropTargetAt(s.Grid->mapToGlobal(QPoint(-5, -5))), nullptr);
+  s.Grid->拖拽目的指示地图撤销();
+  for (总表::TPic *p : RowPics(s.Grid, 1)) {
+    EXPECT_FALSE(p->GroundColorSpecialized());
+    EXPECT_TRUE(p->toolTip().isEmpty());
+  }
+  s.Hand.Cancel(di.TheParket);
+  di.Clear();
+}
