@@ -785,13 +785,13 @@ TPicXDHour::TPicXDHour(TScrbX *Owner, int d, int h, int Left)
       FScrbX(Owner) {
   setGeometry(Left, 21, Owner->Form()->总表PW(), 20);
   FScrbX->FPicXDHours.push_back(this);
-  FScrbX->FDAHArray_PicXDHour[static_cast<size_t>(d) * Calen()->NUM_H() + h] = this;
+  FScrbX->FDAHArray_PicXDHour[static_cast<size_t>(d) * Owner->NumH() + h] = this;
   show();
 }
 
 TPicXDHour::~TPicXDHour() {
   std::erase(FScrbX->FPicXDHours, this);
-  const size_t i = static_cast<size_t>(FD) * (Calen() ? Calen()->NUM_H() : 0) + FH;
+  const size_t i = static_cast<size_t>(FD) * FScrbX->NumH() + FH;
   if (i < FScrbX->FDAHArray_PicXDHour.size() && FScrbX->FDAHArray_PicXDHour[i] == this)
     FScrbX->FDAHArray_PicXDHour[i] = nullptr;
 }

@@ -356,6 +356,7 @@ public:
   // The day head of a calendar day and the head of a day-period; nil when hidden.
   TPicXDay *DayHead(int d) const;
   TPicXDHour *DHourHead(int d, int h) const;
+  int NumH() const { return FNumH; }
 
   std::vector<TPicXDay *> FPicXDays;
   std::vector<TPicXDHour *> FPicXDHours;
