@@ -113,6 +113,17 @@ TEST(MasterView, AtLeastThirtyRowsAndTheCellGeometry) {
     EXPECT_FALSE(x->isHidden());
     EXPECT_FALSE(master_fixture::HeadsY(f)->isHidden());
   }
+  // The panel grows: the grid and the strips follow it, and the rows now in view get
+  // their controls.
+  总表::TScrb *g = master_fixture::Grid(f);
+  QWidget *pl = f.Tab().StudioForm()->pl课表;
+  const int rowsBefore = static_cast<int>(g->Pics().size());
+  f.Main().resize(1400, 1100);
+  QApplication::processEvents();
+  EXPECT_EQ(g->geometry(), QRect(60, 41, pl->width() - 60, pl->height() - 50));
+  EXPECT_EQ(master_fixture::HeadsX(f)->geometry(), QRect(60, 0, pl->width() - 60, 100));
+  EXPECT_EQ(master_fixture::HeadsY(f)->geometry(), QRect(0, 41, 100, pl->height() - 50));
+  EXPECT_GT(static_cast<int>(g->Pics().size()), rowsBefore);
 }
 
 TEST(MasterView, HiddenRestDaysCloseTheColumnGaps) {
