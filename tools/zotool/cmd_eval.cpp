@@ -16,24 +16,15 @@
 #include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
+#include "tools/zotool/cli_output.h"
 #include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 
 namespace cmd_eval {
 
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool eval: %s\n", qPrintable(message));
-  return 1;
-}
-
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-}
-
 // Six decimals without trailing zeros; a value that rounds to zero prints "0".
-QString Number(double v) {
+QString EvalNumber(double v) {
   if (std::fabs(v) < 5e-7) return u"0"_s;
   QString s = QString::number(v, 'f', 6);
   while (s.endsWith(u'0')) s.chop(1);
@@ -42,7 +33,7 @@ QString Number(double v) {
 }
 
 QString Values(const TEVGeneral &v) {
-  return u"好="_s + Number(v.好) + u" 矬="_s + Number(v.矬) + u" 错="_s + Number(v.错);
+  return u"好="_s + EvalNumber(v.好) + u" 矬="_s + EvalNumber(v.矬) + u" 错="_s + EvalNumber(v.错);
 }
 
 void Print(const THITO &hito) {
@@ -75,23 +66,23 @@ private:
 
 int CmdEval(const QStringList &args) {
   using namespace cmd_eval;
-  if (args.size() != 1) return Fail(u"usage: zotool eval FILE"_s);
+  if (args.size() != 1) return Fail("eval", u"usage: zotool eval FILE"_s);
   const QString &file = args[0];
   ZoRulesInitialize();
   RegisterDocSectionElems();
   nlohmann::ordered_json jo;
   QString error;
-  if (!ReadTaskFile(file, jo, error)) return Fail(error);
+  if (!ReadTaskFile(file, jo, error)) return Fail("eval", error);
   TInst *prev = GInst;
   std::unique_ptr<TInst> inst;
   try {
     inst = TInst::CreateFromJosn(jo);
   } catch (const EZoFault &e) {
     GInst = prev;
-    return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(file, e.message()));
+    return Fail("eval", u"“%1”不是有效的任务文档：%2"_s.arg(file, e.message()));
   } catch (const std::exception &e) {
     GInst = prev;
-    return Fail(QString::fromUtf8(e.what()));
+    return Fail("eval", QString::fromUtf8(e.what()));
   }
   TCurrentTask task(std::move(inst));
   try {
@@ -100,8 +91,8 @@ int CmdEval(const QStringList &args) {
     task.Inst().战阵收场();
     return 0;
   } catch (const EZoFault &e) {
-    return Fail(u"“%1”无法开始排课：%2"_s.arg(file, e.message()));
+    return Fail("eval", u"“%1”无法开始排课：%2"_s.arg(file, e.message()));
   } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
+    return Fail("eval", QString::fromUtf8(e.what()));
   }
 }

@@ -9,15 +9,11 @@
 
 #include "common/rule_manager.h"
 #include "engine/rules/rule_registry.h"
+#include "tools/zotool/cli_output.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-}
 
 QString ListLine(int index, const TRule &rule) {
   QStringList columns{QString::number(index + 1), rule.Name()};

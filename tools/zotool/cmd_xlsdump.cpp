@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/xls_reader.h"
+#include "tools/zotool/cli_output.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,11 +31,6 @@ QString Escaped(const QString &text) {
     }
   }
   return out;
-}
-
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
 }
 
 }  // namespace
