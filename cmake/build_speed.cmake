@@ -92,10 +92,11 @@ function(zo_precompile_all)
   if(TARGET GTest::gtest)
     zo_pch_owner(zo_pch_test zo_settings Qt6::Core nlohmann_json::nlohmann_json GTest::gtest)
     target_precompile_headers(zo_pch_test PRIVATE ${ZO_PCH_CORE} ${ZO_PCH_TEST})
-    find_package(Qt6 REQUIRED COMPONENTS Test)
-    zo_pch_owner(zo_pch_test_ui zo_settings Qt6::Core Qt6::Widgets Qt6::Network Qt6::PrintSupport
-      Qt6::Test nlohmann_json::nlohmann_json GTest::gtest)
-    target_precompile_headers(zo_pch_test_ui PRIVATE ${ZO_PCH_CORE} ${ZO_PCH_UI} ${ZO_PCH_TEST} <QTest>)
+    # No QTest: Qt's test module defines its build folder per target, which would void the
+    # header for every other target.
+    zo_pch_owner(zo_pch_test_ui zo_settings Qt6::Core Qt6::Widgets nlohmann_json::nlohmann_json
+      GTest::gtest)
+    target_precompile_headers(zo_pch_test_ui PRIVATE ${ZO_PCH_CORE} ${ZO_PCH_UI} ${ZO_PCH_TEST})
     list(APPEND pch_kinds test test_ui)
   endif()
   zo_collect_targets(${PROJECT_SOURCE_DIR} targets)

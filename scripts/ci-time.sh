@@ -51,7 +51,7 @@ echo "source     $src ($(git -C "$src" rev-parse --short HEAD 2>/dev/null || ech
 echo "jobs       $jobs, ccache disabled, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "configure  $(span "$t0" "$t1") s"
 echo "build      $(span "$t1" "$t2") s wall, $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", u + s }') s CPU (user+sys)"
-awk 'NR > 1 { t = ($2 - $1) / 1000; sum += t; n++; if ($4 ~ /\.o$/) { c += t; cn++ } }
+awk 'NR > 1 { t = ($2 - $1) / 1000; sum += t; n++; if ($4 ~ /\.(o|gch)$/) { c += t; cn++ } }
      END { printf "steps      %d (%d compiles), %.0f s summed (compiles %.0f s)\n", n, cn, sum, c }' \
   "$scratch/.ninja_log"
 if [ "${ZO_CI_TESTS:-1}" = 1 ]; then
