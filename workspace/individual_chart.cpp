@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/list_utils.h"
 #include "engine/cells/ban_cells.h"
 #include "engine/cells/res_cells.h"
 #include "engine/cells/teacher_cells.h"
@@ -44,11 +45,6 @@ const TCalen *Calen() { return GInst ? GInst->FCalen : nullptr; }
 
 int CeilHalf(int v) { return v - v / 2; }
 int Ceil60(int h) { return static_cast<int>(std::ceil(h * 0.6)); }
-
-template <class T>
-void AddDistinct(std::vector<T *> &list, T *p) {
-  if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
-}
 
 // Draws Text centred horizontally in Rect, moved down by half the room the text leaves,
 // on an opaque background of Fill; an empty text draws nothing.
@@ -200,8 +196,8 @@ void TPic::图表内容Get() {
       for (TElem *e : a.Elems) {
         a.Courses.push_back(e->Course());
         a.Bans.insert(a.Bans.end(), e->Bans().begin(), e->Bans().end());
-        for (TTeacher *t : e->Teachers()) individual_chart::AddDistinct(a.Teachers, t);
-        for (const TElem::TResNeed &rn : e->ResNeeds()) individual_chart::AddDistinct(a.Reses, rn.first);
+        for (TTeacher *t : e->Teachers()) AddDistinct(a.Teachers, t);
+        for (const TElem::TResNeed &rn : e->ResNeeds()) AddDistinct(a.Reses, rn.first);
       }
       QStringList courses, subs;
       for (TCourse *c : a.Courses) courses.append(c ? c->Name() : QString());
