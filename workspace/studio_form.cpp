@@ -25,6 +25,7 @@
 #include "workspace/studio_chart.h"
 #include "workspace/studio_monitor.h"
 #include "workspace/studio_tab.h"
+#include "workspace/tray.h"
 
 using namespace Qt::StringLiterals;
 
@@ -192,6 +193,13 @@ void TStudioForm::BuildToolbar() {
   pm总表XDHour = new QMenu(this);
   pm总表Y = new QMenu(this);
   pm候表 = new QMenu(this);
+  pm候表->setObjectName(u"pm候表"_s);
+  mi候表视图刷新 = pm候表->addAction(u"视图刷新"_s);
+  connect(mi候表视图刷新, &QAction::triggered, this, [this] {
+    if (!F候表Scrb) return;
+    F候表Scrb->图表销毁();
+    F候表Scrb->图表构建();
+  });
 }
 
 void TStudioForm::BuildPanels() {
@@ -307,8 +315,8 @@ bool TStudioForm::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// Charts. The master view, the individual view and the tray arrive with their own
-// units; until then each panel says that its view is not available.
+// Charts. The master view arrives with its own unit; until then its panel says that
+// the view is not available.
 
 void TStudioForm::ShowChartNotices() {
   if (F总表Shown && !F总表Scrb) {
@@ -358,11 +366,13 @@ void TStudioForm::Free分表() {
 
 void TStudioForm::Create候表() {
   F候表Shown = true;
+  if (!F候表Scrb && GInst && GInst->FCalen) new 候表::TScrb(this);
   ShowChartNotices();
 }
 
 void TStudioForm::Free候表() {
   F候表Shown = false;
+  delete F候表Scrb;  // clears the field
   if (lb候表Notice) ShowChartNotices();
 }
 

@@ -121,6 +121,7 @@ public:
   QMenu *pm总表XDHour = nullptr;
   QMenu *pm总表Y = nullptr;
   QMenu *pm候表 = nullptr;
+  QAction *mi候表视图刷新 = nullptr;  // rebuilds the tray
 
   // The charts (nil when not built): master day header, row header and chart; individual
   // chart, day header, period header and side area; the tray.

@@ -54,7 +54,7 @@ public:
     ++Completes;
     Open = nullptr;
     if (ThrowInComplete) throw std::runtime_error("complete");
-    Parket->TakeOff();
+    if (Parket->GetSettled()) Parket->TakeOff();
     if (Posite) Parket->PutOn(Posite);
   }
   void Cancel(TParket *) override {

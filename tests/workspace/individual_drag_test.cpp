@@ -419,6 +419,7 @@ TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
   TDragScene s;
   TStudioForm *form = s.F.Tab().StudioForm();
   individual_drag_test::TTrayStub tray(form->pl候表);
+  TStudioChart *real = form->F候表Scrb;
   form->F候表Scrb = &tray;
   分表::TPic *src = s.SecondOfDouble();
   ASSERT_TRUE(src);
@@ -432,5 +433,5 @@ TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
   EXPECT_EQ(tray.Shown[0], piece);
   EXPECT_EQ(s.F.Tab().OpGuider().Operations().size(), ops + 1);
   EXPECT_TRUE(src->FAbouts[0].Elems.empty());
-  form->F候表Scrb = nullptr;
+  form->F候表Scrb = real;
 }

@@ -184,7 +184,8 @@ TEST(StudioTabViews, SwitchesAreRecordedOnceAndUndone) {
   EXPECT_FALSE(form->Is辅助小表显示Shown());
   EXPECT_EQ(form->lb课表Notice->text(), u"总课表视图尚未开放。"_s);
   EXPECT_FALSE(form->lb课表Notice->isHidden());
-  EXPECT_FALSE(form->lb候表Notice->isHidden());
+  EXPECT_TRUE(form->lb候表Notice->isHidden());
+  EXPECT_TRUE(form->F候表Scrb);
 
   form->mi总简->trigger();  // already shown
   EXPECT_TRUE(tab.OpGuider().Operations().empty());
