@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "engine/cells/ban_cells.h"
+#include "engine/cells/teacher_cells.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "model/ban.h"
@@ -14,6 +15,7 @@
 #include "model/inst.h"
 #include "tests/ui_support/capturing_notifier.h"
 #include "tests/workspace/hand_move_fake.h"
+#include "tests/workspace/master_fixture.h"
 #include "tests/workspace/tray_fixture.h"
 #include "workspace/engine_hand_move.h"
 #include "workspace/studio_form.h"
@@ -331,4 +333,85 @@ TEST(TrayDrag, ScrollRangeFollowsRowsAddedByDrops) {
   const int end = bar->value();
   QApplication::sendEvent(tray->viewport(), &up);
   EXPECT_EQ(bar->value(), end - 25);
+}
+
+namespace tray_drag_test {
+// The master view of a dimension with the first class's three single lessons in the tray.
+struct TMasterScene {
+  TStudioFixture F{1200};
+  std::vector<TParket *> Off;
+  总表::TScrb *Grid = nullptr;
+  explicit TMasterScene(TViewDim dim) {
+    Off = tray_fixture::TakeOff(GInst->FBans[0], 1, 3);
+    Grid = master_fixture::ShowMaster(F, TViewKind::总简, dim);
+    tray_fixture::Tray(F)->Rebuild();
+  }
+  总表::TPic *Accepting(int row) const {
+    for (总表::TPic *p : master_fixture::RowPics(Grid, row))
+      if (Grid->CardTargetAccepts(p)) return p;
+    return nullptr;
+  }
+};
+}  // namespace tray_drag_test
+
+TEST(TrayDrag, CardOntoTheMasterViewAlongItsRow) {
+  TFakeHandMove hand;
+  tray_drag_test::TMasterScene s(TDim::班);
+  候表::TScrb *tray = Tray(s.F);
+  TParket *piece = s.Off[0];
+  候表::TPic *card = tray->PicOf(piece);
+  ASSERT_TRUE(card);
+  const size_t ops = s.F.Tab().OpGuider().Operations().size();
+  tray_fixture::PressCard(card);
+  ASSERT_EQ(hand.Begins, 1);
+  const TDragingInfo &di = s.F.Tab().StudioForm()->FDragingInfo;
+  EXPECT_EQ(di.BTObj, GInst->FBans[0]);
+  const int row = s.Grid->RowOf(GInst->FBans[0]);
+  ASSERT_GE(row, 0);
+  // Only the class's own row takes the card.
+  for (总表::TPic *p : master_fixture::RowPics(s.Grid, row + 1)) EXPECT_FALSE(s.Grid->CardTargetAccepts(p));
+  总表::TPic *target = s.Accepting(row);
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(target->GroundColorSpecialized());
+  tray_fixture::MoveTo(card, target);
+  EXPECT_TRUE(target->CursorEntered());
+  tray_fixture::Release(card, target);
+  EXPECT_EQ(hand.Completes, 1);
+  EXPECT_EQ(piece->FPostime, target->DHour());
+  EXPECT_EQ(tray->PicOf(piece), nullptr);
+  ASSERT_EQ(s.F.Tab().OpGuider().Operations().size(), ops + 1);
+  EXPECT_EQ(s.F.Tab().OpGuider().Operations().back().TaskOPKind, TTaskOPKind::tozo课子个别手动);
+  EXPECT_EQ(target->Bellet() ? target->Bellet()->FParket : nullptr, piece);
+  for (总表::TPic *p : master_fixture::RowPics(s.Grid, row)) EXPECT_FALSE(p->GroundColorSpecialized());
+}
+
+TEST(TrayDrag, MasterTeacherRowAndMasterDropsOntoTheTray) {
+  TFakeHandMove hand;
+  tray_drag_test::TMasterScene s(TDim::师);
+  候表::TScrb *tray = Tray(s.F);
+  TParket *piece = s.Off[0];
+  ASSERT_EQ(piece->GetTeachers().size(), 1u);
+  TTeacher *teacher = piece->GetTeachers().front();
+  tray_fixture::PressCard(tray->PicOf(piece));
+  ASSERT_EQ(hand.Begins, 1);
+  EXPECT_EQ(s.F.Tab().StudioForm()->FDragingInfo.BTObj, teacher);
+  EXPECT_TRUE(s.Accepting(s.Grid->RowOf(teacher)));
+  tray_fixture::Release(tray->PicOf(piece), tray);
+  EXPECT_EQ(hand.Cancels, 1);
+  // A lesson of the master view dropped on the tray is taken off and shows as a card.
+  总表::TPic *src = nullptr;
+  for (总表::TPic *p : master_fixture::RowPics(s.Grid, s.Grid->RowOf(teacher))) {
+    void *e = nullptr;
+    if (p->CheckTheElletObj(e) && e && !static_cast<TParketTeacherHour *>(e)->FParket->FFixed) src = p;
+  }
+  ASSERT_TRUE(src);
+  void *ellet = nullptr;
+  src->CheckTheElletObj(ellet);
+  TParket *taken = static_cast<TParketTeacherHour *>(ellet)->FParket;
+  QTest::mousePress(src, Qt::LeftButton, {}, src->rect().center());
+  QTest::mouseMove(src, src->rect().center() + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseRelease(src, Qt::LeftButton, {}, tray_fixture::At(src, tray->viewport()));
+  EXPECT_EQ(hand.Completes, 1);
+  EXPECT_FALSE(taken->GetSettled());
+  ASSERT_TRUE(tray->PicOf(taken));
 }
