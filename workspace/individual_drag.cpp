@@ -42,19 +42,7 @@ void SetPic(TDragingInfo &di, TPic *pic) {
   const TViewDim dim = pic->Scrb()->ViewDIM();
   if (dim != TDim::班 && dim != TDim::师) return;
   void *ellet = nullptr;
-  if (!pic->CheckTheElletObj(ellet)) return;
-  di.TheElletObj = ellet;
-  if (dim == TDim::班) {
-    auto *b = static_cast<TParketBanHour *>(ellet);
-    di.Hur = b->FBell->FHour->Index;
-    di.TheParket = b->FParket;
-    di.TheElletCourses = {b->CalcPicCourses()};
-  } else {
-    auto *t = static_cast<TParketTeacherHour *>(ellet);
-    di.Hur = t->FTell->FHour->Index;
-    di.TheParket = t->FParket;
-    di.TheElletCourses = t->CalcPicCourses();
-  }
+  if (pic->CheckTheElletObj(ellet)) di.SetEllet(dim, ellet);
 }
 }  // namespace individual_drag
 

@@ -36,21 +36,7 @@ void SetPic(TDragingInfo &di, TPic *pic) {
   const TViewDim dim = pic->Scrb()->ViewDIM();
   if (dim != TDim::班 && dim != TDim::师) return;
   void *ellet = nullptr;
-  if (!pic->CheckTheElletObj(ellet)) return;
-  di.TheElletObj = ellet;
-  if (dim == TDim::班) {
-    auto *b = static_cast<TParketBanHour *>(ellet);
-    di.Hur = b->FBell->FHour->Index;
-    di.TheParket = b->FParket;
-    di.BTObj = b->Ban();
-    di.TheElletCourses = {b->CalcPicCourses()};
-  } else {
-    auto *t = static_cast<TParketTeacherHour *>(ellet);
-    di.Hur = t->FTell->FHour->Index;
-    di.TheParket = t->FParket;
-    di.BTObj = t->Teacher();
-    di.TheElletCourses = t->CalcPicCourses();
-  }
+  if (pic->CheckTheElletObj(ellet)) di.SetEllet(dim, ellet);
 }
 
 void ReportFault(const QString &what) {

@@ -15,7 +15,11 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/cells/ban_cells.h"
+#include "engine/cells/teacher_cells.h"
+#include "engine/placement/parket.h"
 #include "model/calendar.h"
+#include "model/calendar_products.h"
 #include "model/inst.h"
 #include "shell/main_form.h"
 #include "workspace/highlight_dialog.h"
@@ -37,6 +41,24 @@ bool TDragingInfo::CheckElletCoursesOverlapWith(const std::vector<TCourse *> &Co
     for (TCourse *c : cs)
       if (std::find(Courses.begin(), Courses.end(), c) != Courses.end()) return true;
   return false;
+}
+
+void TDragingInfo::SetEllet(TViewDim Dim, void *Ellet) {
+  if (!Ellet || (Dim != TDim::班 && Dim != TDim::师)) return;
+  TheElletObj = Ellet;
+  if (Dim == TDim::班) {
+    auto *b = static_cast<TParketBanHour *>(Ellet);
+    Hur = b->FBell->FHour->Index;
+    TheParket = b->FParket;
+    BTObj = b->Ban();
+    TheElletCourses = {b->CalcPicCourses()};
+  } else {
+    auto *t = static_cast<TParketTeacherHour *>(Ellet);
+    Hur = t->FTell->FHour->Index;
+    TheParket = t->FParket;
+    BTObj = t->Teacher();
+    TheElletCourses = t->CalcPicCourses();
+  }
 }
 
 namespace studio_form {

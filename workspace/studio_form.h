@@ -40,6 +40,10 @@ struct TDragingInfo {
   std::vector<std::vector<TCourse *>> TheElletCourses;
 
   void Clear() { *this = TDragingInfo(); }
+  // Fills TheElletObj, Hur, TheParket, BTObj and TheElletCourses from a piece link of the
+  // class (TParketBanHour) or teacher (TParketTeacherHour) dimension; nothing for a nil
+  // link or another dimension.
+  void SetEllet(TViewDim Dim, void *Ellet);
   bool CheckElletCoursesOverlapWith(const std::vector<TCourse *> &Courses) const;
 };
 

@@ -63,22 +63,7 @@ void TScrb::SetPic(TDragingInfo &Info, TPic *Pic) const {
   Info.PicObj = Pic;
   const TViewDim dim = ViewDIM();
   if (!tray_drag::MovingDim(dim)) return;
-  void *ellet = Pic->GetDragingElletObj();
-  if (!ellet) return;
-  Info.TheElletObj = ellet;
-  if (dim == TDim::班) {
-    auto *b = static_cast<TParketBanHour *>(ellet);
-    Info.Hur = b->FBell->FHour->Index;
-    Info.TheParket = b->FParket;
-    Info.BTObj = b->Ban();
-    Info.TheElletCourses = {b->CalcPicCourses()};
-  } else {
-    auto *t = static_cast<TParketTeacherHour *>(ellet);
-    Info.Hur = t->FTell->FHour->Index;
-    Info.TheParket = t->FParket;
-    Info.BTObj = t->Teacher();
-    Info.TheElletCourses = t->CalcPicCourses();
-  }
+  Info.SetEllet(dim, Pic->GetDragingElletObj());
 }
 
 TCardDropView *TScrb::CardView() const {

@@ -314,20 +314,8 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
 
 // The task's own hand move: the map shows what each prepared move says, the drop runs
 // the engine's move and the run ends with it.
-namespace individual_drag_test {
-struct TCountingEngine : TEngineHandMove {
-  TCountingEngine() { FBefore = SetActiveHandMove(this); }
-  ~TCountingEngine() override { SetActiveHandMove(FBefore); }
-  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
-  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
-  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
-  int Begins = 0, Completes = 0, Cancels = 0;
-  THandMove *FBefore = nullptr;
-};
-}  // namespace individual_drag_test
-
 TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
-  individual_drag_test::TCountingEngine hand;  // outlives the window
+  TCountingEngineHandMove hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
   TStudioFixture::PrepareModel();
   TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);

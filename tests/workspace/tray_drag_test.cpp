@@ -54,15 +54,6 @@ struct TCardScene {
   }
 };
 
-struct TCountingEngine : TEngineHandMove {
-  TCountingEngine() { FBefore = SetActiveHandMove(this); }
-  ~TCountingEngine() override { SetActiveHandMove(FBefore); }
-  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
-  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
-  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
-  int Begins = 0, Completes = 0, Cancels = 0;
-  THandMove *FBefore = nullptr;
-};
 
 bool StripInked(候表::TPic *pic, int r) {
   const QImage img = pic->grab().toImage();
@@ -200,7 +191,7 @@ TEST(TrayDrag, UnpairedTwoWeekPatternShowsTheMessage) {
 }
 
 TEST(TrayDrag, PlacingOverAWhollyContainedLessonTakesItOff) {
-  tray_drag_test::TCountingEngine hand;  // outlives the window
+  TCountingEngineHandMove hand;  // outlives the window
   TCapturingNotifier notices;
   TCardScene s;
   TParket *piece = s.Off[0];
