@@ -154,7 +154,14 @@ TEST(TrayDrag, RefusalsStartNothingOrChangeNothing) {
   EXPECT_FALSE(s.Tray->Drag().Dragging());
   QTest::mouseRelease(card, Qt::LeftButton);
   s.Off[0]->UnFix();
-  s.F.Tab().课表视图Go(TViewKind::分详, TDim::资, GInst->FReses[0]);
+  // A lesson that needs a venue, in the tray of the venue's timetable.
+  TParket *withVenue = nullptr;
+  for (TParket *p : GInst->FParkets)
+    if (p->GetSettled() && !p->FFixed && !p->GetReses().empty() && p->GetReses().front()) withVenue = p;
+  ASSERT_TRUE(withVenue);
+  withVenue->TakeOff();
+  s.F.Tab().课表视图Go(TViewKind::分详, TDim::资, withVenue->GetReses().front());
+  ASSERT_TRUE(Tray(s.F)->PicOf(withVenue));
   for (候表::TPic *p : Tray(s.F)->Pics()) {
     tray_fixture::PressCard(p);
     EXPECT_FALSE(Tray(s.F)->Drag().Dragging());
