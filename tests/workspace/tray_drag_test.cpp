@@ -11,6 +11,8 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "model/ban.h"
+#include "model/elem.h"
+#include "model/teacher.h"
 #include "model/calendar_products.h"
 #include "model/inst.h"
 #include "tests/ui_support/capturing_notifier.h"
@@ -412,4 +414,32 @@ TEST(TrayDrag, MasterTeacherRowAndMasterDropsOntoTheTray) {
   EXPECT_EQ(hand.Completes, 1);
   EXPECT_FALSE(taken->GetSettled());
   ASSERT_TRUE(tray->PicOf(taken));
+}
+
+TEST(TrayDrag, PieceOfSeveralTeachersDragsWithoutEffectInTheMasterView) {
+  TFakeHandMove hand;
+  tray_drag_test::TMasterScene s(TDim::师);
+  TParket *piece = s.Off[0];
+  TElem *elem = piece->FElems_.Keys().front();
+  for (TTeacher *t : GInst->FTeachers)
+    if (t != piece->GetTeachers().front()) {
+      elem->MNT_教师Add(t);
+      break;
+    }
+  ASSERT_EQ(piece->GetTeachers().size(), 2u);
+  Tray(s.F)->Rebuild();
+  候表::TPic *card = Tray(s.F)->PicOf(piece);
+  ASSERT_TRUE(card);
+  const QString before = tray_drag_test::Placements();
+  const size_t ops = s.F.Tab().OpGuider().Operations().size();
+  tray_fixture::PressCard(card);
+  EXPECT_TRUE(Tray(s.F)->Drag().Dragging());
+  EXPECT_EQ(s.F.Tab().StudioForm()->FDragingInfo.TheParket, nullptr);
+  EXPECT_EQ(hand.Begins, 0);
+  总表::TPic *cell = master_fixture::RowPics(s.Grid, 0).front();
+  tray_fixture::Release(card, cell);
+  EXPECT_EQ(hand.Completes + hand.Cancels, 0);
+  EXPECT_EQ(tray_drag_test::Placements(), before);
+  EXPECT_EQ(s.F.Tab().OpGuider().Operations().size(), ops);
+  EXPECT_EQ(Tray(s.F)->PicOf(piece), card);
 }
