@@ -48,6 +48,12 @@ THandMoveTouched TVariHandMove::Touched(TParket *Parket, TPosite *Posite, TBan *
   return t;
 }
 
+std::vector<TBrDH> TVariHandMove::DisturbedBrDHs(TParket *Parket, TPosite *Posite, TViewDim Dim) {
+  TVari *v = Parket->FindSOWVari(Posite);
+  if (!v) return {};
+  return Dim == TDim::班 ? v->Get扰动区域B_BrDH() : v->Get扰动区域T_BrDH();
+}
+
 bool TEngineHandMove::Begin(TParket *Parket) {
   if (!EnsureSceneOpened()) return false;
   GInst->SOWSingleManualBegin(Parket);

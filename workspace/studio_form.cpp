@@ -20,6 +20,7 @@
 #include "shell/main_form.h"
 #include "workspace/highlight_dialog.h"
 #include "workspace/individual_chart.h"
+#include "workspace/master_view.h"
 #include "workspace/pickers.h"
 #include "workspace/side_area.h"
 #include "workspace/studio_chart.h"
@@ -302,6 +303,8 @@ bool TStudioForm::eventFilter(QObject *watched, QEvent *event) {
           if (c) c->图表构建();
         if (F分表ScrbAssist) F分表ScrbAssist->PanelResized();
       }
+      for (TStudioChart *c : {F总表ScrbX, F总表ScrbY, F总表Scrb})
+        if (c) c->PanelResized();
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -325,11 +328,22 @@ void TStudioForm::ShowChartNotices() {
 
 void TStudioForm::Create总表() {
   F总表Shown = true;
+  if (!F总表Scrb && GInst && GInst->FCalen) {
+    auto *x = new 总表::TScrbX(this);
+    auto *y = new 总表::TScrbY(this);
+    new 总表::TScrb(this);
+    x->show();
+    y->show();
+  }
   ShowChartNotices();
 }
 
 void TStudioForm::Free总表() {
   F总表Shown = false;
+  // Each control clears its own field when freed.
+  delete F总表Scrb;
+  delete F总表ScrbY;
+  delete F总表ScrbX;
   if (lb课表Notice) ShowChartNotices();
 }
 

@@ -9,7 +9,9 @@
 #include "engine/cells/ban_cells.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/posite.h"
+#include "model/ban.h"
 #include "model/calendar_products.h"
+#include "model/teacher.h"
 #include "workspace/drop_map.h"
 #include "workspace/hand_move.h"
 
@@ -49,6 +51,19 @@ public:
       if (p)
         for (const auto &[cell, bell] : p->FBellites_Bell) t.Disturbed.push_back(cell->FDHour->GetDH());
     return t;
+  }
+  std::vector<TBrDH> DisturbedBrDHs(TParket *Parket, TPosite *Posite, TViewDim Dim) override {
+    std::vector<TBrDH> r;
+    for (TPosite *p : {Parket->FPosite, Posite}) {
+      if (!p) continue;
+      for (const auto &[cell, bell] : p->FBellites_Bell) {
+        const TDH dh = cell->FDHour->GetDH();
+        if (Dim == TDim::班) r.push_back(TBrDH::Create(cell->FBan->Index(), dh.d, dh.h));
+        else
+          for (TTeacher *t : Parket->GetTeachers()) r.push_back(TBrDH::Create(t->Index(), dh.d, dh.h));
+      }
+    }
+    return r;
   }
   void Complete(TParket *Parket, TPosite *Posite) override {
     ++Completes;
