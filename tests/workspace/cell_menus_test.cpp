@@ -16,6 +16,7 @@
 #include "tests/ui_support/capturing_notifier.h"
 #include "tests/ui_support/scripted_color_picker.h"
 #include "tests/workspace/individual_fixture.h"
+#include "tests/workspace/master_fixture.h"
 #include "workspace/cell_menus.h"
 #include "workspace/highlight_ops.h"
 
@@ -64,6 +65,21 @@ int Res(const QString &n) { return IndexOfNamed(GInst->FReses, n); }
   return nullptr;
 }
 
+// The master view: the first cell of row br whose first entry holds the subject.
+总表::TPic *MasterCellOf(总表::TScrb *g, int br, const QString &course) {
+  for (总表::TPic *p : master_fixture::RowPics(g, br))
+    if (!p->FAbouts.empty())
+      for (TCourse *c : p->FAbouts[0].Courses)
+        if (c->Name() == course) return p;
+  return nullptr;
+}
+
+int RowOfObj(总表::TScrb *g, const TCBTRObj &obj) {
+  for (int br = 0; br < g->RowCount(); ++br)
+    if (g->RowObj(br) == obj) return br;
+  return -1;
+}
+
 // A shown tab over the small school (one or two weeks) whose class 1 has its 物理 taught by
 // 王老师 and 李老师 together.
 class CellMenusTest : public ::testing::Test {
@@ -81,6 +97,16 @@ protected:
   void TearDown() override { FFix.reset(); }
   void Show(TDim dim, const TCBTRObj &obj) { individual_fixture::ShowIndividual(*FFix, dim, obj); }
   QMenu *Menu() { return FFix->Tab().StudioForm()->pm分表; }
+  QMenu *MasterMenu() { return FFix->Tab().StudioForm()->pm总表; }
+  总表::TScrb *ShowMaster(TDim dim) {
+    总表::TScrb *g = master_fixture::ShowMaster(*FFix, TViewKind::总详, dim);
+    if (g) master_fixture::MakeAllPics(g);
+    return g;
+  }
+  QStringList MasterMenuOf(总表::TPic *pic) {
+    master_fixture::Grid(*FFix)->BuildPicMenu(pic);
+    return MenuLines(MasterMenu());
+  }
   QStringList MenuOf(分表::TPic *pic) {
     Chart(*FFix)->BuildPicMenu(pic);
     return MenuLines(Menu());
@@ -265,6 +291,95 @@ TEST_F(CellMenusTest, DoubleClickOpensTheFirstRelatedTimetable) {
   QApplication::processEvents();
   EXPECT_EQ(History().Operations().size(), before);
   EXPECT_EQ(SVI().ViewDIM, TDim::资);
+}
+
+TEST_F(CellMenusTest, MasterClassCellOffersSubjectTeachersAndVenueThenOpensNoClass) {
+  总表::TScrb *g = ShowMaster(TDim::班);
+  ASSERT_TRUE(g);
+  总表::TPic *pic = MasterCellOf(g, RowOfObj(g, GInst->FBans[0]), u"物理"_s);
+  ASSERT_TRUE(pic);
+  const int wang = Teacher(u"王老师"_s), li = Teacher(u"李老师"_s), lab = Res(u"实验室"_s);
+  EXPECT_EQ(MasterMenuOf(pic), (QStringList{Hl(u"物理"_s, Course(u"物理"_s)), Hl(u"王老师"_s, wang),
+                                            Hl(u"李老师"_s, li), Hl(u"实验室"_s, lab), u"-"_s,
+                                            Op(u"王老师"_s, wang), Op(u"李老师"_s, li), Op(u"实验室"_s, lab)}));
+  EXPECT_TRUE(Menu()->isEmpty());  // the individual view's menu is another
+}
+
+TEST_F(CellMenusTest, MasterVenueCellOffersClassesAndTeachersButNoVenue) {
+  总表::TScrb *g = ShowMaster(TDim::资);
+  ASSERT_TRUE(g);
+  const int lab = Res(u"实验室"_s), wang = Teacher(u"王老师"_s);
+  总表::TPic *pic = nullptr;
+  for (总表::TPic *p : master_fixture::RowPics(g, RowOfObj(g, GInst->FReses[static_cast<size_t>(lab)])))
+    if (!p->FAbouts[0].Elems.empty() && p->FAbouts[0].Bans.size() == 1) pic = p;
+  ASSERT_TRUE(pic);
+  const TBan *ban = pic->FAbouts[0].Bans[0];
+  const int b = Ban(ban->Name());
+  const QString course = pic->FAbouts[0].Courses[0]->Name();
+  QStringList expected{Hl(course, Course(course)), Hl(ban->Name(), b), Hl(u"王老师"_s, wang)};
+  if (ban == GInst->FBans[0]) expected.append(Hl(u"李老师"_s, Teacher(u"李老师"_s)));
+  expected.append({u"-"_s, Op(ban->Name(), b), Op(u"王老师"_s, wang)});
+  if (ban == GInst->FBans[0]) expected.append(Op(u"李老师"_s, Teacher(u"李老师"_s)));
+  EXPECT_EQ(MasterMenuOf(pic), expected);
+}
+
+TEST_F(CellMenusTest, MasterTwoWeekCellAndCellsWithoutLessons) {
+  Open(2);
+  总表::TScrb *g = ShowMaster(TDim::班);
+  ASSERT_TRUE(g);
+  总表::TPic *split = nullptr;
+  for (总表::TPic *p : master_fixture::RowPics(g, RowOfObj(g, GInst->FBans[2])))
+    if (p->FAbouts.size() == 2 && !p->FAbouts[0].Elems.empty() && !p->FAbouts[1].Elems.empty()) split = p;
+  ASSERT_TRUE(split);
+  ASSERT_EQ(split->FAbouts[0].Courses.front()->Name(), u"音乐"_s);
+  const int liu = Teacher(u"刘老师"_s);
+  EXPECT_EQ(MasterMenuOf(split), (QStringList{Hl(u"音乐"_s, Course(u"音乐"_s)), Hl(u"美术"_s, Course(u"美术"_s)),
+                                              Hl(u"刘老师"_s, liu), u"-"_s, Op(u"刘老师"_s, liu)}));
+  // An empty cell, and a cell of a row without object, get no item at all.
+  总表::TPic *empty = nullptr;
+  for (总表::TPic *p : master_fixture::RowPics(g, 0))
+    if (p->FAbouts.size() == 1 && p->FAbouts[0].Elems.empty()) empty = p;
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(MasterMenuOf(empty).isEmpty());
+  const int spare = static_cast<int>(GInst->FBans.size());
+  ASSERT_LT(spare, g->RowCount());
+  const std::vector<总表::TPic *> none = master_fixture::RowPics(g, spare);
+  ASSERT_FALSE(none.empty());
+  EXPECT_TRUE(MasterMenuOf(none.front()).isEmpty());
+  const size_t ops = History().Operations().size();
+  QTest::mouseDClick(none.front(), Qt::LeftButton);
+  QTest::mouseDClick(empty, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(History().Operations().size(), ops);
+  EXPECT_EQ(SVI().ViewKind, TViewKind::总详);
+}
+
+TEST_F(CellMenusTest, MasterHighlightTogglesAndDoubleClickOpensTheFirstTeacher) {
+  总表::TScrb *g = ShowMaster(TDim::班);
+  ASSERT_TRUE(g);
+  总表::TPic *pic = MasterCellOf(g, RowOfObj(g, GInst->FBans[0]), u"物理"_s);
+  ASSERT_TRUE(pic);
+  TTeacher *li = GInst->FTeachers[static_cast<size_t>(Teacher(u"李老师"_s))];
+  const QString before = GInst->FHLC.WriteToJostring();
+  FPicker.Answer = QColor(0, 128, 0);
+  g->BuildPicMenu(pic);
+  MasterMenu()->actions().at(2)->trigger();
+  EXPECT_EQ(li->HLC(), 0x008000);
+  EXPECT_EQ(History().Operations().back().TaskOPKind, TTaskOPKind::tozo突显设置);
+  g->BuildPicMenu(pic);
+  QAction *item = MasterMenu()->actions().at(2);
+  EXPECT_TRUE(item->isChecked());
+  item->trigger();
+  EXPECT_FALSE(li->HLCChecked());
+  EXPECT_EQ(History().Operations().back().TaskOPKind, TTaskOPKind::tozo突显取消);
+  EXPECT_EQ(GInst->FHLC.WriteToJostring(), before);
+  const qint64 stamp = 分表::GLastPicDblClickTime;
+  QTest::mouseDClick(pic, Qt::LeftButton);
+  EXPECT_EQ(分表::GLastPicDblClickTime, stamp);  // no drag-start delay here
+  QApplication::processEvents();
+  EXPECT_EQ(SVI().ViewKind, TViewKind::分详);
+  EXPECT_EQ(SVI().ViewDIM, TDim::师);
+  EXPECT_EQ(SVI().GetViewDIMObjIndex(), Teacher(u"王老师"_s));
 }
 
 }  // namespace cell_menus_test
