@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFrame>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -25,6 +27,7 @@
 #include "model/res.h"
 #include "model/teacher.h"
 #include "shell/ui_helpers.h"
+#include "workspace/cell_menus.h"
 #include "workspace/hand_move.h"
 #include "workspace/studio_form.h"
 #include "workspace/studio_tab.h"
@@ -94,7 +97,6 @@ TPic::TPic(TScrb *Owner, int d, int h) : QWidget(Owner), FD(static_cast<int8_t>(
   FMainSubTopHeights.Sub = {main, th.Height - main};
   setFont(UIFont(u"宋体"_s, 9));
   setMouseTracking(false);
-  setContextMenuPolicy(Qt::NoContextMenu);
   图表内容Get();
   show();
 }
@@ -339,7 +341,15 @@ void TPic::mouseReleaseEvent(QMouseEvent *e) {
 }
 
 void TPic::mouseDoubleClickEvent(QMouseEvent *e) {
-  if (e->button() == Qt::LeftButton) GLastPicDblClickTime = QDateTime::currentMSecsSinceEpoch();
+  if (e->button() != Qt::LeftButton) return;
+  GLastPicDblClickTime = QDateTime::currentMSecsSinceEpoch();
+  OpenFirstRelated(FScrb->Tab(), ViewObj(), FD, FH);
+}
+
+void TPic::contextMenuEvent(QContextMenuEvent *e) {
+  FScrb->BuildPicMenu(this);
+  QMenu *menu = FScrb->Form()->pm分表;
+  if (!menu->isEmpty()) menu->popup(e->globalPos());
 }
 
 // TScrb
@@ -475,6 +485,10 @@ void TScrb::图表内容Clear() {
 void TScrb::刷新指定区域(const std::vector<TDH> &DHs) {
   for (const TDH &dh : DHs)
     if (TPic *p = PicAt(dh.d, dh.h)) p->图表内容ClearAndGet();
+}
+
+void TScrb::BuildPicMenu(TPic *Pic) {
+  BuildCellMenu(FForm->pm分表, FForm, &TStudioForm::F分表Scrb, ViewDIM(), MergeCellAbouts(Pic->FAbouts));
 }
 
 void TScrb::PicClicked(TPic *Pic, bool Ctrl) {

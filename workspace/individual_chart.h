@@ -105,6 +105,7 @@ protected:
   void mousePressEvent(QMouseEvent *e) override;
   void mouseReleaseEvent(QMouseEvent *e) override;
   void mouseDoubleClickEvent(QMouseEvent *e) override;
+  void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
   TViewDim Dim() const;
@@ -143,6 +144,10 @@ public:
   void 刷新指定区域(const std::vector<TDH> &DHs);
   void 拖拽目的指示地图显示() override;
   void 拖拽目的指示地图撤销() override;
+
+  // The studio form's pm分表 rebuilt for a cell (cell_menus.h): its highlight toggles and
+  // timetable openers.
+  void BuildPicMenu(TPic *Pic);
 
   // Selection gestures of a cell.
   void PicClicked(TPic *Pic, bool Ctrl);

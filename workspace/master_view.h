@@ -260,6 +260,9 @@ public:
 
   // Cell commands (master_cell_commands.cpp).
   void PicDblClick(TPic *Pic);
+  // The studio form's pm总表 rebuilt for a cell (cell_menus.h), then shown when it has
+  // items.
+  void BuildPicMenu(TPic *Pic);
   void PicPopup(TPic *Pic, const QPoint &Global);
 
   void PicRegister(TPic *Pic);
