@@ -81,23 +81,6 @@ int UnitsOf(const TPicAbout &About, const TRes *Res) {
   return n;
 }
 
-void SetDragLink(TDragingInfo &Info, TViewDim Dim, void *Ellet) {
-  Info.TheElletObj = Ellet;
-  if (Dim == TDim::班) {
-    auto *b = static_cast<TParketBanHour *>(Ellet);
-    Info.Hur = b->FBell->FHour->Index;
-    Info.TheParket = b->FParket;
-    Info.BTObj = b->Ban();
-    Info.TheElletCourses = {b->CalcPicCourses()};
-  } else {
-    auto *t = static_cast<TParketTeacherHour *>(Ellet);
-    Info.Hur = t->FTell->FHour->Index;
-    Info.TheParket = t->FParket;
-    Info.BTObj = t->Teacher();
-    Info.TheElletCourses = t->CalcPicCourses();
-  }
-}
-
 bool TryGetDropPosite(const TDragingInfo &Info, TDHour *DHour, TPosite *&Posite) {
   Posite = nullptr;
   if (!Info.TheParket || Info.Hur < 0 || DHour->Hour->Index < Info.Hur) return false;

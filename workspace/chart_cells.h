@@ -46,9 +46,6 @@ void FillLists(TPicAbout &About);
 // The units of Res the entry's items need.
 int UnitsOf(const TPicAbout &About, const TRes *Res);
 
-// The drag record's link, offset, piece and object from a piece link of a class cell
-// (TParketBanHour, class dimension) or a teacher cell (TParketTeacherHour).
-void SetDragLink(TDragingInfo &Info, TViewDim Dim, void *Ellet);
 // The position of the dragged piece's shape that starts Hur periods before DHour.
 bool TryGetDropPosite(const TDragingInfo &Info, TDHour *DHour, TPosite *&Posite);
 // What the open hand move prepared for the drop at DHour.

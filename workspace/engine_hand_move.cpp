@@ -38,6 +38,8 @@ THandMoveTouched TVariHandMove::Touched(TParket *Parket, TPosite *Posite, TBan *
   TVari *v = Parket->FindSOWVari(Posite);
   if (!v) return t;
   t.Reses = v->GetReses();
+  for (TParket *p : v->FParters)
+    if (p != Parket) t.Parters.push_back(p);
   if (ViewBan) {
     t.Teachers = v->GetTeachers();
     t.Disturbed = v->Get扰动区域B_某班(ViewBan);

@@ -21,6 +21,8 @@ struct THandMoveTouched {
   std::vector<TTeacher *> Teachers;
   std::vector<TBan *> Bans;
   std::vector<TDH> Disturbed;  // the viewed object's day-periods whose cells change
+  std::vector<TParket *> Parters;  // the other pieces the move moves (or takes off)
+  std::vector<TBrDH> DisturbedRows;  // master view: the disturbed cells of every row touched
 };
 
 class THandMove {

@@ -29,7 +29,7 @@ void SetPic(TDragingInfo &di, TPic *pic) {
   const TViewDim dim = pic->Scrb()->ViewDIM();
   if (dim != TDim::班 && dim != TDim::师) return;
   void *ellet = nullptr;
-  if (pic->CheckTheElletObj(ellet)) chart_cells::SetDragLink(di, dim, ellet);
+  if (pic->CheckTheElletObj(ellet)) di.SetEllet(dim, ellet);
 }
 }  // namespace master_drag
 
@@ -100,6 +100,32 @@ void TScrb::拖拽目的指示地图撤销() {
 QWidget *TScrb::LessonDropTargetAt(const QPoint &Global) {
   TPicAgent *a = AgentAtGlobal(Global);
   return a ? a->Pic() : nullptr;
+}
+
+QWidget *TScrb::CardTargetAt(const QPoint &Global) {
+  if (!viewport()->rect().contains(viewport()->mapFromGlobal(Global))) return nullptr;
+  return LessonDropTargetAt(Global);
+}
+
+bool TScrb::CardTargetAccepts(QWidget *Target) {
+  TPic *pic = OwnPic(Target);
+  return pic && AcceptsDrop(pic);
+}
+
+void TScrb::CardTargetEntered(QWidget *Target, bool Entered) {
+  if (TPic *pic = OwnPic(Target)) pic->SetCursorEntered(Entered);
+}
+
+TPosite *TScrb::CardTargetPosite(QWidget *Target) {
+  TPosite *posite = nullptr;
+  TPic *pic = OwnPic(Target);
+  return pic && TryGetDropPosite(pic, posite) ? posite : nullptr;
+}
+
+THandMoveTouched TScrb::CardMoveTouched(TParket *Parket, TPosite *Posite) {
+  THandMoveTouched t = ActiveHandMove()->Touched(Parket, Posite, nullptr, nullptr);
+  t.DisturbedRows = ActiveHandMove()->DisturbedBrDHs(Parket, Posite, FDim);
+  return t;
 }
 
 // A press with Ctrl held anchors the rectangle selection instead.

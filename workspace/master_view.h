@@ -14,6 +14,7 @@
 
 #include "common/day_cell.h"
 #include "model/entity.h"
+#include "workspace/card_drop.h"
 #include "workspace/cbtr_objects.h"
 #include "workspace/chart_cells.h"
 #include "workspace/lesson_drag.h"
@@ -159,7 +160,7 @@ private:
   TScrb *FScrb;
 };
 
-class TScrb : public QScrollArea, public TStudioChart, public TLessonDragClient {
+class TScrb : public QScrollArea, public TStudioChart, public TLessonDragClient, public TCardDropView {
 public:
   explicit TScrb(TStudioForm *Form);
   ~TScrb() override;
@@ -220,8 +221,8 @@ public:
   void MakePicsInView();
 
   // Dragging (master_drag.cpp).
-  void 拖拽目的指示地图显示();
-  void 拖拽目的指示地图撤销();
+  void 拖拽目的指示地图显示() override;
+  void 拖拽目的指示地图撤销() override;
   bool TryGetDropPosite(TPic *Pic, TPosite *&Posite) const;
   TDropCandidate CandidateAt(TPic *Pic) const;
   TColor DropTargetColor(TPic *Pic) const;
@@ -235,6 +236,15 @@ public:
   // A lesson dragged from the tray: the cell under a global point (nil when none).
   QWidget *LessonDropTargetAt(const QPoint &Global) override;
 
+  // TCardDropView: a tray card dragged onto this grid.
+  QWidget *CardTargetAt(const QPoint &Global) override;
+  bool CardTargetAccepts(QWidget *Target) override;
+  void CardTargetEntered(QWidget *Target, bool Entered) override;
+  TPosite *CardTargetPosite(QWidget *Target) override;
+  THandMoveTouched CardMoveTouched(TParket *Parket, TPosite *Posite) override;
+  void CardMoveRefresh(const THandMoveTouched &Touched) override { 刷新指定区域(Touched.DisturbedRows); }
+  void RepaintView() override { RepaintChart(); }
+
   // TLessonDragClient.
   bool LessonDragMayBegin(QWidget *Source) override;
   void LessonDragStart(QWidget *Source) override;
@@ -246,6 +256,9 @@ public:
 
   // Cell commands (master_cell_commands.cpp).
   void PicDblClick(TPic *Pic);
+  // The studio form's pm总表 rebuilt for a cell (cell_menus.h), then shown when it has
+  // items.
+  void BuildPicMenu(TPic *Pic);
   void PicPopup(TPic *Pic, const QPoint &Global);
 
   void PicRegister(TPic *Pic);

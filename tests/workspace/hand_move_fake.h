@@ -13,6 +13,7 @@
 #include "model/calendar_products.h"
 #include "model/teacher.h"
 #include "workspace/drop_map.h"
+#include "workspace/engine_hand_move.h"
 #include "workspace/hand_move.h"
 
 class TFakeHandMove : public THandMove {
@@ -69,7 +70,7 @@ public:
     ++Completes;
     Open = nullptr;
     if (ThrowInComplete) throw std::runtime_error("complete");
-    Parket->TakeOff();
+    if (Parket->GetSettled()) Parket->TakeOff();
     if (Posite) Parket->PutOn(Posite);
   }
   void Cancel(TParket *) override {
@@ -83,6 +84,20 @@ public:
   bool ThrowInComplete = false;
   std::map<TPosite *, TEVGeneral> Changes;
   std::map<TPosite *, QString> Strict;
+
+private:
+  THandMove *FBefore = nullptr;
+};
+
+// The task's own hand move, installed for a test, counting its calls.
+class TCountingEngineHandMove : public TEngineHandMove {
+public:
+  TCountingEngineHandMove() { FBefore = SetActiveHandMove(this); }
+  ~TCountingEngineHandMove() override { SetActiveHandMove(FBefore); }
+  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
+  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
+  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
+  int Begins = 0, Completes = 0, Cancels = 0;
 
 private:
   THandMove *FBefore = nullptr;

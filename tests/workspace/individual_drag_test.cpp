@@ -315,7 +315,6 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
 
 // The task's own hand move: the map shows what each prepared move says, the drop runs
 // the engine's move and the run ends with it.
-
 TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
   TCountingEngineHandMove hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
@@ -389,6 +388,7 @@ TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
   TDragScene s;
   TStudioForm *form = s.F.Tab().StudioForm();
   TTrayStub tray(form->pl候表);
+  TStudioChart *real = form->F候表Scrb;
   form->F候表Scrb = &tray;
   分表::TPic *src = s.SecondOfDouble();
   ASSERT_TRUE(src);
@@ -402,5 +402,5 @@ TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
   EXPECT_EQ(tray.Shown[0], piece);
   EXPECT_EQ(s.F.Tab().OpGuider().Operations().size(), ops + 1);
   EXPECT_TRUE(src->FAbouts[0].Elems.empty());
-  form->F候表Scrb = nullptr;
+  form->F候表Scrb = real;
 }

@@ -375,7 +375,7 @@ TEST(MasterDrag, APieceDraggedFromTheTrayMeetsTheSameRules) {
   总表::TPic *cell = s.Find(1, [](TParketBanHour *b) { return b->FParket->GetBans().size() == 1; });
   ASSERT_TRUE(cell);
   TDragingInfo &di = s.Form()->FDragingInfo;
-  chart_cells::SetDragLink(di, TDim::班, cell->Bellet());
+  di.SetEllet(TDim::班, cell->Bellet());
   di.SourceKind = u'候';
   ASSERT_TRUE(s.Hand.Begin(di.TheParket));
   s.Grid->拖拽目的指示地图显示();

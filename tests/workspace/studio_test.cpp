@@ -182,10 +182,11 @@ TEST(StudioTabViews, SwitchesAreRecordedOnceAndUndone) {
   EXPECT_EQ(form->Btn表式->text(), u"总课表(简)"_s);
   EXPECT_FALSE(form->btnLeft->isEnabled());
   EXPECT_FALSE(form->Is辅助小表显示Shown());
-  // The master view replaces the notice.
+  // The master view and the tray replace the notices.
   EXPECT_TRUE(form->lb课表Notice->isHidden());
   EXPECT_TRUE(form->F总表Scrb && form->F总表ScrbX && form->F总表ScrbY);
-  EXPECT_FALSE(form->lb候表Notice->isHidden());
+  EXPECT_TRUE(form->lb候表Notice->isHidden());
+  EXPECT_TRUE(form->F候表Scrb);
 
   form->mi总简->trigger();  // already shown
   EXPECT_TRUE(tab.OpGuider().Operations().empty());
