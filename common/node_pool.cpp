@@ -1,5 +1,8 @@
 #include "common/node_pool.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,8 +18,20 @@ namespace {
 
 constexpr std::size_t KGrain = 16;                  // size classes are multiples of this
 constexpr std::size_t KLargest = 2048;              // larger blocks go to the general allocator
-constexpr std::size_t KSlabBytes = 256 * 1024;      // carved into blocks of any class
+constexpr std::size_t KSlabBytes = 2 * 1024 * 1024;  // carved into blocks of any class
 constexpr std::size_t KClasses = KLargest / KGrain;
+
+// A slab is one huge page where the system grants them on request: the pool grows by
+// hundreds of megabytes on a large school, and a page fault per 4 KiB costs more than
+// the nodes' construction.
+char *NewSlab() {
+  void *slab = std::aligned_alloc(KSlabBytes, KSlabBytes);
+  if (!slab) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(slab, KSlabBytes, MADV_HUGEPAGE);
+#endif
+  return static_cast<char *>(slab);
+}
 
 struct TFreeBlock {
   TFreeBlock *Next;
@@ -34,7 +49,7 @@ public:
     }
     const std::size_t bytes = (c + 1) * KGrain;
     if (FSlabLeft < bytes) {
-      FSlabNext = static_cast<char *>(::operator new(KSlabBytes));
+      FSlabNext = NewSlab();
       FSlabLeft = KSlabBytes;
     }
     void *b = FSlabNext;

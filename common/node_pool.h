@@ -8,13 +8,32 @@
 // released on the thread that allocated it. Sanitizer builds bypass the pool so that
 // AddressSanitizer still sees every use after free.
 #include <cstddef>
+#include <vector>
 
 namespace node_pool {
 
 void *Allocate(std::size_t size);
 void Release(void *block, std::size_t size) noexcept;
 
+// An allocator over the pool, for the vectors the same objects hold.
+template <class T>
+struct TAllocator {
+  using value_type = T;
+  TAllocator() = default;
+  template <class U>
+  TAllocator(const TAllocator<U> &) noexcept {}
+  T *allocate(std::size_t n) { return static_cast<T *>(Allocate(n * sizeof(T))); }
+  void deallocate(T *p, std::size_t n) noexcept { Release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TAllocator<U> &) const noexcept {
+    return true;
+  }
+};
+
 }  // namespace node_pool
+
+template <class T>
+using TPoolVector = std::vector<T, node_pool::TAllocator<T>>;
 
 // Class-level operators for a polymorphic hierarchy: the sized delete receives the size
 // of the dynamic type through the virtual destructor.

@@ -117,7 +117,7 @@ public:
   auto end() const { return FItems.end(); }
 
 private:
-  std::vector<std::unique_ptr<T>> FItems;
+  TPoolVector<std::unique_ptr<T>> FItems;
 };
 
 // Calls f on each item of the arrays, array by array in the given order.
