@@ -83,10 +83,10 @@ public:
   const TParterInfo *FindParterInfo(const TParket *Parket) const;
 
   QType FQ = QType::正;
-  std::vector<TParket *> FMajors;
-  std::vector<TParket *> FParters;
-  std::vector<TParterInfo> FParterInfos;  // parallel to FParters
-  std::vector<TBanDHour *> FBellites;     // distinct
+  TPoolVector<TParket *> FMajors;
+  TPoolVector<TParket *> FParters;
+  TPoolVector<TParterInfo> FParterInfos;  // parallel to FParters
+  TPoolVector<TBanDHour *> FBellites;     // distinct
   TDR FDR = 0;
   float FSWC = 0;
   bool FIsPassable = false;

@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 using namespace placement;
 
-std::vector<TBanDHour *> TVari::Get扰动区域B() const { return FBellites; }
+std::vector<TBanDHour *> TVari::Get扰动区域B() const { return {FBellites.begin(), FBellites.end()}; }
 
 std::vector<TBrDH> TVari::Get扰动区域B_BrDH() const {
   std::vector<TBrDH> r;

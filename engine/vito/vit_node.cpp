@@ -13,7 +13,7 @@ TVITEM::TVITEM(TVITStation *vVITStation, THITEM *vHIT)
 TVITEM::~TVITEM() {
   if (!HIT) return;
   // The last node takes this one's place.
-  std::vector<TVITEM *> &v = HIT->VITs;
+  auto &v = HIT->VITs;
   if (FVITIndex >= v.size() || v[FVITIndex] != this) return;
   v[FVITIndex] = v.back();
   v[FVITIndex]->FVITIndex = FVITIndex;
