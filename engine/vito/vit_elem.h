@@ -64,8 +64,8 @@ public:
   THITElemWDSegmenta *HITElemWDSegmenta() const;
   TWDSegmenta *WDSegmenta() const;
   // The run length starting at each scan position after the move.
-  const std::vector<uint8_t> &Calc起位续长序列After();
-  int Calc实有堂数After(const std::vector<uint8_t> &实际起位续长序列After) const;
+  const TPoolVector<uint8_t> &Calc起位续长序列After();
+  int Calc实有堂数After(std::span<const uint8_t> 实际起位续长序列After) const;
 
   TPoolVector<int> ArrayHours_课数Change;  // [period of the segmenta], as many as it has
   int 课数Change = 0;
@@ -75,7 +75,7 @@ public:
   TEVHaonao EV不得非法连堂Change;
 
 private:
-  std::vector<uint8_t> FFlags, FAfter;
+  TPoolVector<uint8_t> FFlags, FAfter;
 };
 
 // One week-day half-day of the item (half-day mode of its blocks gate).

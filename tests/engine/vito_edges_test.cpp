@@ -180,7 +180,7 @@ TEST(VITOEdges, EarlyLessonsAreScannedFromTheLastPeriod) {
   TVITElem &es = ElemStation(v, e);
   ASSERT_EQ(es.ArrayVITWDSegmentas.Count(), 1);
   TVITElemWDSegmenta &seg = *es.ArrayVITWDSegmentas[0];
-  EXPECT_EQ(seg.Calc起位续长序列After(), (std::vector<uint8_t>{2, 0, 0}));
+  EXPECT_EQ(seg.Calc起位续长序列After(), (TPoolVector<uint8_t>{2, 0, 0}));
   EXPECT_EQ(seg.实有堂数Change, -1);
 }
 
