@@ -3,6 +3,7 @@
 // service's answers): the one parser every reader of such text goes through.
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 // Deepest nesting of arrays and objects accepted. Every format of this program stays
 // far below it; a hostile text nested tens of thousands of levels deep would otherwise
@@ -16,3 +17,6 @@ bool ParseJsonText(const QString &text, nlohmann::ordered_json &jo, QString &err
 // The line and column (1-based) of the first array or object that opens deeper than
 // maxDepth, outside strings; false when there is none.
 bool FindJsonTooDeep(const QString &text, int maxDepth, qsizetype &line, qsizetype &column);
+
+// A key or text for the JSON library, which holds UTF-8.
+inline std::string U8(const QString &s) { return s.toStdString(); }

@@ -41,6 +41,27 @@ bool CheckObjectArraysSame(const RangeA &a, const RangeB &b) {
   return std::all_of(std::begin(a), std::end(a), [&b](const auto *p) { return CheckObjectInArray(p, b); });
 }
 
+// Removes the first occurrence of p; false when absent.
+template <class T, class A>
+bool RemoveOne(std::vector<T *, A> &list, const T *p) {
+  auto it = std::find(list.begin(), list.end(), p);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+// Removes every occurrence of p.
+template <class T, class A>
+void EraseAll(std::vector<T *, A> &list, const T *p) {
+  list.erase(std::remove(list.begin(), list.end(), p), list.end());
+}
+
+// Appends p when absent (first appearance order).
+template <class T, class A>
+void AddDistinct(std::vector<T *, A> &list, T *p) {
+  if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
+}
+
 bool CheckTextInArray(const QString &text, const QStringList &array);
 // Same length and each text of either occurs in the other; order ignored.
 bool CheckTextArraysSame(const QStringList &a, const QStringList &b);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_text.h"
 #include "engine/grids/level_grid.h"
 #include "engine/grids/level_grid_ext.h"
 #include "engine/grids/prearr_grid.h"
@@ -20,14 +21,12 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const QString KRead = u"TBan.CreateItemsFromJosn"_s;
-const QString KReadLater = u"TBan.LoadsFromJosn_个设预排个设不排"_s;
-
-std::string Key(const QString &k) { return k.toStdString(); }
+const QString KBanRead = u"TBan.CreateItemsFromJosn"_s;
+const QString KBanReadLater = u"TBan.LoadsFromJosn_个设预排个设不排"_s;
 
 QString RunBlockKey(int l) { return u"RG不排节连个设"_s + QString::number(l); }
 
-void CheckArray(const ordered_json &ja, const QString &routine) {
+void CheckBanArray(const ordered_json &ja, const QString &routine) {
   if (!ja.is_array()) TJosnRead::Refuse(routine, u"Bans"_s, u"不是数组"_s);
 }
 
@@ -39,23 +38,23 @@ void CheckBanName(const QString &name, const QString &routine) {
 }  // namespace
 
 TBan::TSeedInfo TBan::TSeedInfo::Create(const ordered_json &jo) {
-  if (!jo.is_object()) TJosnRead::Refuse(KRead, u"Bans"_s, u"的元素不是对象"_s);
+  if (!jo.is_object()) TJosnRead::Refuse(KBanRead, u"Bans"_s, u"的元素不是对象"_s);
   TSeedInfo s;
-  s.name = TJosnRead::Text(jo, u"Name"_s, KRead);
-  CheckBanName(s.name, KRead);
+  s.name = TJosnRead::Text(jo, u"Name"_s, KBanRead);
+  CheckBanName(s.name, KBanRead);
   const QString where = s.name + u"."_s;
-  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KRead, where);
-  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KRead, [](const QString &t) { return DGType::FNSTo(t); });
-  const QString grade = TJosnRead::Text(jo, u"Grade"_s, KRead, where);
+  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KBanRead, where);
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KBanRead, [](const QString &t) { return DGType::FNSTo(t); });
+  const QString grade = TJosnRead::Text(jo, u"Grade"_s, KBanRead, where);
   if (!grade.isEmpty()) s.Grade = TJosnRead::Value(u"Grade"_s, grade, [&] { return TGrade::GetItem(grade); });
-  const QString xiao = TJosnRead::Text(jo, u"Xiao"_s, KRead, where);
+  const QString xiao = TJosnRead::Text(jo, u"Xiao"_s, KBanRead, where);
   if (!xiao.isEmpty()) s.Xiao = TJosnRead::Value(u"Xiao"_s, xiao, [&] { return TXiao::GetItem(xiao); });
-  const QString zhuren = TJosnRead::Text(jo, u"Zhuren"_s, KRead, where);
+  const QString zhuren = TJosnRead::Text(jo, u"Zhuren"_s, KBanRead, where);
   if (!zhuren.isEmpty()) TTeacher::TryGetItem(zhuren, s.Zhuren);
-  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KRead)) {
-    if (!c->is_number_integer()) TJosnRead::Refuse(KRead, where + u"HLC"_s, u"不是整数"_s);
+  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KBanRead)) {
+    if (!c->is_number_integer()) TJosnRead::Refuse(KBanRead, where + u"HLC"_s, u"不是整数"_s);
     const long long v = c->get<long long>();
-    if (v < INT32_MIN || v > UINT32_MAX) TJosnRead::Refuse(KRead, where + u"HLC"_s, u"超出范围"_s);
+    if (v < INT32_MIN || v > UINT32_MAX) TJosnRead::Refuse(KBanRead, where + u"HLC"_s, u"超出范围"_s);
     s.HLC = static_cast<TColor>(static_cast<uint32_t>(v));
   }
   return s;
@@ -74,21 +73,21 @@ TBan::TSeedInfo TBan::TSeedInfo::Create(int NTKBanIndex) {
 }
 
 void TBan::CreateItemsFromJosn(const ordered_json &joArray) {
-  CheckArray(joArray, KRead);
+  CheckBanArray(joArray, KBanRead);
   TJosnRead::ForEachItem(joArray, u"Bans"_s, [](const ordered_json &jo) { new TBan(TSeedInfo::Create(jo)); });
 }
 
 void TBan::LoadsFromJosn_个设预排个设不排(const ordered_json &joArray) {
-  CheckArray(joArray, KReadLater);
+  CheckBanArray(joArray, KBanReadLater);
   TJosnRead::ForEachItem(joArray, u"Bans"_s, [](const ordered_json &jo) {
-    TBan *b = TJosnRead::TextTo(jo, u"Name"_s, KReadLater, [](const QString &n) { return GetItem(n); });
+    TBan *b = TJosnRead::TextTo(jo, u"Name"_s, KBanReadLater, [](const QString &n) { return GetItem(n); });
     const QString where = b->FName + u"."_s;
-    TJosnRead::GridText(jo, u"RG个设预排"_s, KReadLater, where, *b->FRG个设预排表);
-    TJosnRead::GridText(jo, u"RG个设不排"_s, KReadLater, where, *b->FRG个设不排表);
+    TJosnRead::GridText(jo, u"RG个设预排"_s, KBanReadLater, where, *b->FRG个设预排表);
+    TJosnRead::GridText(jo, u"RG个设不排"_s, KBanReadLater, where, *b->FRG个设不排表);
     for (int l = 1; l <= 4; ++l) {
-      const ordered_json *o = TJosnRead::Member(jo, RunBlockKey(l), KReadLater);
+      const ordered_json *o = TJosnRead::Member(jo, RunBlockKey(l), KBanReadLater);
       if (!o) continue;
-      if (!o->is_object()) TJosnRead::Refuse(KReadLater, where + RunBlockKey(l), u"不是对象"_s);
+      if (!o->is_object()) TJosnRead::Refuse(KBanReadLater, where + RunBlockKey(l), u"不是对象"_s);
       TJosnRead::Value(RunBlockKey(l), TJosnRead::Quote(*o), [&] { b->FRG指定时间不排节连个设[l]->ReadFromJosn(*o); });
     }
   });
@@ -99,21 +98,21 @@ ordered_json TBan::WriteItemsToJosnArray() {
   ordered_json ja = ordered_json::array();
   for (const TBan *b : inst.FBans) {
     ordered_json jo = ordered_json::object();
-    jo["Name"] = Key(b->FName);
-    jo["KJMSpecified"] = Key(b->FKJMSpecified);
-    jo["Importance"] = Key(b->FImportance.ToFNS());
-    jo["Grade"] = b->FGrade ? Key(b->FGrade->FName) : std::string();
-    jo["Xiao"] = b->FXiao ? Key(b->FXiao->FName) : std::string();
-    jo["Zhuren"] = b->FZhuren ? Key(b->FZhuren->FName) : std::string();
+    jo["Name"] = U8(b->FName);
+    jo["KJMSpecified"] = U8(b->FKJMSpecified);
+    jo["Importance"] = U8(b->FImportance.ToFNS());
+    jo["Grade"] = b->FGrade ? U8(b->FGrade->FName) : std::string();
+    jo["Xiao"] = b->FXiao ? U8(b->FXiao->FName) : std::string();
+    jo["Zhuren"] = b->FZhuren ? U8(b->FZhuren->FName) : std::string();
     if (b->FHLC != 0) jo["HLC"] = b->FHLC;
-    jo["RG个设预排"] = Key(b->FRG个设预排表->SaveToFNS());
-    jo["RG个设不排"] = Key(b->FRG个设不排表->SaveToFNS());
+    jo["RG个设预排"] = U8(b->FRG个设预排表->SaveToFNS());
+    jo["RG个设不排"] = U8(b->FRG个设不排表->SaveToFNS());
     for (int l = 1; l <= 4; ++l) {
       const TRG日节警戒表Ext &g = *b->FRG指定时间不排节连个设[l];
       if (!g.CheckNotEmpty()) continue;
       ordered_json o = ordered_json::object();
       g.SaveToJosn(o);
-      jo[Key(RunBlockKey(l))] = std::move(o);
+      jo[U8(RunBlockKey(l))] = std::move(o);
     }
     ja.push_back(std::move(jo));
   }

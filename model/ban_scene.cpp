@@ -24,9 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsWork(const TCalen &c, int d, int h) { return c.ArrayDHours()[d][h]->Work(); }
+bool BanIsWork(const TCalen &c, int d, int h) { return c.ArrayDHours()[d][h]->Work(); }
 
-void CheckLLL(LLLType lll, const QString &routine) {
+void BanCheckLLL(LLLType lll, const QString &routine) {
   if (lll < 1 || lll > 4) ZoRaise(routine);
 }
 
@@ -39,12 +39,12 @@ void TBan::战阵开场() {
   FRG不排表 = std::make_unique<TRG日节警戒表>();
   for (int d = 0; d < c.NUM_D(); ++d)
     for (int h = 0; h < c.NUM_H(); ++h) {
-      if (!IsWork(c, d, h)) continue;
+      if (!BanIsWork(c, d, h)) continue;
       for (int w = 0; w < c.NUM_W(); ++w) FRG预排表->WDHSet(w, d, h, Calc预排组个叠加(w, d, h));
     }
   for (int d = 0; d < c.NUM_D(); ++d)
     for (int h = 0; h < c.NUM_H(); ++h)
-      if (IsWork(c, d, h)) FRG不排表->DHSet(d, h, Calc不排组个叠加(d, h));
+      if (BanIsWork(c, d, h)) FRG不排表->DHSet(d, h, Calc不排组个叠加(d, h));
   for (int l = 1; l <= 4; ++l) 临阵Onn_RG指定时间不排节连Get(l);
 }
 
@@ -87,7 +87,7 @@ void TBan::临阵Off_课性课负累计Clear() {
 
 void TBan::临阵Onn_RG指定时间不排节连Get(LLLType lll) {
   const QString routine = u"TBan.临阵Onn_RG指定时间不排节连Get"_s;
-  CheckLLL(lll, routine);
+  BanCheckLLL(lll, routine);
   TInst &inst = EntityTask(routine);
   const TCalen &c = CurrentCalen(routine);
   FRG指定时间不排节连[lll] = std::make_unique<TRG日节警戒表Ext>(*FRG指定时间不排节连个设[lll]);
@@ -110,7 +110,7 @@ void TBan::临阵Onn_RG指定时间不排节连Get(LLLType lll) {
 }
 
 void TBan::临阵Off_RG指定时间不排节连Clear(LLLType lll) {
-  CheckLLL(lll, u"TBan.临阵Off_RG指定时间不排节连Clear"_s);
+  BanCheckLLL(lll, u"TBan.临阵Off_RG指定时间不排节连Clear"_s);
   FRG指定时间不排节连[lll].reset();
 }
 
@@ -123,7 +123,7 @@ void ForGH12Cells(const TCalen &c, QType Q, TGH12 GH12, const QString &routine, 
   if (GH12 < 1 || GH12 > 2) ZoRaise(routine);
   for (int8_t h : c.GH12Array_Indexs()[GH12])
     for (int d = 0; d < c.NUM_D(); ++d)
-      if (IsWork(c, d, h) && c.DAHArray_Q()[d][h] == Q) f(d, static_cast<int>(h));
+      if (BanIsWork(c, d, h) && c.DAHArray_Q()[d][h] == Q) f(d, static_cast<int>(h));
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ bool TBan::LSTZ_CheckAdjusted(const TBan *BanPERM, TLSTZReportBan &aLSTZReportBa
   aLSTZReportBan.DHChanges.clear();
   for (int d = 0; d < c.NUM_D(); ++d)
     for (int h = 0; h < c.NUM_H(); ++h) {
-      if (!IsWork(c, d, h)) continue;
+      if (!BanIsWork(c, d, h)) continue;
       const TBanDHour *own = FArrayDHours[d][h];
       const TBanDHour *perm = BanPERM->FArrayDHours.InBounds(d) && BanPERM->FArrayDHours[d].InBounds(h)
                                   ? BanPERM->FArrayDHours[d][h]

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/fns.h"
+#include "common/json_text.h"
 #include "common/text_split.h"
 #include "common/timaking.h"
 #include "common/zo_fault.h"
@@ -19,8 +20,6 @@ using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string Utf8(const QString &s) { return s.toStdString(); }
 
 QString Joined(const TDArray<QString> &items) {
   QStringList parts(items.begin(), items.end());
@@ -143,21 +142,21 @@ TTimaking ReadTiming(const ordered_json &jo) {
 ordered_json TCalenJosn::SaveToJosn(const TCalen &Calen) {
   ordered_json jo = ordered_json::object();
   jo["NXH"] = Calen.NXH();
-  jo[Utf8(u"周数"_s)] = Calen.NUM_W();
-  jo[Utf8(u"天数"_s)] = Calen.NUM_D();
-  jo["DayIDs"] = Utf8(Joined(Calen.DayIDArray()));
-  jo["DayTitles"] = Utf8(Joined(Calen.DayTitleArray()));
-  jo[Utf8(u"早节数"_s)] = Calen.SArray_NOH()[SType::M];
-  jo[Utf8(u"上午节数"_s)] = Calen.SArray_NOH()[SType::A];
-  jo[Utf8(u"下午节数"_s)] = Calen.SArray_NOH()[SType::P];
-  jo[Utf8(u"晚节数"_s)] = Calen.SArray_NOH()[SType::N];
-  jo[Utf8(u"上午补课日次"_s)] = Utf8(Calen.DAP正补表().SaveTo补课日次FNS(SType::A));
-  jo[Utf8(u"下午补课日次"_s)] = Utf8(Calen.DAP正补表().SaveTo补课日次FNS(SType::P));
-  jo[Utf8(u"大间"_s)] = Utf8(ShortIntsToCommaText(Calen.JIndexs大间()));
-  jo[Utf8(u"作息时间"_s)] = Utf8(Calen.DH作息表().ToFNS());
-  jo[Utf8(u"好节次"_s)] = Utf8(ShortIntsToCommaText(Calen.GH12Array_Indexs()[1]));
-  jo[Utf8(u"最好节次"_s)] = Utf8(ShortIntsToCommaText(Calen.GH12Array_Indexs()[2]));
-  jo[Utf8(u"师同嫌节次"_s)] = Utf8(ShortIntsToCommaText(Calen.HIndexs师同嫌()));
+  jo[U8(u"周数"_s)] = Calen.NUM_W();
+  jo[U8(u"天数"_s)] = Calen.NUM_D();
+  jo["DayIDs"] = U8(Joined(Calen.DayIDArray()));
+  jo["DayTitles"] = U8(Joined(Calen.DayTitleArray()));
+  jo[U8(u"早节数"_s)] = Calen.SArray_NOH()[SType::M];
+  jo[U8(u"上午节数"_s)] = Calen.SArray_NOH()[SType::A];
+  jo[U8(u"下午节数"_s)] = Calen.SArray_NOH()[SType::P];
+  jo[U8(u"晚节数"_s)] = Calen.SArray_NOH()[SType::N];
+  jo[U8(u"上午补课日次"_s)] = U8(Calen.DAP正补表().SaveTo补课日次FNS(SType::A));
+  jo[U8(u"下午补课日次"_s)] = U8(Calen.DAP正补表().SaveTo补课日次FNS(SType::P));
+  jo[U8(u"大间"_s)] = U8(ShortIntsToCommaText(Calen.JIndexs大间()));
+  jo[U8(u"作息时间"_s)] = U8(Calen.DH作息表().ToFNS());
+  jo[U8(u"好节次"_s)] = U8(ShortIntsToCommaText(Calen.GH12Array_Indexs()[1]));
+  jo[U8(u"最好节次"_s)] = U8(ShortIntsToCommaText(Calen.GH12Array_Indexs()[2]));
+  jo[U8(u"师同嫌节次"_s)] = U8(ShortIntsToCommaText(Calen.HIndexs师同嫌()));
   return jo;
 }
 

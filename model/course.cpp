@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_text.h"
 #include "common/name_checks.h"
 #include "common/text_utils.h"
 #include "engine/distributions/bist.h"
@@ -32,9 +33,7 @@ const TRule &CourseGateRule() {
   return GateRule(GRU科目单时班数上限, u"TRU科目单时班数上限"_s);
 }
 
-std::string U8(const QString &s) { return s.toStdString(); }
-
-const QString KReadRoutine = u"TCourse.CreateItemsFromJosn"_s;
+const QString KCourseRead = u"TCourse.CreateItemsFromJosn"_s;
 
 void CheckCourseName(const QString &name, const QString &routine) {
   QString why;
@@ -47,20 +46,20 @@ void CheckCourseName(const QString &name, const QString &routine) {
 
 TCourse::TSeedInfo TCourse::TSeedInfo::Create(const ordered_json &jo) {
   TSeedInfo s;
-  s.name = TJosnRead::Text(jo, u"Name"_s, KReadRoutine);
-  CheckCourseName(s.name, KReadRoutine);
-  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KReadRoutine);
-  s.SimplestName = TJosnRead::Text(jo, u"SimplestName"_s, KReadRoutine);
+  s.name = TJosnRead::Text(jo, u"Name"_s, KCourseRead);
+  CheckCourseName(s.name, KCourseRead);
+  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KCourseRead);
+  s.SimplestName = TJosnRead::Text(jo, u"SimplestName"_s, KCourseRead);
   const auto dg = [](const QString &t) { return DGType::FNSTo(t); };
-  s.Kexs_DG[TKex::文] = TJosnRead::TextTo(jo, u"DG文"_s, KReadRoutine, dg);
-  s.Kexs_DG[TKex::理] = TJosnRead::TextTo(jo, u"DG理"_s, KReadRoutine, dg);
-  s.Kexs_DG[TKex::体] = TJosnRead::TextTo(jo, u"DG体"_s, KReadRoutine, dg);
-  s.Kexs_DG[TKex::趣] = TJosnRead::TextTo(jo, u"DG趣"_s, KReadRoutine, dg);
-  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KReadRoutine)) {
-    if (!c->is_number_integer()) TJosnRead::Refuse(KReadRoutine, u"HLC"_s, u"is no integer"_s);
+  s.Kexs_DG[TKex::文] = TJosnRead::TextTo(jo, u"DG文"_s, KCourseRead, dg);
+  s.Kexs_DG[TKex::理] = TJosnRead::TextTo(jo, u"DG理"_s, KCourseRead, dg);
+  s.Kexs_DG[TKex::体] = TJosnRead::TextTo(jo, u"DG体"_s, KCourseRead, dg);
+  s.Kexs_DG[TKex::趣] = TJosnRead::TextTo(jo, u"DG趣"_s, KCourseRead, dg);
+  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KCourseRead)) {
+    if (!c->is_number_integer()) TJosnRead::Refuse(KCourseRead, u"HLC"_s, u"is no integer"_s);
     s.HLC = static_cast<TColor>(c->get<long long>());
   }
-  s.RG单时班数上限 = TJosnRead::TextTo(jo, u"RG单时班数上限"_s, KReadRoutine, [&](const QString &t) {
+  s.RG单时班数上限 = TJosnRead::TextTo(jo, u"RG单时班数上限"_s, KCourseRead, [&](const QString &t) {
     return TRuleGate::FNSTo(CourseGateRule(), t, s.name);
   });
   return s;
@@ -493,10 +492,10 @@ void TCourse::HLCClear() {
 // ---- document and wizard ----
 
 void TCourse::CreateItemsFromJosn(const ordered_json &joArray) {
-  if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Courses"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KCourseRead, u"Courses"_s, u"is no array"_s);
   TJosnRead::ForEachItem(joArray, u"Courses"_s, [](const ordered_json &jo) {
     auto *c = new TCourse(TSeedInfo::Create(jo));
-    TJosnRead::TextTo(jo, u"RG统设不排"_s, KReadRoutine, [c](const QString &fns) {
+    TJosnRead::TextTo(jo, u"RG统设不排"_s, KCourseRead, [c](const QString &fns) {
       if (!fns.isEmpty()) c->FRG统设不排表->ReadFromFNS(fns);
     });
   });

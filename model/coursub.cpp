@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/json_text.h"
 #include "common/name_checks.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
@@ -21,12 +22,10 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::string U8(const QString &s) { return s.toStdString(); }
-
-const QString KReadRoutine = u"TCoursub.CreateItemsFromJosn"_s;
+const QString KCoursubRead = u"TCoursub.CreateItemsFromJosn"_s;
 
 bool ReadBool(const ordered_json &jo, const char16_t *key) {
-  return TJosnRead::Bool(jo, QString::fromUtf16(key), false, KReadRoutine);
+  return TJosnRead::Bool(jo, QString::fromUtf16(key), false, KCoursubRead);
 }
 
 // A named subdivision's extension keeps the character rule of the names it comes from
@@ -47,13 +46,13 @@ QString TCoursub::MakeName(const QString &courseName, const QString &ext) {
 
 TCoursub::TSeedInfo TCoursub::TSeedInfo::Create(const ordered_json &jo) {
   TSeedInfo s;
-  const QString name = TJosnRead::Text(jo, u"Name"_s, KReadRoutine);
+  const QString name = TJosnRead::Text(jo, u"Name"_s, KCoursubRead);
   const qsizetype dash = name.indexOf(u'-');
   const QString courseName = dash < 0 ? name : name.left(dash);
   s.Ext = dash < 0 ? QString() : name.mid(dash + 1);
-  if (dash >= 0) CheckExt(name, s.Ext, KReadRoutine);
+  if (dash >= 0) CheckExt(name, s.Ext, KCoursubRead);
   s.Course = TJosnRead::Value(u"Name"_s, name, [&] { return TCourse::GetItem(courseName); });
-  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KReadRoutine, [](const QString &t) { return DGType::FNSTo(t); });
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KCoursubRead, [](const QString &t) { return DGType::FNSTo(t); });
   s.GH12有权[1] = ReadBool(jo, u"GH1");
   s.GH12有权[2] = ReadBool(jo, u"GH2");
   s.LPE = ReadBool(jo, u"LPE");
@@ -167,10 +166,10 @@ void TCoursub::战阵开场() {
 void TCoursub::战阵收场() { FRG不排表.reset(); }
 
 void TCoursub::CreateItemsFromJosn(const ordered_json &joArray) {
-  if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Coursubs"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KCoursubRead, u"Coursubs"_s, u"is no array"_s);
   TJosnRead::ForEachItem(joArray, u"Coursubs"_s, [](const ordered_json &jo) {
     auto *cs = new TCoursub(TSeedInfo::Create(jo));
-    const QString fns = TJosnRead::Text(jo, u"RG分设不排"_s, KReadRoutine);
+    const QString fns = TJosnRead::Text(jo, u"RG分设不排"_s, KCoursubRead);
     if (fns.isEmpty()) return;
     if (cs->FRG分设不排表) {
       TJosnRead::Value(u"RG分设不排"_s, fns, [&] { cs->FRG分设不排表->ReadFromFNS(fns); });

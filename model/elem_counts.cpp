@@ -22,13 +22,13 @@ const QString KMsg节连数 = u"连课次数调整超出当前可能的范围！
 constexpr int KChangeMin = -128;
 constexpr int KChangeMax = 127;
 
-int WeekCount(const QString &routine) {
+int ElemWeekCount(const QString &routine) {
   const int nw = CurrentCalen(routine).NUM_W();
   if (nw < 1 || nw > 2) ZoRaise(routine);
   return nw;
 }
 
-void CheckLLL(int LLL, const QString &routine) {
+void ElemCheckLLL(int LLL, const QString &routine) {
   if (LLL < 1 || LLL > 4) ZoRaise(routine);
 }
 
@@ -58,29 +58,29 @@ TCommonPart CommonPartOf(const TWArray<int> &ChangeNum) {
 }  // namespace
 
 TPatt *TElem::GetPattSimpleWell(QType Q, int LLL) {
-  CheckLLL(LLL, u"TElem.GetPattSimpleWell"_s);
+  ElemCheckLLL(LLL, u"TElem.GetPattSimpleWell"_s);
   if (!FPattSimpleWell[Q][LLL]) TPatt::CreateSimpleWell(Q, LLL, this);  // fills the slot
   return FPattSimpleWell[Q][LLL];
 }
 
 TPatt *TElem::GetPattSimpleSided(QType Q, int LLL, int w) {
   const QString routine = u"TElem.GetPattSimpleSided"_s;
-  CheckLLL(LLL, routine);
+  ElemCheckLLL(LLL, routine);
   // One-week patterns exist only in a two-week cycle.
-  if (WeekCount(routine) != 2 || w < 0 || w > 1) ZoRaise(routine);
+  if (ElemWeekCount(routine) != 2 || w < 0 || w > 1) ZoRaise(routine);
   if (!FPattSimpleSided[Q][LLL][w]) TPatt::CreateSimpleSided(Q, w, LLL, this);
   return FPattSimpleSided[Q][LLL][w];
 }
 
 int TElem::CountWellParkets(QType Q, int LLL) const {
-  CheckLLL(LLL, u"TElem.CountWellParkets"_s);
+  ElemCheckLLL(LLL, u"TElem.CountWellParkets"_s);
   return PiecesOf(FPattSimpleWell[Q][LLL]);
 }
 
 int TElem::GetMatSidedW(QType Q, int LLL) const {
   const QString routine = u"TElem.GetMatSidedW"_s;
-  CheckLLL(LLL, routine);
-  if (WeekCount(routine) != 2) return -1;
+  ElemCheckLLL(LLL, routine);
+  if (ElemWeekCount(routine) != 2) return -1;
   const bool w0 = PiecesOf(FPattSimpleSided[Q][LLL][0]) > 0;
   const bool w1 = PiecesOf(FPattSimpleSided[Q][LLL][1]) > 0;
   if (w0 && w1) ZoRaise(routine);
@@ -99,7 +99,7 @@ int TElem::CountWeekParkets(QType Q, int LLL, int W) const {
 }
 
 TWTASInt TElem::CalcWeekParkets(QType Q, int LLL) const {
-  const int nw = WeekCount(u"TElem.CalcWeekParkets"_s);
+  const int nw = ElemWeekCount(u"TElem.CalcWeekParkets"_s);
   const int well = CountWellParkets(Q, LLL);
   TWArray<int> weeks;
   weeks.resize(nw);
@@ -140,8 +140,8 @@ void TElem::decMatSide(QType Q, int LLL, int w) {
 
 void TElem::ChangeMat(QType Q, int LLL, const TWArray<int> &ChangeNum) {
   const QString routine = u"TElem.ChangeMat"_s;
-  CheckLLL(LLL, routine);
-  const int nw = WeekCount(routine);
+  ElemCheckLLL(LLL, routine);
+  const int nw = ElemWeekCount(routine);
   if (ChangeNum.size() != nw) ZoRaise(routine);
   for (int c : ChangeNum)
     if (!InChangeRange(c)) ZoRaise(routine);
@@ -158,7 +158,7 @@ void TElem::ChangeMat(QType Q, int LLL, const TWArray<int> &ChangeNum) {
 }
 
 bool TElem::MNTCheckBefore_一周课数Change(QType Q, const TWTASInt &ChangeNUM, TError2 &err) const {
-  const int nw = WeekCount(u"TElem.MNTCheckBefore_一周课数Change"_s);
+  const int nw = ElemWeekCount(u"TElem.MNTCheckBefore_一周课数Change"_s);
   if (ChangeNUM.Seprs.size() != nw) ZoRaise(u"TElem.MNTCheckBefore_一周课数Change"_s);
   const TWTASInt singles = CalcWeekParkets(Q, 1);
   for (int w = 0; w < nw; ++w)
@@ -193,7 +193,7 @@ bool TElem::MNTCheckBefore_非常节连数Change(QType Q, int mlll, const TWTASI
                                             TError2 &err) const {
   const QString routine = u"TElem.MNTCheckBefore_非常节连数Change"_s;
   if (mlll < 2 || mlll > 4) ZoRaise(routine);
-  const int nw = WeekCount(routine);
+  const int nw = ElemWeekCount(routine);
   if (ChangeNUM.Seprs.size() != nw) ZoRaise(routine);
   for (int w = 0; w < nw; ++w) {
     const int c = ChangeNUM.Seprs[w];

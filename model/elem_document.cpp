@@ -3,6 +3,7 @@
 
 #include "common/basic_utils.h"
 #include "common/enum_helpers.h"
+#include "common/json_text.h"
 #include "common/text_split.h"
 #include "engine/rules/rules_course.h"
 #include "model/ban.h"
@@ -21,7 +22,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const QString KReadRoutine = u"TElem.CreateItemsFromJosn"_s;
+const QString KElemRead = u"TElem.CreateItemsFromJosn"_s;
 
 const TRule &Rule一天半天不多堂() { return GateRule(GRU课素一天半天不多堂, u"TRU课素一天半天不多堂"_s); }
 const TRule &Rule一周安排天数() { return GateRule(GRU课素一周安排天数, u"TRU课素一周安排天数"_s); }
@@ -30,8 +31,6 @@ const TRule &Rule一天安排节数下限() { return GateRule(GRU课素一天安
 
 QString CountKey(QType q) { return QTypeHelper::ToCHCHAR(q) + u"课节数"_s; }
 QString RunKey(QType q, int l) { return QTypeHelper::ToCHCHAR(q) + u"课"_s + QString::number(l) + u"连数"_s; }
-
-std::string Utf8(const QString &s) { return s.toStdString(); }
 
 }  // namespace
 
@@ -62,17 +61,17 @@ QString TElem::ResNeedsToString(const std::vector<TResNeed> &ResNeeds) {
 
 ordered_json TElem::SaveToJosn() const {
   ordered_json jo = ordered_json::object();
-  jo["Coursub"] = Utf8(GetCoursubTitle());
-  jo["Bans"] = Utf8(CalcStringOfBanNames());
-  jo["Teachers"] = Utf8(CalcStringOfTeacherNames());
-  jo["ResNeeds"] = Utf8(ResNeedsToString(FResNeeds));
-  for (QType q : AllQTypes) jo[Utf8(CountKey(q))] = Utf8(CalcStringOf一周节数(q));
+  jo["Coursub"] = U8(GetCoursubTitle());
+  jo["Bans"] = U8(CalcStringOfBanNames());
+  jo["Teachers"] = U8(CalcStringOfTeacherNames());
+  jo["ResNeeds"] = U8(ResNeedsToString(FResNeeds));
+  for (QType q : AllQTypes) jo[U8(CountKey(q))] = U8(CalcStringOf一周节数(q));
   for (QType q : AllQTypes)
-    for (int l = 2; l <= 4; ++l) jo[Utf8(RunKey(q, l))] = Utf8(CalcStringOf多节连数(q, l));
-  jo["RG一天半天不多堂"] = Utf8(FRG一天半天不多堂.ToFNS(Rule一天半天不多堂()));
-  jo["RG一周安排天数"] = Utf8(FRG一周安排天数.ToFNS(Rule一周安排天数()));
-  jo["RG一天安排节数上限"] = Utf8(FRG一天安排节数上限.ToFNS(Rule一天安排节数上限()));
-  jo["RG一天安排节数下限"] = Utf8(FRG一天安排节数下限.ToFNS(Rule一天安排节数下限()));
+    for (int l = 2; l <= 4; ++l) jo[U8(RunKey(q, l))] = U8(CalcStringOf多节连数(q, l));
+  jo["RG一天半天不多堂"] = U8(FRG一天半天不多堂.ToFNS(Rule一天半天不多堂()));
+  jo["RG一周安排天数"] = U8(FRG一周安排天数.ToFNS(Rule一周安排天数()));
+  jo["RG一天安排节数上限"] = U8(FRG一天安排节数上限.ToFNS(Rule一天安排节数上限()));
+  jo["RG一天安排节数下限"] = U8(FRG一天安排节数下限.ToFNS(Rule一天安排节数下限()));
   return jo;
 }
 
@@ -84,41 +83,41 @@ ordered_json TElem::WriteItemsToJosnArray() {
 }
 
 TElem *TElem::CreateFromJosn(const ordered_json &jo) {
-  TInst &inst = EntityTask(KReadRoutine);
-  const TCalen &c = CurrentCalen(KReadRoutine);
+  TInst &inst = EntityTask(KElemRead);
+  const TCalen &c = CurrentCalen(KElemRead);
   const int nw = c.NUM_W();
   TSeedInfo s = TSeedInfo::CreateEmpty();
 
-  const QString coursub = TJosnRead::Text(jo, u"Coursub"_s, KReadRoutine);
+  const QString coursub = TJosnRead::Text(jo, u"Coursub"_s, KElemRead);
   QString courseName = coursub, ext;
   const bool hasDash = SplitAtChar(coursub, u'-', courseName, ext);
   auto course = inst.FNames_Course.constFind(courseName);
-  if (course == inst.FNames_Course.constEnd()) TJosnRead::Refuse(KReadRoutine, u"Coursub"_s, coursub);
+  if (course == inst.FNames_Course.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, coursub);
   s.Course = course.value();
   if (!hasDash || ext.isEmpty()) {
-    if (s.Course->FCoursubs.empty()) TJosnRead::Refuse(KReadRoutine, u"Coursub"_s, coursub);
+    if (s.Course->FCoursubs.empty()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, coursub);
     s.Coursub = s.Course->FCoursubs.front();
   } else if (ext == u"?"_s) {
     s.Coursub = nullptr;
   } else {
     auto sub = s.Course->FExts_Coursub.constFind(ext);
-    if (sub == s.Course->FExts_Coursub.constEnd()) TJosnRead::Refuse(KReadRoutine, u"Coursub"_s, coursub);
+    if (sub == s.Course->FExts_Coursub.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, coursub);
     s.Coursub = sub.value();
   }
-  s.Bans = TJosnRead::TextTo(jo, u"Bans"_s, KReadRoutine, [](const QString &t) { return TBan::ToItemArray(t, u','); });
-  s.Teachers = TJosnRead::TextTo(jo, u"Teachers"_s, KReadRoutine,
+  s.Bans = TJosnRead::TextTo(jo, u"Bans"_s, KElemRead, [](const QString &t) { return TBan::ToItemArray(t, u','); });
+  s.Teachers = TJosnRead::TextTo(jo, u"Teachers"_s, KElemRead,
                                  [](const QString &t) { return TTeacher::ToItemArray(t, u','); });
-  s.ResNeeds = TJosnRead::TextTo(jo, u"ResNeeds"_s, KReadRoutine, [](const QString &t) { return StringToResNeeds(t); });
+  s.ResNeeds = TJosnRead::TextTo(jo, u"ResNeeds"_s, KElemRead, [](const QString &t) { return StringToResNeeds(t); });
   const auto counts = [nw](const QString &t) { return TWTASInt::FNSTo(nw, t); };
   for (QType q : AllQTypes) {
-    if (c.QArray_Checked()[q]) s.课节数[q] = TJosnRead::TextTo(jo, CountKey(q), KReadRoutine, counts);
+    if (c.QArray_Checked()[q]) s.课节数[q] = TJosnRead::TextTo(jo, CountKey(q), KElemRead, counts);
     for (int l = 2; l <= 4; ++l)
       if (inst.FLLLEnabled[q][l] && c.QArray_Checked()[q])
-        s.课多节连数[q][l] = TJosnRead::TextTo(jo, RunKey(q, l), KReadRoutine, counts);
+        s.课多节连数[q][l] = TJosnRead::TextTo(jo, RunKey(q, l), KElemRead, counts);
   }
   const QString item = s.Course->Name();
   const auto gate = [&](const QString &key, const TRule &rule) {
-    return TJosnRead::TextTo(jo, key, KReadRoutine, [&](const QString &t) { return TRuleGate::FNSTo(rule, t, item); });
+    return TJosnRead::TextTo(jo, key, KElemRead, [&](const QString &t) { return TRuleGate::FNSTo(rule, t, item); });
   };
   s.RG一天半天不多堂 = gate(u"RG一天半天不多堂"_s, Rule一天半天不多堂());
   s.RG一周安排天数 = gate(u"RG一周安排天数"_s, Rule一周安排天数());
@@ -129,7 +128,7 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
 
 void TElem::CreateItemsFromJosn(const ordered_json &joArray) {
   if (joArray.is_null()) return;
-  if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Elems"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KElemRead, u"Elems"_s, u"is no array"_s);
   TJosnRead::ForEachItem(joArray, u"Elems"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 

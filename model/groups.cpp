@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/json_text.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
 #include "engine/grids/level_grid_ext.h"
@@ -21,8 +22,6 @@ using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string U8(const QString &s) { return s.toStdString(); }
 
 TNameCheck BanGroupNameRule(const QString &name) { return CheckEntityName(name, 1, 20, false); }
 TNameCheck TeacherGroupNameRule(const QString &name) { return CheckEntityName(name, 1, 20, true); }

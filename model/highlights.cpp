@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_text.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/res.h"
@@ -13,8 +14,6 @@ using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string U8(const QString &s) { return s.toStdString(); }
 
 template <class E>
 void WriteMarks(const TObjMap<E, TColor> &map, ordered_json &ja) {
@@ -95,7 +94,7 @@ void InstallAll(const TMarksRead &m) {
   for (const auto &[e, cl] : m.Reses) e->HLCInstall(cl);
 }
 
-ordered_json ParseOrRaise(const QString &jos, const QString &routine) {
+ordered_json ParseMarksOrRaise(const QString &jos, const QString &routine) {
   ordered_json jo;
   QString error;
   if (!ParseJsonText(jos, jo, error)) ZoRaise(routine);
@@ -172,11 +171,11 @@ void THighLightedColors::ReadFromJosn(const ordered_json &jo) {
 }
 
 void THighLightedColors::ReadFromJostring(const QString &jos) {
-  ReadFromJosn(ParseOrRaise(jos, u"THighLightedColors.ReadFromJostring"_s));
+  ReadFromJosn(ParseMarksOrRaise(jos, u"THighLightedColors.ReadFromJostring"_s));
 }
 
 void THighLightedColors::RestoreFromJostring(const QString &jos) {
-  const ordered_json jo = ParseOrRaise(jos, u"THighLightedColors.ReadFromJostring"_s);
+  const ordered_json jo = ParseMarksOrRaise(jos, u"THighLightedColors.ReadFromJostring"_s);
   const TMarksRead m = ResolveMarks(jo);
   CheckAll(m, true);
   Clear();
@@ -233,11 +232,11 @@ void TRemarks::ReadFromJosn(const ordered_json &jo) {
 }
 
 void TRemarks::ReadFromJostring(const QString &jos) {
-  ReadFromJosn(ParseOrRaise(jos, u"TRemarks.ReadFromJostring"_s));
+  ReadFromJosn(ParseMarksOrRaise(jos, u"TRemarks.ReadFromJostring"_s));
 }
 
 void TRemarks::RestoreFromJostring(const QString &jos) {
-  const ordered_json jo = ParseOrRaise(jos, u"TRemarks.ReadFromJostring"_s);
+  const ordered_json jo = ParseMarksOrRaise(jos, u"TRemarks.ReadFromJostring"_s);
   TRemarks fresh;
   fresh.ReadFromJosn(jo);
   FItems = std::move(fresh.FItems);

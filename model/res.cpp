@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_text.h"
 #include "common/text_utils.h"
 #include "engine/cells/res_cells.h"
 #include "engine/grids/level_grid.h"
@@ -18,25 +19,23 @@ namespace {
 
 const TRule &ResGateRule() { return GateRule(GRU资源单时用量不超限, u"TRU资源单时用量不超限"_s); }
 
-std::string U8(const QString &s) { return s.toStdString(); }
-
-const QString KReadRoutine = u"TRes.CreateItemsFromJosn"_s;
+const QString KResRead = u"TRes.CreateItemsFromJosn"_s;
 const QString KDuplicate = u"场地名称不得与其他场地重复！"_s;
 
 }  // namespace
 
 TRes::TSeedInfo TRes::TSeedInfo::Create(const ordered_json &jo) {
   TSeedInfo s;
-  s.Name = TJosnRead::Text(jo, u"Name"_s, KReadRoutine);
+  s.Name = TJosnRead::Text(jo, u"Name"_s, KResRead);
   TError2 why;
-  if (!UISCheck_Name(s.Name, why)) RefuseReadName(KReadRoutine, s.Name, why.Keynote);
-  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KReadRoutine);
-  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KReadRoutine, [](const QString &t) { return DGType::FNSTo(t); });
-  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KReadRoutine)) {
-    if (!c->is_number_integer()) TJosnRead::Refuse(KReadRoutine, u"HLC"_s, u"is no integer"_s);
+  if (!UISCheck_Name(s.Name, why)) RefuseReadName(KResRead, s.Name, why.Keynote);
+  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KResRead);
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KResRead, [](const QString &t) { return DGType::FNSTo(t); });
+  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KResRead)) {
+    if (!c->is_number_integer()) TJosnRead::Refuse(KResRead, u"HLC"_s, u"is no integer"_s);
     s.HLC = static_cast<TColor>(c->get<long long>());
   }
-  s.RG容量上限 = TJosnRead::TextTo(jo, u"RG容量上限"_s, KReadRoutine, [&](const QString &t) {
+  s.RG容量上限 = TJosnRead::TextTo(jo, u"RG容量上限"_s, KResRead, [&](const QString &t) {
     return TRuleGate::FNSTo(ResGateRule(), t, s.Name);
   });
   return s;
@@ -232,10 +231,10 @@ void TRes::AddElem(TElem *Elem) { FElems.push_back(Elem); }
 void TRes::RemoveElem(TElem *Elem) { RemoveFromList(FElems, Elem); }
 
 void TRes::CreateItemsFromJosn(const ordered_json &joArray) {
-  if (!joArray.is_array()) TJosnRead::Refuse(KReadRoutine, u"Reses"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KResRead, u"Reses"_s, u"is no array"_s);
   TJosnRead::ForEachItem(joArray, u"Reses"_s, [](const ordered_json &jo) {
     auto *r = new TRes(TSeedInfo::Create(jo));
-    TJosnRead::TextTo(jo, u"RG不排"_s, KReadRoutine, [r](const QString &fns) {
+    TJosnRead::TextTo(jo, u"RG不排"_s, KResRead, [r](const QString &fns) {
       if (!fns.isEmpty()) r->FRG不排表->ReadFromFNS(fns);
     });
   });

@@ -23,7 +23,7 @@ TInst &Current() {
   return *GInst;
 }
 
-const QString KLoad = u"TInst.LoadFromJosn"_s;
+const QString KRuleSettingsLoad = u"TInst.LoadFromJosn"_s;
 
 }  // namespace
 
@@ -103,18 +103,18 @@ void ReadRUSettingsFromJosn(TInst &Inst, const nlohmann::ordered_json &jo) {
       const std::vector<TRuleSettingPart> defaults = DefaultRuleSetting(rule);
       for (int rpi = 0; rpi < static_cast<int>(parts.size()); ++rpi) {
         const QString key = RUSettingKey(rule, rpi);
-        const nlohmann::ordered_json *o = TJosnRead::Member(jo, key, KLoad);
+        const nlohmann::ordered_json *o = TJosnRead::Member(jo, key, KRuleSettingsLoad);
         TRuleSettingPart &p = parts[static_cast<size_t>(rpi)];
         if (!o) {
           p = defaults[static_cast<size_t>(rpi)];
           continue;
         }
-        if (!o->is_object()) TJosnRead::Refuse(KLoad, key, u"不是对象"_s);
+        if (!o->is_object()) TJosnRead::Refuse(KRuleSettingsLoad, key, u"不是对象"_s);
         const QString where = key + u'.';
-        p.Enabled = TJosnRead::Bool(*o, u"Enabled"_s, false, KLoad, where);
-        p.Scaling = TJosnRead::Single(*o, u"Scaling"_s, 0, KLoad, where);
-        p.自动灵活 = TJosnRead::Bool(*o, u"自动灵活"_s, false, KLoad, where);
-        p.手动灵活 = TJosnRead::Bool(*o, u"手动灵活"_s, false, KLoad, where);
+        p.Enabled = TJosnRead::Bool(*o, u"Enabled"_s, false, KRuleSettingsLoad, where);
+        p.Scaling = TJosnRead::Single(*o, u"Scaling"_s, 0, KRuleSettingsLoad, where);
+        p.自动灵活 = TJosnRead::Bool(*o, u"自动灵活"_s, false, KRuleSettingsLoad, where);
+        p.手动灵活 = TJosnRead::Bool(*o, u"手动灵活"_s, false, KRuleSettingsLoad, where);
       }
       settings[rule.RuleClass()] = std::move(parts);
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/json_text.h"
 #include "common/school_kind.h"
 #include "common/text_split.h"
 #include "common/zo_fault.h"
@@ -21,10 +22,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-const QString KLoad = u"TInst.LoadFromJosn"_s;
+const QString KTaskLoad = u"TInst.LoadFromJosn"_s;
 bool GLoadsCmxs = true;
-
-std::string Key(const QString &k) { return k.toStdString(); }
 
 // The sections in the order of the reader's passes.
 enum class TPass : uint8_t { Read, Later };
@@ -79,28 +78,28 @@ bool EmptyValue(const json &v) {
 // required keys are there, every section has its JSON type, and no section that nobody
 // can read yet holds data that the load would drop.
 void ValidateDocument(const json &jo) {
-  if (!jo.is_object()) ZoRaise(KLoad + u": 文档不是 JSON 对象"_s);
-  const json *calen = TJosnRead::Member(jo, u"Calen"_s, KLoad);
-  if (!calen) TJosnRead::Refuse(KLoad, u"Calen"_s, u"缺失"_s);
-  if (!calen->is_object()) TJosnRead::Refuse(KLoad, u"Calen"_s, u"不是对象"_s);
+  if (!jo.is_object()) ZoRaise(KTaskLoad + u": 文档不是 JSON 对象"_s);
+  const json *calen = TJosnRead::Member(jo, u"Calen"_s, KTaskLoad);
+  if (!calen) TJosnRead::Refuse(KTaskLoad, u"Calen"_s, u"缺失"_s);
+  if (!calen->is_object()) TJosnRead::Refuse(KTaskLoad, u"Calen"_s, u"不是对象"_s);
   for (int i = 0; i < KDocSectionCount; ++i) {
     const auto s = static_cast<TDocSection>(i);
     const QString key = DocSectionKey(s);
-    const json *v = TJosnRead::Member(jo, key, KLoad);
+    const json *v = TJosnRead::Member(jo, key, KTaskLoad);
     if (!v) {
-      if (DocSectionRequired(s)) TJosnRead::Refuse(KLoad, key, u"缺失"_s);
+      if (DocSectionRequired(s)) TJosnRead::Refuse(KTaskLoad, key, u"缺失"_s);
       continue;
     }
     if (DocSectionIsString(s) ? !v->is_string() : !v->is_array())
-      TJosnRead::Refuse(KLoad, key, DocSectionIsString(s) ? u"不是文本"_s : u"不是数组"_s);
+      TJosnRead::Refuse(KTaskLoad, key, DocSectionIsString(s) ? u"不是文本"_s : u"不是数组"_s);
     if (SectionRead(s) && !FindDocSection(s) && !EmptyValue(*v))
-      TJosnRead::Refuse(KLoad, key, u"含有本程序尚不能读取的数据"_s);
+      TJosnRead::Refuse(KTaskLoad, key, u"含有本程序尚不能读取的数据"_s);
   }
 }
 
 void ReadSection(TDocSection s, TPass pass, const json &jo) {
   if (!SectionRead(s)) return;
-  const json *v = TJosnRead::Member(jo, DocSectionKey(s), KLoad);
+  const json *v = TJosnRead::Member(jo, DocSectionKey(s), KTaskLoad);
   if (!v && ReadOnlyWhenPresent(s)) return;
   const TDocSectionHooks *h = FindDocSection(s);
   if (!h) return;  // validated empty
@@ -155,7 +154,7 @@ void TJosnRead::Refuse(const QString &routine, const QString &key, const QString
 
 const json *TJosnRead::Member(const json &jo, const QString &key, const QString &routine) {
   if (!jo.is_object()) ZoRaise(routine + u": 不是 JSON 对象"_s);
-  auto it = jo.find(Key(key));
+  auto it = jo.find(U8(key));
   return it == jo.end() ? nullptr : &*it;
 }
 
@@ -264,11 +263,11 @@ json TInst::SaveToJosn(bool doBack0) {
   {
     TInstCurrentGuard current(this);
     jo["Remarks"] = WriteSection(TDocSection::Remarks);
-    jo["SchoolKind"] = Key(TSchoolKindHelper::ToName(FSchoolKind));
+    jo["SchoolKind"] = U8(TSchoolKindHelper::ToName(FSchoolKind));
     jo["Calen"] = TCalenJosn::SaveToJosn(*FCalen);
-    jo["SS节次起止时间标签"] = Key(GetSSOf节次起止时间标签Array());
-    jo["常规节连模式"] = Key(TT常规节连模式Helper::ToID(F常规节连模式));
-    jo["多节连课Enabled"] = Key(LLLEnabledToFNS());
+    jo["SS节次起止时间标签"] = U8(GetSSOf节次起止时间标签Array());
+    jo["常规节连模式"] = U8(TT常规节连模式Helper::ToID(F常规节连模式));
+    jo["多节连课Enabled"] = U8(LLLEnabledToFNS());
     jo["CSNEnabled"] = FCSNEnabled;
     jo["班维权重"] = F班维权重;
     jo["师维权重"] = F师维权重;
@@ -281,7 +280,7 @@ json TInst::SaveToJosn(bool doBack0) {
     WriteRUSettingsToJosn(*this, jo);
     for (int i = static_cast<int>(TDocSection::Xiaos); i < KDocSectionCount; ++i) {
       const auto s = static_cast<TDocSection>(i);
-      jo[Key(DocSectionKey(s))] = WriteSection(s);
+      jo[U8(DocSectionKey(s))] = WriteSection(s);
     }
   }
   if (doBack0) FBack0AsString = QString::fromStdString(jo.dump());
@@ -294,23 +293,23 @@ void TInst::LoadFromJosn(const json &jo) {
 
   ReadSection(TDocSection::Remarks, TPass::Read, jo);
   TCalenJosn::CreateFromJosn(jo.at("Calen"));
-  Set节次起止时间标签ArrayBySS(TJosnRead::Text(jo, u"SS节次起止时间标签"_s, KLoad));
-  const QString lll = TJosnRead::Text(jo, u"多节连课Enabled"_s, KLoad);
+  Set节次起止时间标签ArrayBySS(TJosnRead::Text(jo, u"SS节次起止时间标签"_s, KTaskLoad));
+  const QString lll = TJosnRead::Text(jo, u"多节连课Enabled"_s, KTaskLoad);
   FLLLEnabled = TJosnRead::Value(u"多节连课Enabled"_s, lll, [&] { return FNSToLLLEnabled(lll); });
   GetArray周期影响波单元();
-  FCSNEnabled = TJosnRead::Bool(jo, u"CSNEnabled"_s, false, KLoad);
-  const QString mode = TJosnRead::Text(jo, u"常规节连模式"_s, KLoad);
+  FCSNEnabled = TJosnRead::Bool(jo, u"CSNEnabled"_s, false, KTaskLoad);
+  const QString mode = TJosnRead::Text(jo, u"常规节连模式"_s, KTaskLoad);
   F常规节连模式 = TJosnRead::Value(u"常规节连模式"_s, mode, [&] { return TT常规节连模式Helper::IDTo(mode); });
-  const QString kind = TJosnRead::Text(jo, u"SchoolKind"_s, KLoad);
+  const QString kind = TJosnRead::Text(jo, u"SchoolKind"_s, KTaskLoad);
   FSchoolKind = TJosnRead::Value(u"SchoolKind"_s, kind, [&] { return TSchoolKindHelper::NameTo(kind); });
-  F班维权重 = TJosnRead::Single(jo, u"班维权重"_s, 0, KLoad);
-  F师维权重 = TJosnRead::Single(jo, u"师维权重"_s, 0, KLoad);
-  F资维权重 = TJosnRead::Single(jo, u"资维权重"_s, 0, KLoad);
+  F班维权重 = TJosnRead::Single(jo, u"班维权重"_s, 0, KTaskLoad);
+  F师维权重 = TJosnRead::Single(jo, u"师维权重"_s, 0, KTaskLoad);
+  F资维权重 = TJosnRead::Single(jo, u"资维权重"_s, 0, KTaskLoad);
   for (const TQECKeys &k : KQECKeys) {
     FQECSetting[k.Q].SetValue(
-        TJosnRead::Single(jo, QString::fromUtf8(k.Factor), 0, KLoad),
-        TJosnRead::Bool(jo, QString::fromUtf8(k.Ban), false, KLoad),
-        TJosnRead::Bool(jo, QString::fromUtf8(k.Teacher), false, KLoad));
+        TJosnRead::Single(jo, QString::fromUtf8(k.Factor), 0, KTaskLoad),
+        TJosnRead::Bool(jo, QString::fromUtf8(k.Ban), false, KTaskLoad),
+        TJosnRead::Bool(jo, QString::fromUtf8(k.Teacher), false, KTaskLoad));
   }
   ReadRUSettingsFromJosn(*this, jo);
   for (const TStep &step : KReadSteps) ReadSection(step.Section, step.Pass, jo);

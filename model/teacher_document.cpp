@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_text.h"
 #include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "engine/grids/level_grid.h"
@@ -21,28 +22,26 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const QString KRead = u"TTeacher.CreateItemsFromJosn"_s;
-const QString KReadLater = u"TTeacher.LoadsFromJosn_个设预排个设不排"_s;
+const QString KTeacherRead = u"TTeacher.CreateItemsFromJosn"_s;
+const QString KTeacherReadLater = u"TTeacher.LoadsFromJosn_个设预排个设不排"_s;
 const QString KWrite = u"TTeacher.WriteItemsToJosnArray"_s;
-
-std::string Key(const QString &k) { return k.toStdString(); }
 
 const TRule &R(const TRule *rule) { return GateRule(rule, u"TTeacher.RuleGate"_s); }
 
 // A gate always written: its text is read whatever it is (missing reads as empty).
 TRuleGate GateAlways(const ordered_json &jo, const QString &key, const TRule *rule, const QString &item) {
-  const QString fns = TJosnRead::Text(jo, key, KRead, item + u"."_s);
+  const QString fns = TJosnRead::Text(jo, key, KTeacherRead, item + u"."_s);
   return TJosnRead::Value(key, fns, [&] { return TRuleGate::FNSTo(R(rule), fns, item); });
 }
 
 // A gate that older documents lack: an empty or missing text is off.
 TRuleGate GateIfPresent(const ordered_json &jo, const QString &key, const TRule *rule, const QString &item) {
-  const QString fns = TJosnRead::Text(jo, key, KRead, item + u"."_s);
+  const QString fns = TJosnRead::Text(jo, key, KTeacherRead, item + u"."_s);
   if (fns.isEmpty()) return TRuleGate::CreateGreen();
   return TJosnRead::Value(key, fns, [&] { return TRuleGate::FNSTo(R(rule), fns, item); });
 }
 
-void CheckArray(const ordered_json &ja, const QString &routine) {
+void CheckTeacherArray(const ordered_json &ja, const QString &routine) {
   if (!ja.is_array()) TJosnRead::Refuse(routine, u"Teachers"_s, u"不是数组"_s);
 }
 
@@ -54,17 +53,17 @@ void CheckTeacherName(const QString &name, const QString &routine) {
 }  // namespace
 
 TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(const ordered_json &jo) {
-  if (!jo.is_object()) TJosnRead::Refuse(KRead, u"Teachers"_s, u"的元素不是对象"_s);
+  if (!jo.is_object()) TJosnRead::Refuse(KTeacherRead, u"Teachers"_s, u"的元素不是对象"_s);
   TSeedInfo s;
-  s.Name = TJosnRead::Text(jo, u"Name"_s, KRead);
-  CheckTeacherName(s.Name, KRead);
+  s.Name = TJosnRead::Text(jo, u"Name"_s, KTeacherRead);
+  CheckTeacherName(s.Name, KTeacherRead);
   const QString &n = s.Name;
-  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KRead, n + u"."_s);
-  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KRead, [](const QString &t) { return DGType::FNSTo(t); });
-  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KRead)) {
-    if (!c->is_number_integer()) TJosnRead::Refuse(KRead, n + u".HLC"_s, u"不是整数"_s);
+  s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KTeacherRead, n + u"."_s);
+  s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KTeacherRead, [](const QString &t) { return DGType::FNSTo(t); });
+  if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KTeacherRead)) {
+    if (!c->is_number_integer()) TJosnRead::Refuse(KTeacherRead, n + u".HLC"_s, u"不是整数"_s);
     const long long v = c->get<long long>();
-    if (v < INT32_MIN || v > UINT32_MAX) TJosnRead::Refuse(KRead, n + u".HLC"_s, u"超出范围"_s);
+    if (v < INT32_MIN || v > UINT32_MAX) TJosnRead::Refuse(KTeacherRead, n + u".HLC"_s, u"超出范围"_s);
     s.HLC = static_cast<TColor>(static_cast<uint32_t>(v));
   }
   s.RG有课口数多少 = GateIfPresent(jo, u"RG有课口数多少"_s, GRU教师有课口数多少, n);
@@ -86,7 +85,7 @@ TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(const ordered_json &jo) {
   s.RG主科所教各班连上 = GateIfPresent(jo, u"RG主科所教各班连上"_s, GRU教师主科所教各班连上, n);
   // Older documents may hold a text this rule no longer accepts: it reads as off, and the
   // user is told which teacher lost the setting.
-  const QString span = TJosnRead::Text(jo, u"RG一天之内课时跨度上限"_s, KRead, n + u"."_s);
+  const QString span = TJosnRead::Text(jo, u"RG一天之内课时跨度上限"_s, KTeacherRead, n + u"."_s);
   if (!span.isEmpty()) {
     try {
       s.RG一天之内课时跨度上限 = TRuleGate::FNSTo(R(GRU教师一天之内课时跨度上限), span, n);
@@ -126,16 +125,16 @@ TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(int NTKTeacherIndex) {
 }
 
 void TTeacher::CreateItemsFromJosn(const ordered_json &joArray) {
-  CheckArray(joArray, KRead);
+  CheckTeacherArray(joArray, KTeacherRead);
   TJosnRead::ForEachItem(joArray, u"Teachers"_s, [](const ordered_json &jo) { new TTeacher(TSeedInfo::Create(jo)); });
 }
 
 void TTeacher::LoadsFromJosn_个设预排个设不排(const ordered_json &joArray) {
-  CheckArray(joArray, KReadLater);
+  CheckTeacherArray(joArray, KTeacherReadLater);
   TJosnRead::ForEachItem(joArray, u"Teachers"_s, [](const ordered_json &jo) {
-    TTeacher *t = TJosnRead::TextTo(jo, u"Name"_s, KReadLater, [](const QString &n) { return GetItem(n); });
-    TJosnRead::GridText(jo, u"RG个设预排"_s, KReadLater, t->FName + u"."_s, *t->FRG个设预排表);
-    TJosnRead::GridText(jo, u"RG个设不排"_s, KReadLater, t->FName + u"."_s, *t->FRG个设不排表);
+    TTeacher *t = TJosnRead::TextTo(jo, u"Name"_s, KTeacherReadLater, [](const QString &n) { return GetItem(n); });
+    TJosnRead::GridText(jo, u"RG个设预排"_s, KTeacherReadLater, t->FName + u"."_s, *t->FRG个设预排表);
+    TJosnRead::GridText(jo, u"RG个设不排"_s, KTeacherReadLater, t->FName + u"."_s, *t->FRG个设不排表);
   });
 }
 
@@ -147,9 +146,9 @@ ordered_json TTeacher::WriteItemsToJosnArray() {
     auto gate = [&jo](const char *key, const TRuleGate &g, const TRule *rule) {
       jo[key] = g.ToFNS(R(rule)).toStdString();
     };
-    jo["Name"] = Key(t->FName);
-    jo["KJMSpecified"] = Key(t->FKJMSpecified);
-    jo["Importance"] = Key(t->FImportance.ToFNS());
+    jo["Name"] = U8(t->FName);
+    jo["KJMSpecified"] = U8(t->FKJMSpecified);
+    jo["Importance"] = U8(t->FImportance.ToFNS());
     if (t->FHLC != 0) jo["HLC"] = t->FHLC;
     gate("RG有课口数多少", t->FRG有课口数多少, GRU教师有课口数多少);
     gate("RG有课日数多少", t->FRG有课日数多少, GRU教师有课日数多少);
@@ -165,8 +164,8 @@ ordered_json TTeacher::WriteItemsToJosnArray() {
     gate("RG一天半天不多校", t->FRG一天半天不多校, GRU教师一天半天不多校);
     gate("RG午饭从容", t->FRG饭从容[TJianKind::jk午间], GRU教师饭从容);
     gate("RG晚饭从容", t->FRG饭从容[TJianKind::jk晚间], GRU教师饭从容);
-    jo["RG个设预排"] = Key(t->FRG个设预排表->SaveToFNS());
-    jo["RG个设不排"] = Key(t->FRG个设不排表->SaveToFNS());
+    jo["RG个设预排"] = U8(t->FRG个设预排表->SaveToFNS());
+    jo["RG个设不排"] = U8(t->FRG个设不排表->SaveToFNS());
     gate("RG区间不多趟", t->FRG区间不多趟, GRU教师区间不多趟);
     gate("RG一天之内课时跨度上限", t->FRG一天之内课时跨度上限, GRU教师一天之内课时跨度上限);
     gate("RG周末周首不都有课", t->FRG周末周首不都有课, GRU教师周末周首不都有课);

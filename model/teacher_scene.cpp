@@ -46,7 +46,7 @@ void TPrearrOverlay::Merge(const TWDHValue &Group) {
 
 namespace {
 
-bool IsWork(const TCalen &c, int d, int h) { return c.ArrayDHours()[d][h]->Work(); }
+bool TeacherIsWork(const TCalen &c, int d, int h) { return c.ArrayDHours()[d][h]->Work(); }
 
 // A day limit with the mode "≥" asks for at least so many days: it caps nothing.
 constexpr char16_t KModeAtLeast = u'≥';
@@ -58,13 +58,13 @@ void TTeacher::战阵开场() {
   FRG预排表 = std::make_unique<TRG预排表>(TDim::师);
   for (int d = 0; d < c.NUM_D(); ++d)
     for (int h = 0; h < c.NUM_H(); ++h) {
-      if (!IsWork(c, d, h)) continue;
+      if (!TeacherIsWork(c, d, h)) continue;
       for (int w = 0; w < c.NUM_W(); ++w) FRG预排表->WDHSet(w, d, h, Calc预排组个叠加(w, d, h));
     }
   FRG不排表 = std::make_unique<TRG日节警戒表>();
   for (int d = 0; d < c.NUM_D(); ++d)
     for (int h = 0; h < c.NUM_H(); ++h)
-      if (IsWork(c, d, h)) FRG不排表->DHSet(d, h, Calc不排组个叠加(d, h));
+      if (TeacherIsWork(c, d, h)) FRG不排表->DHSet(d, h, Calc不排组个叠加(d, h));
   const std::vector<TCoursub *> lpe = FCoursubsLPE;
   for (TCoursub *cs : lpe) 战阵开场_CreateTPGs(cs);
   // Reads the effective blocked grid and the teaching groups: last.
@@ -172,7 +172,7 @@ bool TTeacher::LSTZ_CheckAdjusted(const TTeacher *TeacherPERM, TLSTZReportTeache
   aLSTZReportTeacher.DHChanges.clear();
   for (int d = 0; d < c.NUM_D(); ++d)
     for (int h = 0; h < c.NUM_H(); ++h) {
-      if (!IsWork(c, d, h)) continue;
+      if (!TeacherIsWork(c, d, h)) continue;
       const auto &perm = TeacherPERM->FArrayDHours;
       const TTeacherDHour *own = FArrayDHours[d][h];
       const TTeacherDHour *other = perm.InBounds(d) && perm[d].InBounds(h) ? perm[d][h] : nullptr;

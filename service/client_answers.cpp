@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/basic_utils.h"
+#include "common/json_text.h"
 #include "common/school_kind.h"
 #include "common/zo_fault.h"
 #include "service/service_store.h"
@@ -14,8 +15,6 @@ using ojson = nlohmann::ordered_json;
 
 namespace client_answers {
 namespace {
-
-std::string U8(const QString &s) { return s.toStdString(); }
 
 ojson SchoolKindAbout(const char *book) {
   return {{"常规节连模式", "11"},
@@ -44,7 +43,7 @@ ojson LoadUcBooks() {
 }  // namespace client_answers
 
 ojson ServiceBrandInfo(const QString &brandName) {
-  return {{"NameCH", client_answers::U8(brandName.isEmpty() ? u"本地排课服务"_s : brandName)},
+  return {{"NameCH", U8(brandName.isEmpty() ? u"本地排课服务"_s : brandName)},
           {"NameEN", "Local"},
           {"PageHome", ""},
           {"PageWelcome", ""},
@@ -61,10 +60,10 @@ ojson ClientConfiguration(const QString &brandName, const QByteArray &welcomePag
   TFileInfo info;
   TryGetFileInfo(u"/proc/self/exe"_s, info);  // the running program's own version record
   const QByteArray digest = QCryptographicHash::hash(welcomePage, QCryptographicHash::Md5).toHex().toUpper();
-  return {{"ClientExeLegalVersion", client_answers::U8(info.FileVersion)},
+  return {{"ClientExeLegalVersion", U8(info.FileVersion)},
           {"ClientExeDownloadURL", ""},
           {"ClientWelcomeLegalVersion", digest.toStdString()},
-          {"ClientWelcomeDownloadURL", client_answers::U8(welcomeUrl)},
+          {"ClientWelcomeDownloadURL", U8(welcomeUrl)},
           {"BrandInfo", ServiceBrandInfo(brandName)}};
 }
 
@@ -74,7 +73,6 @@ const ojson &ShippedUcBooks() {
 }
 
 ojson LoginAnswer(const TAccountRow &a, const QString &brandName, const QString &sessionToken) {
-  using client_answers::U8;
   ojson kinds = ojson::object();
   for (int k = 0; k <= 4; ++k)
     kinds[U8(TSchoolKindHelper::ToName(static_cast<TSchoolKind>(k)))] = client_answers::SchoolKindAbout("标准");

@@ -13,12 +13,12 @@ namespace {
 
 TWTASInt ZeroWeeks(int W) { return TWTASInt::Create(W, {0}); }
 
-int WeekCount() { return TNTKO::Current().Timaking.F周数; }
+int NtkWeekCount() { return TNTKO::Current().Timaking.F周数; }
 
 }  // namespace
 
 TNTKBCAbout::TNTKBCAbout(TNTKBan &ban, TNTKCourse &course) : Ban(&ban), Course(&course) {
-  const TWTASInt zero = ZeroWeeks(WeekCount());
+  const TWTASInt zero = ZeroWeeks(NtkWeekCount());
   for (QType q : AllQTypes) {
     F一周节数[q] = zero;
     F二节连课次数[q] = zero;

@@ -38,6 +38,8 @@ THandMoveTouched TVariHandMove::Touched(TParket *Parket, TPosite *Posite, TBan *
   TVari *v = Parket->FindSOWVari(Posite);
   if (!v) return t;
   t.Reses = v->GetReses();
+  for (TParket *p : v->FParters)
+    if (p != Parket) t.Parters.push_back(p);
   if (ViewBan) {
     t.Teachers = v->GetTeachers();
     t.Disturbed = v->Get扰动区域B_某班(ViewBan);
@@ -46,6 +48,12 @@ THandMoveTouched TVariHandMove::Touched(TParket *Parket, TPosite *Posite, TBan *
     t.Disturbed = v->Get扰动区域T_某师(ViewTeacher);
   }
   return t;
+}
+
+std::vector<TBrDH> TVariHandMove::DisturbedBrDHs(TParket *Parket, TPosite *Posite, TViewDim Dim) {
+  TVari *v = Parket->FindSOWVari(Posite);
+  if (!v) return {};
+  return Dim == TDim::班 ? v->Get扰动区域B_BrDH() : v->Get扰动区域T_BrDH();
 }
 
 bool TEngineHandMove::Begin(TParket *Parket) {

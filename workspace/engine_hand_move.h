@@ -10,6 +10,7 @@ class TVariHandMove : public THandMove {
 public:
   bool Candidate(TParket *Parket, TPosite *Posite, TDropCandidate &c) override;
   THandMoveTouched Touched(TParket *Parket, TPosite *Posite, TBan *ViewBan, TTeacher *ViewTeacher) override;
+  std::vector<TBrDH> DisturbedBrDHs(TParket *Parket, TPosite *Posite, TViewDim Dim) override;
   // What the map shows of one prepared move.
   static void ReadVari(TVari *Vari, TDropCandidate &c);
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/day_cell.h"
+#include "common/enums.h"
 
 class TBan;
 class TParket;
@@ -20,6 +21,8 @@ struct THandMoveTouched {
   std::vector<TTeacher *> Teachers;
   std::vector<TBan *> Bans;
   std::vector<TDH> Disturbed;  // the viewed object's day-periods whose cells change
+  std::vector<TParket *> Parters;  // the other pieces the move moves (or takes off)
+  std::vector<TBrDH> DisturbedRows;  // master view: the disturbed cells of every row touched
 };
 
 class THandMove {
@@ -35,6 +38,9 @@ public:
   // The objects the move to Posite touches, and the disturbed day-periods of the viewed
   // class (ViewBan) or teacher (ViewTeacher).
   virtual THandMoveTouched Touched(TParket *Parket, TPosite *Posite, TBan *ViewBan, TTeacher *ViewTeacher) = 0;
+  // The cells the move to Posite disturbs in every class (Dim 班) or teacher (Dim 师) it
+  // touches, each by its object's position in the task's list (the master view's rows).
+  virtual std::vector<TBrDH> DisturbedBrDHs(TParket *Parket, TPosite *Posite, TViewDim Dim) = 0;
   // Executes the move to Posite and ends the hand move.
   virtual void Complete(TParket *Parket, TPosite *Posite) = 0;
   virtual void Cancel(TParket *Parket) = 0;

@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFrame>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
+#include "common/list_utils.h"
 #include "engine/cells/ban_cells.h"
 #include "engine/cells/res_cells.h"
 #include "engine/cells/teacher_cells.h"
@@ -24,6 +27,7 @@
 #include "model/res.h"
 #include "model/teacher.h"
 #include "shell/ui_helpers.h"
+#include "workspace/cell_menus.h"
 #include "workspace/hand_move.h"
 #include "workspace/studio_form.h"
 #include "workspace/studio_tab.h"
@@ -44,11 +48,6 @@ const TCalen *Calen() { return GInst ? GInst->FCalen : nullptr; }
 
 int CeilHalf(int v) { return v - v / 2; }
 int Ceil60(int h) { return static_cast<int>(std::ceil(h * 0.6)); }
-
-template <class T>
-void AddDistinct(std::vector<T *> &list, T *p) {
-  if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
-}
 
 // Draws Text centred horizontally in Rect, moved down by half the room the text leaves,
 // on an opaque background of Fill; an empty text draws nothing.
@@ -98,7 +97,6 @@ TPic::TPic(TScrb *Owner, int d, int h) : QWidget(Owner), FD(static_cast<int8_t>(
   FMainSubTopHeights.Sub = {main, th.Height - main};
   setFont(UIFont(u"宋体"_s, 9));
   setMouseTracking(false);
-  setContextMenuPolicy(Qt::NoContextMenu);
   图表内容Get();
   show();
 }
@@ -200,8 +198,8 @@ void TPic::图表内容Get() {
       for (TElem *e : a.Elems) {
         a.Courses.push_back(e->Course());
         a.Bans.insert(a.Bans.end(), e->Bans().begin(), e->Bans().end());
-        for (TTeacher *t : e->Teachers()) individual_chart::AddDistinct(a.Teachers, t);
-        for (const TElem::TResNeed &rn : e->ResNeeds()) individual_chart::AddDistinct(a.Reses, rn.first);
+        for (TTeacher *t : e->Teachers()) AddDistinct(a.Teachers, t);
+        for (const TElem::TResNeed &rn : e->ResNeeds()) AddDistinct(a.Reses, rn.first);
       }
       QStringList courses, subs;
       for (TCourse *c : a.Courses) courses.append(c ? c->Name() : QString());
@@ -343,7 +341,15 @@ void TPic::mouseReleaseEvent(QMouseEvent *e) {
 }
 
 void TPic::mouseDoubleClickEvent(QMouseEvent *e) {
-  if (e->button() == Qt::LeftButton) GLastPicDblClickTime = QDateTime::currentMSecsSinceEpoch();
+  if (e->button() != Qt::LeftButton) return;
+  GLastPicDblClickTime = QDateTime::currentMSecsSinceEpoch();
+  OpenFirstRelated(FScrb->Tab(), ViewObj(), FD, FH);
+}
+
+void TPic::contextMenuEvent(QContextMenuEvent *e) {
+  FScrb->BuildPicMenu(this);
+  QMenu *menu = FScrb->Form()->pm分表;
+  if (!menu->isEmpty()) menu->popup(e->globalPos());
 }
 
 // TScrb
@@ -479,6 +485,10 @@ void TScrb::图表内容Clear() {
 void TScrb::刷新指定区域(const std::vector<TDH> &DHs) {
   for (const TDH &dh : DHs)
     if (TPic *p = PicAt(dh.d, dh.h)) p->图表内容ClearAndGet();
+}
+
+void TScrb::BuildPicMenu(TPic *Pic) {
+  BuildCellMenu(FForm->pm分表, FForm, &TStudioForm::F分表Scrb, ViewDIM(), MergeCellAbouts(Pic->FAbouts));
 }
 
 void TScrb::PicClicked(TPic *Pic, bool Ctrl) {

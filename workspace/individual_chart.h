@@ -12,6 +12,7 @@
 #include "common/cell_content.h"
 #include "common/day_cell.h"
 #include "model/entity.h"
+#include "workspace/card_drop.h"
 #include "workspace/cbtr_objects.h"
 #include "workspace/lesson_drag.h"
 #include "workspace/studio_chart.h"
@@ -104,6 +105,7 @@ protected:
   void mousePressEvent(QMouseEvent *e) override;
   void mouseReleaseEvent(QMouseEvent *e) override;
   void mouseDoubleClickEvent(QMouseEvent *e) override;
+  void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
   TViewDim Dim() const;
@@ -113,7 +115,7 @@ private:
   TScrb *FScrb;
 };
 
-class TScrb : public QWidget, public TStudioChart, public TLessonDragClient {
+class TScrb : public QWidget, public TStudioChart, public TLessonDragClient, public TCardDropView {
 public:
   explicit TScrb(TStudioForm *Form);
   ~TScrb() override;
@@ -140,8 +142,12 @@ public:
   void SelectionUnFix() override;
   void UnSettleSelection() {}
   void 刷新指定区域(const std::vector<TDH> &DHs);
-  void 拖拽目的指示地图显示();
-  void 拖拽目的指示地图撤销();
+  void 拖拽目的指示地图显示() override;
+  void 拖拽目的指示地图撤销() override;
+
+  // The studio form's pm分表 rebuilt for a cell (cell_menus.h): its highlight toggles and
+  // timetable openers.
+  void BuildPicMenu(TPic *Pic);
 
   // Selection gestures of a cell.
   void PicClicked(TPic *Pic, bool Ctrl);
@@ -155,6 +161,21 @@ public:
   QString DropHintText(TPic *Pic) const;
   bool IsEquivalentDropTarget(TPic *Pic) const;
   bool AcceptsDrop(TPic *Pic) const;
+  // The drag-over rules of a cell for the drag record's piece, whichever chart holds the
+  // hand move.
+  bool TargetAccepts(TPic *Pic) const;
+  TPic *PicOfWidget(QWidget *W) const;
+
+  // TCardDropView: a tray card dragged onto this chart.
+  QWidget *CardTargetAt(const QPoint &Global) override;
+  bool CardTargetAccepts(QWidget *Target) override;
+  void CardTargetEntered(QWidget *Target, bool Entered) override;
+  TPosite *CardTargetPosite(QWidget *Target) override;
+  THandMoveTouched CardMoveTouched(TParket *Parket, TPosite *Posite) override;
+  void CardMoveRefresh(const THandMoveTouched &Touched) override;
+  void CardMoveReloadKiths(const THandMoveTouched &Touched) override { ReloadKiths(Touched); }
+  bool ShowsWaitingParket(TParket *Parket) override;
+  void RepaintView() override { RepaintChart(); }
 
   // TLessonDragClient.
   bool LessonDragMayBegin(QWidget *Source) override;

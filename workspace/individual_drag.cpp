@@ -42,19 +42,7 @@ void SetPic(TDragingInfo &di, TPic *pic) {
   const TViewDim dim = pic->Scrb()->ViewDIM();
   if (dim != TDim::班 && dim != TDim::师) return;
   void *ellet = nullptr;
-  if (!pic->CheckTheElletObj(ellet)) return;
-  di.TheElletObj = ellet;
-  if (dim == TDim::班) {
-    auto *b = static_cast<TParketBanHour *>(ellet);
-    di.Hur = b->FBell->FHour->Index;
-    di.TheParket = b->FParket;
-    di.TheElletCourses = {b->CalcPicCourses()};
-  } else {
-    auto *t = static_cast<TParketTeacherHour *>(ellet);
-    di.Hur = t->FTell->FHour->Index;
-    di.TheParket = t->FParket;
-    di.TheElletCourses = t->CalcPicCourses();
-  }
+  if (pic->CheckTheElletObj(ellet)) di.SetEllet(dim, ellet);
 }
 }  // namespace individual_drag
 
@@ -117,9 +105,54 @@ bool TScrb::IsEquivalentDropTarget(TPic *Pic) const {
   }
 }
 
-bool TScrb::AcceptsDrop(TPic *Pic) const {
-  if (!MovableDrag() || Pic == FForm->FDragingInfo.PicObj) return false;
-  return CandidateAt(Pic).Accepts();
+bool TScrb::TargetAccepts(TPic *Pic) const {
+  const TDragingInfo &di = FForm->FDragingInfo;
+  if ((ViewDIM() != TDim::班 && ViewDIM() != TDim::师) || !di.TheParket || di.TheParket->FFixed) return false;
+  return Pic != di.PicObj && CandidateAt(Pic).Accepts();
+}
+
+bool TScrb::AcceptsDrop(TPic *Pic) const { return MovableDrag() && TargetAccepts(Pic); }
+
+TPic *TScrb::PicOfWidget(QWidget *W) const {
+  auto it = std::find(FPics.begin(), FPics.end(), W);
+  return it != FPics.end() ? *it : nullptr;
+}
+
+QWidget *TScrb::CardTargetAt(const QPoint &Global) {
+  const QPoint local = mapFromGlobal(Global);
+  if (!rect().contains(local)) return nullptr;
+  for (TPic *p : FPics)
+    if (p->geometry().contains(local)) return p;
+  return nullptr;
+}
+
+bool TScrb::CardTargetAccepts(QWidget *Target) {
+  TPic *pic = PicOfWidget(Target);
+  return pic && TargetAccepts(pic);
+}
+
+void TScrb::CardTargetEntered(QWidget *Target, bool Entered) {
+  if (TPic *pic = PicOfWidget(Target)) pic->SetCursorEntered(Entered);
+}
+
+TPosite *TScrb::CardTargetPosite(QWidget *Target) {
+  TPosite *posite = nullptr;
+  TPic *pic = PicOfWidget(Target);
+  return pic && TryGetDropPosite(pic, posite) ? posite : nullptr;
+}
+
+THandMoveTouched TScrb::CardMoveTouched(TParket *Parket, TPosite *Posite) {
+  const TCBTRObj obj = ViewObj();
+  return ActiveHandMove()->Touched(Parket, Posite, CBTRAs<TBan>(obj), CBTRAs<TTeacher>(obj));
+}
+
+void TScrb::CardMoveRefresh(const THandMoveTouched &Touched) { 刷新指定区域(Touched.Disturbed); }
+
+bool TScrb::ShowsWaitingParket(TParket *Parket) {
+  const TCBTRObj obj = ViewObj();
+  if (TBan *ban = CBTRAs<TBan>(obj); ban && ViewDIM() == TDim::班) return Parket->FPatt->FBans_.Contains(ban);
+  if (TTeacher *t = CBTRAs<TTeacher>(obj); t && ViewDIM() == TDim::师) return Parket->FPatt->FTeachers_.Contains(t);
+  return false;
 }
 
 void TScrb::拖拽目的指示地图显示() {
@@ -178,12 +211,7 @@ void TScrb::LessonDragStart(QWidget *Source) {
 }
 
 QWidget *TScrb::LessonDragTargetAt(const QPoint &Global) {
-  const QPoint local = mapFromGlobal(Global);
-  if (rect().contains(local)) {
-    for (TPic *p : FPics)
-      if (p->geometry().contains(local)) return p;
-    return nullptr;
-  }
+  if (rect().contains(mapFromGlobal(Global))) return CardTargetAt(Global);
   return FForm->F候表Scrb ? FForm->F候表Scrb->LessonDropTargetAt(Global) : nullptr;
 }
 

@@ -15,16 +15,22 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/cells/ban_cells.h"
+#include "engine/cells/teacher_cells.h"
+#include "engine/placement/parket.h"
 #include "model/calendar.h"
+#include "model/calendar_products.h"
 #include "model/inst.h"
 #include "shell/main_form.h"
 #include "workspace/highlight_dialog.h"
 #include "workspace/individual_chart.h"
+#include "workspace/master_view.h"
 #include "workspace/pickers.h"
 #include "workspace/side_area.h"
 #include "workspace/studio_chart.h"
 #include "workspace/studio_monitor.h"
 #include "workspace/studio_tab.h"
+#include "workspace/tray.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +41,24 @@ bool TDragingInfo::CheckElletCoursesOverlapWith(const std::vector<TCourse *> &Co
     for (TCourse *c : cs)
       if (std::find(Courses.begin(), Courses.end(), c) != Courses.end()) return true;
   return false;
+}
+
+void TDragingInfo::SetEllet(TViewDim Dim, void *Ellet) {
+  if (!Ellet || (Dim != TDim::班 && Dim != TDim::师)) return;
+  TheElletObj = Ellet;
+  if (Dim == TDim::班) {
+    auto *b = static_cast<TParketBanHour *>(Ellet);
+    Hur = b->FBell->FHour->Index;
+    TheParket = b->FParket;
+    BTObj = b->Ban();
+    TheElletCourses = {b->CalcPicCourses()};
+  } else {
+    auto *t = static_cast<TParketTeacherHour *>(Ellet);
+    Hur = t->FTell->FHour->Index;
+    TheParket = t->FParket;
+    BTObj = t->Teacher();
+    TheElletCourses = t->CalcPicCourses();
+  }
 }
 
 namespace studio_form {
@@ -192,6 +216,13 @@ void TStudioForm::BuildToolbar() {
   pm总表XDHour = new QMenu(this);
   pm总表Y = new QMenu(this);
   pm候表 = new QMenu(this);
+  pm候表->setObjectName(u"pm候表"_s);
+  mi候表视图刷新 = pm候表->addAction(u"视图刷新"_s);
+  connect(mi候表视图刷新, &QAction::triggered, this, [this] {
+    if (!F候表Scrb) return;
+    F候表Scrb->图表销毁();
+    F候表Scrb->图表构建();
+  });
 }
 
 void TStudioForm::BuildPanels() {
@@ -302,13 +333,15 @@ bool TStudioForm::eventFilter(QObject *watched, QEvent *event) {
           if (c) c->图表构建();
         if (F分表ScrbAssist) F分表ScrbAssist->PanelResized();
       }
+      for (TStudioChart *c : {F总表ScrbX, F总表ScrbY, F总表Scrb})
+        if (c) c->PanelResized();
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-// Charts. The master view, the individual view and the tray arrive with their own
-// units; until then each panel says that its view is not available.
+// Charts. A panel whose chart cannot be built (a task without calendar) shows its
+// notice.
 
 void TStudioForm::ShowChartNotices() {
   if (F总表Shown && !F总表Scrb) {
@@ -325,11 +358,22 @@ void TStudioForm::ShowChartNotices() {
 
 void TStudioForm::Create总表() {
   F总表Shown = true;
+  if (!F总表Scrb && GInst && GInst->FCalen) {
+    auto *x = new 总表::TScrbX(this);
+    auto *y = new 总表::TScrbY(this);
+    new 总表::TScrb(this);
+    x->show();
+    y->show();
+  }
   ShowChartNotices();
 }
 
 void TStudioForm::Free总表() {
   F总表Shown = false;
+  // Each control clears its own field when freed.
+  delete F总表Scrb;
+  delete F总表ScrbY;
+  delete F总表ScrbX;
   if (lb课表Notice) ShowChartNotices();
 }
 
@@ -358,11 +402,13 @@ void TStudioForm::Free分表() {
 
 void TStudioForm::Create候表() {
   F候表Shown = true;
+  if (!F候表Scrb && GInst && GInst->FCalen) new 候表::TScrb(this);
   ShowChartNotices();
 }
 
 void TStudioForm::Free候表() {
   F候表Shown = false;
+  delete F候表Scrb;  // clears the field
   if (lb候表Notice) ShowChartNotices();
 }
 

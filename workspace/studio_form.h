@@ -40,6 +40,10 @@ struct TDragingInfo {
   std::vector<std::vector<TCourse *>> TheElletCourses;
 
   void Clear() { *this = TDragingInfo(); }
+  // Fills TheElletObj, Hur, TheParket, BTObj and TheElletCourses from a piece link of the
+  // class (TParketBanHour) or teacher (TParketTeacherHour) dimension; nothing for a nil
+  // link or another dimension.
+  void SetEllet(TViewDim Dim, void *Ellet);
   bool CheckElletCoursesOverlapWith(const std::vector<TCourse *> &Courses) const;
 };
 
@@ -121,6 +125,7 @@ public:
   QMenu *pm总表XDHour = nullptr;
   QMenu *pm总表Y = nullptr;
   QMenu *pm候表 = nullptr;
+  QAction *mi候表视图刷新 = nullptr;  // rebuilds the tray
 
   // The charts (nil when not built): master day header, row header and chart; individual
   // chart, day header, period header and side area; the tray.

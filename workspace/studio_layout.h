@@ -3,18 +3,10 @@
 // pixel sizes and counts, and the highlight colour of a timetable cell.
 #include <vector>
 
+#include "common/util_records.h"
 #include "model/entity.h"
 
 class TElem;
-
-struct TLeftWidth {
-  int Left = 0;
-  int Width = 0;
-};
-struct TTopHeight {
-  int Top = 0;
-  int Height = 0;
-};
 
 // 1 (all days) when tabWidth / dayCount ≥ 60, else −1 (working days only).
 int Calc公休日显隐dr_auto(int tabWidth, int dayCount);

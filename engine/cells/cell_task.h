@@ -4,6 +4,7 @@
 
 #include "model/calendar.h"
 #include "model/inst.h"
+#include "common/list_utils.h"
 #include "common/zo_fault.h"
 
 namespace cell_texts {
@@ -14,15 +15,5 @@ inline TInst &CellTask(const QString &routine) {
 // The week count of the current calendar; 1 when there is none (text queries only).
 inline int CellWeekCount() {
   return GInst && GInst->FCalen ? GInst->FCalen->NUM_W() : 1;
-}
-// Removes the first occurrence of p; false when absent.
-template <class T>
-bool RemoveOne(std::vector<T *> &list, const T *p) {
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (*it == p) {
-      list.erase(it);
-      return true;
-    }
-  return false;
 }
 }  // namespace cell_texts

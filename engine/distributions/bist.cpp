@@ -45,11 +45,11 @@ struct TDistTraits<TBist> {
   }
 };
 
-using Ops = dist::Ops<TBist>;
+using BistOps = dist::Ops<TBist>;
 
 namespace {
 
-const QString KSection = u"BistsCustom"_s;
+const QString KBistSection = u"BistsCustom"_s;
 
 TTimapDHTYP TypicalKey(QType CV, int gh12) {
   if (CV == QType::正) return gh12 == 1 ? TTimapDHTYP::timapdhtyp正GH1 : TTimapDHTYP::timapdhtyp正GH2;
@@ -98,13 +98,13 @@ TBist::TBist(const TSeedInfo &SeedInfo) {
   FRG = SeedInfo.RG;
   FBistKind = SeedInfo.BistKind;
   Classify();
-  for (TBan *b : FBans) Ops::InstallIfConcerned(this, b);
+  for (TBan *b : FBans) BistOps::InstallIfConcerned(this, b);
   inst.FBists.push_back(this);
 }
 
 TBist::~TBist() {
   if (GInst) dist::RemoveEvery(GInst->FBists, this);
-  for (TBan *b : FBans) Ops::Purge(this, b);
+  for (TBan *b : FBans) BistOps::Purge(this, b);
 }
 
 void TBist::Classify() { FTimapDHTYP = CurrentCalen(u"TBist.Classify"_s).CheckTimapDH_TYP(FTimapDH); }
@@ -189,12 +189,12 @@ void TBist::MNTDoBefore_ElemDel(TElem *Elem) {
 
 void TBist::CreateItemsCustomRFJ(const ojson &joArray) {
   const QString routine = u"TBist.CreateItemsCustomRFJ"_s;
-  if (!distdoc::CheckArray(joArray, KSection, routine)) return;
-  const QString where = KSection + u"."_s;
-  TJosnRead::ForEachItem(joArray, KSection, [&](const ojson &jo) {
+  if (!distdoc::CheckArray(joArray, KBistSection, routine)) return;
+  const QString where = KBistSection + u"."_s;
+  TJosnRead::ForEachItem(joArray, KBistSection, [&](const ojson &jo) {
     // Looked up per item: an empty section must not need the rule installed.
     const TRule &rule = GateRule(GRU课素时区分布, routine);
-    if (!jo.is_object()) TJosnRead::Refuse(routine, KSection, u"含有不是对象的项"_s);
+    if (!jo.is_object()) TJosnRead::Refuse(routine, KBistSection, u"含有不是对象的项"_s);
     TSeedInfo seed;
     seed.Bans = distdoc::ReadBans(jo, routine, where);
     seed.CourseLtd = TJosnRead::Bool(jo, u"CourseLtd"_s, false, routine, where);

@@ -30,10 +30,10 @@ struct TDistTraits<TBistl> {
   static void OnPairUninstalled(TBistl *, About *) {}
 };
 
-using Ops = dist::Ops<TBistl>;
+using BistlOps = dist::Ops<TBistl>;
 
 namespace {
-const QString KSection = u"Bistls"_s;
+const QString KBistlSection = u"Bistls"_s;
 }  // namespace
 
 // ---- seeds
@@ -75,13 +75,13 @@ TBistl::TBistl(const TSeedInfo &SeedInfo) {
   FTimapDH = TTimapDH::CreateOfCopy(SeedInfo.TimapDH);
   FRG = SeedInfo.RG;
   Classify();
-  for (TBan *b : FBans) Ops::InstallIfConcerned(this, b);
+  for (TBan *b : FBans) BistlOps::InstallIfConcerned(this, b);
   inst.FBistls.push_back(this);
 }
 
 TBistl::~TBistl() {
   if (GInst) dist::RemoveEvery(GInst->FBistls, this);
-  for (TBan *b : FBans) Ops::Purge(this, b);
+  for (TBan *b : FBans) BistlOps::Purge(this, b);
 }
 
 void TBistl::Classify() { FTimapDHTYP = CurrentCalen(u"TBistl.Classify"_s).CheckTimapDH_TYP(FTimapDH); }
@@ -166,12 +166,12 @@ void TBistl::MNTDoBefore_ElemDel(TElem *Elem) {
 
 void TBistl::CreateItemsRFJ(const ojson &joArray) {
   const QString routine = u"TBistl.CreateItemsRFJ"_s;
-  if (!distdoc::CheckArray(joArray, KSection, routine)) return;
-  const QString where = KSection + u"."_s;
-  TJosnRead::ForEachItem(joArray, KSection, [&](const ojson &jo) {
+  if (!distdoc::CheckArray(joArray, KBistlSection, routine)) return;
+  const QString where = KBistlSection + u"."_s;
+  TJosnRead::ForEachItem(joArray, KBistlSection, [&](const ojson &jo) {
     // Looked up per item: an empty section must not need the rule installed.
     const TRule &rule = GateRule(GRU班级指定时间节连分布, routine);
-    if (!jo.is_object()) TJosnRead::Refuse(routine, KSection, u"含有不是对象的项"_s);
+    if (!jo.is_object()) TJosnRead::Refuse(routine, KBistlSection, u"含有不是对象的项"_s);
     TSeedInfo seed;
     const ojson *lll = TJosnRead::Member(jo, u"lll"_s, routine);
     if (!lll || !lll->is_number_integer())

@@ -28,10 +28,10 @@ struct TDistTraits<TTist> {
   static void OnPairUninstalled(TTist *, About *) {}
 };
 
-using Ops = dist::Ops<TTist>;
+using TistOps = dist::Ops<TTist>;
 
 namespace {
-const QString KSection = u"TistsCustom"_s;
+const QString KTistSection = u"TistsCustom"_s;
 }  // namespace
 
 TTist::TSeedInfo TTist::TSeedInfo::Create(const std::vector<TTeacher *> &Teachers, bool CourseLtd,
@@ -70,13 +70,13 @@ TTist::TTist(const TSeedInfo &SeedInfo) {
   FRG = SeedInfo.RG;
   FTistKind = SeedInfo.TistKind;
   Classify();
-  for (TTeacher *t : FTeachers) Ops::InstallIfConcerned(this, t);
+  for (TTeacher *t : FTeachers) TistOps::InstallIfConcerned(this, t);
   inst.FTists.push_back(this);
 }
 
 TTist::~TTist() {
   if (GInst) dist::RemoveEvery(GInst->FTists, this);
-  for (TTeacher *t : FTeachers) Ops::Purge(this, t);
+  for (TTeacher *t : FTeachers) TistOps::Purge(this, t);
 }
 
 void TTist::Classify() { FTimapDHTYP = CurrentCalen(u"TTist.Classify"_s).CheckTimapDH_TYP(FTimapDH); }
@@ -88,7 +88,7 @@ bool TTist::CheckCourseCovered(const TCourse *Course) const {
 int TTist::Index() const { return GInst ? IndexInList(GInst->FTists, this) : -1; }
 
 bool TTist::OnlyItemOfSubject(TTeacher *Teacher, TElem *Elem) const {
-  TTeacher::TCourseAbout *a = Ops::FindAbout(Teacher, Elem->FCourse);
+  TTeacher::TCourseAbout *a = TistOps::FindAbout(Teacher, Elem->FCourse);
   return a && a->FElems.size() == 1 && a->FElems.front() == Elem;
 }
 
@@ -99,14 +99,14 @@ TTist *TTist::MNT_Custom_New() { return new TTist(TSeedInfo::CreateCustom()); }
 void TTist::MNT_Custom_Del(TTist *Tist) { delete Tist; }
 
 void TTist::MNT_Custom_TeacherAdd(TTeacher *Teacher) {
-  if (Teacher == nullptr || Ops::Listed(this, Teacher)) ZoRaise(u"TTist.MNT_Custom_TeacherAdd"_s);
+  if (Teacher == nullptr || TistOps::Listed(this, Teacher)) ZoRaise(u"TTist.MNT_Custom_TeacherAdd"_s);
   FTeachers.push_back(Teacher);
-  Ops::InstallIfConcerned(this, Teacher);
+  TistOps::InstallIfConcerned(this, Teacher);
 }
 
 void TTist::MNT_Custom_TeacherRemove(TTeacher *Teacher) {
-  if (!Ops::Listed(this, Teacher)) ZoRaise(u"TTist.MNT_Custom_TeacherRemove"_s);
-  Ops::UninstallIfConcerned(this, Teacher);
+  if (!TistOps::Listed(this, Teacher)) ZoRaise(u"TTist.MNT_Custom_TeacherRemove"_s);
+  TistOps::UninstallIfConcerned(this, Teacher);
   dist::RemoveFirst(FTeachers, Teacher);
 }
 
@@ -116,8 +116,8 @@ void TTist::MNT_Custom_CourseAdd(TCourse *Course) {
   FCourses.push_back(Course);
   for (TTeacher *t : FTeachers) {
     if (!t->CheckCourse(Course)) continue;
-    if (!Ops::EntityInstalled(this, t)) Ops::InstallEntity(this, t);
-    Ops::InstallPair(this, t, Course);
+    if (!TistOps::EntityInstalled(this, t)) TistOps::InstallEntity(this, t);
+    TistOps::InstallPair(this, t, Course);
   }
 }
 
@@ -126,14 +126,14 @@ void TTist::MNT_Custom_CourseRemove(TCourse *Course) {
   dist::RemoveFirst(FCourses, Course);
   for (TTeacher *t : FTeachers) {
     if (!t->CheckCourse(Course)) continue;
-    Ops::UninstallPair(this, t, Course);
-    if (!Ops::Concerned(this, t)) Ops::UninstallEntity(this, t);
+    TistOps::UninstallPair(this, t, Course);
+    if (!TistOps::Concerned(this, t)) TistOps::UninstallEntity(this, t);
   }
 }
 
 void TTist::MNT_Custom_CourseLtdOffToOn() {
   if (FCourseLtd) ZoRaise(u"TTist.MNT_Custom_CourseLtdOffToOn"_s);
-  Ops::UninstallAll(this);
+  TistOps::UninstallAll(this);
   FCourseLtd = true;
   FCourses.clear();
 }
@@ -142,7 +142,7 @@ void TTist::MNT_Custom_CourseLtdOnToOff() {
   if (!FCourseLtd) ZoRaise(u"TTist.MNT_Custom_CourseLtdOnToOff"_s);
   FCourseLtd = false;
   FCourses.clear();
-  Ops::InstallMissing(this);
+  TistOps::InstallMissing(this);
 }
 
 void TTist::MNT_Custom_RGChange(const TRuleGate &Value) {
@@ -154,17 +154,17 @@ void TTist::MNT_Custom_DHChange(TDH DH) {
   if (DH.d < 0 || DH.d >= FTimapDH.DNUM || DH.h < 0 || DH.h >= FTimapDH.HNUM)
     ZoRaise(u"TTist.MNT_Custom_DHChange"_s);
   const bool was = FTimapDH.IsChecked(DH.d, DH.h);
-  if (was) Ops::CellOut(this, DH);
+  if (was) TistOps::CellOut(this, DH);
   FTimapDH.DHChange(DH);
   Classify();
-  if (!was) Ops::CellIn(this, DH);
+  if (!was) TistOps::CellIn(this, DH);
 }
 
 // ---- hooks
 
 void TTist::MNTDoBefore_TeacherDel(TTeacher *Teacher) {
-  if (!Ops::Listed(this, Teacher)) ZoRaise(u"TTist.MNTDoBefore_TeacherDel"_s);
-  Ops::UninstallIfConcerned(this, Teacher);
+  if (!TistOps::Listed(this, Teacher)) ZoRaise(u"TTist.MNTDoBefore_TeacherDel"_s);
+  TistOps::UninstallIfConcerned(this, Teacher);
   dist::RemoveFirst(FTeachers, Teacher);
 }
 
@@ -176,55 +176,55 @@ void TTist::MNTDoBefore_CourseDel(TCourse *Course) {
 void TTist::MNTDoAfter_ElemNew(TElem *Elem) {
   TCourse *c = Elem->FCourse;
   bool any = false;
-  for (TTeacher *t : Elem->FTeachers) any = any || Ops::Listed(this, t);
+  for (TTeacher *t : Elem->FTeachers) any = any || TistOps::Listed(this, t);
   if (!any || !CheckCourseCovered(c)) ZoRaise(u"TTist.MNTDoAfter_ElemNew"_s);
   for (TTeacher *t : Elem->FTeachers) {
-    if (!Ops::Listed(this, t) || !OnlyItemOfSubject(t, Elem)) continue;
-    if (Ops::ConcernedCount(this, t) == 1) Ops::InstallEntity(this, t);
-    Ops::InstallPair(this, t, c);
+    if (!TistOps::Listed(this, t) || !OnlyItemOfSubject(t, Elem)) continue;
+    if (TistOps::ConcernedCount(this, t) == 1) TistOps::InstallEntity(this, t);
+    TistOps::InstallPair(this, t, c);
   }
 }
 
 void TTist::MNTDoBefore_ElemDel(TElem *Elem) {
   TCourse *c = Elem->FCourse;
   bool any = false;
-  for (TTeacher *t : Elem->FTeachers) any = any || Ops::Listed(this, t);
+  for (TTeacher *t : Elem->FTeachers) any = any || TistOps::Listed(this, t);
   if (!any || !CheckCourseCovered(c)) ZoRaise(u"TTist.MNTDoBefore_ElemDel"_s);
   for (TTeacher *t : Elem->FTeachers) {
-    if (!Ops::Listed(this, t) || !OnlyItemOfSubject(t, Elem)) continue;
-    Ops::UninstallPair(this, t, c);
-    if (Ops::ConcernedCount(this, t) == 1) Ops::UninstallEntity(this, t);
+    if (!TistOps::Listed(this, t) || !OnlyItemOfSubject(t, Elem)) continue;
+    TistOps::UninstallPair(this, t, c);
+    if (TistOps::ConcernedCount(this, t) == 1) TistOps::UninstallEntity(this, t);
   }
 }
 
 void TTist::MNTDoAfter_ElemAddTeacher(TElem *Elem, TTeacher *Teacher) {
   TCourse *c = Elem->FCourse;
-  if (!Ops::Listed(this, Teacher) || !CheckCourseCovered(c))
+  if (!TistOps::Listed(this, Teacher) || !CheckCourseCovered(c))
     ZoRaise(u"TTist.MNTDoAfter_ElemAddTeacher"_s);
   if (!OnlyItemOfSubject(Teacher, Elem)) return;
-  if (Ops::ConcernedCount(this, Teacher) == 1) Ops::InstallEntity(this, Teacher);
-  Ops::InstallPair(this, Teacher, c);
+  if (TistOps::ConcernedCount(this, Teacher) == 1) TistOps::InstallEntity(this, Teacher);
+  TistOps::InstallPair(this, Teacher, c);
 }
 
 void TTist::MNTDoBefore_ElemRemoveTeacher(TElem *Elem, TTeacher *Teacher) {
   TCourse *c = Elem->FCourse;
-  if (!Ops::Listed(this, Teacher) || !CheckCourseCovered(c))
+  if (!TistOps::Listed(this, Teacher) || !CheckCourseCovered(c))
     ZoRaise(u"TTist.MNTDoBefore_ElemRemoveTeacher"_s);
   if (!OnlyItemOfSubject(Teacher, Elem)) return;
-  Ops::UninstallPair(this, Teacher, c);
-  if (Ops::ConcernedCount(this, Teacher) == 1) Ops::UninstallEntity(this, Teacher);
+  TistOps::UninstallPair(this, Teacher, c);
+  if (TistOps::ConcernedCount(this, Teacher) == 1) TistOps::UninstallEntity(this, Teacher);
 }
 
 // ---- document
 
 void TTist::CreateItemsCustomRFJ(const ojson &joArray) {
   const QString routine = u"TTist.CreateItemsCustomRFJ"_s;
-  if (!distdoc::CheckArray(joArray, KSection, routine)) return;
-  const QString where = KSection + u"."_s;
-  TJosnRead::ForEachItem(joArray, KSection, [&](const ojson &jo) {
+  if (!distdoc::CheckArray(joArray, KTistSection, routine)) return;
+  const QString where = KTistSection + u"."_s;
+  TJosnRead::ForEachItem(joArray, KTistSection, [&](const ojson &jo) {
     // Looked up per item: an empty section must not need the rule installed.
     const TRule &rule = GateRule(GRU教师指定时间课数分布, routine);
-    if (!jo.is_object()) TJosnRead::Refuse(routine, KSection, u"含有不是对象的项"_s);
+    if (!jo.is_object()) TJosnRead::Refuse(routine, KTistSection, u"含有不是对象的项"_s);
     TSeedInfo seed;
     seed.Teachers = distdoc::ReadTeachers(jo, routine, where);
     // Older documents have no "CourseLtd": their distributions were always limited.

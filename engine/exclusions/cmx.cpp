@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "common/list_utils.h"
 #include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "engine/rules/rules_class.h"
@@ -17,11 +18,6 @@ using namespace Qt::StringLiterals;
 using ojson = nlohmann::ordered_json;
 
 namespace {
-
-template <class T>
-void EraseAll(std::vector<T *> &list, const T *p) {
-  list.erase(std::remove(list.begin(), list.end(), p), list.end());
-}
 
 TBan::TCourseAbout *AboutOf(TBan *Ban, const TCourse *Course) {
   TBan::TCourseAbout **p = Ban->FCourses_About.Find(Course);

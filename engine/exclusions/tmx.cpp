@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "common/list_utils.h"
 #include "common/text_split.h"
 #include "common/zo_fault.h"
 #include "engine/grids/grid_shape.h"
@@ -14,14 +15,6 @@
 
 using namespace Qt::StringLiterals;
 using ojson = nlohmann::ordered_json;
-
-namespace {
-
-template <class T>
-void EraseAll(std::vector<T *> &list, const T *p) {
-  list.erase(std::remove(list.begin(), list.end(), p), list.end());
-}
-}  // namespace
 
 TTmx::TTmx(const TSeedInfo &SeedInfo) {
   if (GInst == nullptr) ZoRaise(u"TTmx.Create"_s);

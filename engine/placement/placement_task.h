@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+#include "common/list_utils.h"
 #include "common/zo_fault.h"
 #include "model/calendar.h"
 #include "model/inst.h"
@@ -32,28 +33,11 @@ auto WHCell(Map &map, K *key, int w, int h, const QString &routine) {
   return it->second[w][h];
 }
 
-template <class T, class A>
-bool RemoveOne(std::vector<T *, A> &list, const T *p) {
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (*it == p) {
-      list.erase(it);
-      return true;
-    }
-  return false;
-}
-
-template <class T, class A>
-int IndexOf(const std::vector<T *, A> &list, const T *p) {
+template <class T>
+int IndexOf(const std::vector<T *> &list, const T *p) {
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] == p) return static_cast<int>(i);
   return -1;
-}
-
-template <class T, class A>
-void AddDistinct(std::vector<T *, A> &list, T *p) {
-  for (T *q : list)
-    if (q == p) return;
-  list.push_back(p);
 }
 
 }  // namespace placement

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/list_utils.h"
 #include "engine/placement/parket.h"
 #include "model/ban.h"
 #include "model/calendar.h"
@@ -36,11 +37,6 @@ PQArray课数 &BlockOf(std::vector<std::pair<K, PQArray课数>> &Blocks, const K
     if (b.first == Key) return b.second;
   Blocks.emplace_back(Key, PQArray课数{});
   return Blocks.back().second;
-}
-
-template <class T>
-void AddDistinct(std::vector<T *> &List, T *Item) {
-  if (std::find(List.begin(), List.end(), Item) == List.end()) List.push_back(Item);
 }
 
 const QString KKindFields[4] = {u"正"_s, u"补"_s, u"早"_s, u"晚"_s};

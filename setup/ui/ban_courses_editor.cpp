@@ -56,7 +56,7 @@ void MarkGateItems(QMenu *Menu) {
   }
 }
 
-int WeekCount() { return GInst->FCalen ? GInst->FCalen->NUM_W() : 1; }
+int BanCoursesWeekCount() { return GInst->FCalen ? GInst->FCalen->NUM_W() : 1; }
 
 // The current counts of a count column's item.
 TWTASInt CurrentCount(const TElem *Elem, QType Q, int Run) {
@@ -228,7 +228,7 @@ void TFMBanCourses::BuildMenus() {
 
 void TFMBanCourses::AddDayItems() {
   const int days = GInst->FCalen ? GInst->FCalen->NUM_D() : 0;
-  const bool halve = WeekCount() == 2 && GRU课素一周安排天数 && GRU课素一周安排天数->DeclareNL单双周乘除2();
+  const bool halve = BanCoursesWeekCount() == 2 && GRU课素一周安排天数 && GRU课素一周安排天数->DeclareNL单双周乘除2();
   for (int i = 1; i <= std::min(days, 14); ++i) {
     const QString caption = NumberText(halve ? i / 2.0 : i) + u"天"_s;
     QAction *a = AddItem(pm一周安排天数, caption, [this, i] {
@@ -389,7 +389,7 @@ void TFMBanCourses::EditCount(const QString &Field, int Value) {
   QType q;
   int run;
   if (!e || !CountField(Field, q, run)) return;
-  const int weeks = WeekCount();
+  const int weeks = BanCoursesWeekCount();
   const TWTASInt now = CurrentCount(e, q, run);
   TWTASInt want;
   if (Value >= 0) {

@@ -8,20 +8,11 @@
 #include "common/calendar_arrays.h"
 #include "common/permutations.h"
 #include "common/zo_fault.h"
+#include "tests/common/expect_fault.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <class F>
-void ExpectFault(F &&f, const QString &message) {
-  try {
-    f();
-    ADD_FAILURE() << "no fault raised, expected " << message.toStdString();
-  } catch (const EZoFault &e) {
-    EXPECT_EQ(e.message(), message);
-  }
-}
 
 std::vector<std::vector<int>> Orderings(const TPermutationTable &t) {
   std::vector<std::vector<int>> r;

@@ -5,23 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "common/zo_fault.h"
+#include "tests/common/expect_fault.h"
 
 using namespace Qt::StringLiterals;
 using ojson = nlohmann::ordered_json;
-
-namespace {
-
-template <class F>
-void ExpectFault(F &&f, const QString &message) {
-  try {
-    f();
-    ADD_FAILURE() << "no fault raised, expected " << message.toStdString();
-  } catch (const EZoFault &e) {
-    EXPECT_EQ(e.message(), message);
-  }
-}
-
-}  // namespace
 
 TEST(SchoolKind, TextFormsRoundTrip) {
   const std::pair<TSchoolKind, QString> kinds[] = {{TSchoolKind::学前, u"学前"_s}, {TSchoolKind::小学, u"小学"_s},

@@ -3,20 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/zo_fault.h"
+#include "tests/common/expect_fault.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <class F>
-void ExpectFault(F &&f, const QString &message) {
-  try {
-    f();
-    ADD_FAILURE() << "no fault raised, expected " << message.toStdString();
-  } catch (const EZoFault &e) {
-    EXPECT_EQ(e.message(), message);
-  }
-}
 
 std::vector<int> Weeks(const TWTASInt &v) { return {v.Seprs.begin(), v.Seprs.end()}; }
 

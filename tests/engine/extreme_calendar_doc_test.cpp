@@ -19,6 +19,7 @@
 #include "model/calendar_products.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
+#include "tests/fixtures/full_size.h"
 #include "tests/fixtures/school_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -40,11 +41,6 @@ void Place(TParket *p, int d, int h) {
   TError2 err;
   ASSERT_TRUE(p->CheckPutOn(at, err)) << err.Text().toStdString();
   p->PutOn(at);
-}
-
-bool FullSize() {
-  const char *v = std::getenv("ZO_FULL_SIZE");
-  return v && *v && *v != '0';
 }
 
 QString StartOf(const TParket *p) {

@@ -24,6 +24,7 @@
 #include "model/elem.h"
 #include "model/res.h"
 #include "model/teacher.h"
+#include "tests/fixtures/full_size.h"
 #include "tests/fixtures/school_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -174,11 +175,6 @@ void Stress(const TGenSpec &spec, int operations) {
   }
   EXPECT_GT(putOn, operations / 4);
   EXPECT_GT(takenOff, operations / 8);
-}
-
-bool FullSize() {
-  const char *v = std::getenv("ZO_FULL_SIZE");
-  return v && *v && *v != '0';
 }
 
 }  // namespace

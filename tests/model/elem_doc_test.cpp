@@ -34,7 +34,7 @@ ordered_json Item(const TKeys &keys) {
   return jo;
 }
 
-std::vector<int> Weeks(const TWTASInt &v) { return {v.Seprs.begin(), v.Seprs.end()}; }
+std::vector<int> DocWeeks(const TWTASInt &v) { return {v.Seprs.begin(), v.Seprs.end()}; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ TEST(PlanItemDoc, CountsReadFromTheDocumentItem) {
     NewSubject(u"生物"_s);
     TElem *e = TElem::CreateFromJosn(Item(c.Keys));
     const TWTASInt &v = c.L == 0 ? e->F课节数[c.Q] : e->FNol[c.Q][c.L];
-    EXPECT_EQ(Weeks(v), c.WantWeeks);
+    EXPECT_EQ(DocWeeks(v), c.WantWeeks);
     EXPECT_EQ(v.Total, c.WantTotal);
     // What is read is written back the same way.
     const ordered_json back = e->SaveToJosn();

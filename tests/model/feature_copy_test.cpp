@@ -37,7 +37,7 @@ TCountCopy CopyCounts(TElem *from, TElem *to, bool counts, bool runs2) {
   return r;
 }
 
-std::vector<int> Weeks(const TWTASInt &v) { return {v.Seprs.begin(), v.Seprs.end()}; }
+std::vector<int> CopiedWeeks(const TWTASInt &v) { return {v.Seprs.begin(), v.Seprs.end()}; }
 
 }  // namespace feature_copy_test
 
@@ -105,8 +105,8 @@ TEST(FeatureCopy, CountsAndRunsCellByCell) {
     TElem *dst = TwoWeekItem(cs, s.Bans[1], c.Dst[0], c.Dst[1], c.DstRuns[0], c.DstRuns[1]);
     const TCountCopy r = CopyCounts(src, dst, c.Counts, c.Runs);
     EXPECT_EQ(r.Result, c.WantResult);
-    EXPECT_EQ(Weeks(dst->F课节数[QType::正]), c.WantCounts);
-    EXPECT_EQ(Weeks(dst->FNol[QType::正][2]), c.WantRuns);
+    EXPECT_EQ(CopiedWeeks(dst->F课节数[QType::正]), c.WantCounts);
+    EXPECT_EQ(CopiedWeeks(dst->FNol[QType::正][2]), c.WantRuns);
     // The pieces follow the counts in every week.
     for (int w = 0; w < 2; ++w)
       EXPECT_EQ(dst->CountWeekParkets(QType::正, 1, w) + 2 * dst->CountWeekParkets(QType::正, 2, w),

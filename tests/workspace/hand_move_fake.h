@@ -9,8 +9,11 @@
 #include "engine/cells/ban_cells.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/posite.h"
+#include "model/ban.h"
 #include "model/calendar_products.h"
+#include "model/teacher.h"
 #include "workspace/drop_map.h"
+#include "workspace/engine_hand_move.h"
 #include "workspace/hand_move.h"
 
 class TFakeHandMove : public THandMove {
@@ -50,11 +53,24 @@ public:
         for (const auto &[cell, bell] : p->FBellites_Bell) t.Disturbed.push_back(cell->FDHour->GetDH());
     return t;
   }
+  std::vector<TBrDH> DisturbedBrDHs(TParket *Parket, TPosite *Posite, TViewDim Dim) override {
+    std::vector<TBrDH> r;
+    for (TPosite *p : {Parket->FPosite, Posite}) {
+      if (!p) continue;
+      for (const auto &[cell, bell] : p->FBellites_Bell) {
+        const TDH dh = cell->FDHour->GetDH();
+        if (Dim == TDim::班) r.push_back(TBrDH::Create(cell->FBan->Index(), dh.d, dh.h));
+        else
+          for (TTeacher *t : Parket->GetTeachers()) r.push_back(TBrDH::Create(t->Index(), dh.d, dh.h));
+      }
+    }
+    return r;
+  }
   void Complete(TParket *Parket, TPosite *Posite) override {
     ++Completes;
     Open = nullptr;
     if (ThrowInComplete) throw std::runtime_error("complete");
-    Parket->TakeOff();
+    if (Parket->GetSettled()) Parket->TakeOff();
     if (Posite) Parket->PutOn(Posite);
   }
   void Cancel(TParket *) override {
@@ -68,6 +84,20 @@ public:
   bool ThrowInComplete = false;
   std::map<TPosite *, TEVGeneral> Changes;
   std::map<TPosite *, QString> Strict;
+
+private:
+  THandMove *FBefore = nullptr;
+};
+
+// The task's own hand move, installed for a test, counting its calls.
+class TCountingEngineHandMove : public TEngineHandMove {
+public:
+  TCountingEngineHandMove() { FBefore = SetActiveHandMove(this); }
+  ~TCountingEngineHandMove() override { SetActiveHandMove(FBefore); }
+  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
+  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
+  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
+  int Begins = 0, Completes = 0, Cancels = 0;
 
 private:
   THandMove *FBefore = nullptr;

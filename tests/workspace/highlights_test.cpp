@@ -12,8 +12,8 @@
 #include "model/highlights.h"
 #include "model/res.h"
 #include "model/teacher.h"
-#include "shell/color_dialog.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/ui_support/scripted_color_picker.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "tests/workspace/studio_fixture.h"
 #include "workspace/cbtr_selects.h"
@@ -27,32 +27,21 @@ namespace highlights_test {
 
 class HighlightTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FFix = std::make_unique<TStudioFixture>();
-    FPrevPicker = SetColorPicker([this](QWidget *, QColor &c) {
-      if (!FAnswer) return false;
-      c = *FAnswer;
-      return true;
-    });
-  }
-  void TearDown() override {
-    SetColorPicker(FPrevPicker);
-    FFix.reset();
-  }
+  void SetUp() override { FFix = std::make_unique<TStudioFixture>(); }
+  void TearDown() override { FFix.reset(); }
   static QString Colours() { return GInst->FHLC.WriteToJostring(); }
   TTaskOpGuider &History() { return FFix->Tab().OpGuider(); }
 
   TCapturingNotifier FNotes;
   std::unique_ptr<TStudioFixture> FFix;
-  TColorPicker FPrevPicker;
-  std::optional<QColor> FAnswer;
+  TScriptedColorPicker FPicker;
 };
 
 class HighlightDialogTest : public HighlightTest {};
 
 TEST_F(HighlightTest, ATeacherHighlightedFromACellIsUndoneExactly) {
   const QString before = Colours();
-  FAnswer = QColor(255, 0, 0);
+  FPicker.Answer = QColor(255, 0, 0);
   ASSERT_TRUE(ToggleHighlight(nullptr, TDim::师, 1, History()));
   EXPECT_TRUE(GInst->FTeachers[1]->HLCChecked());
   EXPECT_EQ(GInst->FTeachers[1]->HLC(), 0x0000FF);
@@ -74,11 +63,11 @@ TEST_F(HighlightTest, ATeacherHighlightedFromACellIsUndoneExactly) {
 
 TEST_F(HighlightTest, BlackAndACancelledColourChangeNothing) {
   const QString before = Colours();
-  FAnswer = QColor(0, 0, 0);
+  FPicker.Answer = QColor(0, 0, 0);
   EXPECT_FALSE(ToggleHighlight(nullptr, TDim::班, 0, History()));
   EXPECT_EQ(FNotes.Single().Text, u"请选择其它颜色!"_s);
   EXPECT_EQ(FNotes.Single().Caption, u"提示"_s);
-  FAnswer.reset();
+  FPicker.Answer.reset();
   FNotes.Clear();
   EXPECT_FALSE(ToggleHighlight(nullptr, TDim::班, 0, History()));
   EXPECT_TRUE(FNotes.Notices.empty());

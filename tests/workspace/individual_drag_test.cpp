@@ -314,20 +314,8 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
 
 // The task's own hand move: the map shows what each prepared move says, the drop runs
 // the engine's move and the run ends with it.
-namespace individual_drag_test {
-struct TCountingEngine : TEngineHandMove {
-  TCountingEngine() { FBefore = SetActiveHandMove(this); }
-  ~TCountingEngine() override { SetActiveHandMove(FBefore); }
-  bool Begin(TParket *P) override { return ++Begins, TEngineHandMove::Begin(P); }
-  void Complete(TParket *P, TPosite *T) override { ++Completes, TEngineHandMove::Complete(P, T); }
-  void Cancel(TParket *P) override { ++Cancels, TEngineHandMove::Cancel(P); }
-  int Begins = 0, Completes = 0, Cancels = 0;
-  THandMove *FBefore = nullptr;
-};
-}  // namespace individual_drag_test
-
 TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
-  individual_drag_test::TCountingEngine hand;  // outlives the window
+  TCountingEngineHandMove hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
   TStudioFixture::PrepareModel();
   TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);
@@ -419,6 +407,7 @@ TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
   TDragScene s;
   TStudioForm *form = s.F.Tab().StudioForm();
   individual_drag_test::TTrayStub tray(form->pl候表);
+  TStudioChart *real = form->F候表Scrb;
   form->F候表Scrb = &tray;
   分表::TPic *src = s.SecondOfDouble();
   ASSERT_TRUE(src);
@@ -432,5 +421,5 @@ TEST(IndividualDrag, DropOnTheTrayTakesThePieceOff) {
   EXPECT_EQ(tray.Shown[0], piece);
   EXPECT_EQ(s.F.Tab().OpGuider().Operations().size(), ops + 1);
   EXPECT_TRUE(src->FAbouts[0].Elems.empty());
-  form->F候表Scrb = nullptr;
+  form->F候表Scrb = real;
 }

@@ -182,9 +182,11 @@ TEST(StudioTabViews, SwitchesAreRecordedOnceAndUndone) {
   EXPECT_EQ(form->Btn表式->text(), u"总课表(简)"_s);
   EXPECT_FALSE(form->btnLeft->isEnabled());
   EXPECT_FALSE(form->Is辅助小表显示Shown());
-  EXPECT_EQ(form->lb课表Notice->text(), u"总课表视图尚未开放。"_s);
-  EXPECT_FALSE(form->lb课表Notice->isHidden());
-  EXPECT_FALSE(form->lb候表Notice->isHidden());
+  // The master view and the tray replace the notices.
+  EXPECT_TRUE(form->lb课表Notice->isHidden());
+  EXPECT_TRUE(form->F总表Scrb && form->F总表ScrbX && form->F总表ScrbY);
+  EXPECT_TRUE(form->lb候表Notice->isHidden());
+  EXPECT_TRUE(form->F候表Scrb);
 
   form->mi总简->trigger();  // already shown
   EXPECT_TRUE(tab.OpGuider().Operations().empty());
@@ -307,6 +309,7 @@ TEST(StudioToolbar, LockingRecordsAndUndoes) {
   TStudioFixture f;
   TStudioForm *form = f.Tab().StudioForm();
   studio_test::TLockingChart chart;
+  TStudioChart *const real = form->F总表Scrb;
   form->F总表Scrb = &chart;
   const QString before = studio_test::LocksText();
   form->BtnLock->click();  // nothing selected: nothing recorded
@@ -322,7 +325,7 @@ TEST(StudioToolbar, LockingRecordsAndUndoes) {
   form->BtnUnLockAll->click();
   EXPECT_EQ(f.Tab().OpGuider().Operations()[0].TaskOPKind, TTaskOPKind::tozo解锁);
   EXPECT_EQ(studio_test::LocksText(), u"[]"_s);
-  form->F总表Scrb = nullptr;
+  form->F总表Scrb = real;
 }
 
 TEST(StudioToolbar, MasterRowsAndCellSizes) {

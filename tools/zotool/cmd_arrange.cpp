@@ -23,11 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace cmd_arrange {
 
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool arrange: %s\n", qPrintable(message));
-  return 1;
-}
-
 struct TArrangeArgs {
   QString File;
   QString Out;
@@ -83,14 +78,14 @@ int CmdArrange(const QStringList &args) {
   using namespace cmd_arrange;
   TArrangeArgs a;
   QString error;
-  if (!ParseArgs(args, a, error)) return Fail(error);
+  if (!ParseArgs(args, a, error)) return ZoFail("arrange", error);
   std::unique_ptr<TInst> loaded = LoadTaskFile(a.File, error);
-  if (!loaded) return Fail(error);
+  if (!loaded) return ZoFail("arrange", error);
   TCurrentTask task(std::move(loaded));
   TInst &t = task.Inst();
   try {
     TError2 err;
-    if (!t.CheckBefore战阵开场(false, err)) return Fail(u"请检查修正有关设置："_s + err.Text());
+    if (!t.CheckBefore战阵开场(false, err)) return ZoFail("arrange", u"请检查修正有关设置："_s + err.Text());
     t.战阵开场();
     if (a.HasSeed) t.FSOWSeedSource = [seed = a.Seed] { return seed; };
     int moves = 0;
@@ -114,7 +109,7 @@ int CmdArrange(const QStringList &args) {
     const int placed = static_cast<int>(t.FSettledParkets.size());
     const int waiting = static_cast<int>(t.FWaitingParkets.size());
     t.战阵收场();
-    if (!a.Out.isEmpty() && !WriteTaskFile(a.Out, t.SaveToJosn(false), error)) return Fail(error);
+    if (!a.Out.isEmpty() && !WriteTaskFile(a.Out, t.SaveToJosn(false), error)) return ZoFail("arrange", error);
     ZoLine(u"placed=%1 waiting=%2 passes=%3 moves=%4 %5 seconds=%6"_s.arg(placed)
                .arg(waiting)
                .arg(t.FSOWAutoPasses)
@@ -123,8 +118,8 @@ int CmdArrange(const QStringList &args) {
                .arg(seconds, 0, 'f', 3));
     return 0;
   } catch (const EZoFault &e) {
-    return Fail(u"“%1”：%2"_s.arg(a.File, e.message()));
+    return ZoFail("arrange", u"“%1”：%2"_s.arg(a.File, e.message()));
   } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
+    return ZoFail("arrange", QString::fromUtf8(e.what()));
   }
 }

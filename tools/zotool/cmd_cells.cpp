@@ -19,16 +19,12 @@
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "model/teacher.h"
+#include "tools/zotool/output_lines.h"
 #include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool cells: %s\n", qPrintable(message));
-  return 1;
-}
 
 // One line per period: its title, then per day the cell's text ("-" where the
 // day-period is not working); a first line of day titles. Returns the cells holding
@@ -61,17 +57,17 @@ int PrintTable(TDim dim, int index, const QString &owner) {
 
 int CmdCells(const QStringList &args) {
   const QString usage = u"usage: zotool cells FILE --class NAME | --teacher NAME"_s;
-  if (args.size() != 3) return Fail(usage);
+  if (args.size() != 3) return ZoFail("cells", usage);
   const QString &file = args[0];
   const QString &option = args[1];
   const QString &name = args[2];
-  if (option != u"--class"_s && option != u"--teacher"_s) return Fail(usage);
+  if (option != u"--class"_s && option != u"--teacher"_s) return ZoFail("cells", usage);
 
   ZoRulesInitialize();
   RegisterDocSectionElems();
   nlohmann::ordered_json jo;
   QString error;
-  if (!ReadTaskFile(file, jo, error)) return Fail(error);
+  if (!ReadTaskFile(file, jo, error)) return ZoFail("cells", error);
   TInstCurrentGuard before(GInst);
   try {
     std::unique_ptr<TInst> inst = TInst::CreateFromJosn(jo);
@@ -88,12 +84,12 @@ int CmdCells(const QStringList &args) {
       if (index >= 0) lessons = PrintTable(TDim::师, index, name);
     }
     inst.reset();
-    if (index < 0) return Fail(u"任务中没有“%1”"_s.arg(name));
+    if (index < 0) return ZoFail("cells", u"任务中没有“%1”"_s.arg(name));
     std::printf("lessons=%d\n", lessons);
     return 0;
   } catch (const EZoFault &e) {
-    return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(file, e.message()));
+    return ZoFail("cells", u"“%1”不是有效的任务文档：%2"_s.arg(file, e.message()));
   } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
+    return ZoFail("cells", QString::fromUtf8(e.what()));
   }
 }

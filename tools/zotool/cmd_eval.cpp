@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace cmd_eval {
 
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool eval: %s\n", qPrintable(message));
-  return 1;
-}
-
 void Print(const THITO &hito) {
   for (int i = 0; i < GRuleManager->Count(); ++i) {
     const TRuleNo r = static_cast<TRuleNo>(i + 1);
@@ -36,11 +31,11 @@ void Print(const THITO &hito) {
 
 int CmdEval(const QStringList &args) {
   using namespace cmd_eval;
-  if (args.size() != 1) return Fail(u"usage: zotool eval FILE"_s);
+  if (args.size() != 1) return ZoFail("eval", u"usage: zotool eval FILE"_s);
   const QString &file = args[0];
   QString error;
   std::unique_ptr<TInst> inst = LoadTaskFile(file, error);
-  if (!inst) return Fail(error);
+  if (!inst) return ZoFail("eval", error);
   TCurrentTask task(std::move(inst));
   try {
     task.Inst().战阵开场();
@@ -48,8 +43,8 @@ int CmdEval(const QStringList &args) {
     task.Inst().战阵收场();
     return 0;
   } catch (const EZoFault &e) {
-    return Fail(u"“%1”无法开始排课：%2"_s.arg(file, e.message()));
+    return ZoFail("eval", u"“%1”无法开始排课：%2"_s.arg(file, e.message()));
   } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
+    return ZoFail("eval", QString::fromUtf8(e.what()));
   }
 }

@@ -16,16 +16,12 @@
 #include "model/inst.h"
 #include "output/exports.h"
 #include "platform/xls_reader.h"
+#include "tools/zotool/output_lines.h"
 #include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 
 namespace cmd_export {
-
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool export: %s\n", qPrintable(message));
-  return 1;
-}
 
 // Frees a task with it current.
 void FreeTask(std::unique_ptr<TInst> &inst) {
@@ -38,21 +34,20 @@ void FreeTask(std::unique_ptr<TInst> &inst) {
 }  // namespace cmd_export
 
 int CmdExport(const QStringList &args) {
-  using cmd_export::Fail;
   const QString usage = u"usage: zotool export FILE OUT.xls [--permanent PERM]"_s;
   QStringList plain;
   QString permanent;
   for (qsizetype i = 0; i < args.size(); ++i) {
     if (args[i] == u"--permanent"_s) {
-      if (i + 1 >= args.size() || !permanent.isEmpty()) return Fail(usage);
+      if (i + 1 >= args.size() || !permanent.isEmpty()) return ZoFail("export", usage);
       permanent = args[++i];
     } else if (args[i].startsWith(u"--"_s)) {
-      return Fail(u"未知选项 "_s + args[i]);
+      return ZoFail("export", u"未知选项 "_s + args[i]);
     } else {
       plain.append(args[i]);
     }
   }
-  if (plain.size() != 2) return Fail(usage);
+  if (plain.size() != 2) return ZoFail("export", usage);
   const QString &file = plain[0];
   const QString &out = plain[1];
 
@@ -60,8 +55,8 @@ int CmdExport(const QStringList &args) {
   RegisterDocSectionElems();
   nlohmann::ordered_json jo, joPerm;
   QString error;
-  if (!ReadTaskFile(file, jo, error)) return Fail(error);
-  if (!permanent.isEmpty() && !ReadTaskFile(permanent, joPerm, error)) return Fail(error);
+  if (!ReadTaskFile(file, jo, error)) return ZoFail("export", error);
+  if (!permanent.isEmpty() && !ReadTaskFile(permanent, joPerm, error)) return ZoFail("export", error);
 
   bool ok = false;
   {
@@ -86,11 +81,11 @@ int CmdExport(const QStringList &args) {
     cmd_export::FreeTask(inst);
     cmd_export::FreeTask(perm);
   }
-  if (!ok) return Fail(error);
+  if (!ok) return ZoFail("export", error);
 
   // What was written, as a reader sees it.
   const TXlsOpenResult book = TXlsWorkbook::Open(out);
-  if (!book.Ok()) return Fail(book.Error);
+  if (!book.Ok()) return ZoFail("export", book.Error);
   std::printf("sheets=%d\n", static_cast<int>(book.Book->Sheets().size()));
   return 0;
 }

@@ -13,17 +13,13 @@
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "tools/school_gen/school_gen.h"
+#include "tools/zotool/output_lines.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool gen: %s\n", qPrintable(message));
-  return 1;
-}
-
-const char kUsage[] =
+const char kGenUsage[] =
     "usage: zotool gen --classes N --teachers M --days D --periods E,M,A,N [--weeks 1|2] [--seed S] OUT";
 
 bool ReadInt(const QString &text, int &value) {
@@ -41,11 +37,11 @@ int CmdGen(const QStringList &args) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString &a = args[i];
     if (!a.startsWith(u"--"_s)) {
-      if (!out.isEmpty()) return Fail(QString::fromLatin1(kUsage));
+      if (!out.isEmpty()) return ZoFail("gen", QString::fromLatin1(kGenUsage));
       out = a;
       continue;
     }
-    if (i + 1 >= args.size()) return Fail(a + u" 缺少取值"_s);
+    if (i + 1 >= args.size()) return ZoFail("gen", a + u" 缺少取值"_s);
     const QString v = args[++i];
     bool ok = true;
     if (a == u"--classes"_s) ok = haveClasses = ReadInt(v, spec.Classes);
@@ -56,17 +52,17 @@ int CmdGen(const QStringList &args) {
     else if (a == u"--seed"_s) {
       spec.Seed = v.toULongLong(&ok);
     } else {
-      return Fail(u"未知选项 "_s + a);
+      return ZoFail("gen", u"未知选项 "_s + a);
     }
-    if (!ok) return Fail(a + u" 的取值无效：“"_s + v + u"”"_s);
+    if (!ok) return ZoFail("gen", a + u" 的取值无效：“"_s + v + u"”"_s);
   }
   if (out.isEmpty() || !haveClasses || !haveTeachers || !haveDays || !havePeriods)
-    return Fail(QString::fromLatin1(kUsage));
+    return ZoFail("gen", QString::fromLatin1(kGenUsage));
   const bool jsz = out.endsWith(u".jsz"_s, Qt::CaseInsensitive);
   if (!jsz && !out.endsWith(u".json"_s, Qt::CaseInsensitive))
-    return Fail(u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(out));
+    return ZoFail("gen", u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(out));
   QString err;
-  if (!spec.Check(err)) return Fail(err);
+  if (!spec.Check(err)) return ZoFail("gen", err);
 
   ZoRulesInitialize();
   RegisterDocSectionElems();
@@ -77,12 +73,12 @@ int CmdGen(const QStringList &args) {
     const nlohmann::ordered_json jo = inst->SaveToJosn(false);
     const QByteArray data = jsz ? JsonToZipAttachment(jo) : JsonToDocumentText(jo).toUtf8();
     inst.reset();
-    if (!WriteFileAtomically(out, data, err)) return Fail(err);
+    if (!WriteFileAtomically(out, data, err)) return ZoFail("gen", err);
     std::printf("classes=%d teachers=%d elems=%d pieces=%d\n", r.Classes, r.Teachers, r.Elems, r.Pieces);
     return 0;
   } catch (const EZoFault &e) {
-    return Fail(e.message());
+    return ZoFail("gen", e.message());
   } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
+    return ZoFail("gen", QString::fromUtf8(e.what()));
   }
 }

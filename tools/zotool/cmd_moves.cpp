@@ -28,11 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace cmd_moves {
 
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool moves: %s\n", qPrintable(message));
-  return 1;
-}
-
 QString Where(const TPosite *p, const QString &none) { return p ? p->FPostime->Code : none; }
 
 QString PieceRef(const TParket *p) { return u"#"_s + QString::number(p->GetIndex()); }
@@ -87,11 +82,11 @@ private:
 
 int List(TInst &inst, int index) {
   if (index < 0 || index >= static_cast<int>(inst.FParkets.size()))
-    return Fail(u"the task has %1 pieces; --piece must lie in 0..%2"_s.arg(inst.FParkets.size())
+    return ZoFail("moves", u"the task has %1 pieces; --piece must lie in 0..%2"_s.arg(inst.FParkets.size())
                     .arg(static_cast<int>(inst.FParkets.size()) - 1));
   TParket *piece = inst.FParkets[static_cast<size_t>(index)];
   if (!piece->FPatt->GetIsFull() || piece->FFixed)
-    return Fail(u"piece %1 cannot move: it is locked or its pattern is not full"_s.arg(index));
+    return ZoFail("moves", u"piece %1 cannot move: it is locked or its pattern is not full"_s.arg(index));
   TMovesRun run(inst);
   std::vector<TVari *> moves;
   if (piece->FPosite) moves.push_back(piece->QuestVari(nullptr));
@@ -112,13 +107,13 @@ int CmdMoves(const QStringList &args) {
   bool ok = false;
   const int pieceAt = static_cast<int>(args.indexOf(u"--piece"_s));
   if (args.size() != 3 || pieceAt < 1 || pieceAt + 1 >= args.size())
-    return Fail(u"usage: zotool moves FILE --piece N"_s);
+    return ZoFail("moves", u"usage: zotool moves FILE --piece N"_s);
   const int index = args[pieceAt + 1].toInt(&ok);
-  if (!ok) return Fail(u"--piece takes a number, not “%1”"_s.arg(args[pieceAt + 1]));
+  if (!ok) return ZoFail("moves", u"--piece takes a number, not “%1”"_s.arg(args[pieceAt + 1]));
   const QString &file = args[pieceAt == 1 ? 0 : 2];
   QString error;
   std::unique_ptr<TInst> inst = LoadTaskFile(file, error);
-  if (!inst) return Fail(error);
+  if (!inst) return ZoFail("moves", error);
   TCurrentTask task(std::move(inst));
   try {
     task.Inst().战阵开场();
@@ -126,8 +121,8 @@ int CmdMoves(const QStringList &args) {
     task.Inst().战阵收场();
     return rc;
   } catch (const EZoFault &e) {
-    return Fail(u"“%1”: %2"_s.arg(file, e.message()));
+    return ZoFail("moves", u"“%1”: %2"_s.arg(file, e.message()));
   } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
+    return ZoFail("moves", QString::fromUtf8(e.what()));
   }
 }

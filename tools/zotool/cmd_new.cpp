@@ -37,6 +37,7 @@
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "setup/ntk_model.h"
+#include "tools/zotool/output_lines.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
@@ -45,7 +46,7 @@ namespace {
 
 constexpr qsizetype KMaxNtkoFile = 64 * 1024 * 1024;
 
-const char kUsage[] = "usage: zotool new NTKO.json OUT";
+const char kNewUsage[] = "usage: zotool new NTKO.json OUT";
 
 // A fault of the model file, with the place it was found.
 struct TBadNtko : std::runtime_error {
@@ -324,25 +325,20 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
   return m;
 }
 
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool new: %s\n", qPrintable(message));
-  return 1;
-}
-
 }  // namespace
 
 int CmdNew(const QStringList &args) {
-  if (args.size() != 2) return Fail(QString::fromLatin1(kUsage));
+  if (args.size() != 2) return ZoFail("new", QString::fromLatin1(kNewUsage));
   const QString in = args[0], out = args[1];
   const bool jsz = out.endsWith(u".jsz"_s, Qt::CaseInsensitive);
   if (!jsz && !out.endsWith(u".json"_s, Qt::CaseInsensitive))
-    return Fail(u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(out));
+    return ZoFail("new", u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(out));
   QString err;
   QByteArray data;
-  if (!ReadWholeFile(in, KMaxNtkoFile, data, err)) return Fail(err);
+  if (!ReadWholeFile(in, KMaxNtkoFile, data, err)) return ZoFail("new", err);
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
   ordered_json root;
-  if (!ParseJsonText(QString::fromUtf8(data), root, err)) return Fail(u"“%1”：%2"_s.arg(in, err));
+  if (!ParseJsonText(QString::fromUtf8(data), root, err)) return ZoFail("new", u"“%1”：%2"_s.arg(in, err));
 
   ZoRulesInitialize();
   RegisterDocSectionElems();
@@ -360,17 +356,17 @@ int CmdNew(const QStringList &args) {
     const int pieces = static_cast<int>(inst->FParkets.size());
     inst.reset();
     const QByteArray bytes = jsz ? JsonToZipAttachment(jo) : JsonToDocumentText(jo).toUtf8();
-    if (!WriteFileAtomically(out, bytes, err)) return Fail(err);
+    if (!WriteFileAtomically(out, bytes, err)) return ZoFail("new", err);
     std::printf("classes=%d teachers=%d elems=%d pieces=%d\n", classes, teachers, elems, pieces);
     return 0;
   } catch (const TBadNtko &e) {
     model.reset();
-    return Fail(u"“%1”：%2"_s.arg(in, QString::fromUtf8(e.what())));
+    return ZoFail("new", u"“%1”：%2"_s.arg(in, QString::fromUtf8(e.what())));
   } catch (const EZoFault &e) {
     model.reset();
-    return Fail(e.message());
+    return ZoFail("new", e.message());
   } catch (const std::exception &e) {
     model.reset();
-    return Fail(QString::fromUtf8(e.what()));
+    return ZoFail("new", QString::fromUtf8(e.what()));
   }
 }

@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace cmd_report {
 
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool report: %s\n", qPrintable(message));
-  return 1;
-}
-
 QString BriefText(TEBrief b) {
   switch (b) {
     case TEBrief::eqbOK: return u"eqbOK"_s;
@@ -61,11 +56,11 @@ void Print() {
 
 int CmdReport(const QStringList &args) {
   using namespace cmd_report;
-  if (args.size() != 1) return Fail(u"usage: zotool report FILE"_s);
+  if (args.size() != 1) return ZoFail("report", u"usage: zotool report FILE"_s);
   const QString &file = args[0];
   QString error;
   std::unique_ptr<TInst> inst = LoadTaskFile(file, error);
-  if (!inst) return Fail(error);
+  if (!inst) return ZoFail("report", error);
   TCurrentTask task(std::move(inst));
   try {
     task.Inst().战阵开场();
@@ -73,8 +68,8 @@ int CmdReport(const QStringList &args) {
     task.Inst().战阵收场();
     return 0;
   } catch (const EZoFault &e) {
-    return Fail(u"“%1”: %2"_s.arg(file, e.message()));
+    return ZoFail("report", u"“%1”: %2"_s.arg(file, e.message()));
   } catch (const std::exception &e) {
-    return Fail(QString::fromUtf8(e.what()));
+    return ZoFail("report", QString::fromUtf8(e.what()));
   }
 }

@@ -11,16 +11,12 @@
 #include "engine/rules/rule_registry.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
+#include "tools/zotool/output_lines.h"
 #include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-int Fail(const QString &message) {
-  std::fprintf(stderr, "zotool roundtrip: %s\n", qPrintable(message));
-  return 1;
-}
 
 // Loads the document into a task and writes the task's document back.
 bool RoundTrip(const nlohmann::ordered_json &in, nlohmann::ordered_json &out, QString &error) {
@@ -40,20 +36,20 @@ bool RoundTrip(const nlohmann::ordered_json &in, nlohmann::ordered_json &out, QS
 }  // namespace
 
 int CmdRoundtrip(const QStringList &args) {
-  if (args.size() != 2) return Fail(u"usage: zotool roundtrip IN OUT"_s);
+  if (args.size() != 2) return ZoFail("roundtrip", u"usage: zotool roundtrip IN OUT"_s);
   const QString &inName = args[0];
   const QString &outName = args[1];
   for (const QString &n : {inName, outName})
     if (!IsTaskFileName(n))
-      return Fail(u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(n));
+      return ZoFail("roundtrip", u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(n));
 
   ZoRulesInitialize();
   nlohmann::ordered_json in, out, back;
   QString error;
-  if (!ReadTaskFile(inName, in, error)) return Fail(error);
-  if (!RoundTrip(in, out, error)) return Fail(u"“%1”不是有效的任务文档：%2"_s.arg(inName, error));
-  if (!WriteTaskFile(outName, out, error)) return Fail(error);
-  if (!ReadTaskFile(outName, back, error)) return Fail(error);
+  if (!ReadTaskFile(inName, in, error)) return ZoFail("roundtrip", error);
+  if (!RoundTrip(in, out, error)) return ZoFail("roundtrip", u"“%1”不是有效的任务文档：%2"_s.arg(inName, error));
+  if (!WriteTaskFile(outName, out, error)) return ZoFail("roundtrip", error);
+  if (!ReadTaskFile(outName, back, error)) return ZoFail("roundtrip", error);
 
   const QStringList a = JsonToDocumentText(in).split(u'\n');
   const QStringList b = JsonToDocumentText(back).split(u'\n');

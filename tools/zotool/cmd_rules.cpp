@@ -9,15 +9,11 @@
 
 #include "common/rule_manager.h"
 #include "engine/rules/rule_registry.h"
+#include "tools/zotool/output_lines.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-}
 
 QString ListLine(int index, const TRule &rule) {
   QStringList columns{QString::number(index + 1), rule.Name()};
@@ -60,11 +56,11 @@ int CmdRules(const QStringList &args) {
   for (int i = 0; i < count; ++i) {
     const TRule &rule = *GRuleManager->GetItem(i);
     if (list) {
-      Line(ListLine(i, rule));
+      ZoLine(ListLine(i, rule));
     } else {
-      for (const QString &key : SettingKeys(rule)) Line(key);
+      for (const QString &key : SettingKeys(rule)) ZoLine(key);
     }
   }
-  Line(u"rules="_s + QString::number(count));
+  ZoLine(u"rules="_s + QString::number(count));
   return 0;
 }

@@ -24,12 +24,13 @@
 #include "engine/rules/rules_resource.h"
 #include "engine/rules/rules_teacher_day.h"
 #include "engine/rules/rules_teacher_time.h"
+#include "tools/zotool/output_lines.h"
 
 using namespace Qt::StringLiterals;
 
 namespace cmd_rules_eval {
 
-const char kUsage[] =
+const char kRulesEvalUsage[] =
     "usage: zotool rules eval NAME [options]\n"
     "  prints the value of the rule's formula: lines '好 g' and '孬 b'\n"
     "options (each rule reads those of its formula):\n"
@@ -363,19 +364,14 @@ std::optional<TEvaluator> EvaluatorOf(const QString &name) {
   return std::nullopt;
 }
 
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-}
-
-QString Number(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 7); }
+QString FormulaNumber(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 7); }
 
 }  // namespace cmd_rules_eval
 
 int CmdRulesEval(const QStringList &args) {
   using namespace cmd_rules_eval;
   if (args.isEmpty() || args.first().startsWith(u"--"_s)) {
-    std::fputs(kUsage, stderr);
+    std::fputs(kRulesEvalUsage, stderr);
     return 1;
   }
   ZoRulesInitialize();
@@ -388,8 +384,8 @@ int CmdRulesEval(const QStringList &args) {
     const std::optional<TEvaluator> eval = EvaluatorOf(name);
     if (!eval) Bad(u"%1 judges a task's objects or has no formula: it is not evaluated here"_s.arg(name));
     const TResult r = (*eval)(Parse(args.mid(1)));
-    Line(u"好 "_s + Number(r.好));
-    Line(u"孬 "_s + Number(r.孬));
+    ZoLine(u"好 "_s + FormulaNumber(r.好));
+    ZoLine(u"孬 "_s + FormulaNumber(r.孬));
   } catch (const TBadArgs &e) {
     std::fprintf(stderr, "zotool rules eval: %s\n", qPrintable(e.Message));
     return 1;

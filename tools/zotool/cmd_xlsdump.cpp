@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/xls_reader.h"
+#include "tools/zotool/output_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +33,6 @@ QString Escaped(const QString &text) {
   return out;
 }
 
-void Line(const QString &text) {
-  const QByteArray utf8 = (text + u'\n').toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-}
-
 }  // namespace
 
 int CmdXlsDump(const QStringList &args) {
@@ -50,9 +46,9 @@ int CmdXlsDump(const QStringList &args) {
     return 1;
   }
   for (const TXlsSheet &sheet : result.Book->Sheets()) {
-    Line(u"sheet "_s + Escaped(sheet.Name()));
-    for (const TXlsCell &cell : sheet.Cells()) Line(CellName(cell.Row, cell.Col) + u' ' + Escaped(cell.Text));
+    ZoLine(u"sheet "_s + Escaped(sheet.Name()));
+    for (const TXlsCell &cell : sheet.Cells()) ZoLine(CellName(cell.Row, cell.Col) + u' ' + Escaped(cell.Text));
   }
-  Line(u"sheets="_s + QString::number(result.Book->Sheets().size()));
+  ZoLine(u"sheets="_s + QString::number(result.Book->Sheets().size()));
   return 0;
 }

@@ -12,6 +12,11 @@ void ZoLine(const QString &text) {
   std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
 }
 
+int ZoFail(const char *command, const QString &message) {
+  std::fprintf(stderr, "zotool %s: %s\n", command, qPrintable(message));
+  return 1;
+}
+
 QString ZoNumber(double v) {
   if (std::fabs(v) < 5e-7) return u"0"_s;
   QString s = QString::number(v, 'f', 6);
