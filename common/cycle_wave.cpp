@@ -59,7 +59,7 @@ T周期影响波 operator+(const T周期影响波 &a, const T周期影响波 &b)
 
 void T周期影响波::Clear() { std::fill(FData.begin(), FData.end(), 0.0f); }
 
-std::vector<float> T周期影响波::ToArray() const { return FData; }
+std::vector<float> T周期影响波::ToArray() const { return {FData.begin(), FData.end()}; }
 
 bool T周期影响波::CheckIsZero() const {
   return std::all_of(FData.begin(), FData.end(), [](float v) { return v == 0.0f; });

@@ -5,10 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "common/node_pool.h"
+
 struct T周期影响波 {
   int FNUM_W = 0;
   int FNUM_D = 0;
-  std::vector<float> FData;  // indexed by w * FNUM_D + d
+  TPoolVector<float> FData;  // indexed by w * FNUM_D + d
 
   T周期影响波() = default;
   // All 0, FNUM_W weeks of FNUM_D days.

@@ -42,8 +42,8 @@ bool CheckObjectArraysSame(const RangeA &a, const RangeB &b) {
 }
 
 // Removes the first occurrence of p; false when absent.
-template <class T>
-bool RemoveOne(std::vector<T *> &list, const T *p) {
+template <class T, class A>
+bool RemoveOne(std::vector<T *, A> &list, const T *p) {
   auto it = std::find(list.begin(), list.end(), p);
   if (it == list.end()) return false;
   list.erase(it);
@@ -51,14 +51,14 @@ bool RemoveOne(std::vector<T *> &list, const T *p) {
 }
 
 // Removes every occurrence of p.
-template <class T>
-void EraseAll(std::vector<T *> &list, const T *p) {
+template <class T, class A>
+void EraseAll(std::vector<T *, A> &list, const T *p) {
   list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
 
 // Appends p when absent (first appearance order).
-template <class T>
-void AddDistinct(std::vector<T *> &list, T *p) {
+template <class T, class A>
+void AddDistinct(std::vector<T *, A> &list, T *p) {
   if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
 }
 

@@ -9,12 +9,14 @@
 
 #include "common/exec_reporter.h"
 #include "common/progress_forms.h"
+#include "common/rule_manager.h"
 #include "common/zo_fault.h"
 #include "engine/cells/ban_cells.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/vari.h"
+#include "engine/rules/rule_values.h"
 #include "engine/vito/vito.h"
 #include "model/auto_arrange.h"
 #include "model/inst.h"
@@ -46,6 +48,10 @@ uint64_t EntropySeed() {
 struct TTryScratch {
   std::vector<TVari *> Cands;
   std::vector<TVari *> Kept;
+  // The rule parts an automatic run must not worsen, read once at the run's start; empty
+  // outside a run, where each try reads the settings itself.
+  std::vector<std::pair<TRule *, int>> StrictParts;
+  bool HasStrictParts = false;
 };
 thread_local TTryScratch GScratch;
 
@@ -66,6 +72,22 @@ public:
 private:
   std::exception_ptr FFault;
 };
+
+void ReadStrictParts() {
+  GScratch.StrictParts.clear();
+  if (!GRuleManager) return;  // each try raises as the check does
+  for (int i = 0; i < GRuleManager->Count(); ++i) {
+    TRule *rule = GRuleManager->GetItem(i);
+    for (int part = 0; part < rule->PartCount(); ++part)
+      if (!RuleSettingOf(*rule, part).自动灵活) GScratch.StrictParts.emplace_back(rule, part);
+  }
+  GScratch.HasStrictParts = true;
+}
+
+void ForgetStrictParts() {
+  GScratch.StrictParts.clear();
+  GScratch.HasStrictParts = false;
+}
 
 }  // namespace
 }  // namespace auto_arrange
@@ -112,6 +134,7 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
   // The task never keeps combined pieces, enlisted pieces or an open progress window
   // after the run, whether it ends normally or by a fault.
   auto finish = [&] {
+    auto_arrange::ForgetStrictParts();
     auto_arrange::TAllSteps steps;
     steps.Run([] { CloseProgress(); });
     steps.Run([&] { SOWAutoExit(list); });
@@ -122,6 +145,7 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
     SOW自动排课前教师主科所教班级连上相关课子组建(list);
     FSOW允许触动消极课子 = 允许触动消极课子;
     SOWAutoEnter(list);
+    auto_arrange::ReadStrictParts();
     int parts = 0;
     for (const TPatt *patt : FSOWMobilizedPatts) parts += static_cast<int>(patt->FSOWMobilizedParkets.size());
     OpenProgress(DialogOwner, u"正在自动排课..."_s, parts);
@@ -208,7 +232,10 @@ bool TInst::SOWAutoTryOne(TParket *Parket) {
   for (TVari *v : kept) {
     TVITO *vito = v->GetVITO();
     if (vito->Debuilded()) vito->ReBuild();
-    if (!v->Check严格规则恶化_自动()) cands.push_back(v);
+    const bool worsens = auto_arrange::GScratch.HasStrictParts
+                             ? v->Check严格规则恶化(auto_arrange::GScratch.StrictParts)
+                             : v->Check严格规则恶化_自动();
+    if (!worsens) cands.push_back(v);
   }
   if (cands.empty()) return false;
   // 5. The best total change (red, then yellow, then good; exact).

@@ -19,6 +19,7 @@
 
 #include "common/enums.h"
 #include "common/eval_values.h"
+#include "common/node_pool.h"
 #include "engine/engine_contract.h"
 
 class TDHour;
@@ -159,7 +160,7 @@ public:
 
   THITStation *HITStation;  // the owning station; for a station its parent
   // The delta nodes that currently shadow this node; they add and remove themselves.
-  std::vector<TVITEM *> VITs;
+  TPoolVector<TVITEM *> VITs;
 };
 
 // Base of every station and of the root.

@@ -46,6 +46,7 @@ TVari::TVari(TParket *Promoter, TPosite *Targete) {
     if (FDR == 0) AddBellitesOf(P0);
     AddBellitesOf(Targete);
   }
+  FRegIndex = inst.FSOWVaris.size();
   inst.FSOWVaris.push_back(this);
   Register();
 }
@@ -127,7 +128,18 @@ void TVari::Free(TVari *Vari) {
   // Only the entries that name this move: a major may cache another move under the
   // same destination, and that one stays cached.
   for (TParket *major : Vari->FMajors) major->UncacheSOWVari(Vari);
-  if (GInst) RemoveOne(GInst->FSOWVaris, Vari);
+  if (GInst) {
+    // The list's order means nothing: the last move takes the freed one's place.
+    std::vector<TVari *> &live = GInst->FSOWVaris;
+    const size_t i = Vari->FRegIndex;
+    if (i < live.size() && live[i] == Vari) {
+      live[i] = live.back();
+      live[i]->FRegIndex = i;
+      live.pop_back();
+    } else {
+      RemoveOne(live, Vari);
+    }
+  }
   delete Vari;
 }
 

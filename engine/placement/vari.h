@@ -9,12 +9,14 @@
 // from the cache of each mobilized major under that major's destination; TVari::Free
 // removes it from all three and deletes it, and nothing else deletes a move.
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "common/before_after.h"
 #include "common/day_cell.h"
 #include "common/enums.h"
+#include "common/node_pool.h"
 #include "engine/engine_contract.h"
 
 class TBan;
@@ -38,6 +40,8 @@ public:
   TVari(TParket *Promoter, TPosite *Targete);
   TVari(const TVari &) = delete;
   TVari &operator=(const TVari &) = delete;
+  // A run makes and frees moves by the thousand.
+  ZO_POOLED_NEW_DELETE
 
   // Unregisters the move everywhere and deletes it (with its delta tree).
   static void Free(TVari *Vari);
@@ -59,6 +63,9 @@ public:
   bool Check严格规则恶化_自动();
   bool Check严格规则恶化_手动();
   bool Check严格规则恶化_手动(std::vector<std::pair<TRule *, int>> &Pairs);
+  // The same check over a run's list of the rule parts that must not worsen, in the
+  // catalogue's order (settings cannot change while a run lasts).
+  bool Check严格规则恶化(std::span<const std::pair<TRule *, int>> StrictParts);
 
   // Disturbed areas, for the views.
   std::vector<TBanDHour *> Get扰动区域B() const;
@@ -76,16 +83,17 @@ public:
   const TParterInfo *FindParterInfo(const TParket *Parket) const;
 
   QType FQ = QType::正;
-  std::vector<TParket *> FMajors;
-  std::vector<TParket *> FParters;
-  std::vector<TParterInfo> FParterInfos;  // parallel to FParters
-  std::vector<TBanDHour *> FBellites;     // distinct
+  TPoolVector<TParket *> FMajors;
+  TPoolVector<TParket *> FParters;
+  TPoolVector<TParterInfo> FParterInfos;  // parallel to FParters
+  TPoolVector<TBanDHour *> FBellites;     // distinct
   TDR FDR = 0;
   float FSWC = 0;
   bool FIsPassable = false;
   std::unique_ptr<TVITO> FVITO;
 
 private:
+  size_t FRegIndex = 0;  // position in the task's list of live moves
   ~TVari();
   void AddParter(TParket *P, TPosite *A, bool IsMajor);
   // Lodger -> its destination (itself's position when it stays).

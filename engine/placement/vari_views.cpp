@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 using namespace placement;
 
-std::vector<TBanDHour *> TVari::Get扰动区域B() const { return FBellites; }
+std::vector<TBanDHour *> TVari::Get扰动区域B() const { return {FBellites.begin(), FBellites.end()}; }
 
 std::vector<TBrDH> TVari::Get扰动区域B_BrDH() const {
   std::vector<TBrDH> r;
@@ -103,6 +103,12 @@ bool TVari::CheckStrict(bool automatic, std::vector<std::pair<TRule *, int>> *Pa
 }
 
 bool TVari::Check严格规则恶化_自动() { return CheckStrict(true, nullptr); }
+bool TVari::Check严格规则恶化(std::span<const std::pair<TRule *, int>> StrictParts) {
+  TVITO *tree = GetVITO();
+  for (const auto &[rule, part] : StrictParts)
+    if (rule->GetVITO错值(tree, part) < 0) return true;
+  return false;
+}
 bool TVari::Check严格规则恶化_手动() { return CheckStrict(false, nullptr); }
 bool TVari::Check严格规则恶化_手动(std::vector<std::pair<TRule *, int>> &Pairs) {
   return CheckStrict(false, &Pairs);

@@ -86,7 +86,9 @@ TRuleValueRef RuleChangeRef(const TVITOChanges &c, int Number, int Part_) {
 TRuleSettingPart RuleSettingOf(const TRule &Rule, int PartIndex) {
   if (!GInst || PartIndex < 0) ZoRaise(u"RuleSetting"_s);
   auto it = GInst->FRUSettings.find(Rule.RuleClass());
-  const std::vector<TRuleSettingPart> parts = it != GInst->FRUSettings.end() ? it->second : DefaultRuleSetting(Rule);
-  if (PartIndex >= static_cast<int>(parts.size())) ZoRaise(u"RuleSetting"_s);
-  return parts[static_cast<size_t>(PartIndex)];
+  auto partOf = [PartIndex](const std::vector<TRuleSettingPart> &parts) {
+    if (PartIndex >= static_cast<int>(parts.size())) ZoRaise(u"RuleSetting"_s);
+    return parts[static_cast<size_t>(PartIndex)];
+  };
+  return it != GInst->FRUSettings.end() ? partOf(it->second) : partOf(DefaultRuleSetting(Rule));
 }

@@ -114,7 +114,7 @@ public:
   TKex Kex() const;
   float Calc班级课性SRAfter() const;
 
-  std::vector<float> WADArray_KexValueChange;  // [w * D + d]
+  TPoolVector<float> WADArray_KexValueChange;  // [w * D + d]
   float KexValueChange = 0;
   T周期影响波 周期影响波Change;
   TEVHaonao EV周期影响均衡Change;
@@ -281,7 +281,7 @@ public:
   TVITArray<TVITBanCmx3WDay> ArrayVITCmx3WDays;
   TVITArray<TVITBanBist> ArrayVITBists;
   TVITArray<TVITBanBistl> ArrayVITBistls;
-  std::vector<float> WADArray_课负Change;  // [w * D + d]
+  TPoolVector<float> WADArray_课负Change;  // [w * D + d]
   int 已排课数Change = 0;
   int 非法空课数Change = 0;
   float 课负Change = 0;

@@ -34,9 +34,9 @@ THITElem *TwinOf(TVITO *VITO, TElem *Elem) {
 
 // Files X under the side of the move (dr) unless the other side holds it: a period the
 // move empties and fills again is in neither list.
-void FileWDHour(std::vector<TWDHour *> &removed, std::vector<TWDHour *> &added, TWDHour *X, int dr) {
-  std::vector<TWDHour *> &other = dr < 0 ? added : removed;
-  std::vector<TWDHour *> &mine = dr < 0 ? removed : added;
+void FileWDHour(TPoolVector<TWDHour *> &removed, TPoolVector<TWDHour *> &added, TWDHour *X, int dr) {
+  auto &other = dr < 0 ? added : removed;
+  auto &mine = dr < 0 ? removed : added;
   auto it = std::find(other.begin(), other.end(), X);
   if (it != other.end())
     other.erase(it);
@@ -45,9 +45,9 @@ void FileWDHour(std::vector<TWDHour *> &removed, std::vector<TWDHour *> &added, 
 }
 
 // Files (X, length) under the side of the move; equal pairs on both sides cancel.
-void FileLLL(std::vector<TVITWDHourLLL> &removed, std::vector<TVITWDHourLLL> &added, TWDHour *X, int lll, int dr) {
-  std::vector<TVITWDHourLLL> &mine = dr < 0 ? removed : added;
-  std::vector<TVITWDHourLLL> &other = dr < 0 ? added : removed;
+void FileLLL(TPoolVector<TVITWDHourLLL> &removed, TPoolVector<TVITWDHourLLL> &added, TWDHour *X, int lll, int dr) {
+  auto &mine = dr < 0 ? removed : added;
+  auto &other = dr < 0 ? added : removed;
   auto key = [X](const TVITWDHourLLL &p) { return p.first == X; };
   auto m = std::find_if(mine.begin(), mine.end(), key);
   if (m != mine.end())

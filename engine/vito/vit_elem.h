@@ -64,18 +64,18 @@ public:
   THITElemWDSegmenta *HITElemWDSegmenta() const;
   TWDSegmenta *WDSegmenta() const;
   // The run length starting at each scan position after the move.
-  const std::vector<uint8_t> &Calc起位续长序列After();
-  int Calc实有堂数After(const std::vector<uint8_t> &实际起位续长序列After) const;
+  const TPoolVector<uint8_t> &Calc起位续长序列After();
+  int Calc实有堂数After(std::span<const uint8_t> 实际起位续长序列After) const;
 
-  std::vector<int> ArrayHours_课数Change;  // [period of the segmenta], as many as it has
+  TPoolVector<int> ArrayHours_课数Change;  // [period of the segmenta], as many as it has
   int 课数Change = 0;
   int 应有堂数Change = 0;
-  std::vector<int> 实际起位续长序列Change;  // [scan position]
+  TPoolVector<int> 实际起位续长序列Change;  // [scan position]
   int 实有堂数Change = 0;
   TEVHaonao EV不得非法连堂Change;
 
 private:
-  std::vector<uint8_t> FFlags, FAfter;
+  TPoolVector<uint8_t> FFlags, FAfter;
 };
 
 // One week-day half-day of the item (half-day mode of its blocks gate).
@@ -174,17 +174,17 @@ public:
   TVITArray<TVITElemWDSegmenta> ArrayVITWDSegmentas;
   TVITArray<TVITElemWDKob> ArrayVITWDKobs;
   TVITArray<TVITElemWDay> ArrayVITWDays;
-  std::vector<float> WADArray_课值Change;  // [w * D + d]
+  TPoolVector<float> WADArray_课值Change;  // [w * D + d]
   T周期影响波 课值周期影响波Change;        // sized only when the item's wave exists
   TQArray<int> 课数Change{};
   float 课值Change = 0;
   int 有正课日数Change = 0;
-  std::vector<TWDHour *> 有课WDHours减;
-  std::vector<TWDHour *> 有课WDHours加;
-  std::vector<TVITWDHourLLL> 节连起点WDHours减;
-  std::vector<TVITWDHourLLL> 节连起点WDHours加;
-  std::vector<TVITWDHourLLL> 点位本真节连长度减;
-  std::vector<TVITWDHourLLL> 点位本真节连长度加;
+  TPoolVector<TWDHour *> 有课WDHours减;
+  TPoolVector<TWDHour *> 有课WDHours加;
+  TPoolVector<TVITWDHourLLL> 节连起点WDHours减;
+  TPoolVector<TVITWDHourLLL> 节连起点WDHours加;
+  TPoolVector<TVITWDHourLLL> 点位本真节连长度减;
+  TPoolVector<TVITWDHourLLL> 点位本真节连长度加;
   TEVGeneral EV科目指定日节不排Change;
   TEVHaonao EV不得非法连堂Change;
   TEVHaonao EV课值周期影响均衡Change;

@@ -114,7 +114,7 @@ void TVITElemWDSegmenta::PriACCUM(const TParket *, const TDHour *Postime, int dr
   应有堂数Change += dr * PIT->堂数();
 }
 
-const std::vector<uint8_t> &TVITElemWDSegmenta::Calc起位续长序列After() {
+const TPoolVector<uint8_t> &TVITElemWDSegmenta::Calc起位续长序列After() {
   const THITElemWDSegmenta &t = *HITElemWDSegmenta();
   const size_t n = FFlags.size();
   const bool backwards = t.ScannedBackwards();
@@ -127,7 +127,7 @@ const std::vector<uint8_t> &TVITElemWDSegmenta::Calc起位续长序列After() {
   return FAfter;
 }
 
-int TVITElemWDSegmenta::Calc实有堂数After(const std::vector<uint8_t> &实际起位续长序列After) const {
+int TVITElemWDSegmenta::Calc实有堂数After(std::span<const uint8_t> 实际起位续长序列After) const {
   return static_cast<int>(
       std::count_if(实际起位续长序列After.begin(), 实际起位续长序列After.end(), [](uint8_t x) { return x != 0; }));
 }
@@ -142,7 +142,7 @@ bool Scores连堂(const TVITElem &st) {
 
 void TVITElemWDSegmenta::BuildSelf无常() {
   const THITElemWDSegmenta &t = *HITElemWDSegmenta();
-  const std::vector<uint8_t> &S = Calc起位续长序列After();
+  const TPoolVector<uint8_t> &S = Calc起位续长序列After();
   for (size_t i = 0; i < 实际起位续长序列Change.size(); ++i) 实际起位续长序列Change[i] = S[i] - t.实际起位续长序列[i];
   const int n = Calc实有堂数After(S);
   实有堂数Change = n - t.实有堂数;

@@ -4,17 +4,20 @@
 
 TVITEM::TVITEM(TVITStation *vVITStation, THITEM *vHIT)
     : VITStation(vVITStation), HIT(vHIT) {
-  if (HIT) HIT->VITs.push_back(this);
+  if (HIT) {
+    FVITIndex = HIT->VITs.size();
+    HIT->VITs.push_back(this);
+  }
 }
 
 TVITEM::~TVITEM() {
   if (!HIT) return;
-  std::vector<TVITEM *> &v = HIT->VITs;
-  auto it = std::find(v.begin(), v.end(), this);
-  if (it != v.end()) {
-    *it = v.back();
-    v.pop_back();
-  }
+  // The last node takes this one's place.
+  auto &v = HIT->VITs;
+  if (FVITIndex >= v.size() || v[FVITIndex] != this) return;
+  v[FVITIndex] = v.back();
+  v[FVITIndex]->FVITIndex = FVITIndex;
+  v.pop_back();
 }
 
 void TVITEM::BuildInitially() {

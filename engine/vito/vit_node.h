@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/eval_values.h"
+#include "common/node_pool.h"
 #include "engine/engine_contract.h"
 
 class THITEM;
@@ -31,6 +32,8 @@ public:
   virtual ~TVITEM();
   TVITEM(const TVITEM &) = delete;
   TVITEM &operator=(const TVITEM &) = delete;
+  // Trees are built and freed for every candidate move.
+  ZO_POOLED_NEW_DELETE
 
   virtual bool HasSelf恒常() const { return false; }
   virtual bool HasSelf无常() const { return true; }
@@ -58,6 +61,9 @@ protected:
   // Item-level invalidation: every other valid delta item on HIT is marked invalid, its
   // variable part taken out of its station, and its station's count raised.
   void DebuildItemMates();
+
+private:
+  size_t FVITIndex = 0;  // position in HIT->VITs
 };
 
 class TVITStation : public TVITEM {
@@ -111,7 +117,7 @@ public:
   auto end() const { return FItems.end(); }
 
 private:
-  std::vector<std::unique_ptr<T>> FItems;
+  TPoolVector<std::unique_ptr<T>> FItems;
 };
 
 // Calls f on each item of the arrays, array by array in the given order.

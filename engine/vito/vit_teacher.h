@@ -63,8 +63,8 @@ public:
   // The plan items of the lessons here after the move, one entry per lesson.
   std::vector<TElem *> CalcElemsAfter() const;
 
-  std::vector<TElem *> Elems减;  // plan items that leave the period
-  std::vector<TElem *> Elems增;  // plan items that arrive
+  TPoolVector<TElem *> Elems减;  // plan items that leave the period
+  TPoolVector<TElem *> Elems增;  // plan items that arrive
   int 课数Change = 0;
   TEVHaonao EV单时课数禁超一Change;
   TEVHaonao EV指定周日节预排Change;
@@ -92,7 +92,7 @@ public:
   template <class F>
   int GetTripsAfter(F &&OnTrip) const;
 
-  std::vector<int> ArrayHours_课数Change;  // [period of the segment]
+  TPoolVector<int> ArrayHours_课数Change;  // [period of the segment]
   int 趟数Change = 0;
   TEVHaonao EV单趟课数上限Change;
   TEVHaonao EV区间不多趟Change;
@@ -114,7 +114,7 @@ public:
 
   int 课数当作Change = 0;
   int 口有课标记当作Change = 0;
-  std::vector<int> Array校区课数Changes;  // [campus of the task]
+  TPoolVector<int> Array校区课数Changes;  // [campus of the task]
   TEVHaonao EV单口课数上限Change;
   TEVHaonao EV避免多校区Change;
 };
@@ -138,9 +138,9 @@ public:
 
   int 课数当作Change = 0;
   int 日有课标记当作Change = 0;
-  std::vector<int> 强备课各组正课数Change;  // [subdivision of the teacher's FCoursubsLPE]
-  std::vector<int> Array校区课数Changes;    // [campus of the task]
-  std::vector<int> HArray课数Change;        // [period of the day]
+  TPoolVector<int> 强备课各组正课数Change;  // [subdivision of the teacher's FCoursubsLPE]
+  TPoolVector<int> Array校区课数Changes;    // [campus of the task]
+  TPoolVector<int> HArray课数Change;        // [period of the day]
   TEVHaonao EV单日课数上限Change;
   TEVHaonao EV一天不多口Change;
   TEVHaonao EV一天不多强备课组Change;
@@ -268,9 +268,9 @@ public:
   TEVHaonao EV周末周首不都有课Change;
 
   // Per-call buffers of the rules' arguments, sized once; never read across calls.
-  std::vector<uint8_t> Scratch字节;
-  std::vector<int8_t> Scratch短整;
-  std::vector<int> Scratch整数;
+  TPoolVector<uint8_t> Scratch字节;
+  TPoolVector<int8_t> Scratch短整;
+  TPoolVector<int> Scratch整数;
 
 private:
   std::vector<uint8_t> FSeq;

@@ -50,7 +50,7 @@ public:
   TVITElem *Station = nullptr;
 
 private:
-  static int Look(const std::vector<TVITWDHourLLL> &added, const std::vector<TVITWDHourLLL> &removed,
+  static int Look(const TPoolVector<TVITWDHourLLL> &added, const TPoolVector<TVITWDHourLLL> &removed,
                   const TWDHour *X, int twin) {
     for (const TVITWDHourLLL &p : added)
       if (p.first == X) return p.second;

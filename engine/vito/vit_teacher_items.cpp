@@ -31,22 +31,22 @@ T *NeedTwin(T *twin, const char16_t *where) {
 
 // The counts after the move (base + change) as the bytes a formula takes, in the
 // station's buffer.
-std::span<const uint8_t> Bytes(TVITTeacher &st, const std::vector<int> &base, const std::vector<int> &change) {
+std::span<const uint8_t> Bytes(TVITTeacher &st, std::span<const int> base, std::span<const int> change) {
   for (size_t i = 0; i < base.size(); ++i) st.Scratch字节[i] = HITByte(base[i] + (i < change.size() ? change[i] : 0));
   return {st.Scratch字节.data(), base.size()};
 }
 
-std::span<const int8_t> ShortInts(TVITTeacher &st, const std::vector<int> &base, const std::vector<int> &change) {
+std::span<const int8_t> ShortInts(TVITTeacher &st, std::span<const int> base, std::span<const int> change) {
   for (size_t i = 0; i < base.size(); ++i)
     st.Scratch短整[i] = HITShortInt(base[i] + (i < change.size() ? change[i] : 0));
   return {st.Scratch短整.data(), base.size()};
 }
 
-void AddScaled(std::vector<int> &to, const std::vector<int> &from, int dr) {
+void AddScaled(std::span<int> to, std::span<const int> from, int dr) {
   for (size_t i = 0; i < to.size() && i < from.size(); ++i) to[i] += dr * from[i];
 }
 
-void AddInto(std::vector<int> &to, const std::vector<int> &change) {
+void AddInto(std::span<int> to, std::span<const int> change) {
   for (size_t i = 0; i < to.size() && i < change.size(); ++i) to[i] += change[i];
 }
 
@@ -60,7 +60,8 @@ bool CampusRuleIn(const TVITTeacher &st, char16_t mode) {
 int MarkChange(int before, int after) { return (after != 0 ? 1 : 0) - (before != 0 ? 1 : 0); }
 
 // Moves one entry of e from `from` to nowhere, or records it in `to`.
-void CancelOrAdd(std::vector<TElem *> &from, std::vector<TElem *> &to, TElem *e) {
+template <class V>
+void CancelOrAdd(V &from, V &to, TElem *e) {
   auto it = std::find(from.begin(), from.end(), e);
   if (it != from.end())
     from.erase(it);
@@ -191,7 +192,7 @@ void TVITTeacherWDSegment::PriACCUM(const TPITTeacherWeek *PIT, int dr, int Star
 
 std::span<const int> TVITTeacherWDSegment::CalcHours课数After() const {
   const std::vector<int> &base = HITTeacherWDSegment()->ArrayHours_课数;
-  std::vector<int> &r = VITTeacher()->Scratch整数;
+  auto &r = VITTeacher()->Scratch整数;
   for (size_t i = 0; i < base.size(); ++i) r[i] = base[i] + ArrayHours_课数Change[i];
   return {r.data(), base.size()};
 }

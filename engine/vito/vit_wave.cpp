@@ -4,8 +4,8 @@
 #include "model/calendar.h"
 #include "model/calendar_items.h"
 
-void VITWaveAfter(T周期影响波 &Out, const THITO &Root, const std::vector<float> &Base,
-                  const std::vector<float> &Change, bool PositiveOnWorkDays) {
+void VITWaveAfter(T周期影响波 &Out, const THITO &Root, std::span<const float> Base,
+                  std::span<const float> Change, bool PositiveOnWorkDays) {
   const THITShape &s = Root.Shape();
   if (Out.FNUM_W != s.W || Out.FNUM_D != s.D) Out = T周期影响波(s.W, s.D);
   Out.Clear();

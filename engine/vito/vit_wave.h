@@ -11,5 +11,5 @@ class THITO;
 
 // Out is sized to the calendar when it is not. PositiveOnWorkDays: only positive values
 // on days that are not wholly rest count (the class load); otherwise every non-zero value.
-void VITWaveAfter(T周期影响波 &Out, const THITO &Root, const std::vector<float> &Base,
-                  const std::vector<float> &Change, bool PositiveOnWorkDays);
+void VITWaveAfter(T周期影响波 &Out, const THITO &Root, std::span<const float> Base,
+                  std::span<const float> Change, bool PositiveOnWorkDays);

@@ -33,8 +33,9 @@ TVITO::TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces) : TVITStation(nul
 }
 
 TVITO::TVITO(TVari *vVari) : TVITStation(nullptr, vito::CurrentTree()), Vari(vVari), FQ(vVari->FQ) {
-  std::vector<TVITMovedPiece> pieces;
-  pieces.reserve(vVari->FParters.size());
+  // Scratch kept between trees: a tree is built for every candidate.
+  thread_local std::vector<TVITMovedPiece> pieces;
+  pieces.clear();
   for (size_t i = 0; i < vVari->FParters.size(); ++i) {
     const TVari::TParterInfo &info = vVari->FParterInfos[i];
     pieces.push_back({vVari->FParters[i], info.PositeBA.Before ? info.PositeBA.Before->FPostime : nullptr,

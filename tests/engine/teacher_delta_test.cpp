@@ -227,8 +227,8 @@ TEST(TeacherDelta, PlanItemsLeavingAndArriving) {
         const TVITTeacherWDHour *at =
             st.FindVITWDHour(world.Tree().Calen().ArrayWDHours()[0][x->Day->Index][x->Hour->Index]);
         ASSERT_TRUE(at);
-        EXPECT_EQ(at->Elems减, std::vector<TElem *>{wa.Elems[0]});
-        EXPECT_EQ(at->Elems增, std::vector<TElem *>{wb.Elems[0]});
+        EXPECT_EQ(at->Elems减, TPoolVector<TElem *>{wa.Elems[0]});
+        EXPECT_EQ(at->Elems增, TPoolVector<TElem *>{wb.Elems[0]});
         EXPECT_EQ(at->课数Change, 0);
         std::vector<TElem *> after = at->CalcElemsAfter();
         EXPECT_EQ(std::count(after.begin(), after.end(), wb.Elems[0]), 1);

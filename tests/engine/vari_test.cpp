@@ -65,7 +65,7 @@ TEST(Moves, TakeOffAndPutOnFree) {
   TVari *off = a->QuestVari(nullptr);
   EXPECT_TRUE(off->FIsPassable);
   EXPECT_EQ(off->FDR, -1);
-  EXPECT_EQ(off->FParters, std::vector<TParket *>{a});
+  EXPECT_EQ(off->FParters, TPoolVector<TParket *>{a});
   EXPECT_FLOAT_EQ(off->FSWC, -a->GetWeight());
   EXPECT_EQ(off->Get扰动区域B(), std::vector<TBanDHour *>{t.S().班1->FArrayDHours[0][0]});
   EXPECT_EQ(a->FindSOWVari(nullptr), off);
@@ -93,7 +93,7 @@ TEST(Moves, PutOnOverTwoSmallerPieces) {
   EXPECT_EQ(Info(v, s2).PositeBA.After, nullptr);
   EXPECT_EQ(Info(v, s1).dr, -1);
   EXPECT_FLOAT_EQ(v->FSWC, dbl->GetWeight() - s1->GetWeight() - s2->GetWeight());
-  EXPECT_EQ(v->FMajors, std::vector<TParket *>{dbl});
+  EXPECT_EQ(v->FMajors, TPoolVector<TParket *>{dbl});
 }
 
 TEST(Moves, LodgerStickingOutBlocksButIsCached) {
@@ -126,7 +126,7 @@ TEST(Moves, SwapIsCachedUnderBothPieces) {
   EXPECT_TRUE(v->FIsPassable);
   EXPECT_EQ(v->FDR, 0);
   EXPECT_FLOAT_EQ(v->FSWC, 0);
-  EXPECT_EQ(v->FMajors, (std::vector<TParket *>{a, b}));
+  EXPECT_EQ(v->FMajors, (TPoolVector<TParket *>{a, b}));
   EXPECT_EQ(Info(v, b).PositeBA.After, a->FPosite);
   EXPECT_EQ(a->FindSOWVari(b->FPosite), v);
   EXPECT_EQ(b->FindSOWVari(a->FPosite), v);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "common/rule_gate.h"
@@ -43,9 +44,9 @@ TVITBan &BanStation(TVITO &v, const TBan *b) {
   return *s;
 }
 
-bool Holds(const std::vector<TWDHour *> &v, const TWDHour *x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool Holds(std::span<TWDHour *const> v, const TWDHour *x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
-bool HoldsLLL(const std::vector<TVITWDHourLLL> &v, const TWDHour *x, int lll) {
+bool HoldsLLL(std::span<const TVITWDHourLLL> v, const TWDHour *x, int lll) {
   return std::any_of(v.begin(), v.end(), [&](const TVITWDHourLLL &p) { return p.first == x && p.second == lll; });
 }
 
@@ -93,8 +94,8 @@ TEST(VITOEdges, PeriodsEmptiedAndFilled) {
     const std::vector<TVITMovedPiece> pieces{{a, At(0, 0), At(0, 1)}, {b, At(0, 1), At(0, 2)}};
     TVITO v(QType::正, pieces);
     TVITElem &es = ElemStation(v, e);
-    EXPECT_EQ(es.有课WDHours减, std::vector<TWDHour *>{WDH(0, 0)});
-    EXPECT_EQ(es.有课WDHours加, std::vector<TWDHour *>{WDH(0, 2)});
+    EXPECT_EQ(es.有课WDHours减, TPoolVector<TWDHour *>{WDH(0, 0)});
+    EXPECT_EQ(es.有课WDHours加, TPoolVector<TWDHour *>{WDH(0, 2)});
     TVITBanWDHour *mid = BanStation(v, t.S().班1).FindVITWDHour(WDH(0, 1));
     ASSERT_TRUE(mid);
     EXPECT_EQ(mid->课数Change, 0);
@@ -179,7 +180,7 @@ TEST(VITOEdges, EarlyLessonsAreScannedFromTheLastPeriod) {
   TVITElem &es = ElemStation(v, e);
   ASSERT_EQ(es.ArrayVITWDSegmentas.Count(), 1);
   TVITElemWDSegmenta &seg = *es.ArrayVITWDSegmentas[0];
-  EXPECT_EQ(seg.Calc起位续长序列After(), (std::vector<uint8_t>{2, 0, 0}));
+  EXPECT_EQ(seg.Calc起位续长序列After(), (TPoolVector<uint8_t>{2, 0, 0}));
   EXPECT_EQ(seg.实有堂数Change, -1);
 }
 
