@@ -16,7 +16,6 @@
 #include "engine/placement/patt.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/vari.h"
-#include "engine/rules/rule_values.h"
 #include "engine/vito/vito.h"
 #include "model/auto_arrange.h"
 #include "model/inst.h"
@@ -76,11 +75,7 @@ private:
 void ReadStrictParts() {
   GScratch.StrictParts.clear();
   if (!GRuleManager) return;  // each try raises as the check does
-  for (int i = 0; i < GRuleManager->Count(); ++i) {
-    TRule *rule = GRuleManager->GetItem(i);
-    for (int part = 0; part < rule->PartCount(); ++part)
-      if (!RuleSettingOf(*rule, part).自动灵活) GScratch.StrictParts.emplace_back(rule, part);
-  }
+  GScratch.StrictParts = TVari::StrictParts(true);
   GScratch.HasStrictParts = true;
 }
 

@@ -63,9 +63,12 @@ public:
   bool Check严格规则恶化_自动();
   bool Check严格规则恶化_手动();
   bool Check严格规则恶化_手动(std::vector<std::pair<TRule *, int>> &Pairs);
-  // The same check over a run's list of the rule parts that must not worsen, in the
-  // catalogue's order (settings cannot change while a run lasts).
-  bool Check严格规则恶化(std::span<const std::pair<TRule *, int>> StrictParts);
+  // The rule parts a move must not worsen in the automatic or the hand mode, in the
+  // catalogue's order. A run reads them once: settings cannot change while it lasts.
+  static std::vector<std::pair<TRule *, int>> StrictParts(bool automatic);
+  // Whether the move worsens any of StrictParts; Pairs, when given, gets each one it does.
+  bool Check严格规则恶化(std::span<const std::pair<TRule *, int>> StrictParts,
+                        std::vector<std::pair<TRule *, int>> *Pairs = nullptr);
 
   // Disturbed areas, for the views.
   std::vector<TBanDHour *> Get扰动区域B() const;
@@ -101,5 +104,4 @@ private:
   std::vector<std::pair<TParket *, TPosite *>> CalcShiftParters(TPosite *P0, TPosite *Target) const;
   void AddBellitesOf(const TPosite *Posite);
   void Register();
-  bool CheckStrict(bool automatic, std::vector<std::pair<TRule *, int>> *Pairs);
 };

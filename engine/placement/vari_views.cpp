@@ -84,32 +84,34 @@ std::vector<TRes *> TVari::GetReses() const {
   return r;
 }
 
-bool TVari::CheckStrict(bool automatic, std::vector<std::pair<TRule *, int>> *Pairs) {
-  TVITO *tree = GetVITO();
+std::vector<std::pair<TRule *, int>> TVari::StrictParts(bool automatic) {
   if (!GRuleManager) ZoRaise(u"TVari.Check严格规则恶化"_s);
-  bool any = false;
+  std::vector<std::pair<TRule *, int>> r;
   for (int i = 0; i < GRuleManager->Count(); ++i) {
     TRule *rule = GRuleManager->GetItem(i);
     for (int part = 0; part < rule->PartCount(); ++part) {
       const TRuleSettingPart setting = RuleSettingOf(*rule, part);
-      const bool flexible = automatic ? setting.自动灵活 : setting.手动灵活;
-      if (flexible || !(rule->GetVITO错值(tree, part) < 0)) continue;
-      any = true;
-      if (!Pairs) return true;
-      Pairs->emplace_back(rule, part);
+      if (!(automatic ? setting.自动灵活 : setting.手动灵活)) r.emplace_back(rule, part);
     }
+  }
+  return r;
+}
+
+bool TVari::Check严格规则恶化(std::span<const std::pair<TRule *, int>> StrictParts,
+                             std::vector<std::pair<TRule *, int>> *Pairs) {
+  TVITO *tree = GetVITO();
+  bool any = false;
+  for (const auto &[rule, part] : StrictParts) {
+    if (!(rule->GetVITO错值(tree, part) < 0)) continue;
+    any = true;
+    if (!Pairs) return true;
+    Pairs->emplace_back(rule, part);
   }
   return any;
 }
 
-bool TVari::Check严格规则恶化_自动() { return CheckStrict(true, nullptr); }
-bool TVari::Check严格规则恶化(std::span<const std::pair<TRule *, int>> StrictParts) {
-  TVITO *tree = GetVITO();
-  for (const auto &[rule, part] : StrictParts)
-    if (rule->GetVITO错值(tree, part) < 0) return true;
-  return false;
-}
-bool TVari::Check严格规则恶化_手动() { return CheckStrict(false, nullptr); }
+bool TVari::Check严格规则恶化_自动() { return Check严格规则恶化(StrictParts(true)); }
+bool TVari::Check严格规则恶化_手动() { return Check严格规则恶化(StrictParts(false)); }
 bool TVari::Check严格规则恶化_手动(std::vector<std::pair<TRule *, int>> &Pairs) {
-  return CheckStrict(false, &Pairs);
+  return Check严格规则恶化(StrictParts(false), &Pairs);
 }
