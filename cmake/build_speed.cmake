@@ -11,8 +11,9 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZO_UNITY_BATCH})
 
 option(ZO_PCH "Precompile the heavy, stable headers (Qt, the JSON library, GoogleTest)" ON)
 
-# Running every sanitized test program at build time to list its tests costs build time
-# and runs nothing twice; ctest lists them when it starts instead.
+# With -DZO_TEST_EACH=ON (one CTest test per GoogleTest test), running every sanitized
+# test program at build time to list its tests would cost build time; ctest lists them when
+# it starts instead.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # ccache reuses objects built with a precompiled header only when told the header's

@@ -55,7 +55,9 @@ awk 'NR > 1 { t = ($2 - $1) / 1000; sum += t; n++; if ($4 ~ /\.(o|gch)$/) { c +=
      END { printf "steps      %d (%d compiles), %.0f s summed (compiles %.0f s)\n", n, cn, sum, c }' \
   "$scratch/.ninja_log"
 if [ "${ZO_CI_TESTS:-1}" = 1 ]; then
-  echo "tests      $(span "$t2" "$t3") s wall, $tests: $(grep -Eo '[0-9]+% tests passed.*' "$scratch/ctest.log" || echo '?')"
+  gtests=$(cat "$scratch"/Testing/Temporary/LastTest*.log 2>/dev/null |
+    awk '/^\[  PASSED  \] [0-9]+ test/ { n += $4 } END { print n + 0 }')
+  echo "tests      $(span "$t2" "$t3") s wall, $tests: $(grep -Eo '[0-9]+% tests passed.*' "$scratch/ctest.log" || echo '?') ($gtests GoogleTest tests passed)"
 fi
 echo "slowest steps (s):"
 awk 'NR > 1 { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$scratch/.ninja_log" | sort -rn | head -10
