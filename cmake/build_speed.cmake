@@ -5,7 +5,7 @@
 # Unity builds join a target's sources a batch at a time. Switch off (-DZO_UNITY=OFF) to
 # find which file a clash comes from; file-local names must stay unique within a target.
 option(ZO_UNITY "Compile each target's sources in batches (unity build)" ON)
-set(ZO_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(ZO_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 set(CMAKE_UNITY_BUILD ${ZO_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZO_UNITY_BATCH})
 
