@@ -47,6 +47,7 @@ uint64_t EntropySeed() {
 struct TTryScratch {
   std::vector<TVari *> Cands;
   std::vector<TVari *> Kept;
+  std::vector<TVITO *> Folds;
   // The rule parts an automatic run must not worsen, read once at the run's start; empty
   // outside a run, where each try reads the settings itself.
   std::vector<std::pair<TRule *, int>> StrictParts;
@@ -77,6 +78,14 @@ void ReadStrictParts() {
   if (!GRuleManager) return;  // each try raises as the check does
   GScratch.StrictParts = TVari::StrictParts(true);
   GScratch.HasStrictParts = true;
+}
+
+// Folds every kept delta tree at the end of a try (see TVITStation): a folded tree holds a
+// small part of its memory, and an executed move only logs what it withdraws there.
+void FoldTrees() {
+  auto &folds = GScratch.Folds;
+  folds.assign(TVITO::UnfoldedTrees().begin(), TVITO::UnfoldedTrees().end());
+  for (TVITO *tree : folds) tree->FoldTree();
 }
 
 void ForgetStrictParts() {
@@ -150,7 +159,9 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
       for (size_t i = 0; i < FSOWMobilizedPatts.size(); ++i) {
         TPatt *patt = FSOWMobilizedPatts[i];
         for (size_t j = 0; j < patt->FSOWMobilizedParkets.size(); ++j) {
-          if (SOWAutoTryOne(patt->FSOWMobilizedParkets[j])) ++count;
+          TParket *p = patt->FSOWMobilizedParkets[j];
+          if (SOWAutoTryOne(p)) ++count;
+          auto_arrange::FoldTrees();
           StepProgress(1);
         }
       }

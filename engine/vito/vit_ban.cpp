@@ -11,6 +11,8 @@
 #include "engine/pito/pit_ban.h"
 #include "engine/pito/pit_runs.h"
 #include "engine/pito/pito.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
 #include "engine/rules/rules_class.h"
 #include "engine/vito/vit_wave.h"
 #include "engine/vito/vito.h"
@@ -33,8 +35,14 @@ THITBan *TwinOf(TVITO *VITO, TBan *Ban) {
 
 }  // namespace vit_ban
 
-TVITBan::TVITBan(TVITO *vVITO, TBan *vBan) : TVITStation(vVITO, vit_ban::TwinOf(vVITO, vBan)) {
-  const THITShape &s = vVITO->HITO()->Shape();
+TVITBan::TVITBan(TVITO *vVITO, TBan *vBan) : TVITStation(vVITO, vit_ban::TwinOf(vVITO, vBan)) { Shape(); }
+
+TVITBan::TVITBan(TVITO *vVITO, TBan *vBan, TUnlinked u) : TVITStation(vVITO, vit_ban::TwinOf(vVITO, vBan), u) {
+  Shape();
+}
+
+void TVITBan::Shape() {
+  const THITShape &s = VITO()->HITO()->Shape();
   WADArray_课负Change.assign(static_cast<size_t>(s.CellsWD()), 0.0f);
   课负周期影响波Change = T周期影响波(s.W, s.D);
 }
@@ -48,6 +56,47 @@ TVITBan::~TVITBan() {
   ArrayVITWDQobs.Clear();
   ArrayVITWDHours.Clear();
   ArrayVITKexs.Clear();
+}
+
+void TVITBan::FoldSelf() {
+  VITRecordItems(FRecord, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls);
+  ArrayVITBistls.Release();
+  ArrayVITBists.Release();
+  ArrayVITCmx3WDays.Release();
+  ArrayVITCmx2WDKobs.Release();
+  ArrayVITWD无间s.Release();
+  ArrayVITWDQobs.Release();
+  ArrayVITWDHours.Release();
+  ArrayVITKexs.Release();
+  // What the pieces' counts give, which the scratch station of Unfold gives again.
+  TPoolVector<float>().swap(WADArray_课负Change);
+  课负周期影响波Change = T周期影响波();
+  FChanges.Pack();
+}
+
+TVITEM *TVITBan::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls); }
+
+void TVITBan::UnfoldSelf() {
+  FChanges.Unpack();
+  // A scratch station counts the pieces as the tree did and builds the items, which then
+  // move here; what the scratch station itself summed is dropped, this one's stays.
+  TVITBan scratch(VITO(), Ban(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITBan *pit = p->FPatt->FPITObj->PITBans().Get(Ban())) scratch.PriACCUM(p, at, dr, pit);
+  });
+  VITBuildConstant(scratch.ArrayVITWDHours, scratch.ArrayVITWDQobs, scratch.ArrayVITKexs, scratch.ArrayVITWD无间s, scratch.ArrayVITCmx2WDKobs, scratch.ArrayVITCmx3WDays, scratch.ArrayVITBists, scratch.ArrayVITBistls);
+  scratch.BuildSelf恒常();
+  WADArray_课负Change.swap(scratch.WADArray_课负Change);
+  std::swap(课负周期影响波Change, scratch.课负周期影响波Change);
+  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
+  ArrayVITWDQobs.TakeAll(scratch.ArrayVITWDQobs, this);
+  ArrayVITKexs.TakeAll(scratch.ArrayVITKexs, this);
+  ArrayVITWD无间s.TakeAll(scratch.ArrayVITWD无间s, this);
+  ArrayVITCmx2WDKobs.TakeAll(scratch.ArrayVITCmx2WDKobs, this);
+  ArrayVITCmx3WDays.TakeAll(scratch.ArrayVITCmx3WDays, this);
+  ArrayVITBists.TakeAll(scratch.ArrayVITBists, this);
+  ArrayVITBistls.TakeAll(scratch.ArrayVITBistls, this);
+  VITRestoreItems(FRecord, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls);
 }
 
 TBan *TVITBan::Ban() const { return HITBan()->Ban; }
@@ -213,6 +262,7 @@ void TVITBan::BuildSelf恒常() {
 }
 
 void TVITBan::BuildSelf无常() {
+  TVITBanChanges &c = Fields();
   const THITRules &ru = Rules();
   const THITBan &twin = *HITBan();
   const QType Q = VITO()->Q();
@@ -220,37 +270,43 @@ void TVITBan::BuildSelf无常() {
     const TEVHaonao v = GRU班级非法空课尽量少->CalcEV(HITByte(Ban()->F课节数[Q].Total),
                                                       HITByte(twin.已排课数[Q] + 已排课数Change),
                                                       HITByte(twin.非法空课数[Q] + 非法空课数Change));
-    EV非法空课尽量少Change = v - twin.EV非法空课尽量少[Q];
-    EVTotalChange.Plus(EV非法空课尽量少Change, ru.Strength(TRuleNo::班级非法空课尽量少), EType::Y);
+    c.EV非法空课尽量少Change = v - twin.EV非法空课尽量少[Q];
+    EVTotalChange.Plus(c.EV非法空课尽量少Change, ru.Strength(TRuleNo::班级非法空课尽量少), EType::Y);
   }
   if (ru.On(TRuleNo::班级课负周期影响均衡)) {
     // The wave after the move is summed afresh from the loads per week-day, in the
     // evaluation's order, so that it equals the wave a fresh evaluation would hold.
     const THITO &root = *VITO()->HITO();
+    thread_local T周期影响波 FAfter;  // the load wave after the move
     VITWaveAfter(FAfter, root, twin.WADArray_课负, WADArray_课负Change, true);
     const TEVHaonao v = GRU班级课负周期影响均衡->CalcEV(FAfter, Calc班级课负SRAfter());
-    EV课负周期影响均衡Change = v - twin.EV课负周期影响均衡;
-    EVTotalChange.Plus(EV课负周期影响均衡Change, ru.Strength(TRuleNo::班级课负周期影响均衡), EType::Y);
+    c.EV课负周期影响均衡Change = v - twin.EV课负周期影响均衡;
+    EVTotalChange.Plus(c.EV课负周期影响均衡Change, ru.Strength(TRuleNo::班级课负周期影响均衡), EType::Y);
   }
 }
 
 void TVITBan::UnbuildSelf无常() {
+  TVITBanChanges &c = Fields();
   const THITRules &ru = Rules();
   if (ru.On(TRuleNo::班级非法空课尽量少))
-    EVTotalChange.Minus(EV非法空课尽量少Change, ru.Strength(TRuleNo::班级非法空课尽量少), EType::Y);
+    EVTotalChange.Minus(c.EV非法空课尽量少Change, ru.Strength(TRuleNo::班级非法空课尽量少), EType::Y);
   if (ru.On(TRuleNo::班级课负周期影响均衡))
-    EVTotalChange.Minus(EV课负周期影响均衡Change, ru.Strength(TRuleNo::班级课负周期影响均衡), EType::Y);
-  EV非法空课尽量少Change = TEVHaonao();
-  EV课负周期影响均衡Change = TEVHaonao();
+    EVTotalChange.Minus(c.EV课负周期影响均衡Change, ru.Strength(TRuleNo::班级课负周期影响均衡), EType::Y);
+  c.EV非法空课尽量少Change = TEVHaonao();
+  c.EV课负周期影响均衡Change = TEVHaonao();
 }
 
 // ---- Protocol
 
-void TVITBan::BuildInitially() {
-  // Day parts after periods, which they read; the rule fields already hold what the
-  // plan-item stations built before this one added.
+void TVITBan::BuildItemsInitially() {
+  // Day parts after periods, which they read.
   VITForEach([](TVITEM &i) { i.BuildInitially(); }, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs,
              ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls);
+}
+
+void TVITBan::BuildInitially() {
+  // The rule fields already hold what the plan-item stations built before this one added.
+  BuildItemsInitially();
   CountOfSubDebuildeds = 0;
   BuildSelf恒常();
   BuildSelf无常();
@@ -287,6 +343,7 @@ void TVITBan::Apply() {
 }
 
 void TVITBan::ApplySelf() {
+  const TVITBanChanges &c = Fields();
   THITBan &t = *HITBan();
   const THITRules &ru = Rules();
   const TInst &inst = *VITO()->HITO()->Inst();
@@ -299,31 +356,31 @@ void TVITBan::ApplySelf() {
   t.课负 += 课负Change;
   t.EVTotal.Plus(EVTotalChange);
 
-  if (ru.On(TRuleNo::科目指定日节不排)) t.EV科目指定日节不排.Plus(EV科目指定日节不排Change);
-  for (int k = 0; k < EV班科时区分布Change.size(); ++k) {
+  if (ru.On(TRuleNo::科目指定日节不排)) t.EV科目指定日节不排.Plus(c.EV科目指定日节不排Change);
+  for (int k = 0; k < c.EV班科时区分布Change.size(); ++k) {
     const TBistKind kind = static_cast<TBistKind>(k);
-    if (ru.On(TRuleNo::课素时区分布, kind)) t.EV班科时区分布[kind].Plus(EV班科时区分布Change[kind]);
+    if (ru.On(TRuleNo::课素时区分布, kind)) t.EV班科时区分布[kind].Plus(c.EV班科时区分布Change[kind]);
   }
-  if (ru.On(TRuleNo::班级指定时间节连分布)) t.EV指定时间节连分布.Plus(EV指定时间节连分布Change);
-  if (ru.On(TRuleNo::班级指定时间不排节连)) t.EV指定时间不排节连.Plus(EV指定时间不排节连Change);
-  if (ru.On(TRuleNo::课素不得非法连堂)) t.EV课素不得非法连堂.Plus(EV课素不得非法连堂Change, 1);
-  if (ru.On(TRuleNo::课素周期影响均衡)) t.EV课素课值周期影响均衡.Plus(EV课素课值周期影响均衡Change, 1);
-  if (ru.On(TRuleNo::课素一天半天不多堂)) t.EV课素一天半天不多堂.Plus(EV课素一天半天不多堂Change);
-  if (ru.On(TRuleNo::课素一周安排天数)) t.EV课素一周安排天数.Plus(EV课素一周安排天数Change, 1);
-  if (ru.On(TRuleNo::课素一天安排节数上限)) t.EV课素一天安排节数上限.Plus(EV课素一天安排节数上限Change, 1);
-  if (ru.On(TRuleNo::课素一天安排节数下限)) t.EV课素一天安排节数下限.Plus(EV课素一天安排节数下限Change, 1);
-  if (ru.On(TRuleNo::班级指定周日节预排)) t.EV指定周日节预排.Plus(EV指定周日节预排Change, 1);
-  if (ru.On(TRuleNo::班级指定日节不排)) t.EV指定日节不排.Plus(EV指定日节不排Change);
-  if (ru.On(TRuleNo::班级非法空课尽量少)) t.EV非法空课尽量少[Q].Plus(EV非法空课尽量少Change, 1);
+  if (ru.On(TRuleNo::班级指定时间节连分布)) t.EV指定时间节连分布.Plus(c.EV指定时间节连分布Change);
+  if (ru.On(TRuleNo::班级指定时间不排节连)) t.EV指定时间不排节连.Plus(c.EV指定时间不排节连Change);
+  if (ru.On(TRuleNo::课素不得非法连堂)) t.EV课素不得非法连堂.Plus(c.EV课素不得非法连堂Change, 1);
+  if (ru.On(TRuleNo::课素周期影响均衡)) t.EV课素课值周期影响均衡.Plus(c.EV课素课值周期影响均衡Change, 1);
+  if (ru.On(TRuleNo::课素一天半天不多堂)) t.EV课素一天半天不多堂.Plus(c.EV课素一天半天不多堂Change);
+  if (ru.On(TRuleNo::课素一周安排天数)) t.EV课素一周安排天数.Plus(c.EV课素一周安排天数Change, 1);
+  if (ru.On(TRuleNo::课素一天安排节数上限)) t.EV课素一天安排节数上限.Plus(c.EV课素一天安排节数上限Change, 1);
+  if (ru.On(TRuleNo::课素一天安排节数下限)) t.EV课素一天安排节数下限.Plus(c.EV课素一天安排节数下限Change, 1);
+  if (ru.On(TRuleNo::班级指定周日节预排)) t.EV指定周日节预排.Plus(c.EV指定周日节预排Change, 1);
+  if (ru.On(TRuleNo::班级指定日节不排)) t.EV指定日节不排.Plus(c.EV指定日节不排Change);
+  if (ru.On(TRuleNo::班级非法空课尽量少)) t.EV非法空课尽量少[Q].Plus(c.EV非法空课尽量少Change, 1);
   for (TKex k : AllKexes)
-    if (ru.On(TRuleNo::班级课性周期影响均衡, k)) t.EV课性周期影响均衡[k].Plus(EV课性周期影响均衡Change[k], 1);
-  if (ru.On(TRuleNo::班级课负周期影响均衡)) t.EV课负周期影响均衡.Plus(EV课负周期影响均衡Change, 1);
+    if (ru.On(TRuleNo::班级课性周期影响均衡, k)) t.EV课性周期影响均衡[k].Plus(c.EV课性周期影响均衡Change[k], 1);
+  if (ru.On(TRuleNo::班级课负周期影响均衡)) t.EV课负周期影响均衡.Plus(c.EV课负周期影响均衡Change, 1);
   if (!inst.F前后节互斥科目对s.empty() && ru.On(TRuleNo::班级前后节互斥科目对))
-    t.EV前后节互斥科目对.Plus(EV前后节互斥科目对Change, 1);
+    t.EV前后节互斥科目对.Plus(c.EV前后节互斥科目对Change, 1);
   if (!Ban()->FCmx1s.empty() && ru.On(TRuleNo::班级科目前后节次不相邻))
-    t.EV科目前后节次不相邻.Plus(EV科目前后节次不相邻Change);
+    t.EV科目前后节次不相邻.Plus(c.EV科目前后节次不相邻Change);
   if (!Ban()->FCmx23s.empty() && ru.On(TRuleNo::班级科目一天半天不相容))
-    t.EV科目一天半天不相容.Plus(EV科目一天半天不相容Change);
+    t.EV科目一天半天不相容.Plus(c.EV科目一天半天不相容Change);
 
   t.已排课数[Q] += 已排课数Change;
   t.非法空课数[Q] += 非法空课数Change;
@@ -338,36 +395,36 @@ void HandOn(const TVITBan &s, TVITO &root, double sign) {
   const TBan &ban = *s.Ban();
   const double b = sign * s.Weight();
   root.EVTotalChange.Plus(s.EVTotalChange, b);
-  if (ru.On(TRuleNo::科目指定日节不排)) root.EV科目指定日节不排Change.Plus(s.EV科目指定日节不排Change, b);
-  for (int k = 0; k < s.EV班科时区分布Change.size(); ++k) {
+  if (ru.On(TRuleNo::科目指定日节不排)) root.Fields().EV科目指定日节不排Change.Plus(s.Fields().EV科目指定日节不排Change, b);
+  for (int k = 0; k < s.Fields().EV班科时区分布Change.size(); ++k) {
     const TBistKind kind = static_cast<TBistKind>(k);
-    if (ru.On(TRuleNo::课素时区分布, kind)) root.EV班科时区分布Change[kind].Plus(s.EV班科时区分布Change[kind], b);
+    if (ru.On(TRuleNo::课素时区分布, kind)) root.Fields().EV班科时区分布Change[kind].Plus(s.Fields().EV班科时区分布Change[kind], b);
   }
-  if (ru.On(TRuleNo::班级指定时间节连分布)) root.EV班级指定时间节连分布Change.Plus(s.EV指定时间节连分布Change, b);
-  if (ru.On(TRuleNo::班级指定时间不排节连)) root.EV班级指定时间不排节连Change.Plus(s.EV指定时间不排节连Change, b);
-  if (ru.On(TRuleNo::课素不得非法连堂)) root.EV课素不得非法连堂Change.Plus(s.EV课素不得非法连堂Change, b);
+  if (ru.On(TRuleNo::班级指定时间节连分布)) root.Fields().EV班级指定时间节连分布Change.Plus(s.Fields().EV指定时间节连分布Change, b);
+  if (ru.On(TRuleNo::班级指定时间不排节连)) root.Fields().EV班级指定时间不排节连Change.Plus(s.Fields().EV指定时间不排节连Change, b);
+  if (ru.On(TRuleNo::课素不得非法连堂)) root.Fields().EV课素不得非法连堂Change.Plus(s.Fields().EV课素不得非法连堂Change, b);
   if (ru.On(TRuleNo::课素周期影响均衡))
-    root.EV课素课值周期影响均衡Change.Plus(s.EV课素课值周期影响均衡Change, b);
-  if (ru.On(TRuleNo::课素一天半天不多堂)) root.EV课素一天半天不多堂Change.Plus(s.EV课素一天半天不多堂Change, b);
-  if (ru.On(TRuleNo::课素一周安排天数)) root.EV课素一周安排天数Change.Plus(s.EV课素一周安排天数Change, b);
+    root.Fields().EV课素课值周期影响均衡Change.Plus(s.Fields().EV课素课值周期影响均衡Change, b);
+  if (ru.On(TRuleNo::课素一天半天不多堂)) root.Fields().EV课素一天半天不多堂Change.Plus(s.Fields().EV课素一天半天不多堂Change, b);
+  if (ru.On(TRuleNo::课素一周安排天数)) root.Fields().EV课素一周安排天数Change.Plus(s.Fields().EV课素一周安排天数Change, b);
   if (ru.On(TRuleNo::课素一天安排节数上限))
-    root.EV课素一天安排节数上限Change.Plus(s.EV课素一天安排节数上限Change, b);
+    root.Fields().EV课素一天安排节数上限Change.Plus(s.Fields().EV课素一天安排节数上限Change, b);
   if (ru.On(TRuleNo::课素一天安排节数下限))
-    root.EV课素一天安排节数下限Change.Plus(s.EV课素一天安排节数下限Change, b);
-  if (ru.On(TRuleNo::班级指定周日节预排)) root.EV班级指定周日节预排Change.Plus(s.EV指定周日节预排Change, b);
-  if (ru.On(TRuleNo::班级指定日节不排)) root.EV班级指定日节不排Change.Plus(s.EV指定日节不排Change, b);
-  if (ru.On(TRuleNo::班级非法空课尽量少)) root.EV班级非法空课尽量少Change.Plus(s.EV非法空课尽量少Change, b);
+    root.Fields().EV课素一天安排节数下限Change.Plus(s.Fields().EV课素一天安排节数下限Change, b);
+  if (ru.On(TRuleNo::班级指定周日节预排)) root.Fields().EV班级指定周日节预排Change.Plus(s.Fields().EV指定周日节预排Change, b);
+  if (ru.On(TRuleNo::班级指定日节不排)) root.Fields().EV班级指定日节不排Change.Plus(s.Fields().EV指定日节不排Change, b);
+  if (ru.On(TRuleNo::班级非法空课尽量少)) root.Fields().EV班级非法空课尽量少Change.Plus(s.Fields().EV非法空课尽量少Change, b);
   for (TKex k : AllKexes)
     if (ru.On(TRuleNo::班级课性周期影响均衡, k))
-      root.EV班级课性周期影响均衡Change[k].Plus(s.EV课性周期影响均衡Change[k], b);
+      root.Fields().EV班级课性周期影响均衡Change[k].Plus(s.Fields().EV课性周期影响均衡Change[k], b);
   if (ru.On(TRuleNo::班级课负周期影响均衡))
-    root.EV班级课负周期影响均衡Change.Plus(s.EV课负周期影响均衡Change, b);
+    root.Fields().EV班级课负周期影响均衡Change.Plus(s.Fields().EV课负周期影响均衡Change, b);
   if (!inst.F前后节互斥科目对s.empty() && ru.On(TRuleNo::班级前后节互斥科目对))
-    root.EV班级前后节互斥科目对Change.Plus(s.EV前后节互斥科目对Change, b);
+    root.Fields().EV班级前后节互斥科目对Change.Plus(s.Fields().EV前后节互斥科目对Change, b);
   if (!ban.FCmx1s.empty() && ru.On(TRuleNo::班级科目前后节次不相邻))
-    root.EV班级科目前后节次不相邻Change.Plus(s.EV科目前后节次不相邻Change, b);
+    root.Fields().EV班级科目前后节次不相邻Change.Plus(s.Fields().EV科目前后节次不相邻Change, b);
   if (!ban.FCmx23s.empty() && ru.On(TRuleNo::班级科目一天半天不相容))
-    root.EV班级科目一天半天不相容Change.Plus(s.EV科目一天半天不相容Change, b);
+    root.Fields().EV班级科目一天半天不相容Change.Plus(s.Fields().EV科目一天半天不相容Change, b);
 }
 
 }  // namespace vit_ban

@@ -11,6 +11,7 @@
 #include "common/day_cell.h"
 #include "engine/hito/hit_node.h"
 #include "engine/vito/vit_node.h"
+#include "engine/vito/vit_sums.h"
 
 class TBan;
 class TBist;
@@ -77,6 +78,7 @@ public:
   TVITBanWDQob(TVITBan *vVITBan, THITBanWDQob *vHIT);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(非法空课数Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITBan *VITBan() const;
@@ -107,6 +109,7 @@ public:
   void BuildSelf恒常() override;
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV周期影响均衡Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITBan *VITBan() const;
@@ -118,9 +121,6 @@ public:
   float KexValueChange = 0;
   T周期影响波 周期影响波Change;
   TEVHaonao EV周期影响均衡Change;
-
-private:
-  T周期影响波 FAfter;  // the wave after the move, rebuilt with each variable part
 };
 
 // One break without gap of the class.
@@ -130,6 +130,7 @@ public:
   TVITBanWD无间(TVITBan *vVITBan, TWDJian *vWDJian);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV前后节互斥科目对Change); io(EV科目前后节次不相邻Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITBan *VITBan() const;
@@ -149,6 +150,7 @@ public:
   void PriACCUM(const TCourse *Course, int 课数Change);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(FChange); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITBan *VITBan() const;
@@ -198,6 +200,7 @@ public:
   void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr, const TElean *Elean);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV班科时区分布Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITBan *VITBan() const;
@@ -216,6 +219,7 @@ public:
   void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr, const TPIT节连 *PIT节连);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV指定时间节连分布Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITBan *VITBan() const;
@@ -226,6 +230,28 @@ public:
   TEVHaonao EV指定时间节连分布Change;
 };
 
+// What the move changes in the class's rule values, as its items and plan-item stations add it.
+struct TVITBanChanges {
+  TEVGeneral EV科目指定日节不排Change;
+  TBistKindArray<TEVGeneral> EV班科时区分布Change{};
+  TEVGeneral EV指定时间节连分布Change;
+  TEVHaonao EV课素不得非法连堂Change;
+  TEVHaonao EV课素课值周期影响均衡Change;
+  TEVGeneral EV课素一天半天不多堂Change;
+  TEVHaonao EV课素一周安排天数Change;
+  TEVHaonao EV课素一天安排节数上限Change;
+  TEVHaonao EV课素一天安排节数下限Change;
+  TEVHaonao EV指定周日节预排Change;
+  TEVGeneral EV指定日节不排Change;
+  TEVGeneral EV指定时间不排节连Change;
+  TEVHaonao EV非法空课尽量少Change;
+  TKexArray<TEVHaonao> EV课性周期影响均衡Change{};
+  TEVHaonao EV课负周期影响均衡Change;
+  TEVHaonao EV前后节互斥科目对Change;
+  TEVGeneral EV科目前后节次不相邻Change;
+  TEVGeneral EV科目一天半天不相容Change;
+};
+
 class TVITBan final : public TVITStation {
 public:
   using HITClass = THITBan;
@@ -233,6 +259,7 @@ public:
   // Frees the items kind by kind: run distributions, distributions, day exclusions,
   // half-day exclusions, breaks, day parts, periods, natures.
   ~TVITBan() override;
+
   bool HasSelf恒常() const override { return true; }
 
   void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr, const TPITBan *PITBan);
@@ -287,25 +314,20 @@ public:
   float 课负Change = 0;
   T周期影响波 课负周期影响波Change;
 
-  TEVGeneral EV科目指定日节不排Change;
-  TBistKindArray<TEVGeneral> EV班科时区分布Change{};
-  TEVGeneral EV指定时间节连分布Change;
-  TEVHaonao EV课素不得非法连堂Change;
-  TEVHaonao EV课素课值周期影响均衡Change;
-  TEVGeneral EV课素一天半天不多堂Change;
-  TEVHaonao EV课素一周安排天数Change;
-  TEVHaonao EV课素一天安排节数上限Change;
-  TEVHaonao EV课素一天安排节数下限Change;
-  TEVHaonao EV指定周日节预排Change;
-  TEVGeneral EV指定日节不排Change;
-  TEVGeneral EV指定时间不排节连Change;
-  TEVHaonao EV非法空课尽量少Change;
-  TKexArray<TEVHaonao> EV课性周期影响均衡Change{};
-  TEVHaonao EV课负周期影响均衡Change;
-  TEVHaonao EV前后节互斥科目对Change;
-  TEVGeneral EV科目前后节次不相邻Change;
-  TEVGeneral EV科目一天半天不相容Change;
+
+  // The rule-change fields, packed while the tree is folded.
+  TVITBanChanges &Fields() { return FChanges.Get(); }
+  const TVITBanChanges &Fields() const { return FChanges.Get(); }
+  TVITSums<TVITBanChanges> FChanges;
+
+  TVITEM *WithdrawableItem(int k) override;
+
+protected:
+  void FoldSelf() override;
+  void UnfoldSelf() override;
 
 private:
-  T周期影响波 FAfter;  // the load wave after the move, rebuilt with each variable part
+  TVITBan(TVITO *vVITO, TBan *vBan, TUnlinked);
+  void Shape();
+  void BuildItemsInitially();
 };

@@ -81,7 +81,7 @@ void TVITBanWDHour::BuildSelf恒常() {
     const TWDHValue *v = nullptr;
     if (ban.FRG预排表->CheckWDH(X.Week->Index, X.Day->Index, X.Hour->Index, v)) {
       EV指定周日节预排Change = GRU班级指定周日节预排->CalcEV(v->Course, v->Obj, ElemAfter) - twin.EV指定周日节预排;
-      st.EV指定周日节预排Change.Plus(EV指定周日节预排Change, 1);
+      st.Fields().EV指定周日节预排Change.Plus(EV指定周日节预排Change, 1);
       st.EVTotalChange.Plus(EV指定周日节预排Change, ru.Strength(TRuleNo::班级指定周日节预排), EType::R);
     }
   }
@@ -89,7 +89,7 @@ void TVITBanWDHour::BuildSelf恒常() {
     TYR yr = EType::G;
     if (ban.FRG不排表->CheckDH(X.DHour, yr)) {
       EV指定日节不排Change = GRU班级指定日节不排->CalcEVChange(HITShortInt(课数Change));
-      st.EV指定日节不排Change.Plus(EV指定日节不排Change, yr);
+      st.Fields().EV指定日节不排Change.Plus(EV指定日节不排Change, yr);
       st.EVTotalChange.Plus(EV指定日节不排Change, ru.Strength(TRuleNo::班级指定日节不排), yr);
     }
   }
@@ -105,7 +105,7 @@ void TVITBanWDHour::BuildSelf恒常() {
       if (const TCourse *c = 本真节连开头科加[l]; c && ban.FRG指定时间不排节连[l]->DHCheckYR(X.DHour, c, yr))
         EV指定时间不排节连Change.Plus(one, yr);
     }
-    st.EV指定时间不排节连Change.Plus(EV指定时间不排节连Change);
+    st.Fields().EV指定时间不排节连Change.Plus(EV指定时间不排节连Change);
     st.EVTotalChange.Plus(EV指定时间不排节连Change, ru.Strength(TRuleNo::班级指定时间不排节连));
   }
 }
@@ -200,9 +200,10 @@ void TVITBanKex::BuildSelf无常() {
   const THITRules &ru = st.Rules();
   if (!ru.On(TRuleNo::班级课性周期影响均衡, Kex())) return;
   const THITBanKex &twin = *HITBanKex();
+  thread_local T周期影响波 FAfter;  // the wave after the move
   VITWaveAfter(FAfter, *st.VITO()->HITO(), twin.WADArray_KexValue, WADArray_KexValueChange, false);
   EV周期影响均衡Change = GRU班级课性周期影响均衡->CalcEV(FAfter, Calc班级课性SRAfter()) - twin.EV周期影响均衡;
-  st.EV课性周期影响均衡Change[Kex()].Plus(EV周期影响均衡Change, 1);
+  st.Fields().EV课性周期影响均衡Change[Kex()].Plus(EV周期影响均衡Change, 1);
   st.EVTotalChange.Plus(EV周期影响均衡Change, ru.Strength(TRuleNo::班级课性周期影响均衡, Kex()), EType::Y);
 }
 
@@ -210,7 +211,7 @@ void TVITBanKex::UnbuildSelf无常() {
   TVITBan &st = *VITBan();
   const THITRules &ru = st.Rules();
   if (ru.On(TRuleNo::班级课性周期影响均衡, Kex())) {
-    st.EV课性周期影响均衡Change[Kex()].Minus(EV周期影响均衡Change, 1);
+    st.Fields().EV课性周期影响均衡Change[Kex()].Minus(EV周期影响均衡Change, 1);
     st.EVTotalChange.Minus(EV周期影响均衡Change, ru.Strength(TRuleNo::班级课性周期影响均衡, Kex()), EType::Y);
   }
   EV周期影响均衡Change = TEVHaonao();
@@ -263,12 +264,12 @@ void TVITBanWD无间::BuildSelf无常() {
   const TCourse *后科 = Calc后科After();
   if (ru.On(TRuleNo::班级前后节互斥科目对)) {
     EV前后节互斥科目对Change = GRU班级前后节互斥科目对->CalcEV(前科, 后科) - twin.EV前后节互斥科目对;
-    st.EV前后节互斥科目对Change.Plus(EV前后节互斥科目对Change, 1);
+    st.Fields().EV前后节互斥科目对Change.Plus(EV前后节互斥科目对Change, 1);
     st.EVTotalChange.Plus(EV前后节互斥科目对Change, ru.Strength(TRuleNo::班级前后节互斥科目对), EType::Y);
   }
   if (!st.Ban()->FCmx1s.empty() && ru.On(TRuleNo::班级科目前后节次不相邻)) {
     EV科目前后节次不相邻Change = GRU班级科目前后节次不相邻->CalcEV(st.Ban(), 前科, 后科) - twin.EV科目前后节次不相邻;
-    st.EV科目前后节次不相邻Change.Plus(EV科目前后节次不相邻Change);
+    st.Fields().EV科目前后节次不相邻Change.Plus(EV科目前后节次不相邻Change);
     st.EVTotalChange.Plus(EV科目前后节次不相邻Change, ru.Strength(TRuleNo::班级科目前后节次不相邻));
   }
 }
@@ -277,11 +278,11 @@ void TVITBanWD无间::UnbuildSelf无常() {
   TVITBan &st = *VITBan();
   const THITRules &ru = st.Rules();
   if (!st.Ban()->FCmx1s.empty() && ru.On(TRuleNo::班级科目前后节次不相邻)) {
-    st.EV科目前后节次不相邻Change.Minus(EV科目前后节次不相邻Change);
+    st.Fields().EV科目前后节次不相邻Change.Minus(EV科目前后节次不相邻Change);
     st.EVTotalChange.Minus(EV科目前后节次不相邻Change, ru.Strength(TRuleNo::班级科目前后节次不相邻));
   }
   if (ru.On(TRuleNo::班级前后节互斥科目对)) {
-    st.EV前后节互斥科目对Change.Minus(EV前后节互斥科目对Change, 1);
+    st.Fields().EV前后节互斥科目对Change.Minus(EV前后节互斥科目对Change, 1);
     st.EVTotalChange.Minus(EV前后节互斥科目对Change, ru.Strength(TRuleNo::班级前后节互斥科目对), EType::Y);
   }
   EV前后节互斥科目对Change = TEVHaonao();
@@ -322,7 +323,7 @@ void TVITBanCmxItem::BuildSelf无常() {
   b[1] = HITShortInt(n[1]);
   b[2] = HITShortInt(n[2]);
   FChange = GRU班级科目一天半天不相容->CalcEV(b) - TwinEV();
-  st.EV科目一天半天不相容Change.Plus(FChange, Cmx->FRG.Level);
+  st.Fields().EV科目一天半天不相容Change.Plus(FChange, Cmx->FRG.Level);
   st.EVTotalChange.Plus(FChange, ru.Strength(TRuleNo::班级科目一天半天不相容), Cmx->FRG.Level);
 }
 
@@ -330,7 +331,7 @@ void TVITBanCmxItem::UnbuildSelf无常() {
   TVITBan &st = *VITBan();
   const THITRules &ru = st.Rules();
   if (ru.On(TRuleNo::班级科目一天半天不相容)) {
-    st.EV科目一天半天不相容Change.Minus(FChange, Cmx->FRG.Level);
+    st.Fields().EV科目一天半天不相容Change.Minus(FChange, Cmx->FRG.Level);
     st.EVTotalChange.Minus(FChange, ru.Strength(TRuleNo::班级科目一天半天不相容), Cmx->FRG.Level);
   }
   FChange = TEVHaonao();
@@ -387,7 +388,7 @@ void TVITBanBist::BuildSelf无常() {
   const TRuleGate &g = b.FRG;
   EV班科时区分布Change = GRU课素时区分布->CalcEV(g.Mode, g.NWant, HITByte(twin.课数 + 课数Change), 1) - twin.EV班科时区分布;
   st.EVTotalChange.Plus(EV班科时区分布Change, ru.Strength(TRuleNo::课素时区分布, b.FBistKind), g.Level);
-  st.EV班科时区分布Change[b.FBistKind].Plus(EV班科时区分布Change, g.Level);
+  st.Fields().EV班科时区分布Change[b.FBistKind].Plus(EV班科时区分布Change, g.Level);
 }
 
 void TVITBanBist::UnbuildSelf无常() {
@@ -396,7 +397,7 @@ void TVITBanBist::UnbuildSelf无常() {
   const TBist &b = *Bist();
   if (ru.On(TRuleNo::课素时区分布, b.FBistKind)) {
     st.EVTotalChange.Minus(EV班科时区分布Change, ru.Strength(TRuleNo::课素时区分布, b.FBistKind), b.FRG.Level);
-    st.EV班科时区分布Change[b.FBistKind].Minus(EV班科时区分布Change, b.FRG.Level);
+    st.Fields().EV班科时区分布Change[b.FBistKind].Minus(EV班科时区分布Change, b.FRG.Level);
   }
   EV班科时区分布Change = TEVHaonao();
 }
@@ -425,7 +426,7 @@ void TVITBanBistl::BuildSelf无常() {
   EV指定时间节连分布Change =
       GRU班级指定时间节连分布->CalcEV(g.Mode, g.NWant, HITByte(twin.节连数 + 节连数Change), 1) - twin.EV指定时间节连分布;
   st.EVTotalChange.Plus(EV指定时间节连分布Change, ru.Strength(TRuleNo::班级指定时间节连分布), g.Level);
-  st.EV指定时间节连分布Change.Plus(EV指定时间节连分布Change, g.Level);
+  st.Fields().EV指定时间节连分布Change.Plus(EV指定时间节连分布Change, g.Level);
 }
 
 void TVITBanBistl::UnbuildSelf无常() {
@@ -434,7 +435,7 @@ void TVITBanBistl::UnbuildSelf无常() {
   if (ru.On(TRuleNo::班级指定时间节连分布)) {
     const EType level = Bistl()->FRG.Level;
     st.EVTotalChange.Minus(EV指定时间节连分布Change, ru.Strength(TRuleNo::班级指定时间节连分布), level);
-    st.EV指定时间节连分布Change.Minus(EV指定时间节连分布Change, level);
+    st.Fields().EV指定时间节连分布Change.Minus(EV指定时间节连分布Change, level);
   }
   EV指定时间节连分布Change = TEVHaonao();
 }

@@ -4,6 +4,9 @@
 #include "common/zo_fault.h"
 #include "engine/hito/hit_course.h"
 #include "engine/hito/hito.h"
+#include "engine/pito/pito.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
 #include "engine/pito/pit_elem.h"
 #include "engine/rules/rules_course.h"
 #include "engine/vito/vito.h"
@@ -66,6 +69,8 @@ void TVITCourseWDHour::ApplySelf() {
 }
 
 // ---- Station
+
+TVITCourse::TVITCourse(TVITO *vVITO, TCourse *vCourse, TUnlinked u) : TVITStation(vVITO, vit_course::StationTwin(vVITO, vCourse), u) {}
 
 TVITCourse::TVITCourse(TVITO *vVITO, TCourse *vCourse)
     : TVITStation(vVITO, vit_course::StationTwin(vVITO, vCourse)) {}
@@ -130,9 +135,27 @@ void TVITCourse::ApplySelf() {
 
 void TVITCourse::HandOn(double sign) {
   TVITO &root = *VITO();
-  if (Scored()) root.EV科目单时班数上限Change.Plus(EV单时班数上限Change, sign, Course()->RG单时班数上限().Level);
+  if (Scored()) root.Fields().EV科目单时班数上限Change.Plus(EV单时班数上限Change, sign, Course()->RG单时班数上限().Level);
   root.EVTotalChange.Plus(EVTotalChange, sign);
 }
 
 void TVITCourse::IncParentEV() { HandOn(1); }
 void TVITCourse::DecParentEV() { HandOn(-1); }
+
+TVITEM *TVITCourse::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours); }
+
+void TVITCourse::FoldSelf() {
+  VITRecordItems(FRecord, ArrayVITWDHours);
+  ArrayVITWDHours.Release();
+}
+
+void TVITCourse::UnfoldSelf() {
+  // As TVITBan::UnfoldSelf.
+  TVITCourse scratch(VITO(), Course(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITCourse *pit = p->FPatt->FPITObj->PITCourses().Get(Course())) scratch.PriACCUM(p, at, dr, pit);
+  });
+  VITBuildConstant(scratch.ArrayVITWDHours);
+  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
+  VITRestoreItems(FRecord, ArrayVITWDHours);
+}

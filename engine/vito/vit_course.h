@@ -24,6 +24,7 @@ public:
   void PriACCUM(int 班数, int dr) { 班数Change += dr * 班数; }
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV单时班数上限Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITCourse *VITCourse() const;
@@ -63,6 +64,13 @@ public:
   TVITArray<TVITCourseWDHour> ArrayVITWDHours;
   TEVHaonao EV单时班数上限Change;
 
+  TVITEM *WithdrawableItem(int k) override;
+
+protected:
+  void FoldSelf() override;
+  void UnfoldSelf() override;
+
 private:
+  TVITCourse(TVITO *vVITO, TCourse *vCourse, TUnlinked);
   void HandOn(double sign);
 };

@@ -10,6 +10,8 @@
 #include "engine/pito/pit_elem.h"
 #include "engine/pito/pit_runs.h"
 #include "engine/pito/pito.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
 #include "engine/rules/rules_course.h"
 #include "engine/vito/vit_ban.h"
 #include "engine/vito/vit_teacher.h"
@@ -34,37 +36,45 @@ THITElem *TwinOf(TVITO *VITO, TElem *Elem) {
 
 // Files X under the side of the move (dr) unless the other side holds it: a period the
 // move empties and fills again is in neither list.
-void FileWDHour(TPoolVector<TWDHour *> &removed, TPoolVector<TWDHour *> &added, TWDHour *X, int dr) {
-  auto &other = dr < 0 ? added : removed;
-  auto &mine = dr < 0 ? removed : added;
-  auto it = std::find(other.begin(), other.end(), X);
-  if (it != other.end())
-    other.erase(it);
+void FileWDHour(TPoolVector<TVITElemSpot> &spots, TWDHour *X, int dr) {
+  const uint8_t mine = dr < 0 ? TVITElem::k有课减 : TVITElem::k有课加;
+  const uint8_t other = dr < 0 ? TVITElem::k有课加 : TVITElem::k有课减;
+  auto it = std::find_if(spots.begin(), spots.end(), [&](const TVITElemSpot &s) { return s.List == other && s.At == X; });
+  if (it != spots.end())
+    spots.erase(it);
   else
-    mine.push_back(X);
+    spots.push_back({X, 0, mine});
 }
 
 // Files (X, length) under the side of the move; equal pairs on both sides cancel.
-void FileLLL(TPoolVector<TVITWDHourLLL> &removed, TPoolVector<TVITWDHourLLL> &added, TWDHour *X, int lll, int dr) {
-  auto &mine = dr < 0 ? removed : added;
-  auto &other = dr < 0 ? added : removed;
-  auto key = [X](const TVITWDHourLLL &p) { return p.first == X; };
-  auto m = std::find_if(mine.begin(), mine.end(), key);
-  if (m != mine.end())
-    m->second = lll;
+void FileLLL(TPoolVector<TVITElemSpot> &spots, uint8_t removed, uint8_t added, TWDHour *X, int lll, int dr) {
+  const uint8_t mine = dr < 0 ? removed : added;
+  const uint8_t other = dr < 0 ? added : removed;
+  auto in = [&](uint8_t list) {
+    return std::find_if(spots.begin(), spots.end(), [&](const TVITElemSpot &s) { return s.List == list && s.At == X; });
+  };
+  if (auto m = in(mine); m != spots.end())
+    m->Length = lll;
   else
-    mine.emplace_back(X, lll);
-  auto o = std::find_if(other.begin(), other.end(), key);
-  if (o != other.end() && o->second == lll) {
-    other.erase(o);
-    mine.erase(std::find_if(mine.begin(), mine.end(), key));
+    spots.push_back({X, lll, mine});
+  auto o = in(other);
+  if (o != spots.end() && o->Length == lll) {
+    spots.erase(o);
+    spots.erase(in(mine));
   }
 }
 
 }  // namespace vit_elem
 
-TVITElem::TVITElem(TVITO *vVITO, TElem *vElem) : TVITStation(vVITO, vit_elem::TwinOf(vVITO, vElem)) {
-  const THITShape &s = vVITO->HITO()->Shape();
+TVITElem::TVITElem(TVITO *vVITO, TElem *vElem) : TVITStation(vVITO, vit_elem::TwinOf(vVITO, vElem)) { Shape(); }
+
+TVITElem::TVITElem(TVITO *vVITO, TElem *vElem, TUnlinked u)
+    : TVITStation(vVITO, vit_elem::TwinOf(vVITO, vElem), u) {
+  Shape();
+}
+
+void TVITElem::Shape() {
+  const THITShape &s = VITO()->HITO()->Shape();
   WADArray_课值Change.assign(static_cast<size_t>(s.CellsWD()), 0.0f);
   if (HITElem()->Has课值周期影响波()) 课值周期影响波Change = T周期影响波(s.W, s.D);
 }
@@ -76,10 +86,62 @@ TVITElem::~TVITElem() {
   ArrayVITWDKobs.Clear();
 }
 
+void TVITElem::FoldSelf() {
+  VITRecordItems(FRecord, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays, ArrayVITWDKobs);
+  ArrayVITWDHours.Release();
+  ArrayVITWDSegmentas.Release();
+  ArrayVITWDays.Release();
+  ArrayVITWDKobs.Release();
+  // What the pieces' counts give, which the scratch station of Unfold gives again.
+  TPoolVector<float>().swap(WADArray_课值Change);
+  课值周期影响波Change = T周期影响波();
+  FChanges.Pack();
+}
+
+TVITEM *TVITElem::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays, ArrayVITWDKobs); }
+
+void TVITElem::UnfoldSelf() {
+  FChanges.Unpack();
+  // As TVITBan::UnfoldSelf: only the items come from the scratch station.
+  TVITElem scratch(VITO(), Elem(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITElem *pit = p->FPatt->FPITObj->PITElems().Get(Elem())) scratch.PriACCUM(p, at, dr, pit);
+  });
+  VITBuildConstant(scratch.ArrayVITWDHours, scratch.ArrayVITWDSegmentas, scratch.ArrayVITWDays, scratch.ArrayVITWDKobs);
+  scratch.BuildSelf恒常();
+  WADArray_课值Change.swap(scratch.WADArray_课值Change);
+  std::swap(课值周期影响波Change, scratch.课值周期影响波Change);
+  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
+  ArrayVITWDSegmentas.TakeAll(scratch.ArrayVITWDSegmentas, this);
+  ArrayVITWDays.TakeAll(scratch.ArrayVITWDays, this);
+  ArrayVITWDKobs.TakeAll(scratch.ArrayVITWDKobs, this);
+  VITRestoreItems(FRecord, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays, ArrayVITWDKobs);
+}
+
 TElem *TVITElem::Elem() const { return HITElem()->Elem; }
 THITElem *TVITElem::HITElem() const { return static_cast<THITElem *>(HIT); }
 TVITO *TVITElem::VITO() const { return static_cast<TVITO *>(VITParent); }
 const THITRules &TVITElem::Rules() const { return VITO()->Rules(); }
+
+int TVITElem::LengthAfter(TSpotList Added, TSpotList Removed, const TWDHour *X, int Twin) const {
+  for (const TVITElemSpot &s : Spots)
+    if (s.List == Added && s.At == X) return s.Length;
+  for (const TVITElemSpot &s : Spots)
+    if (s.List == Removed && s.At == X) return 0;
+  return Twin;
+}
+
+TPoolVector<TWDHour *> TVITElem::WDHoursIn(TSpotList List) const {
+  TPoolVector<TWDHour *> r;
+  ForEachSpot(List, [&r](const TVITElemSpot &s) { r.push_back(s.At); });
+  return r;
+}
+
+TPoolVector<TVITWDHourLLL> TVITElem::LLLIn(TSpotList List) const {
+  TPoolVector<TVITWDHourLLL> r;
+  ForEachSpot(List, [&r](const TVITElemSpot &s) { r.emplace_back(s.At, s.Length); });
+  return r;
+}
 
 float TVITElem::Calc课素课值SRAfter() const {
   // Guarded as the evaluation guards it: nothing planned gives no ratio.
@@ -93,6 +155,7 @@ float TVITElem::Calc课素课数SRAfter(QType q) const {
 }
 
 std::span<const uint8_t> TVITElem::Get各有正课日正课数序列After(int 有正课日数After) {
+  thread_local std::vector<uint8_t> FSeq;  // read within the call that asks for it
   FSeq.clear();
   THITElem &t = *HITElem();
   const THITShape &s = VITO()->HITO()->Shape();
@@ -156,12 +219,12 @@ void TVITElem::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr, co
   for (const auto &e : PIT->WHoururs_Elean) {
     TWDHour *X = at(e.Key);
     GetVITWDHourCINF(X)->PriACCUM(PIT, e.Key, dr);
-    vit_elem::FileWDHour(有课WDHours减, 有课WDHours加, X, dr);
+    vit_elem::FileWDHour(Spots, X, dr);
   }
   for (const auto &e : PIT->节连起点WHoururs)
-    vit_elem::FileLLL(节连起点WDHours减, 节连起点WDHours加, at(e.Key), e.Value->lll, dr);
+    vit_elem::FileLLL(Spots, k起点减, k起点加, at(e.Key), e.Value->lll, dr);
   for (const auto &e : PIT->WHoururs_节连)
-    vit_elem::FileLLL(点位本真节连长度减, 点位本真节连长度加, at(e.Key), e.Value->lll, dr);
+    vit_elem::FileLLL(Spots, k长度减, k长度加, at(e.Key), e.Value->lll, dr);
 
   const int sega = Postime->DSegmenta->Segmenta->Index;
   const bool days = twin.Check_If_Do_HITWDays();
@@ -201,42 +264,49 @@ bool Scores天数(const TVITElem &st) {
 }  // namespace vit_elem
 
 void TVITElem::BuildSelf无常() {
+  TVITElemChanges &c = Fields();
   const THITRules &ru = Rules();
   THITElem &t = *HITElem();
   if (vit_elem::Scores天数(*this)) {
     const TRuleGate &g = Elem()->FRG一周安排天数;
     const int n = t.有正课日数 + 有正课日数Change;
-    EV一周安排天数Change = GRU课素一周安排天数->CalcEV(HITByte(g.NWantAsInteger()), HITByte(n),
+    c.EV一周安排天数Change = GRU课素一周安排天数->CalcEV(HITByte(g.NWantAsInteger()), HITByte(n),
                                                        Get各有正课日正课数序列After(n), Calc课素课数SRAfter(QType::正)) -
                            t.EV一周安排天数;
-    EVTotalChange.Plus(EV一周安排天数Change, ru.Strength(TRuleNo::课素一周安排天数), g.Level);
+    EVTotalChange.Plus(c.EV一周安排天数Change, ru.Strength(TRuleNo::课素一周安排天数), g.Level);
   }
   if (t.Has课值周期影响波()) {
     // The value after is what a fresh evaluation scores, even for an item left with no
     // load: the evaluation scores that case with the same formula.
+    thread_local T周期影响波 FAfter;
     VITWaveAfter(FAfter, *VITO()->HITO(), t.WADArray_课值, WADArray_课值Change, false);
-    EV课值周期影响均衡Change = GRU课素周期影响均衡->CalcEV(FAfter, Calc课素课值SRAfter()) - t.EV课值周期影响均衡;
-    EVTotalChange.Plus(EV课值周期影响均衡Change, ru.Strength(TRuleNo::课素周期影响均衡), EType::Y);
+    c.EV课值周期影响均衡Change = GRU课素周期影响均衡->CalcEV(FAfter, Calc课素课值SRAfter()) - t.EV课值周期影响均衡;
+    EVTotalChange.Plus(c.EV课值周期影响均衡Change, ru.Strength(TRuleNo::课素周期影响均衡), EType::Y);
   }
 }
 
 void TVITElem::UnbuildSelf无常() {
+  TVITElemChanges &c = Fields();
   const THITRules &ru = Rules();
   if (vit_elem::Scores天数(*this))
-    EVTotalChange.Minus(EV一周安排天数Change, ru.Strength(TRuleNo::课素一周安排天数), Elem()->FRG一周安排天数.Level);
+    EVTotalChange.Minus(c.EV一周安排天数Change, ru.Strength(TRuleNo::课素一周安排天数), Elem()->FRG一周安排天数.Level);
   if (HITElem()->Has课值周期影响波())
-    EVTotalChange.Minus(EV课值周期影响均衡Change, ru.Strength(TRuleNo::课素周期影响均衡), EType::Y);
-  EV一周安排天数Change = TEVHaonao();
-  EV课值周期影响均衡Change = TEVHaonao();
+    EVTotalChange.Minus(c.EV课值周期影响均衡Change, ru.Strength(TRuleNo::课素周期影响均衡), EType::Y);
+  c.EV一周安排天数Change = TEVHaonao();
+  c.EV课值周期影响均衡Change = TEVHaonao();
 }
 
 // ---- Protocol
 
-void TVITElem::BuildInitially() {
-  // Segmentas before the half-days and days that read them, days before the station's
-  // own variable part, which reads 有正课日数Change.
+void TVITElem::BuildItemsInitially() {
+  // Segmentas before the half-days and days that read them.
   VITForEach([](TVITEM &i) { i.BuildInitially(); }, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays,
              ArrayVITWDKobs);
+}
+
+void TVITElem::BuildInitially() {
+  // Days before the station's own variable part, which reads 有正课日数Change.
+  BuildItemsInitially();
   CountOfSubDebuildeds = 0;
   BuildSelf恒常();
   BuildSelf无常();
@@ -270,6 +340,7 @@ void TVITElem::Apply() {
 }
 
 void TVITElem::ApplySelf() {
+  const TVITElemChanges &c = Fields();
   THITElem &t = *HITElem();
   const THITRules &ru = Rules();
   const TElem &e = *Elem();
@@ -279,35 +350,35 @@ void TVITElem::ApplySelf() {
   if (t.Has课值周期影响波()) VITWaveAfter(t.课值周期影响波, *VITO()->HITO(), t.WADArray_课值, WADArray_课值Change, false);
   for (size_t i = 0; i < WADArray_课值Change.size(); ++i)
     if (WADArray_课值Change[i] != 0) t.WADArray_课值[i] += WADArray_课值Change[i];
-  for (TWDHour *X : 有课WDHours减) {
-    auto it = std::find(t.有课WDHours.begin(), t.有课WDHours.end(), X);
+  ForEachSpot(k有课减, [&t](const TVITElemSpot &s) {
+    auto it = std::find(t.有课WDHours.begin(), t.有课WDHours.end(), s.At);
     if (it != t.有课WDHours.end()) t.有课WDHours.erase(it);
-  }
-  t.有课WDHours.insert(t.有课WDHours.end(), 有课WDHours加.begin(), 有课WDHours加.end());
+  });
+  ForEachSpot(k有课加, [&t](const TVITElemSpot &s) { t.有课WDHours.push_back(s.At); });
   auto cell = [&s](const TWDHour *X) {
     return static_cast<size_t>(s.WDH(X->Week->Index, X->Day->Index, X->Hour->Index));
   };
-  for (const TVITWDHourLLL &p : 节连起点WDHours减) t.节连起点WDHours[cell(p.first)] = 0;
-  for (const TVITWDHourLLL &p : 节连起点WDHours加) t.节连起点WDHours[cell(p.first)] = static_cast<int8_t>(p.second);
-  for (const TVITWDHourLLL &p : 点位本真节连长度减) t.点位本真节连长度[cell(p.first)] = 0;
-  for (const TVITWDHourLLL &p : 点位本真节连长度加) t.点位本真节连长度[cell(p.first)] = static_cast<int8_t>(p.second);
+  ForEachSpot(k起点减, [&](const TVITElemSpot &s) { t.节连起点WDHours[cell(s.At)] = 0; });
+  ForEachSpot(k起点加, [&](const TVITElemSpot &s) { t.节连起点WDHours[cell(s.At)] = static_cast<int8_t>(s.Length); });
+  ForEachSpot(k长度减, [&](const TVITElemSpot &s) { t.点位本真节连长度[cell(s.At)] = 0; });
+  ForEachSpot(k长度加, [&](const TVITElemSpot &s) { t.点位本真节连长度[cell(s.At)] = static_cast<int8_t>(s.Length); });
   for (QType q : AllQTypes) t.课数[q] += 课数Change[q];
   t.课值 += 课值Change;
   t.有正课日数 += 有正课日数Change;
   // The station's total too, so that the node reads what a fresh evaluation gives.
   t.EVTotal.Plus(EVTotalChange);
 
-  if (ru.On(TRuleNo::科目指定日节不排)) t.EV科目指定日节不排.Plus(EV科目指定日节不排Change);
-  if (ru.On(TRuleNo::课素不得非法连堂)) t.EV不得非法连堂.Plus(EV不得非法连堂Change, 1);
-  if (t.Has课值周期影响波()) t.EV课值周期影响均衡.Plus(EV课值周期影响均衡Change, 1);
+  if (ru.On(TRuleNo::科目指定日节不排)) t.EV科目指定日节不排.Plus(c.EV科目指定日节不排Change);
+  if (ru.On(TRuleNo::课素不得非法连堂)) t.EV不得非法连堂.Plus(c.EV不得非法连堂Change, 1);
+  if (t.Has课值周期影响波()) t.EV课值周期影响均衡.Plus(c.EV课值周期影响均衡Change, 1);
   if (e.GetQChecked(QType::正)) {
     if (ru.On(TRuleNo::课素一天半天不多堂) && e.FRG一天半天不多堂.Enabled())
-      t.EV一天半天不多堂.Plus(EV一天半天不多堂Change, 1);
-    if (ru.On(TRuleNo::课素一周安排天数) && e.FRG一周安排天数.Enabled()) t.EV一周安排天数.Plus(EV一周安排天数Change, 1);
+      t.EV一天半天不多堂.Plus(c.EV一天半天不多堂Change, 1);
+    if (ru.On(TRuleNo::课素一周安排天数) && e.FRG一周安排天数.Enabled()) t.EV一周安排天数.Plus(c.EV一周安排天数Change, 1);
     if (ru.On(TRuleNo::课素一天安排节数上限) && e.FRG一天安排节数上限.Enabled())
-      t.EV一天安排节数上限.Plus(EV一天安排节数上限Change, 1);
+      t.EV一天安排节数上限.Plus(c.EV一天安排节数上限Change, 1);
     if (ru.On(TRuleNo::课素一天安排节数下限) && e.FRG一天安排节数下限.Enabled())
-      t.EV一天安排节数下限.Plus(EV一天安排节数下限Change, 1);
+      t.EV一天安排节数下限.Plus(c.EV一天安排节数下限Change, 1);
   }
 }
 
@@ -320,20 +391,20 @@ void HandOn(const TVITElem &e, Station &to, double v) {
   const THITRules &ru = e.Rules();
   const TElem &elem = *e.Elem();
   to.EVTotalChange.Plus(e.EVTotalChange, v);
-  if (ru.On(TRuleNo::科目指定日节不排)) to.EV科目指定日节不排Change.Plus(e.EV科目指定日节不排Change, v);
-  if (ru.On(TRuleNo::课素不得非法连堂)) to.EV课素不得非法连堂Change.Plus(e.EV不得非法连堂Change, v);
+  if (ru.On(TRuleNo::科目指定日节不排)) to.Fields().EV科目指定日节不排Change.Plus(e.Fields().EV科目指定日节不排Change, v);
+  if (ru.On(TRuleNo::课素不得非法连堂)) to.Fields().EV课素不得非法连堂Change.Plus(e.Fields().EV不得非法连堂Change, v);
   if (ru.On(TRuleNo::课素周期影响均衡) && elem.RG课值周期影响均衡Enabled())
-    to.EV课素课值周期影响均衡Change.Plus(e.EV课值周期影响均衡Change, v);
+    to.Fields().EV课素课值周期影响均衡Change.Plus(e.Fields().EV课值周期影响均衡Change, v);
   if (!elem.GetQChecked(QType::正)) return;
   const TRuleGate &blocks = elem.FRG一天半天不多堂;
   if (ru.On(TRuleNo::课素一天半天不多堂) && blocks.Enabled())
-    to.EV课素一天半天不多堂Change.Plus(e.EV一天半天不多堂Change, v, blocks.Level);
+    to.Fields().EV课素一天半天不多堂Change.Plus(e.Fields().EV一天半天不多堂Change, v, blocks.Level);
   if (ru.On(TRuleNo::课素一周安排天数) && elem.FRG一周安排天数.Enabled())
-    to.EV课素一周安排天数Change.Plus(e.EV一周安排天数Change, v);
+    to.Fields().EV课素一周安排天数Change.Plus(e.Fields().EV一周安排天数Change, v);
   if (ru.On(TRuleNo::课素一天安排节数上限) && elem.FRG一天安排节数上限.Enabled())
-    to.EV课素一天安排节数上限Change.Plus(e.EV一天安排节数上限Change, v);
+    to.Fields().EV课素一天安排节数上限Change.Plus(e.Fields().EV一天安排节数上限Change, v);
   if (ru.On(TRuleNo::课素一天安排节数下限) && elem.FRG一天安排节数下限.Enabled())
-    to.EV课素一天安排节数下限Change.Plus(e.EV一天安排节数下限Change, v);
+    to.Fields().EV课素一天安排节数下限Change.Plus(e.Fields().EV一天安排节数下限Change, v);
 }
 
 void HandOnAll(const TVITElem &e, double sign) {

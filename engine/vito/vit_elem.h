@@ -12,6 +12,7 @@
 #include "common/cycle_wave.h"
 #include "engine/hito/hit_node.h"
 #include "engine/vito/vit_node.h"
+#include "engine/vito/vit_sums.h"
 
 class TElem;
 class TDHour;
@@ -58,13 +59,14 @@ public:
   void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr, const TPITElemWeek *PIT);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(实际起位续长序列Change); io(实有堂数Change); io(EV不得非法连堂Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITElem *VITElem() const;
   THITElemWDSegmenta *HITElemWDSegmenta() const;
   TWDSegmenta *WDSegmenta() const;
   // The run length starting at each scan position after the move.
-  const TPoolVector<uint8_t> &Calc起位续长序列After();
+  const std::vector<uint8_t> &Calc起位续长序列After();
   int Calc实有堂数After(std::span<const uint8_t> 实际起位续长序列After) const;
 
   TPoolVector<int> ArrayHours_课数Change;  // [period of the segmenta], as many as it has
@@ -73,9 +75,6 @@ public:
   TPoolVector<int> 实际起位续长序列Change;  // [scan position]
   int 实有堂数Change = 0;
   TEVHaonao EV不得非法连堂Change;
-
-private:
-  TPoolVector<uint8_t> FFlags, FAfter;
 };
 
 // One week-day half-day of the item (half-day mode of its blocks gate).
@@ -86,6 +85,7 @@ public:
   bool HasSelf恒常() const override { return true; }
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV正课不多堂Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITElem *VITElem() const;
@@ -98,7 +98,6 @@ public:
 
 private:
   bool Scored() const;
-  std::vector<uint8_t> FSeq;
 };
 
 // One week-day of the item with a working regular half-day.
@@ -110,6 +109,7 @@ public:
   void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr, const TPITElemWeek *PIT);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(日有正课标记Change); io(EV正课不多堂Change); io(EV安排节数上限Change); io(EV安排节数下限Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITElem *VITElem() const;
@@ -123,13 +123,28 @@ public:
   TEVHaonao EV安排节数下限Change;
   int 正课数Change = 0;
   int 日有正课标记Change = 0;
-
-private:
-  std::vector<uint8_t> FSeq;
 };
 
 // A period or run start of the item with a run length, as the move removes or adds it.
 using TVITWDHourLLL = std::pair<TWDHour *, int>;
+
+// A period of the item the move touches, in one of the station's six lists.
+struct TVITElemSpot {
+  TWDHour *At;
+  int Length;    // the run length (0 in the lists of periods with lessons)
+  uint8_t List;  // TVITElem::TSpotList
+};
+
+// What the move changes in the plan item's rule values, as its items add it.
+struct TVITElemChanges {
+  TEVGeneral EV科目指定日节不排Change;
+  TEVHaonao EV不得非法连堂Change;
+  TEVHaonao EV课值周期影响均衡Change;
+  TEVHaonao EV一天半天不多堂Change;
+  TEVHaonao EV一周安排天数Change;
+  TEVHaonao EV一天安排节数上限Change;
+  TEVHaonao EV一天安排节数下限Change;
+};
 
 class TVITElem final : public TVITStation {
 public:
@@ -137,6 +152,7 @@ public:
   TVITElem(TVITO *vVITO, TElem *vElem);
   // Frees the period, segmenta, day and half-day items.
   ~TVITElem() override;
+
   bool HasSelf恒常() const override { return true; }
 
   void PriACCUM(const TParket *Parket, const TDHour *Postime, int dr, const TPITElem *PIT);
@@ -179,21 +195,41 @@ public:
   TQArray<int> 课数Change{};
   float 课值Change = 0;
   int 有正课日数Change = 0;
-  TPoolVector<TWDHour *> 有课WDHours减;
-  TPoolVector<TWDHour *> 有课WDHours加;
-  TPoolVector<TVITWDHourLLL> 节连起点WDHours减;
-  TPoolVector<TVITWDHourLLL> 节连起点WDHours加;
-  TPoolVector<TVITWDHourLLL> 点位本真节连长度减;
-  TPoolVector<TVITWDHourLLL> 点位本真节连长度加;
-  TEVGeneral EV科目指定日节不排Change;
-  TEVHaonao EV不得非法连堂Change;
-  TEVHaonao EV课值周期影响均衡Change;
-  TEVHaonao EV一天半天不多堂Change;
-  TEVHaonao EV一周安排天数Change;
-  TEVHaonao EV一天安排节数上限Change;
-  TEVHaonao EV一天安排节数下限Change;
+  // The periods with lessons the move empties (减) and fills (加), the run starts and the
+  // periods inside runs it removes and adds, with their run lengths: six lists kept in
+  // one, each in the order the move filed it.
+  enum TSpotList : uint8_t { k有课减, k有课加, k起点减, k起点加, k长度减, k长度加 };
+  TPoolVector<TVITElemSpot> Spots;
+  template <class F>
+  void ForEachSpot(TSpotList List, F &&f) const {
+    for (const TVITElemSpot &s : Spots)
+      if (s.List == List) f(s);
+  }
+  // The run length the lists give a period: Added's, else 0 where Removed holds it, else
+  // Twin.
+  int LengthAfter(TSpotList Added, TSpotList Removed, const TWDHour *X, int Twin) const;
+  TPoolVector<TWDHour *> 有课WDHours减() const { return WDHoursIn(k有课减); }
+  TPoolVector<TWDHour *> 有课WDHours加() const { return WDHoursIn(k有课加); }
+  TPoolVector<TVITWDHourLLL> 节连起点WDHours减() const { return LLLIn(k起点减); }
+  TPoolVector<TVITWDHourLLL> 节连起点WDHours加() const { return LLLIn(k起点加); }
+  TPoolVector<TVITWDHourLLL> 点位本真节连长度减() const { return LLLIn(k长度减); }
+  TPoolVector<TVITWDHourLLL> 点位本真节连长度加() const { return LLLIn(k长度加); }
+
+  // The rule-change fields, packed while the tree is folded.
+  TVITElemChanges &Fields() { return FChanges.Get(); }
+  const TVITElemChanges &Fields() const { return FChanges.Get(); }
+  TVITSums<TVITElemChanges> FChanges;
+
+  TVITEM *WithdrawableItem(int k) override;
+
+protected:
+  void FoldSelf() override;
+  void UnfoldSelf() override;
 
 private:
-  T周期影响波 FAfter;
-  std::vector<uint8_t> FSeq;
+  TVITElem(TVITO *vVITO, TElem *vElem, TUnlinked);
+  TPoolVector<TWDHour *> WDHoursIn(TSpotList List) const;
+  TPoolVector<TVITWDHourLLL> LLLIn(TSpotList List) const;
+  void Shape();
+  void BuildItemsInitially();
 };

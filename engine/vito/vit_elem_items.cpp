@@ -27,6 +27,12 @@ T *NeedTwin(T *twin, const char16_t *routine) {
   return twin;
 }
 
+// The block lengths of a half-day or day, read within the call that asks for them.
+std::vector<uint8_t> &BlocksBuffer() {
+  thread_local std::vector<uint8_t> seq;
+  return seq;
+}
+
 bool GateIn(const TRuleGate &g, char16_t mode) { return g.Enabled() && g.Mode == QChar(mode); }
 
 // The block lengths after the move over regular, working segmentas: the twin's runs plus
@@ -75,7 +81,7 @@ void TVITElemWDHour::BuildSelf恒常() {
   EV科目指定日节不排Change = GRU科目指定日节不排->CalcEVChange(HITShortInt(课数Change));
   EV科目指定日节不排Change.Scale(st.VITO()->HITO()->Inst()->FQECSetting[X.DHour->Qob->Q].折算率);
   st.EVTotalChange.Plus(EV科目指定日节不排Change, ru.Strength(TRuleNo::科目指定日节不排), yr);
-  st.EV科目指定日节不排Change.Plus(EV科目指定日节不排Change, 1, yr);
+  st.Fields().EV科目指定日节不排Change.Plus(EV科目指定日节不排Change, 1, yr);
 }
 
 void TVITElemWDHour::ApplySelf() {
@@ -94,8 +100,6 @@ TVITElemWDSegmenta::TVITElemWDSegmenta(TVITElem *_VITElem, TWDSegmenta *_WDSegme
   const THITElemWDSegmenta &t = *HITElemWDSegmenta();
   ArrayHours_课数Change.assign(t.ArrayHours_课数.size(), 0);
   实际起位续长序列Change.assign(t.实际起位续长序列.size(), 0);
-  FFlags.assign(t.ArrayHours_课数.size(), 0);
-  FAfter.assign(t.实际起位续长序列.size(), 0);
 }
 
 TVITElem *TVITElemWDSegmenta::VITElem() const { return static_cast<TVITElem *>(VITStation); }
@@ -114,8 +118,12 @@ void TVITElemWDSegmenta::PriACCUM(const TParket *, const TDHour *Postime, int dr
   应有堂数Change += dr * PIT->堂数();
 }
 
-const TPoolVector<uint8_t> &TVITElemWDSegmenta::Calc起位续长序列After() {
+const std::vector<uint8_t> &TVITElemWDSegmenta::Calc起位续长序列After() {
   const THITElemWDSegmenta &t = *HITElemWDSegmenta();
+  // Buffers of the thread, read within the call that asks for them.
+  thread_local std::vector<uint8_t> FFlags, FAfter;
+  FFlags.assign(t.ArrayHours_课数.size(), 0);
+  FAfter.assign(t.实际起位续长序列.size(), 0);
   const size_t n = FFlags.size();
   const bool backwards = t.ScannedBackwards();
   for (size_t i = 0; i < n; ++i) {
@@ -142,7 +150,7 @@ bool Scores连堂(const TVITElem &st) {
 
 void TVITElemWDSegmenta::BuildSelf无常() {
   const THITElemWDSegmenta &t = *HITElemWDSegmenta();
-  const TPoolVector<uint8_t> &S = Calc起位续长序列After();
+  const std::vector<uint8_t> &S = Calc起位续长序列After();
   for (size_t i = 0; i < 实际起位续长序列Change.size(); ++i) 实际起位续长序列Change[i] = S[i] - t.实际起位续长序列[i];
   const int n = Calc实有堂数After(S);
   实有堂数Change = n - t.实有堂数;
@@ -150,14 +158,14 @@ void TVITElemWDSegmenta::BuildSelf无常() {
   if (!vit_elem_items::Scores连堂(st)) return;
   EV不得非法连堂Change =
       GRU课素不得非法连堂->CalcEV(HITByte(t.应有堂数 + 应有堂数Change), HITByte(n)) - t.EV不得非法连堂;
-  st.EV不得非法连堂Change.Plus(EV不得非法连堂Change, 1);
+  st.Fields().EV不得非法连堂Change.Plus(EV不得非法连堂Change, 1);
   st.EVTotalChange.Plus(EV不得非法连堂Change, st.Rules().Strength(TRuleNo::课素不得非法连堂), EType::R);
 }
 
 void TVITElemWDSegmenta::UnbuildSelf无常() {
   TVITElem &st = *VITElem();
   if (vit_elem_items::Scores连堂(st)) {
-    st.EV不得非法连堂Change.Minus(EV不得非法连堂Change, 1);
+    st.Fields().EV不得非法连堂Change.Minus(EV不得非法连堂Change, 1);
     st.EVTotalChange.Minus(EV不得非法连堂Change, st.Rules().Strength(TRuleNo::课素不得非法连堂), EType::R);
   }
   EV不得非法连堂Change = TEVHaonao();
@@ -191,16 +199,17 @@ bool TVITElemWDKob::Scored() const {
 }
 
 const std::vector<uint8_t> &TVITElemWDKob::Calc各堂课数序列After() {
-  FSeq.clear();
-  vit_elem_items::AppendBlocksAfter(*VITElem(), WDKob()->WDSegmentas, FSeq);
-  return FSeq;
+  std::vector<uint8_t> &seq = vit_elem_items::BlocksBuffer();
+  seq.clear();
+  vit_elem_items::AppendBlocksAfter(*VITElem(), WDKob()->WDSegmentas, seq);
+  return seq;
 }
 
 void TVITElemWDKob::BuildSelf无常() {
   if (!Scored()) return;
   TVITElem &st = *VITElem();
   EV正课不多堂Change = GRU课素一天半天不多堂->CalcEV(Calc各堂课数序列After()) - HITElemWDKob()->EV正课不多堂;
-  st.EV一天半天不多堂Change.Plus(EV正课不多堂Change, 1);
+  st.Fields().EV一天半天不多堂Change.Plus(EV正课不多堂Change, 1);
   st.EVTotalChange.Plus(EV正课不多堂Change, st.Rules().Strength(TRuleNo::课素一天半天不多堂),
                         st.Elem()->FRG一天半天不多堂.Level);
 }
@@ -208,7 +217,7 @@ void TVITElemWDKob::BuildSelf无常() {
 void TVITElemWDKob::UnbuildSelf无常() {
   if (Scored()) {
     TVITElem &st = *VITElem();
-    st.EV一天半天不多堂Change.Minus(EV正课不多堂Change, 1);
+    st.Fields().EV一天半天不多堂Change.Minus(EV正课不多堂Change, 1);
     st.EVTotalChange.Minus(EV正课不多堂Change, st.Rules().Strength(TRuleNo::课素一天半天不多堂),
                            st.Elem()->FRG一天半天不多堂.Level);
   }
@@ -232,9 +241,10 @@ void TVITElemWDay::PriACCUM(const TParket *, const TDHour *, int dr, const TPITE
 }
 
 const std::vector<uint8_t> &TVITElemWDay::Calc各堂课数序列After() {
-  FSeq.clear();
-  vit_elem_items::AppendBlocksAfter(*VITElem(), WDay()->ArrayWDSegmentas, FSeq);
-  return FSeq;
+  std::vector<uint8_t> &seq = vit_elem_items::BlocksBuffer();
+  seq.clear();
+  vit_elem_items::AppendBlocksAfter(*VITElem(), WDay()->ArrayWDSegmentas, seq);
+  return seq;
 }
 
 // The day's blocks can change while its count stays (a lesson moved within the day), so
@@ -250,21 +260,21 @@ void TVITElemWDay::BuildSelf无常() {
   st.有正课日数Change += 日有正课标记Change;
   if (ru.On(TRuleNo::课素一天半天不多堂) && vit_elem_items::GateIn(e.FRG一天半天不多堂, u'日')) {
     EV正课不多堂Change = GRU课素一天半天不多堂->CalcEV(Calc各堂课数序列After()) - t.EV正课不多堂;
-    st.EV一天半天不多堂Change.Plus(EV正课不多堂Change, 1);
+    st.Fields().EV一天半天不多堂Change.Plus(EV正课不多堂Change, 1);
     st.EVTotalChange.Plus(EV正课不多堂Change, ru.Strength(TRuleNo::课素一天半天不多堂), e.FRG一天半天不多堂.Level);
   }
   if (ru.On(TRuleNo::课素一天安排节数上限) && e.FRG一天安排节数上限.Enabled()) {
     const TRuleGate &g = e.FRG一天安排节数上限;
     EV安排节数上限Change =
         GRU课素一天安排节数上限->CalcEV(HITByte(g.NWantAsInteger()), HITByte(after)) - t.EV安排节数上限;
-    st.EV一天安排节数上限Change.Plus(EV安排节数上限Change, 1);
+    st.Fields().EV一天安排节数上限Change.Plus(EV安排节数上限Change, 1);
     st.EVTotalChange.Plus(EV安排节数上限Change, ru.Strength(TRuleNo::课素一天安排节数上限), g.Level);
   }
   if (ru.On(TRuleNo::课素一天安排节数下限) && e.FRG一天安排节数下限.Enabled()) {
     const TRuleGate &g = e.FRG一天安排节数下限;
     EV安排节数下限Change =
         GRU课素一天安排节数下限->CalcEV(HITByte(g.NWantAsInteger()), HITByte(after)) - t.EV安排节数下限;
-    st.EV一天安排节数下限Change.Plus(EV安排节数下限Change, 1);
+    st.Fields().EV一天安排节数下限Change.Plus(EV安排节数下限Change, 1);
     st.EVTotalChange.Plus(EV安排节数下限Change, ru.Strength(TRuleNo::课素一天安排节数下限), g.Level);
   }
 }
@@ -274,17 +284,17 @@ void TVITElemWDay::UnbuildSelf无常() {
   const THITRules &ru = st.Rules();
   const TElem &e = *st.Elem();
   if (ru.On(TRuleNo::课素一天安排节数上限) && e.FRG一天安排节数上限.Enabled()) {
-    st.EV一天安排节数上限Change.Minus(EV安排节数上限Change, 1);
+    st.Fields().EV一天安排节数上限Change.Minus(EV安排节数上限Change, 1);
     st.EVTotalChange.Minus(EV安排节数上限Change, ru.Strength(TRuleNo::课素一天安排节数上限),
                            e.FRG一天安排节数上限.Level);
   }
   if (ru.On(TRuleNo::课素一天安排节数下限) && e.FRG一天安排节数下限.Enabled()) {
-    st.EV一天安排节数下限Change.Minus(EV安排节数下限Change, 1);
+    st.Fields().EV一天安排节数下限Change.Minus(EV安排节数下限Change, 1);
     st.EVTotalChange.Minus(EV安排节数下限Change, ru.Strength(TRuleNo::课素一天安排节数下限),
                            e.FRG一天安排节数下限.Level);
   }
   if (ru.On(TRuleNo::课素一天半天不多堂) && vit_elem_items::GateIn(e.FRG一天半天不多堂, u'日')) {
-    st.EV一天半天不多堂Change.Minus(EV正课不多堂Change, 1);
+    st.Fields().EV一天半天不多堂Change.Minus(EV正课不多堂Change, 1);
     st.EVTotalChange.Minus(EV正课不多堂Change, ru.Strength(TRuleNo::课素一天半天不多堂), e.FRG一天半天不多堂.Level);
   }
   st.有正课日数Change -= 日有正课标记Change;

@@ -1,17 +1,22 @@
 #include "engine/vito/vit_node.h"
 
+#include <bit>
+
 #include "engine/hito/hit_node.h"
 
 TVITEM::TVITEM(TVITStation *vVITStation, THITEM *vHIT)
     : VITStation(vVITStation), HIT(vHIT) {
   if (HIT) {
-    FVITIndex = HIT->VITs.size();
+    FVITIndex = static_cast<uint32_t>(HIT->VITs.size());
     HIT->VITs.push_back(this);
   }
 }
 
+TVITEM::TVITEM(TVITStation *vVITStation, THITEM *vHIT, TUnlinked)
+    : VITStation(vVITStation), HIT(vHIT), FVITIndex(KUnlinked) {}
+
 TVITEM::~TVITEM() {
-  if (!HIT) return;
+  if (!HIT || FVITIndex == KUnlinked) return;
   // The last node takes this one's place.
   auto &v = HIT->VITs;
   if (FVITIndex >= v.size() || v[FVITIndex] != this) return;
@@ -33,26 +38,171 @@ void TVITEM::ReBuild() {
   VITStation->CountOfSubDebuildeds -= 1;
 }
 
+namespace vit_node {
+
+// The folded stations on the evaluation station the last DebuildStationMates went over:
+// the withdrawals of that station's items reach their items through their records.
+std::vector<TVITStation *> &FoldedMates() {
+  thread_local std::vector<TVITStation *> mates;
+  return mates;
+}
+
+// Entry header: the evaluation node's address in the low 48 bits, then the withdrawn
+// flag, the dense flag and, for a sparse entry, the mask of its words that follow.
+constexpr uint64_t KHitBits = (uint64_t(1) << 48) - 1;
+constexpr uint64_t KWithdrawn = uint64_t(1) << 48;
+constexpr uint64_t KDense = uint64_t(1) << 49;
+constexpr int KMaskShift = 50;
+constexpr size_t KSparseWords = 64 - KMaskShift;
+
+}  // namespace vit_node
+
+void TVITEM::WithdrawAsMate() {
+  VITStation->CountOfSubDebuildeds += 1;
+  SelfDebuilded = true;
+  UnbuildSelf无常();
+}
+
 void TVITEM::DebuildItemMates() {
   for (TVITEM *y : HIT->VITs) {
     if (y == this || y->Debuilded()) continue;
-    y->VITStation->CountOfSubDebuildeds += 1;
-    y->SelfDebuilded = true;
-    y->UnbuildSelf无常();
+    y->WithdrawAsMate();
   }
+  for (TVITStation *x : vit_node::FoldedMates()) x->DeferItemWithdrawal(HIT);
+}
+
+// ---- Fold records
+
+void TVITFoldRecord::Encode(std::vector<uint64_t> &Encoded, const THITEM *Hit, std::span<const uint64_t> Words) {
+  using namespace vit_node;
+  const auto hit = reinterpret_cast<uintptr_t>(Hit);
+  assert((hit & ~KHitBits) == 0);
+  if (Words.size() > KSparseWords) {
+    Encoded.push_back(hit | KDense);
+    Encoded.push_back(Words.size());
+    Encoded.insert(Encoded.end(), Words.begin(), Words.end());
+    return;
+  }
+  uint64_t mask = 0;
+  for (size_t i = 0; i < Words.size(); ++i)
+    if (Words[i] != 0) mask |= uint64_t(1) << i;
+  Encoded.push_back(hit | mask << KMaskShift);
+  for (uint64_t w : Words)
+    if (w != 0) Encoded.push_back(w);
+}
+
+void TVITFoldRecord::Assign(std::span<const uint64_t> Encoded) {
+  Clear();
+  if (Encoded.empty()) return;
+  FData = static_cast<uint64_t *>(node_pool::Allocate((Encoded.size() + 1) * sizeof(uint64_t)));
+  FData[0] = Encoded.size() + 1;
+  std::copy(Encoded.begin(), Encoded.end(), FData + 1);
+}
+
+void TVITFoldRecord::Clear() {
+  if (FData) node_pool::Release(FData, FData[0] * sizeof(uint64_t));
+  FData = nullptr;
+}
+
+size_t TVITFoldRecord::EntryWords(const uint64_t *Entry) {
+  using namespace vit_node;
+  if (Entry[0] & KDense) return 2 + Entry[1];
+  return 1 + static_cast<size_t>(std::popcount(Entry[0] >> KMaskShift));
+}
+
+const uint64_t *TVITFoldRecord::EntryAt(int Entry) const {
+  const uint64_t *at = FData + 1;
+  for (; Entry > 0; --Entry) at += EntryWords(at);
+  return at;
+}
+
+int TVITFoldRecord::Find(const THITEM *Hit) const {
+  if (!FData) return -1;
+  const auto hit = reinterpret_cast<uintptr_t>(Hit);
+  int k = 0;
+  for (const uint64_t *at = FData + 1, *end = FData + FData[0]; at < end; at += EntryWords(at), ++k)
+    if ((at[0] & vit_node::KHitBits) == hit) return k;
+  return -1;
+}
+
+bool TVITFoldRecord::Withdrawn(int Entry) const { return (EntryAt(Entry)[0] & vit_node::KWithdrawn) != 0; }
+
+void TVITFoldRecord::MarkWithdrawn(int Entry) { const_cast<uint64_t *>(EntryAt(Entry))[0] |= vit_node::KWithdrawn; }
+
+const THITEM *TVITFoldRecord::TReader::Hit() const {
+  return reinterpret_cast<const THITEM *>(FAt[0] & vit_node::KHitBits);
+}
+
+void TVITFoldRecord::TReader::Next(std::span<uint64_t> Words) {
+  using namespace vit_node;
+  if (FAt[0] & KDense) {
+    const size_t n = FAt[1];
+    assert(n <= Words.size());
+    std::copy(FAt + 2, FAt + 2 + n, Words.begin());
+    FAt += 2 + n;
+    return;
+  }
+  assert(KSparseWords <= Words.size());
+  const uint64_t *in = FAt + 1;
+  for (size_t i = 0; i < KSparseWords; ++i) Words[i] = (FAt[0] >> (KMaskShift + i)) & 1 ? *in++ : 0;
+  FAt = in;
 }
 
 TVITStation::TVITStation(TVITStation *vVITParent, THITEM *vHIT) : TVITEM(nullptr, vHIT), VITParent(vVITParent) {
   VITStation = this;
 }
 
+TVITStation::TVITStation(TVITStation *vVITParent, THITEM *vHIT, TUnlinked u)
+    : TVITEM(nullptr, vHIT, u), VITParent(vVITParent) {
+  VITStation = this;
+}
+
+void TVITStation::WithdrawAsMate() {
+  VITParent->CountOfSubDebuildeds += 1;
+  DecParentEV();
+  SelfDebuilded = true;
+  UnbuildSelf无常();
+}
+
+void TVITStation::Fold() {
+  if (FFolded) return;
+  FoldSelf();
+  FFolded = true;
+}
+
+void TVITStation::Unfold() {
+  if (!FFolded) return;
+  UnfoldSelf();
+  FFolded = false;
+}
+
+void TVITStation::DeferWithdrawal() {
+  if (Debuilded()) return;
+  VITParent->CountOfSubDebuildeds += 1;
+  SelfDebuilded = true;
+  VITParent->LogWithdrawal(this, -1);
+}
+
+void TVITStation::DeferItemWithdrawal(const THITEM *Hit) {
+  const int k = FRecord.Find(Hit);
+  if (k < 0 || FRecord.Withdrawn(k)) return;
+  FRecord.MarkWithdrawn(k);
+  CountOfSubDebuildeds += 1;
+  VITParent->LogWithdrawal(this, k);
+}
+
 void TVITStation::DebuildStationMates() {
+  auto &folded = vit_node::FoldedMates();
+  folded.clear();
   for (TVITEM *m : HIT->VITs) {
-    if (m == this || m->Debuilded()) continue;
+    if (m == this) continue;
     auto *x = static_cast<TVITStation *>(m);
-    x->VITParent->CountOfSubDebuildeds += 1;
-    x->DecParentEV();
-    x->SelfDebuilded = true;
-    x->UnbuildSelf无常();
+    if (x->FFolded) {
+      folded.push_back(x);
+      x->DeferWithdrawal();
+      continue;
+    }
+    if (x->Debuilded()) continue;
+    x->WithdrawAsMate();
   }
 }

@@ -14,7 +14,11 @@
 // old start, then +1 at its new start), BuildInitially, reads (ReBuild first when
 // Debuilded), and at most once DebuildMates, the pieces moved, Apply.
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "common/eval_values.h"
@@ -22,6 +26,83 @@
 #include "engine/engine_contract.h"
 
 class THITEM;
+
+// Reads or writes, a word at a time, the values a node's variable part leaves in it.
+class TVITStateIO {
+public:
+  explicit TVITStateIO(std::vector<uint64_t> &Out) : FOut(&Out) {}
+  explicit TVITStateIO(const uint64_t *In) : FIn(In) {}
+  void operator()(double &v) {
+    if (FOut)
+      FOut->push_back(std::bit_cast<uint64_t>(v));
+    else
+      v = std::bit_cast<double>(*FIn++);
+  }
+  void operator()(int &v) {
+    if (FOut)
+      FOut->push_back(static_cast<uint32_t>(v));
+    else
+      v = static_cast<int>(static_cast<uint32_t>(*FIn++));
+  }
+  void operator()(TEVHaonao &v) {
+    (*this)(v.好);
+    (*this)(v.孬);
+  }
+  void operator()(TEVGeneral &v) {
+    (*this)(v.好);
+    (*this)(v.矬);
+    (*this)(v.错);
+  }
+  // A list whose length the node's counts fix.
+  template <class A>
+  void operator()(std::vector<int, A> &v) {
+    for (int &x : v) (*this)(x);
+  }
+
+private:
+  std::vector<uint64_t> *FOut = nullptr;
+  const uint64_t *FIn = nullptr;
+};
+
+// The withdrawable items of a folded station, in their build order: each one's
+// evaluation node, whether it was withdrawn since the fold, and its variable values
+// (words of all-zero bits left out). One word while empty.
+class TVITFoldRecord {
+public:
+  TVITFoldRecord() = default;
+  ~TVITFoldRecord() { Clear(); }
+  TVITFoldRecord(const TVITFoldRecord &) = delete;
+  TVITFoldRecord &operator=(const TVITFoldRecord &) = delete;
+
+  // Appends an item's entry to Encoded.
+  static void Encode(std::vector<uint64_t> &Encoded, const THITEM *Hit, std::span<const uint64_t> Words);
+  // Takes the entries Encode appended.
+  void Assign(std::span<const uint64_t> Encoded);
+  void Clear();
+  bool Empty() const { return FData == nullptr; }
+  // The entry of the item on Hit, or -1.
+  int Find(const THITEM *Hit) const;
+  bool Withdrawn(int Entry) const;
+  void MarkWithdrawn(int Entry);
+
+  // Reads the entries in order: each item's words into a buffer of at least as many words
+  // as the item has, zero-filled where the record left words out.
+  class TReader {
+  public:
+    explicit TReader(const TVITFoldRecord &r) : FAt(r.FData ? r.FData + 1 : nullptr) {}
+    const THITEM *Hit() const;
+    void Next(std::span<uint64_t> Words);
+
+  private:
+    const uint64_t *FAt;
+  };
+
+private:
+  static size_t EntryWords(const uint64_t *Entry);
+  const uint64_t *EntryAt(int Entry) const;
+  uint64_t *FData = nullptr;  // [total words][entries]
+};
+
 
 class TVITEM {
 public:
@@ -52,18 +133,34 @@ public:
   // Invalidates the variable parts other trees hold on the same evaluation node.
   virtual void DebuildMates() {}
   virtual bool Debuilded() const { return SelfDebuilded; }
+  // An item with a variable part: an executed move can withdraw it (its DebuildMates
+  // withdraws the other trees' items on its evaluation node).
+  virtual bool Withdrawable() const { return HasSelf无常(); }
+  // The values the variable part leaves in the item, all that a withdrawal and the next
+  // builds read, each passed to io in a fixed order; see folding (TVITStation).
+  virtual void VarState(TVITStateIO &) {}
+  // The withdrawal of this item as another tree's executed move makes it.
+  void WithdrawAsMate();
 
   TVITStation *VITStation;
   THITEM *HIT;
-  bool SelfDebuilded = false;
 
 protected:
   // Item-level invalidation: every other valid delta item on HIT is marked invalid, its
   // variable part taken out of its station, and its station's count raised.
   void DebuildItemMates();
 
+protected:
+  // A node that stays off HIT->VITs: the scratch station whose items are rebuilt.
+  struct TUnlinked {};
+  TVITEM(TVITStation *vVITStation, THITEM *vHIT, TUnlinked);
+
 private:
-  size_t FVITIndex = 0;  // position in HIT->VITs
+  static constexpr uint32_t KUnlinked = ~uint32_t(0);
+  uint32_t FVITIndex = 0;  // position in HIT->VITs
+
+public:
+  bool SelfDebuilded = false;
 };
 
 class TVITStation : public TVITEM {
@@ -86,39 +183,169 @@ public:
   // hold more invalid items than a byte counts.
   int CountOfSubDebuildeds = 0;
 
+  // The withdrawal of this station as another tree's executed move makes it.
+  void WithdrawAsMate();
+
+  // Folding. A folded station of a move's tree keeps, besides its own fields (the rule
+  // changes packed), only a record of its withdrawable items: each one's evaluation node,
+  // whether it was withdrawn, and the values its variable part left. The items are a
+  // pure function of the move's pieces and of evaluation nodes that nothing changes
+  // without withdrawing the item, so Unfold builds them again bit for bit, their
+  // variable values taken from the record. A tree folds as a whole, its root packing its
+  // fields too; the withdrawals executed moves make in a folded tree only set its flags
+  // and are logged, and the tree replays them, in order, once it is unfolded to be read
+  // (see TVITO).
+  bool Folded() const { return FFolded; }
+  void Fold();
+  void Unfold();
+  // A folded station's share of an executed move's withdrawals: the station itself, and
+  // its item on the evaluation node Hit (if it has one).
+  void DeferWithdrawal();
+  void DeferItemWithdrawal(const THITEM *Hit);
+  // The k-th withdrawable item, counted over the items in their build order.
+  virtual TVITEM *WithdrawableItem(int) { return nullptr; }
+
 protected:
+  friend class TVITO;
+  TVITStation(TVITStation *vVITParent, THITEM *vHIT, TUnlinked);
+  virtual void FoldSelf() {}
+  virtual void UnfoldSelf() {}
+  // The root logs a withdrawal of one of its folded stations (Entry -1: the station).
+  virtual void LogWithdrawal(TVITStation *, int) {}
+  bool FFolded = false;
+  uint8_t FRootIndex = 0;  // place among the root's stations, for the log
+  TVITFoldRecord FRecord;
+
   // Station-level invalidation: every other valid delta station on HIT is taken out of
   // its parent, marked invalid and loses its variable part; its parent's count rises.
   void DebuildStationMates();
 };
 
 // A station's items of one kind: owned, in creation order, found by a linear search over
-// the (short) list.
+// the (short) list. One word while empty: a folded station keeps many of them.
 template <class T>
 class TVITArray {
 public:
-  int Count() const { return static_cast<int>(FItems.size()); }
-  T *operator[](int i) const { return FItems[static_cast<size_t>(i)].get(); }
+  TVITArray() = default;
+  ~TVITArray() { Release(); }
+  TVITArray(const TVITArray &) = delete;
+  TVITArray &operator=(const TVITArray &) = delete;
+
+  int Count() const { return FBlock ? static_cast<int>(FBlock->Size) : 0; }
+  T *operator[](int i) const { return FBlock->Items()[i]; }
   template <class Pred>
   T *Find(Pred match) const {
-    for (const auto &p : FItems)
-      if (match(*p)) return p.get();
+    for (T *p : *this)
+      if (match(*p)) return p;
     return nullptr;
   }
   T *Add(std::unique_ptr<T> item) {
-    FItems.push_back(std::move(item));
-    return FItems.back().get();
+    if (!FBlock || FBlock->Size == FBlock->Cap) Grow();
+    T *p = item.release();
+    FBlock->Items()[FBlock->Size++] = p;
+    return p;
   }
   // Frees the items last first.
   void Clear() {
-    while (!FItems.empty()) FItems.pop_back();
+    while (FBlock && FBlock->Size > 0) delete FBlock->Items()[--FBlock->Size];
   }
-  auto begin() const { return FItems.begin(); }
-  auto end() const { return FItems.end(); }
+  // Frees the items and the list's memory.
+  void Release() {
+    Clear();
+    if (FBlock) node_pool::Release(FBlock, Bytes(FBlock->Cap));
+    FBlock = nullptr;
+  }
+  // Takes over the items of another station's list, in their order.
+  void TakeAll(TVITArray &from, TVITStation *Owner) {
+    Release();
+    FBlock = from.FBlock;
+    from.FBlock = nullptr;
+    for (T *p : *this) p->VITStation = Owner;
+  }
+  T *const *begin() const { return FBlock ? FBlock->Items() : nullptr; }
+  T *const *end() const { return FBlock ? FBlock->Items() + FBlock->Size : nullptr; }
 
 private:
-  TPoolVector<std::unique_ptr<T>> FItems;
+  // The item pointers follow the header.
+  struct TBlock {
+    uint32_t Size;
+    uint32_t Cap;
+    T **Items() { return reinterpret_cast<T **>(this + 1); }
+  };
+  static size_t Bytes(uint32_t Cap) { return sizeof(TBlock) + Cap * sizeof(T *); }
+  void Grow() {
+    const uint32_t cap = FBlock ? FBlock->Cap * 2 : 2;
+    auto *b = static_cast<TBlock *>(node_pool::Allocate(Bytes(cap)));
+    b->Size = 0;
+    b->Cap = cap;
+    if (FBlock) {
+      std::copy(FBlock->Items(), FBlock->Items() + FBlock->Size, b->Items());
+      b->Size = FBlock->Size;
+      node_pool::Release(FBlock, Bytes(FBlock->Cap));
+    }
+    FBlock = b;
+  }
+  TBlock *FBlock = nullptr;
 };
+
+// The record of a folded station: its withdrawable items, in the order of the arrays.
+template <class... A>
+void VITRecordItems(TVITFoldRecord &Out, const A &...arrays) {
+  thread_local std::vector<uint64_t> encoded, words;
+  encoded.clear();
+  (
+      [&] {
+        for (TVITEM *p : arrays) {
+          if (!p->Withdrawable()) continue;
+          words.clear();
+          TVITStateIO io(words);
+          p->VarState(io);
+          TVITFoldRecord::Encode(encoded, p->HIT, words);
+        }
+      }(),
+      ...);
+  Out.Assign(encoded);
+}
+
+// Gives the items of an unfolded station, built again in the same order, their variable
+// values from the record, which it then clears.
+template <class... A>
+void VITRestoreItems(TVITFoldRecord &In, A &...arrays) {
+  TVITFoldRecord::TReader r(In);
+  uint64_t buffer[256];
+  (
+      [&] {
+        for (TVITEM *p : arrays) {
+          if (!p->Withdrawable()) continue;
+          assert(r.Hit() == p->HIT);
+          r.Next(buffer);
+          TVITStateIO io(buffer);
+          p->VarState(io);
+        }
+      }(),
+      ...);
+  In.Clear();
+}
+
+// The constant parts of items built again: what they add into their (scratch) station is
+// dropped.
+template <class... A>
+void VITBuildConstant(A &...arrays) {
+  VITForEach([](TVITEM &i) { i.BuildSelf恒常(); }, arrays...);
+}
+
+// The k-th withdrawable item of the arrays, in their order.
+template <class... A>
+TVITEM *VITWithdrawableAt(int k, const A &...arrays) {
+  TVITEM *found = nullptr;
+  (
+      [&] {
+        for (TVITEM *p : arrays)
+          if (!found && p->Withdrawable() && k-- == 0) found = p;
+      }(),
+      ...);
+  return found;
+}
 
 // Calls f on each item of the arrays, array by array in the given order.
 template <class F, class... A>

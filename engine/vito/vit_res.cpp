@@ -5,6 +5,9 @@
 #include "engine/grids/level_grid.h"
 #include "engine/hito/hit_res.h"
 #include "engine/hito/hito.h"
+#include "engine/pito/pito.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
 #include "engine/pito/pit_res.h"
 #include "engine/rules/rules_resource.h"
 #include "engine/vito/vito.h"
@@ -83,6 +86,8 @@ void TVITResWDHour::ApplySelf() {
 
 // ---- Station
 
+TVITRes::TVITRes(TVITO *vVITO, TRes *vRes, TUnlinked u) : TVITStation(vVITO, vit_res::StationTwin(vVITO, vRes), u) {}
+
 TVITRes::TVITRes(TVITO *vVITO, TRes *vRes) : TVITStation(vVITO, vit_res::StationTwin(vVITO, vRes)) {}
 
 TVITRes::~TVITRes() { ArrayVITWDHours.Clear(); }
@@ -144,12 +149,30 @@ void TVITRes::ApplySelf() {
 void TVITRes::HandOn(double sign) {
   TVITO &root = *VITO();
   const double w = sign * Weight();
-  if (EV指定日节不排Change.Having()) root.EV资源指定日节不排Change.Plus(EV指定日节不排Change, w);
+  if (EV指定日节不排Change.Having()) root.Fields().EV资源指定日节不排Change.Plus(EV指定日节不排Change, w);
   const TRuleGate &g = Res()->RG容量上限();
   if (Rules().On(TRuleNo::资源单时用量不超限) && g.Enabled())
-    root.EV资源单时用量不超限Change.Plus(EV单时用量不超限Change, w, g.Level);
+    root.Fields().EV资源单时用量不超限Change.Plus(EV单时用量不超限Change, w, g.Level);
   root.EVTotalChange.Plus(EVTotalChange, w);
 }
 
 void TVITRes::IncParentEV() { HandOn(1); }
 void TVITRes::DecParentEV() { HandOn(-1); }
+
+TVITEM *TVITRes::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours); }
+
+void TVITRes::FoldSelf() {
+  VITRecordItems(FRecord, ArrayVITWDHours);
+  ArrayVITWDHours.Release();
+}
+
+void TVITRes::UnfoldSelf() {
+  // As TVITBan::UnfoldSelf.
+  TVITRes scratch(VITO(), Res(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITRes *pit = p->FPatt->FPITObj->PITReses().Get(Res())) scratch.PriACCUM(p, at, dr, pit);
+  });
+  VITBuildConstant(scratch.ArrayVITWDHours);
+  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
+  VITRestoreItems(FRecord, ArrayVITWDHours);
+}

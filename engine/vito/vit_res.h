@@ -28,6 +28,7 @@ public:
   void BuildSelf恒常() override;
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV单时用量不超限Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITRes *VITRes() const;
@@ -69,6 +70,13 @@ public:
   TEVGeneral EV指定日节不排Change;
   TEVHaonao EV单时用量不超限Change;
 
+  TVITEM *WithdrawableItem(int k) override;
+
+protected:
+  void FoldSelf() override;
+  void UnfoldSelf() override;
+
 private:
+  TVITRes(TVITO *vVITO, TRes *vRes, TUnlinked);
   void HandOn(double sign);
 };

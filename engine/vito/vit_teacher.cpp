@@ -10,6 +10,8 @@
 #include "engine/hito/hito.h"
 #include "engine/pito/pit_teacher.h"
 #include "engine/pito/pito.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
 #include "engine/rules/rules_teacher_day.h"
 #include "engine/rules/rules_teacher_time.h"
 #include "engine/vito/vit_teacher_groups.h"
@@ -26,6 +28,12 @@ using namespace Qt::StringLiterals;
 
 namespace vit_teacher {
 
+// The counts a week rule takes, built and read within one call: one buffer per thread.
+std::vector<uint8_t> &Seq() {
+  thread_local std::vector<uint8_t> seq;
+  return seq;
+}
+
 THITTeacher *TwinOf(TVITO *VITO, TTeacher *Teacher) {
   THITTeacher *h = VITO->HITO()->HITTeachers.Get(Teacher);
   if (!h) ZoRaise(u"TVITTeacher.Create"_s);
@@ -35,16 +43,17 @@ THITTeacher *TwinOf(TVITO *VITO, TTeacher *Teacher) {
 }  // namespace vit_teacher
 
 TVITTeacher::TVITTeacher(TVITO *vVITO, TTeacher *vTeacher) : TVITStation(vVITO, vit_teacher::TwinOf(vVITO, vTeacher)) {
-  const THITShape &s = vVITO->HITO()->Shape();
+  Shape();
+}
+
+TVITTeacher::TVITTeacher(TVITO *vVITO, TTeacher *vTeacher, TUnlinked u)
+    : TVITStation(vVITO, vit_teacher::TwinOf(vVITO, vTeacher), u) {
+  Shape();
+}
+
+void TVITTeacher::Shape() {
+  const THITShape &s = VITO()->HITO()->Shape();
   日有课标记当作周期影响波Change = T周期影响波(s.W, s.D);
-  const size_t scratch = std::max({static_cast<size_t>(s.H), vVITO->HITO()->Inst()->FXiaos.size(),
-                                   vTeacher->FCoursubsLPE.size()});
-  Scratch字节.assign(scratch, 0);
-  Scratch短整.assign(scratch, 0);
-  Scratch整数.assign(scratch, 0);
-  FSeq.reserve(static_cast<size_t>(s.CellsWD() * 2));
-  FDayCounts.resize(s.W);
-  for (auto &days : FDayCounts) days.resize(s.D);
 }
 
 TVITTeacher::~TVITTeacher() {
@@ -56,6 +65,40 @@ TVITTeacher::~TVITTeacher() {
   ArrayVITWDKobs.Clear();
   ArrayVITWDSegments.Clear();
   ArrayVITWDHours.Clear();
+}
+
+void TVITTeacher::FoldSelf() {
+  VITRecordItems(FRecord, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists);
+  ArrayVITTists.Release();
+  ArrayVIT饭从容s[TJianKind::jk晚间].Release();
+  ArrayVIT饭从容s[TJianKind::jk午间].Release();
+  ArrayVITTPGs.Release();
+  ArrayVITWDays.Release();
+  ArrayVITWDKobs.Release();
+  ArrayVITWDSegments.Release();
+  ArrayVITWDHours.Release();
+  FChanges.Pack();
+}
+
+TVITEM *TVITTeacher::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists); }
+
+void TVITTeacher::UnfoldSelf() {
+  FChanges.Unpack();
+  // As TVITBan::UnfoldSelf: only the items come from the scratch station.
+  TVITTeacher scratch(VITO(), Teacher(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITTeacher *pit = p->FPatt->FPITObj->PITTeachers().Get(Teacher())) scratch.PriACCUM(p, at, pit, dr);
+  });
+  VITBuildConstant(scratch.ArrayVITWDHours, scratch.ArrayVITWDSegments, scratch.ArrayVITWDKobs, scratch.ArrayVITWDays, scratch.ArrayVITTPGs, scratch.ArrayVIT饭从容s[TJianKind::jk午间], scratch.ArrayVIT饭从容s[TJianKind::jk晚间], scratch.ArrayVITTists);
+  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
+  ArrayVITWDSegments.TakeAll(scratch.ArrayVITWDSegments, this);
+  ArrayVITWDKobs.TakeAll(scratch.ArrayVITWDKobs, this);
+  ArrayVITWDays.TakeAll(scratch.ArrayVITWDays, this);
+  ArrayVITTPGs.TakeAll(scratch.ArrayVITTPGs, this);
+  ArrayVIT饭从容s[TJianKind::jk午间].TakeAll(scratch.ArrayVIT饭从容s[TJianKind::jk午间], this);
+  ArrayVIT饭从容s[TJianKind::jk晚间].TakeAll(scratch.ArrayVIT饭从容s[TJianKind::jk晚间], this);
+  ArrayVITTists.TakeAll(scratch.ArrayVITTists, this);
+  VITRestoreItems(FRecord, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists);
 }
 
 TTeacher *TVITTeacher::Teacher() const { return HITTeacher()->Teacher; }
@@ -202,6 +245,7 @@ int TVITTeacher::Hour课数After(const TWDHour *X) const {
 }
 
 std::span<const uint8_t> TVITTeacher::Get各有课口课数序列当作After(int n) {
+  std::vector<uint8_t> &FSeq = vit_teacher::Seq();
   FSeq.clear();
   const THITShape &s = VITO()->HITO()->Shape();
   for (KType k : AllKTypes)
@@ -213,6 +257,7 @@ std::span<const uint8_t> TVITTeacher::Get各有课口课数序列当作After(int
 }
 
 std::span<const uint8_t> TVITTeacher::Get各有课日课数序列当作After(int n) {
+  std::vector<uint8_t> &FSeq = vit_teacher::Seq();
   FSeq.clear();
   const THITShape &s = VITO()->HITO()->Shape();
   for (int d = 0; d < s.D; ++d)
@@ -224,6 +269,9 @@ std::span<const uint8_t> TVITTeacher::Get各有课日课数序列当作After(int
 
 const TWArray<TDArray<uint8_t>> &TVITTeacher::Calc各日课数当作序列RAfter() {
   const THITShape &s = VITO()->HITO()->Shape();
+  thread_local TWArray<TDArray<uint8_t>> FDayCounts;
+  FDayCounts.resize(s.W);
+  for (auto &days : FDayCounts) days.resize(s.D);
   for (int w = 0; w < s.W; ++w)
     for (int d = 0; d < s.D; ++d) FDayCounts[w][d] = HITByte(Day课数当作After(w, d));
   return FDayCounts;
@@ -232,6 +280,7 @@ const TWArray<TDArray<uint8_t>> &TVITTeacher::Calc各日课数当作序列RAfter
 // ---- The station's own variable part
 
 void TVITTeacher::BuildSelf无常() {
+  TVITTeacherChanges &f = Fields();
   const THITRules &ru = Rules();
   const THITTeacher &twin = *HITTeacher();
   const TTeacher &t = *Teacher();
@@ -241,71 +290,76 @@ void TVITTeacher::BuildSelf无常() {
   const int days = twin.有课日数当作 + 有课日数当作Change;
   if (ru.On(TRuleNo::教师同嫌课量上限) && t.FRG同嫌课量上限.Enabled()) {
     const TRuleGate &g = t.FRG同嫌课量上限;
-    EV同嫌课量上限Change = GRU教师同嫌课量上限->CalcEV(g.NWantAsByte(), HITByte(twin.同嫌时间课数 + 同嫌时间课数Change)) -
+    f.EV同嫌课量上限Change = GRU教师同嫌课量上限->CalcEV(g.NWantAsByte(), HITByte(twin.同嫌时间课数 + 同嫌时间课数Change)) -
                            twin.EV同嫌课量上限;
-    EVTotalChange.Plus(EV同嫌课量上限Change, ru.Strength(TRuleNo::教师同嫌课量上限), g.Level);
+    EVTotalChange.Plus(f.EV同嫌课量上限Change, ru.Strength(TRuleNo::教师同嫌课量上限), g.Level);
   }
   if (ru.On(TRuleNo::教师有课口数多少) && t.FRG有课口数多少.Enabled()) {
     const TRuleGate &g = t.FRG有课口数多少;
     const std::span<const uint8_t> seq = Get各有课口课数序列当作After(halves);
-    EV有课口数多少Change =
+    f.EV有课口数多少Change =
         GRU教师有课口数多少->CalcEV(g.NWantAsByte(), HITByte(halves), seq, g.Mode, sr) - twin.EV有课口数多少;
-    EVTotalChange.Plus(EV有课口数多少Change, ru.Strength(TRuleNo::教师有课口数多少), g.Level);
+    EVTotalChange.Plus(f.EV有课口数多少Change, ru.Strength(TRuleNo::教师有课口数多少), g.Level);
   }
   if (ru.On(TRuleNo::教师有课日数多少) && t.FRG有课日数多少.Enabled()) {
     const TRuleGate &g = t.FRG有课日数多少;
     const std::span<const uint8_t> seq = Get各有课日课数序列当作After(days);
-    EV有课日数多少Change =
+    f.EV有课日数多少Change =
         GRU教师有课日数多少->CalcEV(g.NWantAsByte(), HITByte(days), seq, g.Mode, sr) - twin.EV有课日数多少;
-    EVTotalChange.Plus(EV有课日数多少Change, ru.Strength(TRuleNo::教师有课日数多少), g.Level);
+    EVTotalChange.Plus(f.EV有课日数多少Change, ru.Strength(TRuleNo::教师有课日数多少), g.Level);
   }
   if (ru.On(TRuleNo::教师有课日课数尽量均衡) && t.FRG有课日课数尽量均衡.Enabled()) {
     if (days != 0) {
       const std::span<const uint8_t> seq = Get各有课日课数序列当作After(days);
-      EV有课日课数尽量均衡Change =
+      f.EV有课日课数尽量均衡Change =
           GRU教师有课日课数尽量均衡->CalcEV(HITByte(days), seq, sr) - twin.EV有课日课数尽量均衡;
     } else {
-      EV有课日课数尽量均衡Change = twin.EV有课日课数尽量均衡.GetIV();
+      f.EV有课日课数尽量均衡Change = twin.EV有课日课数尽量均衡.GetIV();
     }
-    EVTotalChange.Plus(EV有课日课数尽量均衡Change, ru.Strength(TRuleNo::教师有课日课数尽量均衡), EType::Y);
+    EVTotalChange.Plus(f.EV有课日课数尽量均衡Change, ru.Strength(TRuleNo::教师有课日课数尽量均衡), EType::Y);
   }
   if (ru.On(TRuleNo::教师周末周首不都有课) && t.FRG周末周首不都有课.Enabled()) {
-    EV周末周首不都有课Change = GRU教师周末周首不都有课->CalcEV(Calc各日课数当作序列RAfter(), c.DayIndex正课日First(),
+    f.EV周末周首不都有课Change = GRU教师周末周首不都有课->CalcEV(Calc各日课数当作序列RAfter(), c.DayIndex正课日First(),
                                                                 c.DayIndex正课日Last()) -
                                twin.EV周末周首不都有课;
-    EVTotalChange.Plus(EV周末周首不都有课Change, ru.Strength(TRuleNo::教师周末周首不都有课),
+    EVTotalChange.Plus(f.EV周末周首不都有课Change, ru.Strength(TRuleNo::教师周末周首不都有课),
                        t.FRG周末周首不都有课.Level);
   }
 }
 
 void TVITTeacher::UnbuildSelf无常() {
+  TVITTeacherChanges &c = Fields();
   const THITRules &ru = Rules();
   const TTeacher &t = *Teacher();
   if (ru.On(TRuleNo::教师周末周首不都有课) && t.FRG周末周首不都有课.Enabled())
-    EVTotalChange.Minus(EV周末周首不都有课Change, ru.Strength(TRuleNo::教师周末周首不都有课),
+    EVTotalChange.Minus(c.EV周末周首不都有课Change, ru.Strength(TRuleNo::教师周末周首不都有课),
                         t.FRG周末周首不都有课.Level);
   if (ru.On(TRuleNo::教师有课日课数尽量均衡) && t.FRG有课日课数尽量均衡.Enabled())
-    EVTotalChange.Minus(EV有课日课数尽量均衡Change, ru.Strength(TRuleNo::教师有课日课数尽量均衡), EType::Y);
+    EVTotalChange.Minus(c.EV有课日课数尽量均衡Change, ru.Strength(TRuleNo::教师有课日课数尽量均衡), EType::Y);
   if (ru.On(TRuleNo::教师有课日数多少) && t.FRG有课日数多少.Enabled())
-    EVTotalChange.Minus(EV有课日数多少Change, ru.Strength(TRuleNo::教师有课日数多少), t.FRG有课日数多少.Level);
+    EVTotalChange.Minus(c.EV有课日数多少Change, ru.Strength(TRuleNo::教师有课日数多少), t.FRG有课日数多少.Level);
   if (ru.On(TRuleNo::教师有课口数多少) && t.FRG有课口数多少.Enabled())
-    EVTotalChange.Minus(EV有课口数多少Change, ru.Strength(TRuleNo::教师有课口数多少), t.FRG有课口数多少.Level);
+    EVTotalChange.Minus(c.EV有课口数多少Change, ru.Strength(TRuleNo::教师有课口数多少), t.FRG有课口数多少.Level);
   if (ru.On(TRuleNo::教师同嫌课量上限) && t.FRG同嫌课量上限.Enabled())
-    EVTotalChange.Minus(EV同嫌课量上限Change, ru.Strength(TRuleNo::教师同嫌课量上限), t.FRG同嫌课量上限.Level);
-  EV周末周首不都有课Change = TEVHaonao();
-  EV有课日课数尽量均衡Change = TEVHaonao();
-  EV有课日数多少Change = TEVHaonao();
-  EV有课口数多少Change = TEVHaonao();
-  EV同嫌课量上限Change = TEVHaonao();
+    EVTotalChange.Minus(c.EV同嫌课量上限Change, ru.Strength(TRuleNo::教师同嫌课量上限), t.FRG同嫌课量上限.Level);
+  c.EV周末周首不都有课Change = TEVHaonao();
+  c.EV有课日课数尽量均衡Change = TEVHaonao();
+  c.EV有课日数多少Change = TEVHaonao();
+  c.EV有课口数多少Change = TEVHaonao();
+  c.EV同嫌课量上限Change = TEVHaonao();
 }
 
 // ---- Protocol
 
-void TVITTeacher::BuildInitially() {
+void TVITTeacher::BuildItemsInitially() {
   // Half-days before days and periods before meal breaks: each reads the ones before it.
   VITForEach([](TVITEM &i) { i.BuildInitially(); }, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs,
              ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间],
              ArrayVITTists);
+}
+
+void TVITTeacher::BuildInitially() {
+  BuildItemsInitially();
   CountOfSubDebuildeds = 0;
   // The week rules read the counts the items' variable parts added.
   BuildSelf无常();
@@ -343,6 +397,7 @@ void TVITTeacher::Apply() {
 }
 
 void TVITTeacher::ApplySelf() {
+  const TVITTeacherChanges &c = Fields();
   THITTeacher &t = *HITTeacher();
   const THITRules &ru = Rules();
   const TTeacher &teacher = *Teacher();
@@ -367,37 +422,37 @@ void TVITTeacher::ApplySelf() {
   }
 
   using R = TRuleNo;
-  if (ru.On(R::科目指定日节不排)) t.EV科目指定日节不排.Plus(EV科目指定日节不排Change);
-  if (ru.On(R::教师指定时间课数分布)) t.EV指定时间课数分布.Plus(EV指定时间课数分布Change);
-  if (ru.On(R::课素不得非法连堂)) t.EV课素不得非法连堂.Plus(EV课素不得非法连堂Change, 1);
-  if (ru.On(R::课素周期影响均衡)) t.EV课素课值周期影响均衡.Plus(EV课素课值周期影响均衡Change, 1);
-  if (ru.On(R::课素一天半天不多堂)) t.EV课素一天半天不多堂.Plus(EV课素一天半天不多堂Change);
-  if (ru.On(R::课素一周安排天数)) t.EV课素一周安排天数.Plus(EV课素一周安排天数Change, 1);
-  if (ru.On(R::课素一天安排节数上限)) t.EV课素一天安排节数上限.Plus(EV课素一天安排节数上限Change, 1);
-  if (ru.On(R::课素一天安排节数下限)) t.EV课素一天安排节数下限.Plus(EV课素一天安排节数下限Change, 1);
-  if (ru.On(R::教师指定周日节预排)) t.EV指定周日节预排.Plus(EV指定周日节预排Change, 1);
-  if (ru.On(R::教师指定日节不排)) t.EV指定日节不排.Plus(EV指定日节不排Change);
-  if (ru.On(R::教师同嫌课量上限)) t.EV同嫌课量上限.Plus(EV同嫌课量上限Change, 1);
-  if (ru.On(R::教师单时课数禁超一)) t.EV单时课数禁超一.Plus(EV单时课数禁超一Change, 1);
-  if (ru.On(R::教师单趟课数上限)) t.EV单趟课数上限.Plus(EV单趟课数上限Change);
-  if (ru.On(R::教师区间不多趟)) t.EV区间不多趟.Plus(EV区间不多趟Change, 1);
-  if (ru.On(R::教师单口课数上限)) t.EV单口课数上限.Plus(EV单口课数上限Change);
-  if (ru.On(R::教师单日课数上限) && teacher.FRG单日课数上限.Enabled()) t.EV单日课数上限.Plus(EV单日课数上限Change, 1);
-  if (ru.On(R::教师正课进度对齐)) t.EV正课进度对齐.Plus(EV正课进度对齐Change, 1);
-  if (ru.On(R::教师同组正课一天不多头)) t.EV同组正课一天不多头.Plus(EV同组正课一天不多头Change, 1);
-  if (ru.On(R::教师有课口数多少)) t.EV有课口数多少.Plus(EV有课口数多少Change, 1);
-  if (ru.On(R::教师有课日数多少)) t.EV有课日数多少.Plus(EV有课日数多少Change, 1);
-  if (ru.On(R::教师有课日课数尽量均衡)) t.EV有课日课数尽量均衡.Plus(EV有课日课数尽量均衡Change, 1);
-  if (ru.On(R::教师一天不多口)) t.EV一天不多口.Plus(EV一天不多口Change, 1);
+  if (ru.On(R::科目指定日节不排)) t.EV科目指定日节不排.Plus(c.EV科目指定日节不排Change);
+  if (ru.On(R::教师指定时间课数分布)) t.EV指定时间课数分布.Plus(c.EV指定时间课数分布Change);
+  if (ru.On(R::课素不得非法连堂)) t.EV课素不得非法连堂.Plus(c.EV课素不得非法连堂Change, 1);
+  if (ru.On(R::课素周期影响均衡)) t.EV课素课值周期影响均衡.Plus(c.EV课素课值周期影响均衡Change, 1);
+  if (ru.On(R::课素一天半天不多堂)) t.EV课素一天半天不多堂.Plus(c.EV课素一天半天不多堂Change);
+  if (ru.On(R::课素一周安排天数)) t.EV课素一周安排天数.Plus(c.EV课素一周安排天数Change, 1);
+  if (ru.On(R::课素一天安排节数上限)) t.EV课素一天安排节数上限.Plus(c.EV课素一天安排节数上限Change, 1);
+  if (ru.On(R::课素一天安排节数下限)) t.EV课素一天安排节数下限.Plus(c.EV课素一天安排节数下限Change, 1);
+  if (ru.On(R::教师指定周日节预排)) t.EV指定周日节预排.Plus(c.EV指定周日节预排Change, 1);
+  if (ru.On(R::教师指定日节不排)) t.EV指定日节不排.Plus(c.EV指定日节不排Change);
+  if (ru.On(R::教师同嫌课量上限)) t.EV同嫌课量上限.Plus(c.EV同嫌课量上限Change, 1);
+  if (ru.On(R::教师单时课数禁超一)) t.EV单时课数禁超一.Plus(c.EV单时课数禁超一Change, 1);
+  if (ru.On(R::教师单趟课数上限)) t.EV单趟课数上限.Plus(c.EV单趟课数上限Change);
+  if (ru.On(R::教师区间不多趟)) t.EV区间不多趟.Plus(c.EV区间不多趟Change, 1);
+  if (ru.On(R::教师单口课数上限)) t.EV单口课数上限.Plus(c.EV单口课数上限Change);
+  if (ru.On(R::教师单日课数上限) && teacher.FRG单日课数上限.Enabled()) t.EV单日课数上限.Plus(c.EV单日课数上限Change, 1);
+  if (ru.On(R::教师正课进度对齐)) t.EV正课进度对齐.Plus(c.EV正课进度对齐Change, 1);
+  if (ru.On(R::教师同组正课一天不多头)) t.EV同组正课一天不多头.Plus(c.EV同组正课一天不多头Change, 1);
+  if (ru.On(R::教师有课口数多少)) t.EV有课口数多少.Plus(c.EV有课口数多少Change, 1);
+  if (ru.On(R::教师有课日数多少)) t.EV有课日数多少.Plus(c.EV有课日数多少Change, 1);
+  if (ru.On(R::教师有课日课数尽量均衡)) t.EV有课日课数尽量均衡.Plus(c.EV有课日课数尽量均衡Change, 1);
+  if (ru.On(R::教师一天不多口)) t.EV一天不多口.Plus(c.EV一天不多口Change, 1);
   for (TJianKind k : {TJianKind::jk午间, TJianKind::jk晚间})
-    if (ru.On(R::教师饭从容, k)) t.EV饭从容[k].Plus(EV饭从容Change[k], 1);
-  if (ru.On(R::教师一天不多强备课组)) t.EV一天不多强备课组.Plus(EV一天不多强备课组Change, 1);
+    if (ru.On(R::教师饭从容, k)) t.EV饭从容[k].Plus(c.EV饭从容Change[k], 1);
+  if (ru.On(R::教师一天不多强备课组)) t.EV一天不多强备课组.Plus(c.EV一天不多强备课组Change, 1);
   if (t.多校() && ru.On(R::教师一天半天不多校) && teacher.FRG一天半天不多校.Enabled())
-    t.EV一天半天不多校.Plus(EV一天半天不多校Change, 1);
+    t.EV一天半天不多校.Plus(c.EV一天半天不多校Change, 1);
   if (ru.On(R::教师一天之内课时跨度上限) && teacher.FRG一天之内课时跨度上限.Enabled())
-    t.EV一天之内课时跨度上限.Plus(EV一天之内课时跨度上限Change, 1);
+    t.EV一天之内课时跨度上限.Plus(c.EV一天之内课时跨度上限Change, 1);
   if (ru.On(R::教师周末周首不都有课) && teacher.FRG周末周首不都有课.Enabled())
-    t.EV周末周首不都有课.Plus(EV周末周首不都有课Change, 1);
+    t.EV周末周首不都有课.Plus(c.EV周末周首不都有课Change, 1);
   t.EVTotal.Plus(EVTotalChange);
 }
 
@@ -411,46 +466,46 @@ void HandOn(const TVITTeacher &s, TVITO &root, double sign) {
   const double w = sign * s.Weight();
   using R = TRuleNo;
   root.EVTotalChange.Plus(s.EVTotalChange, w);
-  if (ru.On(R::科目指定日节不排)) root.EV科目指定日节不排Change.Plus(s.EV科目指定日节不排Change, w);
-  if (ru.On(R::教师指定时间课数分布)) root.EV教师指定时间课数分布Change.Plus(s.EV指定时间课数分布Change, w);
-  if (ru.On(R::课素不得非法连堂)) root.EV课素不得非法连堂Change.Plus(s.EV课素不得非法连堂Change, w);
-  if (ru.On(R::课素周期影响均衡)) root.EV课素课值周期影响均衡Change.Plus(s.EV课素课值周期影响均衡Change, w);
-  if (ru.On(R::课素一天半天不多堂)) root.EV课素一天半天不多堂Change.Plus(s.EV课素一天半天不多堂Change, w);
-  if (ru.On(R::课素一周安排天数)) root.EV课素一周安排天数Change.Plus(s.EV课素一周安排天数Change, w);
-  if (ru.On(R::课素一天安排节数上限)) root.EV课素一天安排节数上限Change.Plus(s.EV课素一天安排节数上限Change, w);
-  if (ru.On(R::课素一天安排节数下限)) root.EV课素一天安排节数下限Change.Plus(s.EV课素一天安排节数下限Change, w);
-  if (ru.On(R::教师指定周日节预排)) root.EV教师指定周日节预排Change.Plus(s.EV指定周日节预排Change, w);
-  if (ru.On(R::教师指定日节不排)) root.EV教师指定日节不排Change.Plus(s.EV指定日节不排Change, w);
-  if (ru.On(R::教师单时课数禁超一)) root.EV教师单时课数禁超一Change.Plus(s.EV单时课数禁超一Change, w);
-  if (ru.On(R::教师单趟课数上限)) root.EV教师单趟课数上限Change.Plus(s.EV单趟课数上限Change, w);
-  if (ru.On(R::教师单口课数上限)) root.EV教师单口课数上限Change.Plus(s.EV单口课数上限Change, w);
-  if (ru.On(R::教师正课进度对齐)) root.EV教师正课进度对齐Change.Plus(s.EV正课进度对齐Change, w);
-  if (ru.On(R::教师同组正课一天不多头)) root.EV教师同组正课一天不多头Change.Plus(s.EV同组正课一天不多头Change, w);
+  if (ru.On(R::科目指定日节不排)) root.Fields().EV科目指定日节不排Change.Plus(s.Fields().EV科目指定日节不排Change, w);
+  if (ru.On(R::教师指定时间课数分布)) root.Fields().EV教师指定时间课数分布Change.Plus(s.Fields().EV指定时间课数分布Change, w);
+  if (ru.On(R::课素不得非法连堂)) root.Fields().EV课素不得非法连堂Change.Plus(s.Fields().EV课素不得非法连堂Change, w);
+  if (ru.On(R::课素周期影响均衡)) root.Fields().EV课素课值周期影响均衡Change.Plus(s.Fields().EV课素课值周期影响均衡Change, w);
+  if (ru.On(R::课素一天半天不多堂)) root.Fields().EV课素一天半天不多堂Change.Plus(s.Fields().EV课素一天半天不多堂Change, w);
+  if (ru.On(R::课素一周安排天数)) root.Fields().EV课素一周安排天数Change.Plus(s.Fields().EV课素一周安排天数Change, w);
+  if (ru.On(R::课素一天安排节数上限)) root.Fields().EV课素一天安排节数上限Change.Plus(s.Fields().EV课素一天安排节数上限Change, w);
+  if (ru.On(R::课素一天安排节数下限)) root.Fields().EV课素一天安排节数下限Change.Plus(s.Fields().EV课素一天安排节数下限Change, w);
+  if (ru.On(R::教师指定周日节预排)) root.Fields().EV教师指定周日节预排Change.Plus(s.Fields().EV指定周日节预排Change, w);
+  if (ru.On(R::教师指定日节不排)) root.Fields().EV教师指定日节不排Change.Plus(s.Fields().EV指定日节不排Change, w);
+  if (ru.On(R::教师单时课数禁超一)) root.Fields().EV教师单时课数禁超一Change.Plus(s.Fields().EV单时课数禁超一Change, w);
+  if (ru.On(R::教师单趟课数上限)) root.Fields().EV教师单趟课数上限Change.Plus(s.Fields().EV单趟课数上限Change, w);
+  if (ru.On(R::教师单口课数上限)) root.Fields().EV教师单口课数上限Change.Plus(s.Fields().EV单口课数上限Change, w);
+  if (ru.On(R::教师正课进度对齐)) root.Fields().EV教师正课进度对齐Change.Plus(s.Fields().EV正课进度对齐Change, w);
+  if (ru.On(R::教师同组正课一天不多头)) root.Fields().EV教师同组正课一天不多头Change.Plus(s.Fields().EV同组正课一天不多头Change, w);
   if (ru.On(R::教师有课日课数尽量均衡) && t.FRG有课日课数尽量均衡.Enabled())
-    root.EV教师有课日课数尽量均衡Change.Plus(s.EV有课日课数尽量均衡Change, w);
+    root.Fields().EV教师有课日课数尽量均衡Change.Plus(s.Fields().EV有课日课数尽量均衡Change, w);
   // The gated rules, with their gate's colour.
   auto gated = [&](R r, const TRuleGate &g, TEVGeneral &to, const TEVHaonao &v) {
     if (ru.On(r) && g.Enabled()) to.Plus(v, w, g.Level);
   };
-  gated(R::教师同嫌课量上限, t.FRG同嫌课量上限, root.EV教师同嫌课量上限Change, s.EV同嫌课量上限Change);
+  gated(R::教师同嫌课量上限, t.FRG同嫌课量上限, root.Fields().EV教师同嫌课量上限Change, s.Fields().EV同嫌课量上限Change);
   // Whatever the gate: with the gate off the segment items score nothing here.
-  if (ru.On(R::教师区间不多趟)) root.EV教师区间不多趟Change.Plus(s.EV区间不多趟Change, w, t.FRG区间不多趟.Level);
-  gated(R::教师单日课数上限, t.FRG单日课数上限, root.EV教师单日课数上限Change, s.EV单日课数上限Change);
-  gated(R::教师有课口数多少, t.FRG有课口数多少, root.EV教师有课口数多少Change, s.EV有课口数多少Change);
-  gated(R::教师有课日数多少, t.FRG有课日数多少, root.EV教师有课日数多少Change, s.EV有课日数多少Change);
-  gated(R::教师一天不多口, t.FRG一天不多口, root.EV教师一天不多口Change, s.EV一天不多口Change);
+  if (ru.On(R::教师区间不多趟)) root.Fields().EV教师区间不多趟Change.Plus(s.Fields().EV区间不多趟Change, w, t.FRG区间不多趟.Level);
+  gated(R::教师单日课数上限, t.FRG单日课数上限, root.Fields().EV教师单日课数上限Change, s.Fields().EV单日课数上限Change);
+  gated(R::教师有课口数多少, t.FRG有课口数多少, root.Fields().EV教师有课口数多少Change, s.Fields().EV有课口数多少Change);
+  gated(R::教师有课日数多少, t.FRG有课日数多少, root.Fields().EV教师有课日数多少Change, s.Fields().EV有课日数多少Change);
+  gated(R::教师一天不多口, t.FRG一天不多口, root.Fields().EV教师一天不多口Change, s.Fields().EV一天不多口Change);
   for (TJianKind k : {TJianKind::jk午间, TJianKind::jk晚间})
     if (ru.On(R::教师饭从容, k) && t.FRG饭从容[k].Enabled())
-      root.EV教师饭从容Change[k].Plus(s.EV饭从容Change[k], w, t.FRG饭从容[k].Level);
+      root.Fields().EV教师饭从容Change[k].Plus(s.Fields().EV饭从容Change[k], w, t.FRG饭从容[k].Level);
   if (t.FCoursubsLPE.size() > 1)
-    gated(R::教师一天不多强备课组, t.FRG一天不多强备课组, root.EV教师一天不多强备课组Change,
-          s.EV一天不多强备课组Change);
+    gated(R::教师一天不多强备课组, t.FRG一天不多强备课组, root.Fields().EV教师一天不多强备课组Change,
+          s.Fields().EV一天不多强备课组Change);
   if (s.HITTeacher()->多校())
-    gated(R::教师一天半天不多校, t.FRG一天半天不多校, root.EV教师一天半天不多校Change, s.EV一天半天不多校Change);
-  gated(R::教师一天之内课时跨度上限, t.FRG一天之内课时跨度上限, root.EV教师一天之内课时跨度上限Change,
-        s.EV一天之内课时跨度上限Change);
-  gated(R::教师周末周首不都有课, t.FRG周末周首不都有课, root.EV教师周末周首不都有课Change,
-        s.EV周末周首不都有课Change);
+    gated(R::教师一天半天不多校, t.FRG一天半天不多校, root.Fields().EV教师一天半天不多校Change, s.Fields().EV一天半天不多校Change);
+  gated(R::教师一天之内课时跨度上限, t.FRG一天之内课时跨度上限, root.Fields().EV教师一天之内课时跨度上限Change,
+        s.Fields().EV一天之内课时跨度上限Change);
+  gated(R::教师周末周首不都有课, t.FRG周末周首不都有课, root.Fields().EV教师周末周首不都有课Change,
+        s.Fields().EV周末周首不都有课Change);
 }
 
 }  // namespace vit_teacher

@@ -17,6 +17,7 @@
 #include "common/cycle_wave.h"
 #include "engine/hito/hit_node.h"
 #include "engine/vito/vit_node.h"
+#include "engine/vito/vit_sums.h"
 #include "model/teacher.h"
 
 class TElem;
@@ -55,6 +56,7 @@ public:
   void BuildSelf恒常() override;
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV单时课数禁超一Change); io(EV指定周日节预排Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTeacher *VITTeacher() const;
@@ -80,6 +82,7 @@ public:
   void PriACCUM(const TPITTeacherWeek *PIT, int dr, int Start);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(趟数Change); io(EV单趟课数上限Change); io(EV区间不多趟Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTeacher *VITTeacher() const;
@@ -106,6 +109,7 @@ public:
   void PriACCUM(const TPITTeacherWeek *PIT, int dr, bool Counts);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(口有课标记当作Change); io(EV单口课数上限Change); io(EV避免多校区Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTeacher *VITTeacher() const;
@@ -127,6 +131,7 @@ public:
   void PriACCUM(const TPITTeacher *PITTeacher, const TPITTeacherWeek *PIT, int dr, int Start);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(日有课标记当作Change); io(EV单日课数上限Change); io(EV一天不多口Change); io(EV一天不多强备课组Change); io(EV避免多校区Change); io(EV一天之内课时跨度上限Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTeacher *VITTeacher() const;
@@ -159,6 +164,7 @@ public:
   TVITTeacherWD饭从容(TVITTeacher *vVITTeacher, THITTeacherWD饭从容 *vHIT);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV饭从容Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTeacher *VITTeacher() const;
@@ -171,12 +177,44 @@ public:
   TEVHaonao EV饭从容Change;
 };
 
+// What the move changes in the teacher's rule values, as its items and plan-item stations add it.
+struct TVITTeacherChanges {
+  TEVGeneral EV科目指定日节不排Change;
+  TEVGeneral EV指定时间课数分布Change;
+  TEVHaonao EV课素不得非法连堂Change;
+  TEVHaonao EV课素课值周期影响均衡Change;
+  TEVGeneral EV课素一天半天不多堂Change;
+  TEVHaonao EV课素一周安排天数Change;
+  TEVHaonao EV课素一天安排节数上限Change;
+  TEVHaonao EV课素一天安排节数下限Change;
+  TEVHaonao EV指定周日节预排Change;
+  TEVGeneral EV指定日节不排Change;
+  TEVHaonao EV同嫌课量上限Change;
+  TEVHaonao EV单时课数禁超一Change;
+  TEVGeneral EV单趟课数上限Change;
+  TEVHaonao EV区间不多趟Change;
+  TEVGeneral EV单口课数上限Change;
+  TEVHaonao EV单日课数上限Change;
+  TEVHaonao EV正课进度对齐Change;
+  TEVHaonao EV同组正课一天不多头Change;
+  TEVHaonao EV有课口数多少Change;
+  TEVHaonao EV有课日数多少Change;
+  TEVHaonao EV有课日课数尽量均衡Change;
+  TEVHaonao EV一天不多口Change;
+  T午晚间Array<TEVHaonao> EV饭从容Change{};
+  TEVHaonao EV一天不多强备课组Change;
+  TEVHaonao EV一天半天不多校Change;
+  TEVHaonao EV一天之内课时跨度上限Change;
+  TEVHaonao EV周末周首不都有课Change;
+};
+
 class TVITTeacher final : public TVITStation {
 public:
   using HITClass = THITTeacher;
   TVITTeacher(TVITO *vVITO, TTeacher *vTeacher);
   // Frees the items kind by kind, meal breaks first.
   ~TVITTeacher() override;
+
   bool HasSelf恒常() const override { return false; }
 
   void PriACCUM(const TParket *Parket, const TDHour *Postime, const TPITTeacher *PITTeacher, int dr);
@@ -239,40 +277,21 @@ public:
   int 有课日数当作Change = 0;
   T周期影响波 日有课标记当作周期影响波Change;
 
-  TEVGeneral EV科目指定日节不排Change;
-  TEVGeneral EV指定时间课数分布Change;
-  TEVHaonao EV课素不得非法连堂Change;
-  TEVHaonao EV课素课值周期影响均衡Change;
-  TEVGeneral EV课素一天半天不多堂Change;
-  TEVHaonao EV课素一周安排天数Change;
-  TEVHaonao EV课素一天安排节数上限Change;
-  TEVHaonao EV课素一天安排节数下限Change;
-  TEVHaonao EV指定周日节预排Change;
-  TEVGeneral EV指定日节不排Change;
-  TEVHaonao EV同嫌课量上限Change;
-  TEVHaonao EV单时课数禁超一Change;
-  TEVGeneral EV单趟课数上限Change;
-  TEVHaonao EV区间不多趟Change;
-  TEVGeneral EV单口课数上限Change;
-  TEVHaonao EV单日课数上限Change;
-  TEVHaonao EV正课进度对齐Change;
-  TEVHaonao EV同组正课一天不多头Change;
-  TEVHaonao EV有课口数多少Change;
-  TEVHaonao EV有课日数多少Change;
-  TEVHaonao EV有课日课数尽量均衡Change;
-  TEVHaonao EV一天不多口Change;
-  T午晚间Array<TEVHaonao> EV饭从容Change{};
-  TEVHaonao EV一天不多强备课组Change;
-  TEVHaonao EV一天半天不多校Change;
-  TEVHaonao EV一天之内课时跨度上限Change;
-  TEVHaonao EV周末周首不都有课Change;
 
-  // Per-call buffers of the rules' arguments, sized once; never read across calls.
-  TPoolVector<uint8_t> Scratch字节;
-  TPoolVector<int8_t> Scratch短整;
-  TPoolVector<int> Scratch整数;
+
+  // The rule-change fields, packed while the tree is folded.
+  TVITTeacherChanges &Fields() { return FChanges.Get(); }
+  const TVITTeacherChanges &Fields() const { return FChanges.Get(); }
+  TVITSums<TVITTeacherChanges> FChanges;
+
+  TVITEM *WithdrawableItem(int k) override;
+
+protected:
+  void FoldSelf() override;
+  void UnfoldSelf() override;
 
 private:
-  std::vector<uint8_t> FSeq;
-  TWArray<TDArray<uint8_t>> FDayCounts;
+  TVITTeacher(TVITO *vVITO, TTeacher *vTeacher, TUnlinked);
+  void Shape();
+  void BuildItemsInitially();
 };

@@ -37,27 +37,18 @@ public:
   }
   // The run length at a period after the move, 0 for none.
   int 本真节连长度After(const TWDHour *X, int w, int d, int h) const {
-    return Station ? Look(Station->点位本真节连长度加, Station->点位本真节连长度减, X, Twin->本真节连长度At(w, d, h))
-                   : Twin->本真节连长度At(w, d, h);
+    const int twin = Twin->本真节连长度At(w, d, h);
+    return Station ? Station->LengthAfter(TVITElem::k长度加, TVITElem::k长度减, X, twin) : twin;
   }
   // The length of the run starting at a period after the move, 0 for none.
   int 节连起点After(const TWDHour *X, int w, int d, int h) const {
-    return Station ? Look(Station->节连起点WDHours加, Station->节连起点WDHours减, X, Twin->节连起点At(w, d, h))
-                   : Twin->节连起点At(w, d, h);
+    const int twin = Twin->节连起点At(w, d, h);
+    return Station ? Station->LengthAfter(TVITElem::k起点加, TVITElem::k起点减, X, twin) : twin;
   }
 
   const THITElem *Twin = nullptr;
   TVITElem *Station = nullptr;
 
-private:
-  static int Look(const TPoolVector<TVITWDHourLLL> &added, const TPoolVector<TVITWDHourLLL> &removed,
-                  const TWDHour *X, int twin) {
-    for (const TVITWDHourLLL &p : added)
-      if (p.first == X) return p.second;
-    for (const TVITWDHourLLL &p : removed)
-      if (p.first == X) return 0;
-    return twin;
-  }
 };
 
 std::vector<TLane> Lanes(const TVITO &VITO, const TTeacherTPG &g) {
@@ -172,13 +163,13 @@ void TVITTeacherTPG::BuildSelf无常() {
                                              HITSmallInt(Calc进度积数累计差值After()));
         },
         twin.EV正课进度对齐);
-    st.EV正课进度对齐Change.Plus(EV正课进度对齐Change, v);
+    st.Fields().EV正课进度对齐Change.Plus(EV正课进度对齐Change, v);
     st.EVTotalChange.Plus(EV正课进度对齐Change, v * ru.Strength(TRuleNo::教师正课进度对齐), EType::R);
   }
   if (ru.On(TRuleNo::教师同组正课一天不多头)) {
     EV同组正课一天不多头Change = change(
         [&] { return GRU教师同组正课一天不多头->CalcEV(Calc各天各头路数After()); }, twin.EV同组正课一天不多头);
-    st.EV同组正课一天不多头Change.Plus(EV同组正课一天不多头Change, v);
+    st.Fields().EV同组正课一天不多头Change.Plus(EV同组正课一天不多头Change, v);
     st.EVTotalChange.Plus(EV同组正课一天不多头Change, v * ru.Strength(TRuleNo::教师同组正课一天不多头), EType::R);
   }
 }
@@ -189,11 +180,11 @@ void TVITTeacherTPG::UnbuildSelf无常() {
   const double v = TeacherTPG()->FCoursub->Importance().Value;
   if (ru.On(TRuleNo::教师正课进度对齐)) {
     st.EVTotalChange.Minus(EV正课进度对齐Change, v * ru.Strength(TRuleNo::教师正课进度对齐), EType::R);
-    st.EV正课进度对齐Change.Minus(EV正课进度对齐Change, v);
+    st.Fields().EV正课进度对齐Change.Minus(EV正课进度对齐Change, v);
   }
   if (ru.On(TRuleNo::教师同组正课一天不多头)) {
     st.EVTotalChange.Minus(EV同组正课一天不多头Change, v * ru.Strength(TRuleNo::教师同组正课一天不多头), EType::R);
-    st.EV同组正课一天不多头Change.Minus(EV同组正课一天不多头Change, v);
+    st.Fields().EV同组正课一天不多头Change.Minus(EV同组正课一天不多头Change, v);
   }
   EV正课进度对齐Change = TEVHaonao();
   EV同组正课一天不多头Change = TEVHaonao();
@@ -225,7 +216,7 @@ void TVITTeacherTist::BuildSelf无常() {
       GRU教师指定时间课数分布->CalcEV(g.Mode, g.NWant, HITByte(twin.课数 + 课数Change), Calc相关课数SRAfter()) -
       twin.EV指定时间课数分布;
   st.EVTotalChange.Plus(EV指定时间课数分布Change, ru.Strength(TRuleNo::教师指定时间课数分布), g.Level);
-  st.EV指定时间课数分布Change.Plus(EV指定时间课数分布Change, g.Level);
+  st.Fields().EV指定时间课数分布Change.Plus(EV指定时间课数分布Change, g.Level);
 }
 
 void TVITTeacherTist::UnbuildSelf无常() {
@@ -234,7 +225,7 @@ void TVITTeacherTist::UnbuildSelf无常() {
   if (ru.On(TRuleNo::教师指定时间课数分布)) {
     const EType level = Tist()->FRG.Level;
     st.EVTotalChange.Minus(EV指定时间课数分布Change, ru.Strength(TRuleNo::教师指定时间课数分布), level);
-    st.EV指定时间课数分布Change.Minus(EV指定时间课数分布Change, level);
+    st.Fields().EV指定时间课数分布Change.Minus(EV指定时间课数分布Change, level);
   }
   EV指定时间课数分布Change = TEVHaonao();
 }

@@ -25,6 +25,7 @@ public:
   void PriACCUM(const TPITTeacherTPG *PIT, QType Q, int dr);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV正课进度对齐Change); io(EV同组正课一天不多头Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTeacher *VITTeacher() const;
@@ -57,6 +58,7 @@ public:
   void PriACCUM(int dr) { 课数Change += dr; }
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV指定时间课数分布Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTeacher *VITTeacher() const;

@@ -29,17 +29,20 @@ T *NeedTwin(T *twin, const char16_t *where) {
   return twin;
 }
 
-// The counts after the move (base + change) as the bytes a formula takes, in the
-// station's buffer.
-std::span<const uint8_t> Bytes(TVITTeacher &st, std::span<const int> base, std::span<const int> change) {
-  for (size_t i = 0; i < base.size(); ++i) st.Scratch字节[i] = HITByte(base[i] + (i < change.size() ? change[i] : 0));
-  return {st.Scratch字节.data(), base.size()};
+// The counts after the move (base + change) as the bytes a formula takes, in a buffer
+// of the thread that the next call refills.
+std::span<const uint8_t> Bytes(std::span<const int> base, std::span<const int> change) {
+  thread_local std::vector<uint8_t> buffer;
+  buffer.resize(base.size());
+  for (size_t i = 0; i < base.size(); ++i) buffer[i] = HITByte(base[i] + (i < change.size() ? change[i] : 0));
+  return buffer;
 }
 
-std::span<const int8_t> ShortInts(TVITTeacher &st, std::span<const int> base, std::span<const int> change) {
-  for (size_t i = 0; i < base.size(); ++i)
-    st.Scratch短整[i] = HITShortInt(base[i] + (i < change.size() ? change[i] : 0));
-  return {st.Scratch短整.data(), base.size()};
+std::span<const int8_t> ShortInts(std::span<const int> base, std::span<const int> change) {
+  thread_local std::vector<int8_t> buffer;
+  buffer.resize(base.size());
+  for (size_t i = 0; i < base.size(); ++i) buffer[i] = HITShortInt(base[i] + (i < change.size() ? change[i] : 0));
+  return buffer;
 }
 
 void AddScaled(std::span<int> to, std::span<const int> from, int dr) {
@@ -108,7 +111,7 @@ void TVITTeacherWDHour::BuildSelf恒常() {
     TYR yr = EType::G;
     if (st.Teacher()->FRG不排表->CheckDH(X.DHour, yr)) {
       EV指定日节不排Change = GRU教师指定日节不排->CalcEVChange(HITShortInt(课数Change));
-      st.EV指定日节不排Change.Plus(EV指定日节不排Change, yr);
+      st.Fields().EV指定日节不排Change.Plus(EV指定日节不排Change, yr);
       st.EVTotalChange.Plus(EV指定日节不排Change, ru.Strength(TRuleNo::教师指定日节不排), yr);
     }
   }
@@ -124,13 +127,13 @@ void TVITTeacherWDHour::BuildSelf无常() {
     const TWDHValue *v = nullptr;
     if (st.Teacher()->FRG预排表->CheckWDH(X.Week->Index, X.Day->Index, X.Hour->Index, v)) {
       EV指定周日节预排Change = GRU教师指定周日节预排->CalcEV(v->Course, v->Obj, CalcElemsAfter()) - twin.EV指定周日节预排;
-      st.EV指定周日节预排Change.Plus(EV指定周日节预排Change, 1);
+      st.Fields().EV指定周日节预排Change.Plus(EV指定周日节预排Change, 1);
       st.EVTotalChange.Plus(EV指定周日节预排Change, ru.Strength(TRuleNo::教师指定周日节预排), EType::R);
     }
   }
   if (ru.On(TRuleNo::教师单时课数禁超一)) {
     EV单时课数禁超一Change = GRU教师单时课数禁超一->CalcEV(HITByte(twin.课数 + 课数Change)) - twin.EV单时课数禁超一;
-    st.EV单时课数禁超一Change.Plus(EV单时课数禁超一Change, 1);
+    st.Fields().EV单时课数禁超一Change.Plus(EV单时课数禁超一Change, 1);
     st.EVTotalChange.Plus(EV单时课数禁超一Change, ru.Strength(TRuleNo::教师单时课数禁超一), EType::R);
   }
 }
@@ -139,11 +142,11 @@ void TVITTeacherWDHour::UnbuildSelf无常() {
   TVITTeacher &st = *VITTeacher();
   const THITRules &ru = st.Rules();
   if (ru.On(TRuleNo::教师单时课数禁超一)) {
-    st.EV单时课数禁超一Change.Minus(EV单时课数禁超一Change, 1);
+    st.Fields().EV单时课数禁超一Change.Minus(EV单时课数禁超一Change, 1);
     st.EVTotalChange.Minus(EV单时课数禁超一Change, ru.Strength(TRuleNo::教师单时课数禁超一), EType::R);
   }
   if (ru.On(TRuleNo::教师指定周日节预排) && EV指定周日节预排Change.Having()) {
-    st.EV指定周日节预排Change.Minus(EV指定周日节预排Change, 1);
+    st.Fields().EV指定周日节预排Change.Minus(EV指定周日节预排Change, 1);
     st.EVTotalChange.Minus(EV指定周日节预排Change, ru.Strength(TRuleNo::教师指定周日节预排), EType::R);
   }
   EV单时课数禁超一Change = TEVHaonao();
@@ -192,9 +195,10 @@ void TVITTeacherWDSegment::PriACCUM(const TPITTeacherWeek *PIT, int dr, int Star
 
 std::span<const int> TVITTeacherWDSegment::CalcHours课数After() const {
   const std::vector<int> &base = HITTeacherWDSegment()->ArrayHours_课数;
-  auto &r = VITTeacher()->Scratch整数;
+  thread_local std::vector<int> r;
+  r.resize(base.size());
   for (size_t i = 0; i < base.size(); ++i) r[i] = base[i] + ArrayHours_课数Change[i];
-  return {r.data(), base.size()};
+  return r;
 }
 
 template <class F>
@@ -217,13 +221,13 @@ void TVITTeacherWDSegment::BuildSelf无常() {
   st.趟数Change += 趟数Change;
   if (tripOn) {
     EV单趟课数上限Change = sum - twin.EV单趟课数上限;
-    st.EV单趟课数上限Change.Plus(EV单趟课数上限Change, trip.Level);
+    st.Fields().EV单趟课数上限Change.Plus(EV单趟课数上限Change, trip.Level);
     st.EVTotalChange.Plus(EV单趟课数上限Change, ru.Strength(TRuleNo::教师单趟课数上限), trip.Level);
   }
   const TRuleGate &trips = t.FRG区间不多趟;
   if (ru.On(TRuleNo::教师区间不多趟) && trips.Enabled()) {
     EV区间不多趟Change = GRU教师区间不多趟->CalcEV(HITByte(n)) - twin.EV区间不多趟;
-    st.EV区间不多趟Change.Plus(EV区间不多趟Change, 1);
+    st.Fields().EV区间不多趟Change.Plus(EV区间不多趟Change, 1);
     st.EVTotalChange.Plus(EV区间不多趟Change, ru.Strength(TRuleNo::教师区间不多趟), trips.Level);
   }
 }
@@ -234,12 +238,12 @@ void TVITTeacherWDSegment::UnbuildSelf无常() {
   const TTeacher &t = *st.Teacher();
   const TRuleGate &trips = t.FRG区间不多趟;
   if (ru.On(TRuleNo::教师区间不多趟) && trips.Enabled()) {
-    st.EV区间不多趟Change.Minus(EV区间不多趟Change, 1);
+    st.Fields().EV区间不多趟Change.Minus(EV区间不多趟Change, 1);
     st.EVTotalChange.Minus(EV区间不多趟Change, ru.Strength(TRuleNo::教师区间不多趟), trips.Level);
   }
   const TRuleGate &trip = t.FRG单趟课数上限[WDSegment()->Segment->Kob->K];
   if (ru.On(TRuleNo::教师单趟课数上限) && trip.Enabled()) {
-    st.EV单趟课数上限Change.Minus(EV单趟课数上限Change, trip.Level);
+    st.Fields().EV单趟课数上限Change.Minus(EV单趟课数上限Change, trip.Level);
     st.EVTotalChange.Minus(EV单趟课数上限Change, ru.Strength(TRuleNo::教师单趟课数上限), trip.Level);
   }
   st.趟数Change -= 趟数Change;
@@ -289,14 +293,14 @@ void TVITTeacherWDKob::BuildSelf无常() {
   const TRuleGate &g = t.FRG单口课数上限[WDKob()->Kob->K];
   if (ru.On(TRuleNo::教师单口课数上限) && g.Enabled()) {
     EV单口课数上限Change = GRU教师单口课数上限->CalcEV(g.NWantAsByte(), HITByte(after)) - twin.EV单口课数上限;
-    st.EV单口课数上限Change.Plus(EV单口课数上限Change, g.Level);
+    st.Fields().EV单口课数上限Change.Plus(EV单口课数上限Change, g.Level);
     st.EVTotalChange.Plus(EV单口课数上限Change, ru.Strength(TRuleNo::教师单口课数上限), g.Level);
   }
   if (vit_teacher_items::CampusRuleIn(st, u'口')) {
     EV避免多校区Change =
-        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(st, twin.Array校区课数s, Array校区课数Changes)) -
+        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(twin.Array校区课数s, Array校区课数Changes)) -
         twin.EV避免多校区;
-    st.EV一天半天不多校Change.Plus(EV避免多校区Change, 1);
+    st.Fields().EV一天半天不多校Change.Plus(EV避免多校区Change, 1);
     st.EVTotalChange.Plus(EV避免多校区Change, ru.Strength(TRuleNo::教师一天半天不多校), t.FRG一天半天不多校.Level);
   }
 }
@@ -306,12 +310,12 @@ void TVITTeacherWDKob::UnbuildSelf无常() {
   const THITRules &ru = st.Rules();
   const TTeacher &t = *st.Teacher();
   if (vit_teacher_items::CampusRuleIn(st, u'口')) {
-    st.EV一天半天不多校Change.Minus(EV避免多校区Change, 1);
+    st.Fields().EV一天半天不多校Change.Minus(EV避免多校区Change, 1);
     st.EVTotalChange.Minus(EV避免多校区Change, ru.Strength(TRuleNo::教师一天半天不多校), t.FRG一天半天不多校.Level);
   }
   const TRuleGate &g = t.FRG单口课数上限[WDKob()->Kob->K];
   if (ru.On(TRuleNo::教师单口课数上限) && g.Enabled()) {
-    st.EV单口课数上限Change.Minus(EV单口课数上限Change, g.Level);
+    st.Fields().EV单口课数上限Change.Minus(EV单口课数上限Change, g.Level);
     st.EVTotalChange.Minus(EV单口课数上限Change, ru.Strength(TRuleNo::教师单口课数上限), g.Level);
   }
   st.有课口数当作Change -= 口有课标记当作Change;
@@ -395,31 +399,31 @@ void TVITTeacherWDay::BuildSelf无常() {
     station.Plus(change, 1);
     st.EVTotalChange.Plus(change, ru.Strength(r), g.Level);
   };
-  score(TRuleNo::教师单日课数上限, t.FRG单日课数上限, EV单日课数上限Change, st.EV单日课数上限Change,
+  score(TRuleNo::教师单日课数上限, t.FRG单日课数上限, EV单日课数上限Change, st.Fields().EV单日课数上限Change,
         twin.EV单日课数上限,
         [&] { return GRU教师单日课数上限->CalcEV(HITByte(t.FRG单日课数上限.NWantAsInteger()), HITByte(after)); });
-  score(TRuleNo::教师一天不多口, t.FRG一天不多口, EV一天不多口Change, st.EV一天不多口Change, twin.EV一天不多口, [&] {
+  score(TRuleNo::教师一天不多口, t.FRG一天不多口, EV一天不多口Change, st.Fields().EV一天不多口Change, twin.EV一天不多口, [&] {
     return GRU教师一天不多口->CalcEV(HITByte(Calc上半天课数当作After()), HITByte(Calc下半天课数当作After()));
   });
   if (t.FCoursubsLPE.size() > 1)
-    score(TRuleNo::教师一天不多强备课组, t.FRG一天不多强备课组, EV一天不多强备课组Change, st.EV一天不多强备课组Change,
+    score(TRuleNo::教师一天不多强备课组, t.FRG一天不多强备课组, EV一天不多强备课组Change, st.Fields().EV一天不多强备课组Change,
           twin.EV一天不多强备课组, [&] {
             return GRU教师一天不多强备课组->CalcEV(
-                vit_teacher_items::ShortInts(st, twin.强备课各组正课数, 强备课各组正课数Change));
+                vit_teacher_items::ShortInts(twin.强备课各组正课数, 强备课各组正课数Change));
           });
   if (vit_teacher_items::CampusRuleIn(st, u'日')) {
     EV避免多校区Change =
-        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(st, twin.Array校区课数s, Array校区课数Changes)) -
+        GRU教师一天半天不多校->CalcEV(vit_teacher_items::Bytes(twin.Array校区课数s, Array校区课数Changes)) -
         twin.EV避免多校区;
-    st.EV一天半天不多校Change.Plus(EV避免多校区Change, 1);
+    st.Fields().EV一天半天不多校Change.Plus(EV避免多校区Change, 1);
     st.EVTotalChange.Plus(EV避免多校区Change, ru.Strength(TRuleNo::教师一天半天不多校), t.FRG一天半天不多校.Level);
   }
   score(TRuleNo::教师一天之内课时跨度上限, t.FRG一天之内课时跨度上限, EV一天之内课时跨度上限Change,
-        st.EV一天之内课时跨度上限Change, twin.EV一天之内课时跨度上限, [&] {
+        st.Fields().EV一天之内课时跨度上限Change, twin.EV一天之内课时跨度上限, [&] {
           const TJArray<TJianKind> &kinds = root.Calen().JArray_JianKind();
           const std::span<const TJianKind> breaks =
               kinds.empty() ? std::span<const TJianKind>() : std::span<const TJianKind>(&kinds[0], kinds.size());
-          return GRU教师一天之内课时跨度上限->CalcEV(vit_teacher_items::ShortInts(st, twin.HArray课数, HArray课数Change),
+          return GRU教师一天之内课时跨度上限->CalcEV(vit_teacher_items::ShortInts(twin.HArray课数, HArray课数Change),
                                                     HITShortInt(t.FRG一天之内课时跨度上限.NWantAsByte()), breaks);
         });
 }
@@ -436,17 +440,17 @@ void TVITTeacherWDay::UnbuildSelf无常() {
     change = TEVHaonao();
   };
   unscore(TRuleNo::教师一天之内课时跨度上限, t.FRG一天之内课时跨度上限, EV一天之内课时跨度上限Change,
-          st.EV一天之内课时跨度上限Change);
+          st.Fields().EV一天之内课时跨度上限Change);
   if (vit_teacher_items::CampusRuleIn(st, u'日')) {
-    st.EV一天半天不多校Change.Minus(EV避免多校区Change, 1);
+    st.Fields().EV一天半天不多校Change.Minus(EV避免多校区Change, 1);
     st.EVTotalChange.Minus(EV避免多校区Change, ru.Strength(TRuleNo::教师一天半天不多校), t.FRG一天半天不多校.Level);
   }
   EV避免多校区Change = TEVHaonao();
   if (t.FCoursubsLPE.size() > 1)
     unscore(TRuleNo::教师一天不多强备课组, t.FRG一天不多强备课组, EV一天不多强备课组Change,
-            st.EV一天不多强备课组Change);
-  unscore(TRuleNo::教师一天不多口, t.FRG一天不多口, EV一天不多口Change, st.EV一天不多口Change);
-  unscore(TRuleNo::教师单日课数上限, t.FRG单日课数上限, EV单日课数上限Change, st.EV单日课数上限Change);
+            st.Fields().EV一天不多强备课组Change);
+  unscore(TRuleNo::教师一天不多口, t.FRG一天不多口, EV一天不多口Change, st.Fields().EV一天不多口Change);
+  unscore(TRuleNo::教师单日课数上限, t.FRG单日课数上限, EV单日课数上限Change, st.Fields().EV单日课数上限Change);
   if (日有课标记当作Change != 0) {
     st.日有课标记当作周期影响波Change.Minus(
         st.VITO()->HITO()->UnitWave(WDay()->Week->Index, WDay()->Day->Index), static_cast<float>(日有课标记当作Change));
@@ -493,7 +497,7 @@ void TVITTeacherWD饭从容::BuildSelf无常() {
   if (!ru.On(TRuleNo::教师饭从容, k)) return;
   EV饭从容Change = GRU教师饭从容->CalcEV(HITByte(Calc前课数After()), HITByte(Calc后课数After())) -
                    HITTeacherWD饭从容()->EV饭从容;
-  st.EV饭从容Change[k].Plus(EV饭从容Change, 1);
+  st.Fields().EV饭从容Change[k].Plus(EV饭从容Change, 1);
   st.EVTotalChange.Plus(EV饭从容Change, ru.Strength(TRuleNo::教师饭从容, k), st.Teacher()->FRG饭从容[k].Level);
 }
 
@@ -502,7 +506,7 @@ void TVITTeacherWD饭从容::UnbuildSelf无常() {
   const THITRules &ru = st.Rules();
   const TJianKind k = Kind();
   if (ru.On(TRuleNo::教师饭从容, k)) {
-    st.EV饭从容Change[k].Minus(EV饭从容Change, 1);
+    st.Fields().EV饭从容Change[k].Minus(EV饭从容Change, 1);
     st.EVTotalChange.Minus(EV饭从容Change, ru.Strength(TRuleNo::教师饭从容, k), st.Teacher()->FRG饭从容[k].Level);
   }
   EV饭从容Change = TEVHaonao();

@@ -8,6 +8,9 @@
 #include "engine/grids/level_grid.h"
 #include "engine/hito/hit_tmx.h"
 #include "engine/hito/hito.h"
+#include "engine/pito/pito.h"
+#include "engine/placement/parket.h"
+#include "engine/placement/patt.h"
 #include "engine/pito/pit_res.h"
 #include "engine/rules/rules_teacher_time.h"
 #include "engine/vito/vito.h"
@@ -108,6 +111,8 @@ void TVITTmx互斥WDHour::ApplySelf() {
 
 // ---- Station
 
+TVITTmx::TVITTmx(TVITO *vVITO, TTmx *vTmx, TUnlinked u) : TVITStation(vVITO, vit_tmx::StationTwin(vVITO, vTmx), u) {}
+
 TVITTmx::TVITTmx(TVITO *vVITO, TTmx *vTmx) : TVITStation(vVITO, vit_tmx::StationTwin(vVITO, vTmx)) {}
 
 TVITTmx::~TVITTmx() { ArrayVIT互斥WDHours.Clear(); }
@@ -172,9 +177,27 @@ void TVITTmx::ApplySelf() {
 
 void TVITTmx::HandOn(double sign) {
   TVITO &root = *VITO();
-  if (EV教师指定日节互斥Change.Having()) root.EV教师指定日节互斥Change.Plus(EV教师指定日节互斥Change, sign);
+  if (EV教师指定日节互斥Change.Having()) root.Fields().EV教师指定日节互斥Change.Plus(EV教师指定日节互斥Change, sign);
   root.EVTotalChange.Plus(EVTotalChange, sign);
 }
 
 void TVITTmx::IncParentEV() { HandOn(1); }
 void TVITTmx::DecParentEV() { HandOn(-1); }
+
+TVITEM *TVITTmx::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVIT互斥WDHours); }
+
+void TVITTmx::FoldSelf() {
+  VITRecordItems(FRecord, ArrayVIT互斥WDHours);
+  ArrayVIT互斥WDHours.Release();
+}
+
+void TVITTmx::UnfoldSelf() {
+  // As TVITBan::UnfoldSelf.
+  TVITTmx scratch(VITO(), Tmx(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITTmx *pit = p->FPatt->FPITObj->PITTmxs().Get(Tmx())) scratch.PriACCUM(p, at, dr, pit);
+  });
+  VITBuildConstant(scratch.ArrayVIT互斥WDHours);
+  ArrayVIT互斥WDHours.TakeAll(scratch.ArrayVIT互斥WDHours, this);
+  VITRestoreItems(FRecord, ArrayVIT互斥WDHours);
+}

@@ -32,6 +32,7 @@ public:
   void PriACCUM(const TPITTmxWHour *PIT, int dr);
   void BuildSelf无常() override;
   void UnbuildSelf无常() override;
+  void VarState(TVITStateIO &io) override { io(EV教师指定日节互斥Change); }
   void ApplySelf() override;
   void DebuildMates() override { DebuildItemMates(); }
   TVITTmx *VITTmx() const;
@@ -74,7 +75,14 @@ public:
   TVITArray<TVITTmx互斥WDHour> ArrayVIT互斥WDHours;
   TEVGeneral EV教师指定日节互斥Change;
 
+  TVITEM *WithdrawableItem(int k) override;
+
+protected:
+  void FoldSelf() override;
+  void UnfoldSelf() override;
+
 private:
+  TVITTmx(TVITO *vVITO, TTmx *vTmx, TUnlinked);
   void HandOn(double sign);
 };
 

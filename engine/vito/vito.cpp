@@ -21,6 +21,13 @@ using namespace Qt::StringLiterals;
 
 namespace vito {
 
+// The root's stations in the order of the log's places.
+template <class F>
+void ForEachStation(TVITO &t, F &&f) {
+  VITForEach(f, t.ArrayVITCourses, t.ArrayVITElems, t.ArrayVITBans, t.ArrayVITTeachers, t.ArrayVITReses,
+             t.ArrayVITTmxs);
+}
+
 THITO *CurrentTree() {
   if (!GInst || !GInst->FHITObj) ZoRaise(u"TVITO.Create"_s);
   return GInst->FHITObj;
@@ -33,15 +40,110 @@ TVITO::TVITO(QType vQ, std::span<const TVITMovedPiece> Pieces) : TVITStation(nul
 }
 
 TVITO::TVITO(TVari *vVari) : TVITStation(nullptr, vito::CurrentTree()), Vari(vVari), FQ(vVari->FQ) {
+  Build(MovedPieces());
+  EnterUnfolded();
+}
+
+std::span<const TVITMovedPiece> TVITO::MovedPieces() const {
+  if (!Vari) ZoRaise(u"TVITO.MovedPieces"_s);
   // Scratch kept between trees: a tree is built for every candidate.
   thread_local std::vector<TVITMovedPiece> pieces;
   pieces.clear();
-  for (size_t i = 0; i < vVari->FParters.size(); ++i) {
-    const TVari::TParterInfo &info = vVari->FParterInfos[i];
-    pieces.push_back({vVari->FParters[i], info.PositeBA.Before ? info.PositeBA.Before->FPostime : nullptr,
+  for (size_t i = 0; i < Vari->FParters.size(); ++i) {
+    const TVari::TParterInfo &info = Vari->FParterInfos[i];
+    pieces.push_back({Vari->FParters[i], info.PositeBA.Before ? info.PositeBA.Before->FPostime : nullptr,
                       info.PositeBA.After ? info.PositeBA.After->FPostime : nullptr});
   }
-  Build(pieces);
+  return pieces;
+}
+
+namespace vito {
+
+// The move trees unfolded since they were last folded; each knows its position.
+std::vector<TVITO *> &UnfoldedTrees() {
+  thread_local std::vector<TVITO *> trees;
+  return trees;
+}
+
+}  // namespace vito
+
+void TVITO::LeaveUnfolded() {
+  auto &list = vito::UnfoldedTrees();
+  const size_t i = FUnfoldedIndex;
+  if (i < list.size() && list[i] == this) {
+    list[i] = list.back();
+    list[i]->FUnfoldedIndex = i;
+    list.pop_back();
+  }
+  FUnfoldedIndex = ~size_t(0);
+}
+
+void TVITO::EnterUnfolded() {
+  auto &list = vito::UnfoldedTrees();
+  FUnfoldedIndex = list.size();
+  list.push_back(this);
+}
+
+std::span<TVITO *const> TVITO::UnfoldedTrees() { return vito::UnfoldedTrees(); }
+
+void TVITO::FoldTree() {
+  // Only a move's tree can count its pieces again.
+  if (!Vari || FFolded || Debuilded()) return;
+  int place = 0;
+  vito::ForEachStation(*this, [&place](TVITStation &s) {
+    if (place > 0xFF) ZoRaise(u"TVITO.FoldTree"_s);
+    s.FRootIndex = static_cast<uint8_t>(place++);
+    s.Fold();
+  });
+  FChanges.Pack();
+  FFolded = true;
+  FEverFolded = true;
+  LeaveUnfolded();
+}
+
+void TVITO::UnfoldRoot() {
+  if (!FFolded) return;
+  FChanges.Unpack();
+  FFolded = false;
+  EnterUnfolded();
+}
+
+void TVITO::UnfoldTree() {
+  if (!FFolded && FLog.empty()) {
+    vito::ForEachStation(*this, [](TVITStation &s) { s.Unfold(); });
+    return;
+  }
+  UnfoldRoot();
+  vito::ForEachStation(*this, [](TVITStation &s) { s.Unfold(); });
+  Replay();
+}
+
+void TVITO::LogWithdrawal(TVITStation *Station, int Entry) {
+  if (Entry > 0xFE) ZoRaise(u"TVITO.LogWithdrawal"_s);
+  FLog.push_back(static_cast<uint16_t>(Station->FRootIndex << 8 | (Entry + 1)));
+}
+
+void TVITO::Replay() {
+  // From the flags the tree had when it folded (all clear: it folds only when valid),
+  // the withdrawals again, now with their arithmetic.
+  thread_local std::vector<TVITStation *> places;
+  places.clear();
+  vito::ForEachStation(*this, [](TVITStation &s) { places.push_back(&s); });
+  CountOfSubDebuildeds = 0;
+  for (TVITStation *s : places)
+    if (!s->Folded()) {
+      s->SelfDebuilded = false;
+      s->CountOfSubDebuildeds = 0;
+    }
+  for (const uint16_t e : FLog) {
+    TVITStation *s = places[e >> 8];
+    const int entry = (e & 0xFF) - 1;
+    if (entry < 0)
+      s->WithdrawAsMate();
+    else
+      s->WithdrawableItem(entry)->WithdrawAsMate();
+  }
+  TPoolVector<uint16_t>().swap(FLog);
 }
 
 void TVITO::Build(std::span<const TVITMovedPiece> Pieces) {
@@ -61,7 +163,10 @@ void TVITO::CheckReadable() const {
 
 const TVITOChanges &TVITO::Changes() const {
   CheckReadable();
-  return *this;
+  if (!FChanges.Packed()) return FChanges.Get();
+  thread_local TVITOChanges unpacked;
+  FChanges.CopyTo(unpacked);
+  return unpacked;
 }
 
 const TEVGeneral &TVITO::GetEVTotalChange() const {
@@ -70,6 +175,7 @@ const TEVGeneral &TVITO::GetEVTotalChange() const {
 }
 
 TVITO::~TVITO() {
+  LeaveUnfolded();
   ArrayVITTmxs.Clear();
   ArrayVITElems.Clear();
   ArrayVITReses.Clear();
@@ -84,7 +190,7 @@ const THITRules &TVITO::Rules() const { return HITO()->Rules(); }
 
 void TVITO::ClearChanges() {
   EVTotalChange = TEVGeneral();
-  static_cast<TVITOChanges &>(*this) = TVITOChanges();
+  FChanges.Get() = TVITOChanges();
 }
 
 void TVITO::PriACCUM(const TParket *Parket, const TDHour *Postime, int dr) {
@@ -177,6 +283,15 @@ void TVITO::BuildInitially() {
 }
 
 void TVITO::ReBuild() {
+  if (FFolded) {
+    // All withdrawn ones first: a plan-item station hands its changes on to class and
+    // teacher stations.
+    UnfoldRoot();
+    vito::ForEachStation(*this, [](TVITStation &s) {
+      if (s.Debuilded()) s.Unfold();
+    });
+    Replay();
+  }
   VITForEach(
       [](TVITEM &s) {
         if (s.Debuilded()) s.ReBuild();
@@ -210,50 +325,51 @@ inline void AddIfHaving(TEVGeneral &total, const TEVGeneral &change) {
 void TVITO::ApplySelf() {
   using vito::AddIfHaving;
   THITO &t = *HITO();
-  AddIfHaving(t.EV科目单时班数上限, EV科目单时班数上限Change);
-  AddIfHaving(t.EV科目指定日节不排, EV科目指定日节不排Change);
-  for (int k = 0; k < EV班科时区分布Change.size(); ++k) {
+  const TVITOChanges &c = FChanges.Get();
+  AddIfHaving(t.EV科目单时班数上限, c.EV科目单时班数上限Change);
+  AddIfHaving(t.EV科目指定日节不排, c.EV科目指定日节不排Change);
+  for (int k = 0; k < c.EV班科时区分布Change.size(); ++k) {
     const TBistKind kind = static_cast<TBistKind>(k);
-    AddIfHaving(t.EV班科时区分布[kind], EV班科时区分布Change[kind]);
+    AddIfHaving(t.EV班科时区分布[kind], c.EV班科时区分布Change[kind]);
   }
-  AddIfHaving(t.EV班级指定时间节连分布, EV班级指定时间节连分布Change);
-  AddIfHaving(t.EV班级指定时间不排节连, EV班级指定时间不排节连Change);
-  AddIfHaving(t.EV课素不得非法连堂, EV课素不得非法连堂Change);
-  AddIfHaving(t.EV课素课值周期影响均衡, EV课素课值周期影响均衡Change);
-  AddIfHaving(t.EV课素一天半天不多堂, EV课素一天半天不多堂Change);
-  AddIfHaving(t.EV课素一周安排天数, EV课素一周安排天数Change);
-  AddIfHaving(t.EV课素一天安排节数上限, EV课素一天安排节数上限Change);
-  AddIfHaving(t.EV课素一天安排节数下限, EV课素一天安排节数下限Change);
-  AddIfHaving(t.EV班级指定周日节预排, EV班级指定周日节预排Change);
-  AddIfHaving(t.EV班级指定日节不排, EV班级指定日节不排Change);
-  for (TKex k : AllKexes) AddIfHaving(t.EV班级课性周期影响均衡[k], EV班级课性周期影响均衡Change[k]);
-  AddIfHaving(t.EV班级非法空课尽量少[FQ], EV班级非法空课尽量少Change);
-  AddIfHaving(t.EV班级课负周期影响均衡, EV班级课负周期影响均衡Change);
-  if (!t.Inst()->F前后节互斥科目对s.empty()) AddIfHaving(t.EV班级前后节互斥科目对, EV班级前后节互斥科目对Change);
-  AddIfHaving(t.EV班级科目前后节次不相邻, EV班级科目前后节次不相邻Change);
-  AddIfHaving(t.EV班级科目一天半天不相容, EV班级科目一天半天不相容Change);
-  AddIfHaving(t.EV教师指定周日节预排, EV教师指定周日节预排Change);
-  AddIfHaving(t.EV教师指定日节不排, EV教师指定日节不排Change);
-  AddIfHaving(t.EV教师指定时间课数分布, EV教师指定时间课数分布Change);
-  AddIfHaving(t.EV教师同嫌课量上限, EV教师同嫌课量上限Change);
-  AddIfHaving(t.EV教师单时课数禁超一, EV教师单时课数禁超一Change);
-  AddIfHaving(t.EV教师单趟课数上限, EV教师单趟课数上限Change);
-  AddIfHaving(t.EV教师区间不多趟, EV教师区间不多趟Change);
-  AddIfHaving(t.EV教师单口课数上限, EV教师单口课数上限Change);
-  AddIfHaving(t.EV教师单日课数上限, EV教师单日课数上限Change);
-  AddIfHaving(t.EV教师正课进度对齐, EV教师正课进度对齐Change);
-  AddIfHaving(t.EV教师同组正课一天不多头, EV教师同组正课一天不多头Change);
-  AddIfHaving(t.EV教师有课口数多少, EV教师有课口数多少Change);
-  AddIfHaving(t.EV教师有课日数多少, EV教师有课日数多少Change);
-  AddIfHaving(t.EV教师有课日课数尽量均衡, EV教师有课日课数尽量均衡Change);
-  AddIfHaving(t.EV教师一天不多口, EV教师一天不多口Change);
-  for (T午晚间 k : {TJianKind::jk午间, TJianKind::jk晚间}) AddIfHaving(t.EV教师饭从容[k], EV教师饭从容Change[k]);
-  AddIfHaving(t.EV教师一天不多强备课组, EV教师一天不多强备课组Change);
-  if (t.Inst()->FXiaos.size() > 1) AddIfHaving(t.EV教师一天半天不多校, EV教师一天半天不多校Change);
-  AddIfHaving(t.EV教师一天之内课时跨度上限, EV教师一天之内课时跨度上限Change);
-  AddIfHaving(t.EV教师周末周首不都有课, EV教师周末周首不都有课Change);
-  AddIfHaving(t.EV资源指定日节不排, EV资源指定日节不排Change);
-  AddIfHaving(t.EV资源单时用量不超限, EV资源单时用量不超限Change);
-  AddIfHaving(t.EV教师指定日节互斥, EV教师指定日节互斥Change);
+  AddIfHaving(t.EV班级指定时间节连分布, c.EV班级指定时间节连分布Change);
+  AddIfHaving(t.EV班级指定时间不排节连, c.EV班级指定时间不排节连Change);
+  AddIfHaving(t.EV课素不得非法连堂, c.EV课素不得非法连堂Change);
+  AddIfHaving(t.EV课素课值周期影响均衡, c.EV课素课值周期影响均衡Change);
+  AddIfHaving(t.EV课素一天半天不多堂, c.EV课素一天半天不多堂Change);
+  AddIfHaving(t.EV课素一周安排天数, c.EV课素一周安排天数Change);
+  AddIfHaving(t.EV课素一天安排节数上限, c.EV课素一天安排节数上限Change);
+  AddIfHaving(t.EV课素一天安排节数下限, c.EV课素一天安排节数下限Change);
+  AddIfHaving(t.EV班级指定周日节预排, c.EV班级指定周日节预排Change);
+  AddIfHaving(t.EV班级指定日节不排, c.EV班级指定日节不排Change);
+  for (TKex k : AllKexes) AddIfHaving(t.EV班级课性周期影响均衡[k], c.EV班级课性周期影响均衡Change[k]);
+  AddIfHaving(t.EV班级非法空课尽量少[FQ], c.EV班级非法空课尽量少Change);
+  AddIfHaving(t.EV班级课负周期影响均衡, c.EV班级课负周期影响均衡Change);
+  if (!t.Inst()->F前后节互斥科目对s.empty()) AddIfHaving(t.EV班级前后节互斥科目对, c.EV班级前后节互斥科目对Change);
+  AddIfHaving(t.EV班级科目前后节次不相邻, c.EV班级科目前后节次不相邻Change);
+  AddIfHaving(t.EV班级科目一天半天不相容, c.EV班级科目一天半天不相容Change);
+  AddIfHaving(t.EV教师指定周日节预排, c.EV教师指定周日节预排Change);
+  AddIfHaving(t.EV教师指定日节不排, c.EV教师指定日节不排Change);
+  AddIfHaving(t.EV教师指定时间课数分布, c.EV教师指定时间课数分布Change);
+  AddIfHaving(t.EV教师同嫌课量上限, c.EV教师同嫌课量上限Change);
+  AddIfHaving(t.EV教师单时课数禁超一, c.EV教师单时课数禁超一Change);
+  AddIfHaving(t.EV教师单趟课数上限, c.EV教师单趟课数上限Change);
+  AddIfHaving(t.EV教师区间不多趟, c.EV教师区间不多趟Change);
+  AddIfHaving(t.EV教师单口课数上限, c.EV教师单口课数上限Change);
+  AddIfHaving(t.EV教师单日课数上限, c.EV教师单日课数上限Change);
+  AddIfHaving(t.EV教师正课进度对齐, c.EV教师正课进度对齐Change);
+  AddIfHaving(t.EV教师同组正课一天不多头, c.EV教师同组正课一天不多头Change);
+  AddIfHaving(t.EV教师有课口数多少, c.EV教师有课口数多少Change);
+  AddIfHaving(t.EV教师有课日数多少, c.EV教师有课日数多少Change);
+  AddIfHaving(t.EV教师有课日课数尽量均衡, c.EV教师有课日课数尽量均衡Change);
+  AddIfHaving(t.EV教师一天不多口, c.EV教师一天不多口Change);
+  for (T午晚间 k : {TJianKind::jk午间, TJianKind::jk晚间}) AddIfHaving(t.EV教师饭从容[k], c.EV教师饭从容Change[k]);
+  AddIfHaving(t.EV教师一天不多强备课组, c.EV教师一天不多强备课组Change);
+  if (t.Inst()->FXiaos.size() > 1) AddIfHaving(t.EV教师一天半天不多校, c.EV教师一天半天不多校Change);
+  AddIfHaving(t.EV教师一天之内课时跨度上限, c.EV教师一天之内课时跨度上限Change);
+  AddIfHaving(t.EV教师周末周首不都有课, c.EV教师周末周首不都有课Change);
+  AddIfHaving(t.EV资源指定日节不排, c.EV资源指定日节不排Change);
+  AddIfHaving(t.EV资源单时用量不超限, c.EV资源单时用量不超限Change);
+  AddIfHaving(t.EV教师指定日节互斥, c.EV教师指定日节互斥Change);
   t.EVTotal.Plus(EVTotalChange);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/hito/hit_node.h"
 #include "engine/vito/vit_node.h"
+#include "engine/vito/vit_sums.h"
 #include "model/teacher.h"
 
 class TBan;
@@ -86,7 +87,7 @@ struct TVITOChanges {
   TEVGeneral EV教师指定日节互斥Change;
 };
 
-class TVITO final : public TVITStation, public TVITOChanges {
+class TVITO final : public TVITStation {
 public:
   using HITClass = THITO;
   // Builds the tree of the move over the current task's evaluation tree: counts each
@@ -122,9 +123,35 @@ public:
   TVITRes *GetVITResCINF(TRes *Res);
   TVITTmx *GetVITTmxCINF(TTmx *Tmx);
 
+  // The pieces the tree counted, in order (a move's tree only), and f(Parket, Postime, dr)
+  // for each count, in the order the tree made them: every piece out, then every piece in.
+  std::span<const TVITMovedPiece> MovedPieces() const;
+  template <class F>
+  void ReplayPieces(F &&f) const {
+    const std::span<const TVITMovedPiece> pieces = MovedPieces();
+    for (const TVITMovedPiece &m : pieces)
+      if (m.Before) f(m.Parket, m.Before, -1);
+    for (const TVITMovedPiece &m : pieces)
+      if (m.After) f(m.Parket, m.After, +1);
+  }
+  // Folding a move's tree (see TVITStation): FoldTree folds a valid tree as a whole;
+  // UnfoldTree unfolds all of it, ReBuild the stations withdrawn since the fold. Either
+  // then replays the logged withdrawals. The totals and rule changes stay readable.
+  bool TreeFolded() const { return FFolded; }
+  void FoldTree();
+  void UnfoldTree();
+  // Whether the tree was folded once: a partly unfolded tree must fold again before any
+  // executed move withdraws it.
+  bool EverFolded() const { return FEverFolded; }
+  // The move trees that are not folded.
+  static std::span<TVITO *const> UnfoldedTrees();
+
   // The readers' view of the changes. A withdrawn tree lacks the withdrawn stations'
-  // shares until ReBuild: reading it then is a fault, caught in debug builds.
+  // shares until ReBuild: reading it then is a fault, caught in debug builds. The fields
+  // of a folded tree are read through a per-thread copy that the next read replaces.
   const TVITOChanges &Changes() const;
+  // The fields the stations add their changes into; the tree must not be folded.
+  TVITOChanges &Fields() { return FChanges.Get(); }
   const TEVGeneral &GetEVTotalChange() const;
 
   THITO *HITO() const;
@@ -139,9 +166,22 @@ public:
   TVITArray<TVITRes> ArrayVITReses;
   TVITArray<TVITTmx> ArrayVITTmxs;
 
+protected:
+  void LogWithdrawal(TVITStation *Station, int Entry) override;
+
 private:
   void Build(std::span<const TVITMovedPiece> Pieces);
   void CheckReadable() const;
+  void EnterUnfolded();
+  void LeaveUnfolded();
+  void UnfoldRoot();
+  void Replay();
   void ClearChanges();
+  TVITSums<TVITOChanges> FChanges;
+  size_t FUnfoldedIndex = ~size_t(0);  // position in the list of unfolded move trees
+  bool FEverFolded = false;
+  // Withdrawals made while folded: the station's place among the root's stations in the
+  // high byte, its withdrawn item's entry + 1 in the low one (0: the station itself).
+  TPoolVector<uint16_t> FLog;
   QType FQ;
 };

@@ -90,6 +90,7 @@ bool VerifyMoveConsistency(QString &Failure, const TMoveVerifyOptions &Options) 
     TVari *v = moves[i];
     if (!v->HasVITO()) continue;
     TVITO *tree = v->FVITO.get();
+    tree->UnfoldTree();
     if (tree->Debuilded()) tree->ReBuild();
     const TVITO freshTree(v);
     if (!SameTree(*tree, freshTree, Options.RelTol, MoveTitle(*v, static_cast<int>(i)), Failure)) return false;

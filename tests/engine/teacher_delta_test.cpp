@@ -125,8 +125,8 @@ TEST(TeacherDelta, NoDaysLeftNegatesTheBalance) {
     const TVITO v(QType::正, TakenOff(PiecesOf(world.Inst(), t)));
     const TVITTeacher &st = *StationOf(v, t);
     ASSERT_EQ(twin.有课日数当作 + st.有课日数当作Change, 0);
-    EXPECT_EQ(st.EV有课日课数尽量均衡Change.好, -now.好);
-    EXPECT_EQ(st.EV有课日课数尽量均衡Change.孬, -now.孬);
+    EXPECT_EQ(st.Fields().EV有课日课数尽量均衡Change.好, -now.好);
+    EXPECT_EQ(st.Fields().EV有课日课数尽量均衡Change.孬, -now.孬);
     EXPECT_DOUBLE_EQ(st.EVTotalChange.好, -now.好 * strength);
     EXPECT_DOUBLE_EQ(st.EVTotalChange.矬, -now.孬 * strength);
     EXPECT_EQ(st.EVTotalChange.错, 0);
@@ -151,9 +151,9 @@ TEST(TeacherDelta, OneCampusNeverScoresTheCampusRule) {
     for (const auto &st : v->ArrayVITTeachers) {
       if (st->Teacher() == single) {
         ++touched;
-        EXPECT_FALSE(st->EV一天半天不多校Change.Having());
+        EXPECT_FALSE(st->Fields().EV一天半天不多校Change.Having());
       } else {
-        scoredElsewhere += st->EV一天半天不多校Change.Having();
+        scoredElsewhere += st->Fields().EV一天半天不多校Change.Having();
       }
     }
     v->DebuildMates();

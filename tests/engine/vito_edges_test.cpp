@@ -63,9 +63,9 @@ TEST(VITOEdges, PutBackWhereItWasChangesNothing) {
     for (TRuleNo r : VitoRules()) EXPECT_FALSE(VitoRuleChange(v, r).Having()) << static_cast<int>(r);
     TVITElem &es = ElemStation(v, e);
     for (const auto &i : es.ArrayVITWDHours) EXPECT_EQ(i->课数Change, 0);
-    EXPECT_TRUE(es.有课WDHours减.empty() && es.有课WDHours加.empty());
-    EXPECT_TRUE(es.节连起点WDHours减.empty() && es.节连起点WDHours加.empty());
-    EXPECT_TRUE(es.点位本真节连长度减.empty() && es.点位本真节连长度加.empty());
+    EXPECT_TRUE(es.有课WDHours减().empty() && es.有课WDHours加().empty());
+    EXPECT_TRUE(es.节连起点WDHours减().empty() && es.节连起点WDHours加().empty());
+    EXPECT_TRUE(es.点位本真节连长度减().empty() && es.点位本真节连长度加().empty());
     for (const auto &i : BanStation(v, t.S().班1).ArrayVITWDHours) {
       EXPECT_EQ(i->课数Change, 0);
       EXPECT_EQ(i->ElemAfter, e);
@@ -85,17 +85,17 @@ TEST(VITOEdges, PeriodsEmptiedAndFilled) {
     const std::vector<TVITMovedPiece> pieces{{b, At(0, 1), At(0, 2)}};
     TVITO v(QType::正, pieces);
     TVITElem &es = ElemStation(v, e);
-    EXPECT_TRUE(Holds(es.有课WDHours减, WDH(0, 1)));
-    EXPECT_TRUE(Holds(es.有课WDHours加, WDH(0, 2)));
-    EXPECT_EQ(es.有课WDHours减.size() + es.有课WDHours加.size(), 2u);
+    EXPECT_TRUE(Holds(es.有课WDHours减(), WDH(0, 1)));
+    EXPECT_TRUE(Holds(es.有课WDHours加(), WDH(0, 2)));
+    EXPECT_EQ(es.有课WDHours减().size() + es.有课WDHours加().size(), 2u);
   }
   {
     // a leaves period 0 for 1, which b leaves for 2: period 1 is in neither list.
     const std::vector<TVITMovedPiece> pieces{{a, At(0, 0), At(0, 1)}, {b, At(0, 1), At(0, 2)}};
     TVITO v(QType::正, pieces);
     TVITElem &es = ElemStation(v, e);
-    EXPECT_EQ(es.有课WDHours减, TPoolVector<TWDHour *>{WDH(0, 0)});
-    EXPECT_EQ(es.有课WDHours加, TPoolVector<TWDHour *>{WDH(0, 2)});
+    EXPECT_EQ(es.有课WDHours减(), TPoolVector<TWDHour *>{WDH(0, 0)});
+    EXPECT_EQ(es.有课WDHours加(), TPoolVector<TWDHour *>{WDH(0, 2)});
     TVITBanWDHour *mid = BanStation(v, t.S().班1).FindVITWDHour(WDH(0, 1));
     ASSERT_TRUE(mid);
     EXPECT_EQ(mid->课数Change, 0);
@@ -143,10 +143,10 @@ TEST(VITOEdges, RunStarts) {
     const std::vector<TVITMovedPiece> pieces{{x, At(0, 0), At(2, 0)}};
     TVITO v(QType::正, pieces);
     TVITElem &es = ElemStation(v, e);
-    EXPECT_TRUE(HoldsLLL(es.节连起点WDHours减, WDH(0, 0), 2));
-    EXPECT_TRUE(HoldsLLL(es.节连起点WDHours加, WDH(2, 0), 2));
-    EXPECT_TRUE(HoldsLLL(es.点位本真节连长度减, WDH(0, 1), 2));
-    EXPECT_TRUE(HoldsLLL(es.点位本真节连长度加, WDH(2, 1), 2));
+    EXPECT_TRUE(HoldsLLL(es.节连起点WDHours减(), WDH(0, 0), 2));
+    EXPECT_TRUE(HoldsLLL(es.节连起点WDHours加(), WDH(2, 0), 2));
+    EXPECT_TRUE(HoldsLLL(es.点位本真节连长度减(), WDH(0, 1), 2));
+    EXPECT_TRUE(HoldsLLL(es.点位本真节连长度加(), WDH(2, 1), 2));
     TVITBanWDHour *old = BanStation(v, t.S().班1).FindVITWDHour(WDH(0, 0));
     ASSERT_TRUE(old);
     EXPECT_EQ(old->本真节连开头科减[2], t.S().语文);
@@ -156,8 +156,8 @@ TEST(VITOEdges, RunStarts) {
     const std::vector<TVITMovedPiece> pieces{{x, At(0, 0), At(2, 0)}, {y, At(1, 2), At(0, 0)}};
     TVITO v(QType::正, pieces);
     TVITElem &es = ElemStation(v, e);
-    EXPECT_FALSE(HoldsLLL(es.节连起点WDHours减, WDH(0, 0), 2));
-    EXPECT_FALSE(HoldsLLL(es.节连起点WDHours加, WDH(0, 0), 2));
+    EXPECT_FALSE(HoldsLLL(es.节连起点WDHours减(), WDH(0, 0), 2));
+    EXPECT_FALSE(HoldsLLL(es.节连起点WDHours加(), WDH(0, 0), 2));
     TVITBanWDHour *kept = BanStation(v, t.S().班1).FindVITWDHour(WDH(0, 0));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->本真节连开头科减[2], nullptr);
@@ -180,7 +180,7 @@ TEST(VITOEdges, EarlyLessonsAreScannedFromTheLastPeriod) {
   TVITElem &es = ElemStation(v, e);
   ASSERT_EQ(es.ArrayVITWDSegmentas.Count(), 1);
   TVITElemWDSegmenta &seg = *es.ArrayVITWDSegmentas[0];
-  EXPECT_EQ(seg.Calc起位续长序列After(), (TPoolVector<uint8_t>{2, 0, 0}));
+  EXPECT_EQ(seg.Calc起位续长序列After(), (std::vector<uint8_t>{2, 0, 0}));
   EXPECT_EQ(seg.实有堂数Change, -1);
 }
 

@@ -187,7 +187,7 @@ TEST(ClassElemDelta, PairModeChoosesHalfDayOrDayItems) {
     EXPECT_EQ(bs.ArrayVITCmx2WDKobs.Count() > 0, kind == 2);
     EXPECT_EQ(bs.ArrayVITCmx3WDays.Count() > 0, kind == 3);
     // Both subjects meet on day 1 (and its morning) after the move.
-    EXPECT_LT(v.EV班级科目一天半天不相容Change.错, 0);
+    EXPECT_LT(v.Changes().EV班级科目一天半天不相容Change.错, 0);
   }
 }
 
@@ -212,15 +212,15 @@ TEST(ClassElemDelta, VenueUsageAndGates) {
       EXPECT_EQ(in.RP用量Change, 2);
       EXPECT_FALSE(in.EV指定日节不排Change.Having());
       EXPECT_EQ(in.EV单时用量不超限Change.Having(), gate);
-      EXPECT_EQ(v.EV资源单时用量不超限Change.Having(), false);  // the old period frees as much
+      EXPECT_EQ(v.Changes().EV资源单时用量不超限Change.Having(), false);  // the old period frees as much
     }
     {
       const std::vector<TVITMovedPiece> pieces{{a, At(0, 0), At(1, 1)}};
       TVITO v(QType::正, pieces);
       TVITResWDHour &in = *Station<TVITRes>(v, room).FindVITWDHour(WDH(1, 1));
       EXPECT_TRUE(in.EV指定日节不排Change.Having());
-      EXPECT_LT(v.EV资源指定日节不排Change.矬, 0);
-      EXPECT_EQ(v.EV资源指定日节不排Change.错, 0);
+      EXPECT_LT(v.Changes().EV资源指定日节不排Change.矬, 0);
+      EXPECT_EQ(v.Changes().EV资源指定日节不排Change.错, 0);
     }
   }
 }
@@ -248,7 +248,7 @@ TEST(ClassElemDelta, ExclusiveTeachersMeeting) {
     TVITTmx互斥WDHour &i = *ts.ArrayVIT互斥WDHours[0];
     EXPECT_EQ(i.GetTeachersAfter().size(), 2u);
     EXPECT_FLOAT_EQ(i.Calc相逢权重After(), 1.0f);
-    EXPECT_LT(v.EV教师指定日节互斥Change.错, 0);
+    EXPECT_LT(v.Changes().EV教师指定日节互斥Change.错, 0);
   }
   {
     // 张 leaves it: alone, then nobody.
@@ -397,7 +397,7 @@ TEST(ClassElemDelta, TeacherDistributionCountsItsMap) {
   TVITTeacherTist &i = *ts.ArrayVITTists[0];
   EXPECT_EQ(i.课数Change, 1);
   EXPECT_EQ(i.Calc相关课数SRAfter(), 1.0f);
-  EXPECT_LT(v.EV教师指定时间课数分布Change.错, 0);
+  EXPECT_LT(v.Changes().EV教师指定时间课数分布Change.错, 0);
 }
 
 }  // namespace vito_items_test

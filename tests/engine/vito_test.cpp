@@ -263,11 +263,11 @@ TEST(VITO, Invalidation) {
     TVITBan *to = nullptr;
     ASSERT_TRUE(b->FindVITBan(e.Elem()->FBans.front(), to));
     const TEVGeneral before = to->EVTotalChange;
-    const TEVHaonao blocks = to->EV课素不得非法连堂Change;
+    const TEVHaonao blocks = to->Fields().EV课素不得非法连堂Change;
     e.IncParentEV();
     e.DecParentEV();
     EXPECT_TRUE(VitoNear(to->EVTotalChange, before, 1e-12));
-    EXPECT_NEAR(to->EV课素不得非法连堂Change.孬, blocks.孬, 1e-12);
+    EXPECT_NEAR(to->Fields().EV课素不得非法连堂Change.孬, blocks.孬, 1e-12);
   }
 }
 
