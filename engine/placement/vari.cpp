@@ -123,6 +123,7 @@ void TVari::Register() {
 
 void TVari::Free(TVari *Vari) {
   if (!Vari) return;
+  Vari->FShadowVITO.reset();
   Vari->FVITO.reset();
   for (TBanDHour *cell : Vari->FBellites) RemoveOne(cell->FSOWVaris, Vari);
   // Only the entries that name this move: a major may cache another move under the
@@ -148,9 +149,21 @@ void TVari::FreeAll() {
   while (!GInst->FSOWVaris.empty()) Free(GInst->FSOWVaris.back());
 }
 
+namespace vari {
+
+thread_local bool GKeepShadowTrees = false;
+
+}  // namespace vari
+
+void TVari::KeepShadowTrees(bool On) { vari::GKeepShadowTrees = On; }
+
 TVITO *TVari::GetVITO() {
   if (!FIsPassable) ZoRaise(u"TVari.GetVITO"_s);
-  if (!FVITO) FVITO = std::make_unique<TVITO>(this);
+  if (!FVITO) {
+    FVITO = std::make_unique<TVITO>(this);
+    // Built from the same pieces in the same order, but not the move's: never folded.
+    if (vari::GKeepShadowTrees) FShadowVITO = std::make_unique<TVITO>(FQ, FVITO->MovedPieces());
+  }
   return FVITO.get();
 }
 

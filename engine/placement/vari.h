@@ -53,6 +53,11 @@ public:
   TVITO *GetVITO();
   TVITO *VITO() { return GetVITO(); }
   bool HasVITO() const { return FVITO != nullptr; }
+  // For the consistency checks: while on, each tree built comes with a twin that is never
+  // folded, so that the check can compare a folded tree, unfolded, with it bit for bit.
+  static void KeepShadowTrees(bool On);
+  const TVITO *ShadowVITO() const { return FShadowVITO.get(); }
+  TVITO *ShadowVITO() { return FShadowVITO.get(); }
 
   // Carries the move out and frees it: the object is gone when this returns. A move
   // that is not passable, or whose tree cannot be built, raises before anything changes.
@@ -96,6 +101,7 @@ public:
   std::unique_ptr<TVITO> FVITO;
 
 private:
+  std::unique_ptr<TVITO> FShadowVITO;
   size_t FRegIndex = 0;  // position in the task's list of live moves
   ~TVari();
   void AddParter(TParket *P, TPosite *A, bool IsMajor);

@@ -58,46 +58,7 @@ TVITBan::~TVITBan() {
   ArrayVITKexs.Clear();
 }
 
-void TVITBan::FoldSelf() {
-  VITRecordItems(FRecord, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls);
-  ArrayVITBistls.Release();
-  ArrayVITBists.Release();
-  ArrayVITCmx3WDays.Release();
-  ArrayVITCmx2WDKobs.Release();
-  ArrayVITWD无间s.Release();
-  ArrayVITWDQobs.Release();
-  ArrayVITWDHours.Release();
-  ArrayVITKexs.Release();
-  // What the pieces' counts give, which the scratch station of Unfold gives again.
-  TPoolVector<float>().swap(WADArray_课负Change);
-  课负周期影响波Change = T周期影响波();
-  FChanges.Pack();
-}
 
-TVITEM *TVITBan::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls); }
-
-void TVITBan::UnfoldSelf() {
-  FChanges.Unpack();
-  // A scratch station counts the pieces as the tree did and builds the items, which then
-  // move here; what the scratch station itself summed is dropped, this one's stays.
-  TVITBan scratch(VITO(), Ban(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
-    if (const TPITBan *pit = p->FPatt->FPITObj->PITBans().Get(Ban())) scratch.PriACCUM(p, at, dr, pit);
-  });
-  VITBuildConstant(scratch.ArrayVITWDHours, scratch.ArrayVITWDQobs, scratch.ArrayVITKexs, scratch.ArrayVITWD无间s, scratch.ArrayVITCmx2WDKobs, scratch.ArrayVITCmx3WDays, scratch.ArrayVITBists, scratch.ArrayVITBistls);
-  scratch.BuildSelf恒常();
-  WADArray_课负Change.swap(scratch.WADArray_课负Change);
-  std::swap(课负周期影响波Change, scratch.课负周期影响波Change);
-  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
-  ArrayVITWDQobs.TakeAll(scratch.ArrayVITWDQobs, this);
-  ArrayVITKexs.TakeAll(scratch.ArrayVITKexs, this);
-  ArrayVITWD无间s.TakeAll(scratch.ArrayVITWD无间s, this);
-  ArrayVITCmx2WDKobs.TakeAll(scratch.ArrayVITCmx2WDKobs, this);
-  ArrayVITCmx3WDays.TakeAll(scratch.ArrayVITCmx3WDays, this);
-  ArrayVITBists.TakeAll(scratch.ArrayVITBists, this);
-  ArrayVITBistls.TakeAll(scratch.ArrayVITBistls, this);
-  VITRestoreItems(FRecord, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls);
-}
 
 TBan *TVITBan::Ban() const { return HITBan()->Ban; }
 THITBan *TVITBan::HITBan() const { return static_cast<THITBan *>(HIT); }
@@ -296,13 +257,48 @@ void TVITBan::UnbuildSelf无常() {
   c.EV课负周期影响均衡Change = TEVHaonao();
 }
 
-// ---- Protocol
+// ---- Folding
 
 void TVITBan::BuildItemsInitially() {
-  // Day parts after periods, which they read.
-  VITForEach([](TVITEM &i) { i.BuildInitially(); }, ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs,
-             ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls);
+  WithItems([](auto &...a) { VITForEach([](TVITEM &i) { i.BuildInitially(); }, a...); });
 }
+
+TVITEM *TVITBan::WithdrawableItem(int k) {
+  return WithItems([k](auto &...a) { return VITWithdrawableAt(k, a...); });
+}
+
+void TVITBan::FoldSelf() {
+  WithItems([this](auto &...a) {
+    VITRecordItems(FRecord, a...);
+    (a.Release(), ...);
+  });
+  // What the pieces' counts give; the scratch station of UnfoldSelf gives it again.
+  TPoolVector<float>().swap(WADArray_课负Change);
+  课负周期影响波Change = T周期影响波();
+  FChanges.Pack();
+}
+
+void TVITBan::UnfoldSelf() {
+  FChanges.Unpack();
+  // A scratch station counts the pieces as the tree did and builds the items' constant
+  // parts; the items then move here and take their variable values from the record.
+  // What the scratch station itself summed is dropped: this station's fields stay.
+  TVITBan scratch(VITO(), Ban(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITBan *pit = p->FPatt->FPITObj->PITBans().Get(Ban())) scratch.PriACCUM(p, at, dr, pit);
+  });
+  scratch.WithItems([](auto &...a) { VITBuildConstant(a...); });
+  scratch.BuildSelf恒常();
+  WADArray_课负Change.swap(scratch.WADArray_课负Change);
+  std::swap(课负周期影响波Change, scratch.课负周期影响波Change);
+  WithItems([&](auto &...mine) {
+    scratch.WithItems([&](auto &...theirs) { (mine.TakeAll(theirs, this), ...); });
+    VITRestoreItems(FRecord, mine...);
+  });
+}
+
+// ---- Protocol
+
 
 void TVITBan::BuildInitially() {
   // The rule fields already hold what the plan-item stations built before this one added.
@@ -390,41 +386,43 @@ namespace vit_ban {
 
 // Adds (sign +1) or subtracts (−1) the station's changes, weighted, into the root.
 void HandOn(const TVITBan &s, TVITO &root, double sign) {
+  TVITOChanges &to = root.Fields();
+  const TVITBanChanges &from = s.Fields();
   const THITRules &ru = s.Rules();
   const TInst &inst = *root.HITO()->Inst();
   const TBan &ban = *s.Ban();
   const double b = sign * s.Weight();
   root.EVTotalChange.Plus(s.EVTotalChange, b);
-  if (ru.On(TRuleNo::科目指定日节不排)) root.Fields().EV科目指定日节不排Change.Plus(s.Fields().EV科目指定日节不排Change, b);
-  for (int k = 0; k < s.Fields().EV班科时区分布Change.size(); ++k) {
+  if (ru.On(TRuleNo::科目指定日节不排)) to.EV科目指定日节不排Change.Plus(from.EV科目指定日节不排Change, b);
+  for (int k = 0; k < from.EV班科时区分布Change.size(); ++k) {
     const TBistKind kind = static_cast<TBistKind>(k);
-    if (ru.On(TRuleNo::课素时区分布, kind)) root.Fields().EV班科时区分布Change[kind].Plus(s.Fields().EV班科时区分布Change[kind], b);
+    if (ru.On(TRuleNo::课素时区分布, kind)) to.EV班科时区分布Change[kind].Plus(from.EV班科时区分布Change[kind], b);
   }
-  if (ru.On(TRuleNo::班级指定时间节连分布)) root.Fields().EV班级指定时间节连分布Change.Plus(s.Fields().EV指定时间节连分布Change, b);
-  if (ru.On(TRuleNo::班级指定时间不排节连)) root.Fields().EV班级指定时间不排节连Change.Plus(s.Fields().EV指定时间不排节连Change, b);
-  if (ru.On(TRuleNo::课素不得非法连堂)) root.Fields().EV课素不得非法连堂Change.Plus(s.Fields().EV课素不得非法连堂Change, b);
+  if (ru.On(TRuleNo::班级指定时间节连分布)) to.EV班级指定时间节连分布Change.Plus(from.EV指定时间节连分布Change, b);
+  if (ru.On(TRuleNo::班级指定时间不排节连)) to.EV班级指定时间不排节连Change.Plus(from.EV指定时间不排节连Change, b);
+  if (ru.On(TRuleNo::课素不得非法连堂)) to.EV课素不得非法连堂Change.Plus(from.EV课素不得非法连堂Change, b);
   if (ru.On(TRuleNo::课素周期影响均衡))
-    root.Fields().EV课素课值周期影响均衡Change.Plus(s.Fields().EV课素课值周期影响均衡Change, b);
-  if (ru.On(TRuleNo::课素一天半天不多堂)) root.Fields().EV课素一天半天不多堂Change.Plus(s.Fields().EV课素一天半天不多堂Change, b);
-  if (ru.On(TRuleNo::课素一周安排天数)) root.Fields().EV课素一周安排天数Change.Plus(s.Fields().EV课素一周安排天数Change, b);
+    to.EV课素课值周期影响均衡Change.Plus(from.EV课素课值周期影响均衡Change, b);
+  if (ru.On(TRuleNo::课素一天半天不多堂)) to.EV课素一天半天不多堂Change.Plus(from.EV课素一天半天不多堂Change, b);
+  if (ru.On(TRuleNo::课素一周安排天数)) to.EV课素一周安排天数Change.Plus(from.EV课素一周安排天数Change, b);
   if (ru.On(TRuleNo::课素一天安排节数上限))
-    root.Fields().EV课素一天安排节数上限Change.Plus(s.Fields().EV课素一天安排节数上限Change, b);
+    to.EV课素一天安排节数上限Change.Plus(from.EV课素一天安排节数上限Change, b);
   if (ru.On(TRuleNo::课素一天安排节数下限))
-    root.Fields().EV课素一天安排节数下限Change.Plus(s.Fields().EV课素一天安排节数下限Change, b);
-  if (ru.On(TRuleNo::班级指定周日节预排)) root.Fields().EV班级指定周日节预排Change.Plus(s.Fields().EV指定周日节预排Change, b);
-  if (ru.On(TRuleNo::班级指定日节不排)) root.Fields().EV班级指定日节不排Change.Plus(s.Fields().EV指定日节不排Change, b);
-  if (ru.On(TRuleNo::班级非法空课尽量少)) root.Fields().EV班级非法空课尽量少Change.Plus(s.Fields().EV非法空课尽量少Change, b);
+    to.EV课素一天安排节数下限Change.Plus(from.EV课素一天安排节数下限Change, b);
+  if (ru.On(TRuleNo::班级指定周日节预排)) to.EV班级指定周日节预排Change.Plus(from.EV指定周日节预排Change, b);
+  if (ru.On(TRuleNo::班级指定日节不排)) to.EV班级指定日节不排Change.Plus(from.EV指定日节不排Change, b);
+  if (ru.On(TRuleNo::班级非法空课尽量少)) to.EV班级非法空课尽量少Change.Plus(from.EV非法空课尽量少Change, b);
   for (TKex k : AllKexes)
     if (ru.On(TRuleNo::班级课性周期影响均衡, k))
-      root.Fields().EV班级课性周期影响均衡Change[k].Plus(s.Fields().EV课性周期影响均衡Change[k], b);
+      to.EV班级课性周期影响均衡Change[k].Plus(from.EV课性周期影响均衡Change[k], b);
   if (ru.On(TRuleNo::班级课负周期影响均衡))
-    root.Fields().EV班级课负周期影响均衡Change.Plus(s.Fields().EV课负周期影响均衡Change, b);
+    to.EV班级课负周期影响均衡Change.Plus(from.EV课负周期影响均衡Change, b);
   if (!inst.F前后节互斥科目对s.empty() && ru.On(TRuleNo::班级前后节互斥科目对))
-    root.Fields().EV班级前后节互斥科目对Change.Plus(s.Fields().EV前后节互斥科目对Change, b);
+    to.EV班级前后节互斥科目对Change.Plus(from.EV前后节互斥科目对Change, b);
   if (!ban.FCmx1s.empty() && ru.On(TRuleNo::班级科目前后节次不相邻))
-    root.Fields().EV班级科目前后节次不相邻Change.Plus(s.Fields().EV科目前后节次不相邻Change, b);
+    to.EV班级科目前后节次不相邻Change.Plus(from.EV科目前后节次不相邻Change, b);
   if (!ban.FCmx23s.empty() && ru.On(TRuleNo::班级科目一天半天不相容))
-    root.Fields().EV班级科目一天半天不相容Change.Plus(s.Fields().EV科目一天半天不相容Change, b);
+    to.EV班级科目一天半天不相容Change.Plus(from.EV科目一天半天不相容Change, b);
 }
 
 }  // namespace vit_ban

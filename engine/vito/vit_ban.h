@@ -327,6 +327,19 @@ protected:
   void UnfoldSelf() override;
 
 private:
+  // Calls f with the item arrays, in the order the items build: day parts after the
+  // periods they read.
+  template <class F>
+  decltype(auto) WithItems(F &&f) {
+    return f(ArrayVITWDHours,
+             ArrayVITWDQobs,
+             ArrayVITKexs,
+             ArrayVITWD无间s,
+             ArrayVITCmx2WDKobs,
+             ArrayVITCmx3WDays,
+             ArrayVITBists,
+             ArrayVITBistls);
+  }
   TVITBan(TVITO *vVITO, TBan *vBan, TUnlinked);
   void Shape();
   void BuildItemsInitially();

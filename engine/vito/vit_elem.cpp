@@ -86,37 +86,7 @@ TVITElem::~TVITElem() {
   ArrayVITWDKobs.Clear();
 }
 
-void TVITElem::FoldSelf() {
-  VITRecordItems(FRecord, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays, ArrayVITWDKobs);
-  ArrayVITWDHours.Release();
-  ArrayVITWDSegmentas.Release();
-  ArrayVITWDays.Release();
-  ArrayVITWDKobs.Release();
-  // What the pieces' counts give, which the scratch station of Unfold gives again.
-  TPoolVector<float>().swap(WADArray_课值Change);
-  课值周期影响波Change = T周期影响波();
-  FChanges.Pack();
-}
 
-TVITEM *TVITElem::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays, ArrayVITWDKobs); }
-
-void TVITElem::UnfoldSelf() {
-  FChanges.Unpack();
-  // As TVITBan::UnfoldSelf: only the items come from the scratch station.
-  TVITElem scratch(VITO(), Elem(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
-    if (const TPITElem *pit = p->FPatt->FPITObj->PITElems().Get(Elem())) scratch.PriACCUM(p, at, dr, pit);
-  });
-  VITBuildConstant(scratch.ArrayVITWDHours, scratch.ArrayVITWDSegmentas, scratch.ArrayVITWDays, scratch.ArrayVITWDKobs);
-  scratch.BuildSelf恒常();
-  WADArray_课值Change.swap(scratch.WADArray_课值Change);
-  std::swap(课值周期影响波Change, scratch.课值周期影响波Change);
-  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
-  ArrayVITWDSegmentas.TakeAll(scratch.ArrayVITWDSegmentas, this);
-  ArrayVITWDays.TakeAll(scratch.ArrayVITWDays, this);
-  ArrayVITWDKobs.TakeAll(scratch.ArrayVITWDKobs, this);
-  VITRestoreItems(FRecord, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays, ArrayVITWDKobs);
-}
 
 TElem *TVITElem::Elem() const { return HITElem()->Elem; }
 THITElem *TVITElem::HITElem() const { return static_cast<THITElem *>(HIT); }
@@ -296,13 +266,46 @@ void TVITElem::UnbuildSelf无常() {
   c.EV课值周期影响均衡Change = TEVHaonao();
 }
 
-// ---- Protocol
+// ---- Folding
 
 void TVITElem::BuildItemsInitially() {
-  // Segmentas before the half-days and days that read them.
-  VITForEach([](TVITEM &i) { i.BuildInitially(); }, ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays,
-             ArrayVITWDKobs);
+  WithItems([](auto &...a) { VITForEach([](TVITEM &i) { i.BuildInitially(); }, a...); });
 }
+
+TVITEM *TVITElem::WithdrawableItem(int k) {
+  return WithItems([k](auto &...a) { return VITWithdrawableAt(k, a...); });
+}
+
+void TVITElem::FoldSelf() {
+  WithItems([this](auto &...a) {
+    VITRecordItems(FRecord, a...);
+    (a.Release(), ...);
+  });
+  // What the pieces' counts give; the scratch station of UnfoldSelf gives it again.
+  TPoolVector<float>().swap(WADArray_课值Change);
+  课值周期影响波Change = T周期影响波();
+  FChanges.Pack();
+}
+
+void TVITElem::UnfoldSelf() {
+  FChanges.Unpack();
+  // As TVITBan::UnfoldSelf.
+  TVITElem scratch(VITO(), Elem(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITElem *pit = p->FPatt->FPITObj->PITElems().Get(Elem())) scratch.PriACCUM(p, at, dr, pit);
+  });
+  scratch.WithItems([](auto &...a) { VITBuildConstant(a...); });
+  scratch.BuildSelf恒常();
+  WADArray_课值Change.swap(scratch.WADArray_课值Change);
+  std::swap(课值周期影响波Change, scratch.课值周期影响波Change);
+  WithItems([&](auto &...mine) {
+    scratch.WithItems([&](auto &...theirs) { (mine.TakeAll(theirs, this), ...); });
+    VITRestoreItems(FRecord, mine...);
+  });
+}
+
+// ---- Protocol
+
 
 void TVITElem::BuildInitially() {
   // Days before the station's own variable part, which reads 有正课日数Change.
@@ -388,23 +391,25 @@ namespace vit_elem {
 // teacher station.
 template <class Station>
 void HandOn(const TVITElem &e, Station &to, double v) {
+  auto &into = to.Fields();
+  const TVITElemChanges &from = e.Fields();
   const THITRules &ru = e.Rules();
   const TElem &elem = *e.Elem();
   to.EVTotalChange.Plus(e.EVTotalChange, v);
-  if (ru.On(TRuleNo::科目指定日节不排)) to.Fields().EV科目指定日节不排Change.Plus(e.Fields().EV科目指定日节不排Change, v);
-  if (ru.On(TRuleNo::课素不得非法连堂)) to.Fields().EV课素不得非法连堂Change.Plus(e.Fields().EV不得非法连堂Change, v);
+  if (ru.On(TRuleNo::科目指定日节不排)) into.EV科目指定日节不排Change.Plus(from.EV科目指定日节不排Change, v);
+  if (ru.On(TRuleNo::课素不得非法连堂)) into.EV课素不得非法连堂Change.Plus(from.EV不得非法连堂Change, v);
   if (ru.On(TRuleNo::课素周期影响均衡) && elem.RG课值周期影响均衡Enabled())
-    to.Fields().EV课素课值周期影响均衡Change.Plus(e.Fields().EV课值周期影响均衡Change, v);
+    into.EV课素课值周期影响均衡Change.Plus(from.EV课值周期影响均衡Change, v);
   if (!elem.GetQChecked(QType::正)) return;
   const TRuleGate &blocks = elem.FRG一天半天不多堂;
   if (ru.On(TRuleNo::课素一天半天不多堂) && blocks.Enabled())
-    to.Fields().EV课素一天半天不多堂Change.Plus(e.Fields().EV一天半天不多堂Change, v, blocks.Level);
+    into.EV课素一天半天不多堂Change.Plus(from.EV一天半天不多堂Change, v, blocks.Level);
   if (ru.On(TRuleNo::课素一周安排天数) && elem.FRG一周安排天数.Enabled())
-    to.Fields().EV课素一周安排天数Change.Plus(e.Fields().EV一周安排天数Change, v);
+    into.EV课素一周安排天数Change.Plus(from.EV一周安排天数Change, v);
   if (ru.On(TRuleNo::课素一天安排节数上限) && elem.FRG一天安排节数上限.Enabled())
-    to.Fields().EV课素一天安排节数上限Change.Plus(e.Fields().EV一天安排节数上限Change, v);
+    into.EV课素一天安排节数上限Change.Plus(from.EV一天安排节数上限Change, v);
   if (ru.On(TRuleNo::课素一天安排节数下限) && elem.FRG一天安排节数下限.Enabled())
-    to.Fields().EV课素一天安排节数下限Change.Plus(e.Fields().EV一天安排节数下限Change, v);
+    into.EV课素一天安排节数下限Change.Plus(from.EV一天安排节数下限Change, v);
 }
 
 void HandOnAll(const TVITElem &e, double sign) {

@@ -2,7 +2,10 @@
 
 #include <bit>
 
+#include "common/zo_fault.h"
 #include "engine/hito/hit_node.h"
+
+using namespace Qt::StringLiterals;
 
 TVITEM::TVITEM(TVITStation *vVITStation, THITEM *vHIT)
     : VITStation(vVITStation), HIT(vHIT) {
@@ -76,7 +79,7 @@ void TVITEM::DebuildItemMates() {
 void TVITFoldRecord::Encode(std::vector<uint64_t> &Encoded, const THITEM *Hit, std::span<const uint64_t> Words) {
   using namespace vit_node;
   const auto hit = reinterpret_cast<uintptr_t>(Hit);
-  assert((hit & ~KHitBits) == 0);
+  if ((hit & ~KHitBits) != 0) ZoRaise(u"TVITFoldRecord.Encode"_s);
   if (Words.size() > KSparseWords) {
     Encoded.push_back(hit | KDense);
     Encoded.push_back(Words.size());
@@ -133,19 +136,18 @@ const THITEM *TVITFoldRecord::TReader::Hit() const {
   return reinterpret_cast<const THITEM *>(FAt[0] & vit_node::KHitBits);
 }
 
-void TVITFoldRecord::TReader::Next(std::span<uint64_t> Words) {
+const uint64_t *TVITFoldRecord::TReader::Next() {
   using namespace vit_node;
   if (FAt[0] & KDense) {
-    const size_t n = FAt[1];
-    assert(n <= Words.size());
-    std::copy(FAt + 2, FAt + 2 + n, Words.begin());
-    FAt += 2 + n;
-    return;
+    const uint64_t *words = FAt + 2;
+    FAt = words + FAt[1];
+    return words;
   }
-  assert(KSparseWords <= Words.size());
+  thread_local uint64_t words[KSparseWords];
   const uint64_t *in = FAt + 1;
-  for (size_t i = 0; i < KSparseWords; ++i) Words[i] = (FAt[0] >> (KMaskShift + i)) & 1 ? *in++ : 0;
+  for (size_t i = 0; i < KSparseWords; ++i) words[i] = (FAt[0] >> (KMaskShift + i)) & 1 ? *in++ : 0;
   FAt = in;
+  return words;
 }
 
 TVITStation::TVITStation(TVITStation *vVITParent, THITEM *vHIT) : TVITEM(nullptr, vHIT), VITParent(vVITParent) {

@@ -12,7 +12,8 @@
 //
 // Calling order for one tree: accumulation (PriACCUM with dr −1 at each moved piece's
 // old start, then +1 at its new start), BuildInitially, reads (ReBuild first when
-// Debuilded), and at most once DebuildMates, the pieces moved, Apply.
+// Debuilded), and at most once DebuildMates, the pieces moved, Apply. A move's tree may
+// fold between reads (see TVITStation): it then keeps a small part of its memory.
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -85,13 +86,12 @@ public:
   bool Withdrawn(int Entry) const;
   void MarkWithdrawn(int Entry);
 
-  // Reads the entries in order: each item's words into a buffer of at least as many words
-  // as the item has, zero-filled where the record left words out.
+  // Reads the entries in order: each item's words, those the record left out zero.
   class TReader {
   public:
     explicit TReader(const TVITFoldRecord &r) : FAt(r.FData ? r.FData + 1 : nullptr) {}
     const THITEM *Hit() const;
-    void Next(std::span<uint64_t> Words);
+    const uint64_t *Next();
 
   private:
     const uint64_t *FAt;
@@ -102,7 +102,6 @@ private:
   const uint64_t *EntryAt(int Entry) const;
   uint64_t *FData = nullptr;  // [total words][entries]
 };
-
 
 class TVITEM {
 public:
@@ -144,23 +143,19 @@ public:
 
   TVITStation *VITStation;
   THITEM *HIT;
+  bool SelfDebuilded = false;
 
 protected:
   // Item-level invalidation: every other valid delta item on HIT is marked invalid, its
   // variable part taken out of its station, and its station's count raised.
   void DebuildItemMates();
-
-protected:
-  // A node that stays off HIT->VITs: the scratch station whose items are rebuilt.
+  // A node that stays off HIT->VITs: the scratch station of an unfolding station.
   struct TUnlinked {};
   TVITEM(TVITStation *vVITStation, THITEM *vHIT, TUnlinked);
 
 private:
   static constexpr uint32_t KUnlinked = ~uint32_t(0);
   uint32_t FVITIndex = 0;  // position in HIT->VITs
-
-public:
-  bool SelfDebuilded = false;
 };
 
 class TVITStation : public TVITEM {
@@ -213,7 +208,7 @@ protected:
   // The root logs a withdrawal of one of its folded stations (Entry -1: the station).
   virtual void LogWithdrawal(TVITStation *, int) {}
   bool FFolded = false;
-  uint8_t FRootIndex = 0;  // place among the root's stations, for the log
+  uint16_t FRootIndex = 0;  // place among the root's stations, for the log
   TVITFoldRecord FRecord;
 
   // Station-level invalidation: every other valid delta station on HIT is taken out of
@@ -312,14 +307,12 @@ void VITRecordItems(TVITFoldRecord &Out, const A &...arrays) {
 template <class... A>
 void VITRestoreItems(TVITFoldRecord &In, A &...arrays) {
   TVITFoldRecord::TReader r(In);
-  uint64_t buffer[256];
   (
       [&] {
         for (TVITEM *p : arrays) {
           if (!p->Withdrawable()) continue;
           assert(r.Hit() == p->HIT);
-          r.Next(buffer);
-          TVITStateIO io(buffer);
+          TVITStateIO io(r.Next());
           p->VarState(io);
         }
       }(),

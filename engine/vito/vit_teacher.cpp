@@ -67,39 +67,7 @@ TVITTeacher::~TVITTeacher() {
   ArrayVITWDHours.Clear();
 }
 
-void TVITTeacher::FoldSelf() {
-  VITRecordItems(FRecord, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists);
-  ArrayVITTists.Release();
-  ArrayVIT饭从容s[TJianKind::jk晚间].Release();
-  ArrayVIT饭从容s[TJianKind::jk午间].Release();
-  ArrayVITTPGs.Release();
-  ArrayVITWDays.Release();
-  ArrayVITWDKobs.Release();
-  ArrayVITWDSegments.Release();
-  ArrayVITWDHours.Release();
-  FChanges.Pack();
-}
 
-TVITEM *TVITTeacher::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists); }
-
-void TVITTeacher::UnfoldSelf() {
-  FChanges.Unpack();
-  // As TVITBan::UnfoldSelf: only the items come from the scratch station.
-  TVITTeacher scratch(VITO(), Teacher(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
-    if (const TPITTeacher *pit = p->FPatt->FPITObj->PITTeachers().Get(Teacher())) scratch.PriACCUM(p, at, pit, dr);
-  });
-  VITBuildConstant(scratch.ArrayVITWDHours, scratch.ArrayVITWDSegments, scratch.ArrayVITWDKobs, scratch.ArrayVITWDays, scratch.ArrayVITTPGs, scratch.ArrayVIT饭从容s[TJianKind::jk午间], scratch.ArrayVIT饭从容s[TJianKind::jk晚间], scratch.ArrayVITTists);
-  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
-  ArrayVITWDSegments.TakeAll(scratch.ArrayVITWDSegments, this);
-  ArrayVITWDKobs.TakeAll(scratch.ArrayVITWDKobs, this);
-  ArrayVITWDays.TakeAll(scratch.ArrayVITWDays, this);
-  ArrayVITTPGs.TakeAll(scratch.ArrayVITTPGs, this);
-  ArrayVIT饭从容s[TJianKind::jk午间].TakeAll(scratch.ArrayVIT饭从容s[TJianKind::jk午间], this);
-  ArrayVIT饭从容s[TJianKind::jk晚间].TakeAll(scratch.ArrayVIT饭从容s[TJianKind::jk晚间], this);
-  ArrayVITTists.TakeAll(scratch.ArrayVITTists, this);
-  VITRestoreItems(FRecord, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists);
-}
 
 TTeacher *TVITTeacher::Teacher() const { return HITTeacher()->Teacher; }
 THITTeacher *TVITTeacher::HITTeacher() const { return static_cast<THITTeacher *>(HIT); }
@@ -349,14 +317,40 @@ void TVITTeacher::UnbuildSelf无常() {
   c.EV同嫌课量上限Change = TEVHaonao();
 }
 
-// ---- Protocol
+// ---- Folding
 
 void TVITTeacher::BuildItemsInitially() {
-  // Half-days before days and periods before meal breaks: each reads the ones before it.
-  VITForEach([](TVITEM &i) { i.BuildInitially(); }, ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs,
-             ArrayVITWDays, ArrayVITTPGs, ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间],
-             ArrayVITTists);
+  WithItems([](auto &...a) { VITForEach([](TVITEM &i) { i.BuildInitially(); }, a...); });
 }
+
+TVITEM *TVITTeacher::WithdrawableItem(int k) {
+  return WithItems([k](auto &...a) { return VITWithdrawableAt(k, a...); });
+}
+
+void TVITTeacher::FoldSelf() {
+  WithItems([this](auto &...a) {
+    VITRecordItems(FRecord, a...);
+    (a.Release(), ...);
+  });
+  FChanges.Pack();
+}
+
+void TVITTeacher::UnfoldSelf() {
+  FChanges.Unpack();
+  // As TVITBan::UnfoldSelf.
+  TVITTeacher scratch(VITO(), Teacher(), TUnlinked{});
+  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+    if (const TPITTeacher *pit = p->FPatt->FPITObj->PITTeachers().Get(Teacher())) scratch.PriACCUM(p, at, pit, dr);
+  });
+  scratch.WithItems([](auto &...a) { VITBuildConstant(a...); });
+  WithItems([&](auto &...mine) {
+    scratch.WithItems([&](auto &...theirs) { (mine.TakeAll(theirs, this), ...); });
+    VITRestoreItems(FRecord, mine...);
+  });
+}
+
+// ---- Protocol
+
 
 void TVITTeacher::BuildInitially() {
   BuildItemsInitially();
@@ -461,51 +455,53 @@ namespace vit_teacher {
 // Adds (sign +1) or subtracts (−1) the station's changes, weighted, into the root, line
 // by line as the evaluation station hands its values on.
 void HandOn(const TVITTeacher &s, TVITO &root, double sign) {
+  TVITOChanges &to = root.Fields();
+  const TVITTeacherChanges &from = s.Fields();
   const THITRules &ru = s.Rules();
   const TTeacher &t = *s.Teacher();
   const double w = sign * s.Weight();
   using R = TRuleNo;
   root.EVTotalChange.Plus(s.EVTotalChange, w);
-  if (ru.On(R::科目指定日节不排)) root.Fields().EV科目指定日节不排Change.Plus(s.Fields().EV科目指定日节不排Change, w);
-  if (ru.On(R::教师指定时间课数分布)) root.Fields().EV教师指定时间课数分布Change.Plus(s.Fields().EV指定时间课数分布Change, w);
-  if (ru.On(R::课素不得非法连堂)) root.Fields().EV课素不得非法连堂Change.Plus(s.Fields().EV课素不得非法连堂Change, w);
-  if (ru.On(R::课素周期影响均衡)) root.Fields().EV课素课值周期影响均衡Change.Plus(s.Fields().EV课素课值周期影响均衡Change, w);
-  if (ru.On(R::课素一天半天不多堂)) root.Fields().EV课素一天半天不多堂Change.Plus(s.Fields().EV课素一天半天不多堂Change, w);
-  if (ru.On(R::课素一周安排天数)) root.Fields().EV课素一周安排天数Change.Plus(s.Fields().EV课素一周安排天数Change, w);
-  if (ru.On(R::课素一天安排节数上限)) root.Fields().EV课素一天安排节数上限Change.Plus(s.Fields().EV课素一天安排节数上限Change, w);
-  if (ru.On(R::课素一天安排节数下限)) root.Fields().EV课素一天安排节数下限Change.Plus(s.Fields().EV课素一天安排节数下限Change, w);
-  if (ru.On(R::教师指定周日节预排)) root.Fields().EV教师指定周日节预排Change.Plus(s.Fields().EV指定周日节预排Change, w);
-  if (ru.On(R::教师指定日节不排)) root.Fields().EV教师指定日节不排Change.Plus(s.Fields().EV指定日节不排Change, w);
-  if (ru.On(R::教师单时课数禁超一)) root.Fields().EV教师单时课数禁超一Change.Plus(s.Fields().EV单时课数禁超一Change, w);
-  if (ru.On(R::教师单趟课数上限)) root.Fields().EV教师单趟课数上限Change.Plus(s.Fields().EV单趟课数上限Change, w);
-  if (ru.On(R::教师单口课数上限)) root.Fields().EV教师单口课数上限Change.Plus(s.Fields().EV单口课数上限Change, w);
-  if (ru.On(R::教师正课进度对齐)) root.Fields().EV教师正课进度对齐Change.Plus(s.Fields().EV正课进度对齐Change, w);
-  if (ru.On(R::教师同组正课一天不多头)) root.Fields().EV教师同组正课一天不多头Change.Plus(s.Fields().EV同组正课一天不多头Change, w);
+  if (ru.On(R::科目指定日节不排)) to.EV科目指定日节不排Change.Plus(from.EV科目指定日节不排Change, w);
+  if (ru.On(R::教师指定时间课数分布)) to.EV教师指定时间课数分布Change.Plus(from.EV指定时间课数分布Change, w);
+  if (ru.On(R::课素不得非法连堂)) to.EV课素不得非法连堂Change.Plus(from.EV课素不得非法连堂Change, w);
+  if (ru.On(R::课素周期影响均衡)) to.EV课素课值周期影响均衡Change.Plus(from.EV课素课值周期影响均衡Change, w);
+  if (ru.On(R::课素一天半天不多堂)) to.EV课素一天半天不多堂Change.Plus(from.EV课素一天半天不多堂Change, w);
+  if (ru.On(R::课素一周安排天数)) to.EV课素一周安排天数Change.Plus(from.EV课素一周安排天数Change, w);
+  if (ru.On(R::课素一天安排节数上限)) to.EV课素一天安排节数上限Change.Plus(from.EV课素一天安排节数上限Change, w);
+  if (ru.On(R::课素一天安排节数下限)) to.EV课素一天安排节数下限Change.Plus(from.EV课素一天安排节数下限Change, w);
+  if (ru.On(R::教师指定周日节预排)) to.EV教师指定周日节预排Change.Plus(from.EV指定周日节预排Change, w);
+  if (ru.On(R::教师指定日节不排)) to.EV教师指定日节不排Change.Plus(from.EV指定日节不排Change, w);
+  if (ru.On(R::教师单时课数禁超一)) to.EV教师单时课数禁超一Change.Plus(from.EV单时课数禁超一Change, w);
+  if (ru.On(R::教师单趟课数上限)) to.EV教师单趟课数上限Change.Plus(from.EV单趟课数上限Change, w);
+  if (ru.On(R::教师单口课数上限)) to.EV教师单口课数上限Change.Plus(from.EV单口课数上限Change, w);
+  if (ru.On(R::教师正课进度对齐)) to.EV教师正课进度对齐Change.Plus(from.EV正课进度对齐Change, w);
+  if (ru.On(R::教师同组正课一天不多头)) to.EV教师同组正课一天不多头Change.Plus(from.EV同组正课一天不多头Change, w);
   if (ru.On(R::教师有课日课数尽量均衡) && t.FRG有课日课数尽量均衡.Enabled())
-    root.Fields().EV教师有课日课数尽量均衡Change.Plus(s.Fields().EV有课日课数尽量均衡Change, w);
+    to.EV教师有课日课数尽量均衡Change.Plus(from.EV有课日课数尽量均衡Change, w);
   // The gated rules, with their gate's colour.
-  auto gated = [&](R r, const TRuleGate &g, TEVGeneral &to, const TEVHaonao &v) {
-    if (ru.On(r) && g.Enabled()) to.Plus(v, w, g.Level);
+  auto gated = [&](R r, const TRuleGate &g, TEVGeneral &field, const TEVHaonao &v) {
+    if (ru.On(r) && g.Enabled()) field.Plus(v, w, g.Level);
   };
-  gated(R::教师同嫌课量上限, t.FRG同嫌课量上限, root.Fields().EV教师同嫌课量上限Change, s.Fields().EV同嫌课量上限Change);
+  gated(R::教师同嫌课量上限, t.FRG同嫌课量上限, to.EV教师同嫌课量上限Change, from.EV同嫌课量上限Change);
   // Whatever the gate: with the gate off the segment items score nothing here.
-  if (ru.On(R::教师区间不多趟)) root.Fields().EV教师区间不多趟Change.Plus(s.Fields().EV区间不多趟Change, w, t.FRG区间不多趟.Level);
-  gated(R::教师单日课数上限, t.FRG单日课数上限, root.Fields().EV教师单日课数上限Change, s.Fields().EV单日课数上限Change);
-  gated(R::教师有课口数多少, t.FRG有课口数多少, root.Fields().EV教师有课口数多少Change, s.Fields().EV有课口数多少Change);
-  gated(R::教师有课日数多少, t.FRG有课日数多少, root.Fields().EV教师有课日数多少Change, s.Fields().EV有课日数多少Change);
-  gated(R::教师一天不多口, t.FRG一天不多口, root.Fields().EV教师一天不多口Change, s.Fields().EV一天不多口Change);
+  if (ru.On(R::教师区间不多趟)) to.EV教师区间不多趟Change.Plus(from.EV区间不多趟Change, w, t.FRG区间不多趟.Level);
+  gated(R::教师单日课数上限, t.FRG单日课数上限, to.EV教师单日课数上限Change, from.EV单日课数上限Change);
+  gated(R::教师有课口数多少, t.FRG有课口数多少, to.EV教师有课口数多少Change, from.EV有课口数多少Change);
+  gated(R::教师有课日数多少, t.FRG有课日数多少, to.EV教师有课日数多少Change, from.EV有课日数多少Change);
+  gated(R::教师一天不多口, t.FRG一天不多口, to.EV教师一天不多口Change, from.EV一天不多口Change);
   for (TJianKind k : {TJianKind::jk午间, TJianKind::jk晚间})
     if (ru.On(R::教师饭从容, k) && t.FRG饭从容[k].Enabled())
-      root.Fields().EV教师饭从容Change[k].Plus(s.Fields().EV饭从容Change[k], w, t.FRG饭从容[k].Level);
+      to.EV教师饭从容Change[k].Plus(from.EV饭从容Change[k], w, t.FRG饭从容[k].Level);
   if (t.FCoursubsLPE.size() > 1)
-    gated(R::教师一天不多强备课组, t.FRG一天不多强备课组, root.Fields().EV教师一天不多强备课组Change,
-          s.Fields().EV一天不多强备课组Change);
+    gated(R::教师一天不多强备课组, t.FRG一天不多强备课组, to.EV教师一天不多强备课组Change,
+          from.EV一天不多强备课组Change);
   if (s.HITTeacher()->多校())
-    gated(R::教师一天半天不多校, t.FRG一天半天不多校, root.Fields().EV教师一天半天不多校Change, s.Fields().EV一天半天不多校Change);
-  gated(R::教师一天之内课时跨度上限, t.FRG一天之内课时跨度上限, root.Fields().EV教师一天之内课时跨度上限Change,
-        s.Fields().EV一天之内课时跨度上限Change);
-  gated(R::教师周末周首不都有课, t.FRG周末周首不都有课, root.Fields().EV教师周末周首不都有课Change,
-        s.Fields().EV周末周首不都有课Change);
+    gated(R::教师一天半天不多校, t.FRG一天半天不多校, to.EV教师一天半天不多校Change, from.EV一天半天不多校Change);
+  gated(R::教师一天之内课时跨度上限, t.FRG一天之内课时跨度上限, to.EV教师一天之内课时跨度上限Change,
+        from.EV一天之内课时跨度上限Change);
+  gated(R::教师周末周首不都有课, t.FRG周末周首不都有课, to.EV教师周末周首不都有课Change,
+        from.EV周末周首不都有课Change);
 }
 
 }  // namespace vit_teacher

@@ -291,6 +291,19 @@ protected:
   void UnfoldSelf() override;
 
 private:
+  // Calls f with the item arrays, in the order the items build: half-days before days
+  // and periods before meal breaks, each read by the ones after it.
+  template <class F>
+  decltype(auto) WithItems(F &&f) {
+    return f(ArrayVITWDHours,
+             ArrayVITWDSegments,
+             ArrayVITWDKobs,
+             ArrayVITWDays,
+             ArrayVITTPGs,
+             ArrayVIT饭从容s[TJianKind::jk午间],
+             ArrayVIT饭从容s[TJianKind::jk晚间],
+             ArrayVITTists);
+  }
   TVITTeacher(TVITO *vVITO, TTeacher *vTeacher, TUnlinked);
   void Shape();
   void BuildItemsInitially();

@@ -90,9 +90,11 @@ void TVITO::FoldTree() {
   // Only a move's tree can count its pieces again.
   if (!Vari || FFolded || Debuilded()) return;
   int place = 0;
+  vito::ForEachStation(*this, [&place](TVITStation &) { ++place; });
+  if (place > 0xFFFF) return;  // the log could not name them
+  place = 0;
   vito::ForEachStation(*this, [&place](TVITStation &s) {
-    if (place > 0xFF) ZoRaise(u"TVITO.FoldTree"_s);
-    s.FRootIndex = static_cast<uint8_t>(place++);
+    s.FRootIndex = static_cast<uint16_t>(place++);
     s.Fold();
   });
   FChanges.Pack();
@@ -119,8 +121,8 @@ void TVITO::UnfoldTree() {
 }
 
 void TVITO::LogWithdrawal(TVITStation *Station, int Entry) {
-  if (Entry > 0xFE) ZoRaise(u"TVITO.LogWithdrawal"_s);
-  FLog.push_back(static_cast<uint16_t>(Station->FRootIndex << 8 | (Entry + 1)));
+  if (Entry >= 0xFFFF) ZoRaise(u"TVITO.LogWithdrawal"_s);
+  FLog.push_back(uint32_t(Station->FRootIndex) << 16 | static_cast<uint32_t>(Entry + 1));
 }
 
 void TVITO::Replay() {
@@ -135,15 +137,15 @@ void TVITO::Replay() {
       s->SelfDebuilded = false;
       s->CountOfSubDebuildeds = 0;
     }
-  for (const uint16_t e : FLog) {
-    TVITStation *s = places[e >> 8];
-    const int entry = (e & 0xFF) - 1;
+  for (const uint32_t e : FLog) {
+    TVITStation *s = places[e >> 16];
+    const int entry = static_cast<int>(e & 0xFFFF) - 1;
     if (entry < 0)
       s->WithdrawAsMate();
     else
       s->WithdrawableItem(entry)->WithdrawAsMate();
   }
-  TPoolVector<uint16_t>().swap(FLog);
+  TPoolVector<uint32_t>().swap(FLog);
 }
 
 void TVITO::Build(std::span<const TVITMovedPiece> Pieces) {

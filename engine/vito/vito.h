@@ -181,7 +181,7 @@ private:
   size_t FUnfoldedIndex = ~size_t(0);  // position in the list of unfolded move trees
   bool FEverFolded = false;
   // Withdrawals made while folded: the station's place among the root's stations in the
-  // high byte, its withdrawn item's entry + 1 in the low one (0: the station itself).
-  TPoolVector<uint16_t> FLog;
+  // high half, its withdrawn item's entry + 1 in the low one (0: the station itself).
+  TPoolVector<uint32_t> FLog;
   QType FQ;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,12 @@
 #include "engine/placement/vari.h"
 #include "engine/rules/rule_catalogue.h"
 #include "engine/rules/rule_values.h"
+#include "engine/vito/vit_ban.h"
+#include "engine/vito/vit_course.h"
+#include "engine/vito/vit_elem.h"
+#include "engine/vito/vit_res.h"
+#include "engine/vito/vit_teacher.h"
+#include "engine/vito/vit_tmx.h"
 #include "engine/vito/vito.h"
 #include "model/inst.h"
 
@@ -59,6 +66,46 @@ bool SameTree(const TVITO &kept, const TVITO &fresh, double tol, const QString &
   return true;
 }
 
+template <class T>
+bool SameBits(const T &a, const T &b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A station of a tree and its twin in the never-folded copy, bit for bit.
+template <class S, class F>
+bool SameStations(const TVITArray<S> &kept, const TVITArray<S> &shadow, F &&fields) {
+  if (kept.Count() != shadow.Count()) return false;
+  for (int i = 0; i < kept.Count(); ++i)
+    if (!SameBits(kept[i]->EVTotalChange, shadow[i]->EVTotalChange) || !fields(*kept[i], *shadow[i])) return false;
+  return true;
+}
+
+// The tree (unfolded and valid) against its never-folded copy, bit for bit: the totals
+// and rule changes of the root and of every station.
+bool SameAsShadow(const TVITO &kept, const TVITO &shadow, const QString &title, QString &failure) {
+  const TVITOChanges changes = kept.Changes();
+  const bool root = SameBits(kept.EVTotalChange, shadow.EVTotalChange) && SameBits(changes, shadow.Changes());
+  auto sums = [](const auto &a, const auto &b) { return SameBits(a.Fields(), b.Fields()); };
+  const bool stations =
+      SameStations(kept.ArrayVITBans, shadow.ArrayVITBans, sums) &&
+      SameStations(kept.ArrayVITTeachers, shadow.ArrayVITTeachers, sums) &&
+      SameStations(kept.ArrayVITElems, shadow.ArrayVITElems, sums) &&
+      SameStations(kept.ArrayVITCourses, shadow.ArrayVITCourses,
+                   [](const TVITCourse &a, const TVITCourse &b) { return SameBits(a.EV单时班数上限Change, b.EV单时班数上限Change); }) &&
+      SameStations(kept.ArrayVITReses, shadow.ArrayVITReses,
+                   [](const TVITRes &a, const TVITRes &b) {
+                     return SameBits(a.EV指定日节不排Change, b.EV指定日节不排Change) &&
+                            SameBits(a.EV单时用量不超限Change, b.EV单时用量不超限Change);
+                   }) &&
+      SameStations(kept.ArrayVITTmxs, shadow.ArrayVITTmxs, [](const TVITTmx &a, const TVITTmx &b) {
+        return SameBits(a.EV教师指定日节互斥Change, b.EV教师指定日节互斥Change);
+      });
+  if (root && stations) return true;
+  failure = title + (root ? u": a station differs"_s : u": the root differs"_s) +
+            u" from the same tree never folded (in the last bit)"_s;
+  return false;
+}
+
 }  // namespace vito_verify
 
 bool VerifyMoveConsistency(QString &Failure, const TMoveVerifyOptions &Options) {
@@ -92,6 +139,10 @@ bool VerifyMoveConsistency(QString &Failure, const TMoveVerifyOptions &Options) 
     TVITO *tree = v->FVITO.get();
     tree->UnfoldTree();
     if (tree->Debuilded()) tree->ReBuild();
+    if (TVITO *shadow = v->ShadowVITO()) {
+      if (shadow->Debuilded()) shadow->ReBuild();
+      if (!SameAsShadow(*tree, *shadow, MoveTitle(*v, static_cast<int>(i)), Failure)) return false;
+    }
     const TVITO freshTree(v);
     if (!SameTree(*tree, freshTree, Options.RelTol, MoveTitle(*v, static_cast<int>(i)), Failure)) return false;
   }

@@ -13,6 +13,7 @@
 #include "common/error2.h"
 #include "common/zo_fault.h"
 #include "engine/hito/hito.h"
+#include "engine/placement/vari.h"
 #include "engine/vito/vito_verify.h"
 #include "model/inst.h"
 #include "tools/zotool/output_lines.h"
@@ -89,6 +90,11 @@ int CmdArrange(const QStringList &args) {
     t.战阵开场();
     if (a.HasSeed) t.FSOWSeedSource = [seed = a.Seed] { return seed; };
     int moves = 0;
+    // Under --verify each kept tree has a never-folded twin to be compared with.
+    struct TShadows {
+      explicit TShadows(bool on) { TVari::KeepShadowTrees(on); }
+      ~TShadows() { TVari::KeepShadowTrees(false); }
+    } shadows(a.Verify);
     if (a.Verify) {
       t.FSOWAfterExecute = [&moves] {
         ++moves;
