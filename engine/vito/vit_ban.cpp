@@ -268,10 +268,7 @@ TVITEM *TVITBan::WithdrawableItem(int k) {
 }
 
 void TVITBan::FoldSelf() {
-  WithItems([this](auto &...a) {
-    VITRecordItems(FRecord, a...);
-    (a.Release(), ...);
-  });
+  VITFoldItems(*this, FRecord);
   // What the pieces' counts give; the scratch station of UnfoldSelf gives it again.
   TPoolVector<float>().swap(WADArray_课负Change);
   课负周期影响波Change = T周期影响波();
@@ -280,21 +277,13 @@ void TVITBan::FoldSelf() {
 
 void TVITBan::UnfoldSelf() {
   FChanges.Unpack();
-  // A scratch station counts the pieces as the tree did and builds the items' constant
-  // parts; the items then move here and take their variable values from the record.
-  // What the scratch station itself summed is dropped: this station's fields stay.
   TVITBan scratch(VITO(), Ban(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+  VITUnfoldItems(*this, scratch, FRecord, [&](const TParket *p, const TDHour *at, int dr) {
     if (const TPITBan *pit = p->FPatt->FPITObj->PITBans().Get(Ban())) scratch.PriACCUM(p, at, dr, pit);
   });
-  scratch.WithItems([](auto &...a) { VITBuildConstant(a...); });
   scratch.BuildSelf恒常();
   WADArray_课负Change.swap(scratch.WADArray_课负Change);
   std::swap(课负周期影响波Change, scratch.课负周期影响波Change);
-  WithItems([&](auto &...mine) {
-    scratch.WithItems([&](auto &...theirs) { (mine.TakeAll(theirs, this), ...); });
-    VITRestoreItems(FRecord, mine...);
-  });
 }
 
 // ---- Protocol

@@ -314,32 +314,25 @@ public:
   float 课负Change = 0;
   T周期影响波 课负周期影响波Change;
 
-
   // The rule-change fields, packed while the tree is folded.
   TVITBanChanges &Fields() { return FChanges.Get(); }
   const TVITBanChanges &Fields() const { return FChanges.Get(); }
   TVITSums<TVITBanChanges> FChanges;
 
   TVITEM *WithdrawableItem(int k) override;
+  // Calls f with the item arrays, in the order the items build: day parts after the
+  // periods they read.
+  template <class F>
+  decltype(auto) WithItems(F &&f) {
+    return f(ArrayVITWDHours, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs,
+             ArrayVITCmx3WDays, ArrayVITBists, ArrayVITBistls);
+  }
 
 protected:
   void FoldSelf() override;
   void UnfoldSelf() override;
 
 private:
-  // Calls f with the item arrays, in the order the items build: day parts after the
-  // periods they read.
-  template <class F>
-  decltype(auto) WithItems(F &&f) {
-    return f(ArrayVITWDHours,
-             ArrayVITWDQobs,
-             ArrayVITKexs,
-             ArrayVITWD无间s,
-             ArrayVITCmx2WDKobs,
-             ArrayVITCmx3WDays,
-             ArrayVITBists,
-             ArrayVITBistls);
-  }
   TVITBan(TVITO *vVITO, TBan *vBan, TUnlinked);
   void Shape();
   void BuildItemsInitially();

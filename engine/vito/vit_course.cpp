@@ -145,17 +145,12 @@ void TVITCourse::DecParentEV() { HandOn(-1); }
 TVITEM *TVITCourse::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours); }
 
 void TVITCourse::FoldSelf() {
-  VITRecordItems(FRecord, ArrayVITWDHours);
-  ArrayVITWDHours.Release();
+  VITFoldItems(*this, FRecord);
 }
 
 void TVITCourse::UnfoldSelf() {
-  // As TVITBan::UnfoldSelf.
   TVITCourse scratch(VITO(), Course(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+  VITUnfoldItems(*this, scratch, FRecord, [&](const TParket *p, const TDHour *at, int dr) {
     if (const TPITCourse *pit = p->FPatt->FPITObj->PITCourses().Get(Course())) scratch.PriACCUM(p, at, dr, pit);
   });
-  VITBuildConstant(scratch.ArrayVITWDHours);
-  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
-  VITRestoreItems(FRecord, ArrayVITWDHours);
 }

@@ -277,10 +277,7 @@ TVITEM *TVITElem::WithdrawableItem(int k) {
 }
 
 void TVITElem::FoldSelf() {
-  WithItems([this](auto &...a) {
-    VITRecordItems(FRecord, a...);
-    (a.Release(), ...);
-  });
+  VITFoldItems(*this, FRecord);
   // What the pieces' counts give; the scratch station of UnfoldSelf gives it again.
   TPoolVector<float>().swap(WADArray_课值Change);
   课值周期影响波Change = T周期影响波();
@@ -289,19 +286,13 @@ void TVITElem::FoldSelf() {
 
 void TVITElem::UnfoldSelf() {
   FChanges.Unpack();
-  // As TVITBan::UnfoldSelf.
   TVITElem scratch(VITO(), Elem(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+  VITUnfoldItems(*this, scratch, FRecord, [&](const TParket *p, const TDHour *at, int dr) {
     if (const TPITElem *pit = p->FPatt->FPITObj->PITElems().Get(Elem())) scratch.PriACCUM(p, at, dr, pit);
   });
-  scratch.WithItems([](auto &...a) { VITBuildConstant(a...); });
   scratch.BuildSelf恒常();
   WADArray_课值Change.swap(scratch.WADArray_课值Change);
   std::swap(课值周期影响波Change, scratch.课值周期影响波Change);
-  WithItems([&](auto &...mine) {
-    scratch.WithItems([&](auto &...theirs) { (mine.TakeAll(theirs, this), ...); });
-    VITRestoreItems(FRecord, mine...);
-  });
 }
 
 // ---- Protocol

@@ -221,21 +221,18 @@ public:
   TVITSums<TVITElemChanges> FChanges;
 
   TVITEM *WithdrawableItem(int k) override;
+  // Calls f with the item arrays, in the order the items build: segmentas before the
+  // half-days and days that read them.
+  template <class F>
+  decltype(auto) WithItems(F &&f) {
+    return f(ArrayVITWDHours, ArrayVITWDSegmentas, ArrayVITWDays, ArrayVITWDKobs);
+  }
 
 protected:
   void FoldSelf() override;
   void UnfoldSelf() override;
 
 private:
-  // Calls f with the item arrays, in the order the items build: segmentas before the
-  // half-days and days that read them.
-  template <class F>
-  decltype(auto) WithItems(F &&f) {
-    return f(ArrayVITWDHours,
-             ArrayVITWDSegmentas,
-             ArrayVITWDays,
-             ArrayVITWDKobs);
-  }
   TVITElem(TVITO *vVITO, TElem *vElem, TUnlinked);
   TPoolVector<TWDHour *> WDHoursIn(TSpotList List) const;
   TPoolVector<TVITWDHourLLL> LLLIn(TSpotList List) const;

@@ -320,6 +320,29 @@ void VITRestoreItems(TVITFoldRecord &In, A &...arrays) {
   In.Clear();
 }
 
+// Folds a station's items (a station class with WithItems): their record, then the items.
+template <class S>
+void VITFoldItems(S &Station, TVITFoldRecord &Record) {
+  Station.WithItems([&Record](auto &...a) {
+    VITRecordItems(Record, a...);
+    (a.Release(), ...);
+  });
+}
+
+// Builds an unfolding station's items again. Scratch, a scratch station of the same
+// entity, counts the pieces through Count(Parket, Postime, dr) as the tree did and builds
+// the items' constant parts; the items move into Station and take their variable values
+// from Record. What Scratch itself summed is dropped: Station's fields stay.
+template <class S, class C>
+void VITUnfoldItems(S &Station, S &Scratch, TVITFoldRecord &Record, C &&Count) {
+  Station.VITO()->ReplayPieces(Count);
+  Scratch.WithItems([](auto &...a) { VITBuildConstant(a...); });
+  Station.WithItems([&](auto &...mine) {
+    Scratch.WithItems([&](auto &...theirs) { (mine.TakeAll(theirs, &Station), ...); });
+    VITRestoreItems(Record, mine...);
+  });
+}
+
 // The constant parts of items built again: what they add into their (scratch) station is
 // dropped.
 template <class... A>

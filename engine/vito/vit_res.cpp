@@ -162,17 +162,12 @@ void TVITRes::DecParentEV() { HandOn(-1); }
 TVITEM *TVITRes::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVITWDHours); }
 
 void TVITRes::FoldSelf() {
-  VITRecordItems(FRecord, ArrayVITWDHours);
-  ArrayVITWDHours.Release();
+  VITFoldItems(*this, FRecord);
 }
 
 void TVITRes::UnfoldSelf() {
-  // As TVITBan::UnfoldSelf.
   TVITRes scratch(VITO(), Res(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+  VITUnfoldItems(*this, scratch, FRecord, [&](const TParket *p, const TDHour *at, int dr) {
     if (const TPITRes *pit = p->FPatt->FPITObj->PITReses().Get(Res())) scratch.PriACCUM(p, at, dr, pit);
   });
-  VITBuildConstant(scratch.ArrayVITWDHours);
-  ArrayVITWDHours.TakeAll(scratch.ArrayVITWDHours, this);
-  VITRestoreItems(FRecord, ArrayVITWDHours);
 }

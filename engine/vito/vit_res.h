@@ -71,6 +71,11 @@ public:
   TEVHaonao EV单时用量不超限Change;
 
   TVITEM *WithdrawableItem(int k) override;
+  // Calls f with the item arrays, in the order the items build.
+  template <class F>
+  decltype(auto) WithItems(F &&f) {
+    return f(ArrayVITWDHours);
+  }
 
 protected:
   void FoldSelf() override;

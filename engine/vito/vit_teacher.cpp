@@ -328,24 +328,15 @@ TVITEM *TVITTeacher::WithdrawableItem(int k) {
 }
 
 void TVITTeacher::FoldSelf() {
-  WithItems([this](auto &...a) {
-    VITRecordItems(FRecord, a...);
-    (a.Release(), ...);
-  });
+  VITFoldItems(*this, FRecord);
   FChanges.Pack();
 }
 
 void TVITTeacher::UnfoldSelf() {
   FChanges.Unpack();
-  // As TVITBan::UnfoldSelf.
   TVITTeacher scratch(VITO(), Teacher(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+  VITUnfoldItems(*this, scratch, FRecord, [&](const TParket *p, const TDHour *at, int dr) {
     if (const TPITTeacher *pit = p->FPatt->FPITObj->PITTeachers().Get(Teacher())) scratch.PriACCUM(p, at, pit, dr);
-  });
-  scratch.WithItems([](auto &...a) { VITBuildConstant(a...); });
-  WithItems([&](auto &...mine) {
-    scratch.WithItems([&](auto &...theirs) { (mine.TakeAll(theirs, this), ...); });
-    VITRestoreItems(FRecord, mine...);
   });
 }
 

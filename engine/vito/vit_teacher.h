@@ -278,32 +278,25 @@ public:
   T周期影响波 日有课标记当作周期影响波Change;
 
 
-
   // The rule-change fields, packed while the tree is folded.
   TVITTeacherChanges &Fields() { return FChanges.Get(); }
   const TVITTeacherChanges &Fields() const { return FChanges.Get(); }
   TVITSums<TVITTeacherChanges> FChanges;
 
   TVITEM *WithdrawableItem(int k) override;
+  // Calls f with the item arrays, in the order the items build: half-days before days
+  // and periods before meal breaks, each read by the ones after it.
+  template <class F>
+  decltype(auto) WithItems(F &&f) {
+    return f(ArrayVITWDHours, ArrayVITWDSegments, ArrayVITWDKobs, ArrayVITWDays, ArrayVITTPGs,
+             ArrayVIT饭从容s[TJianKind::jk午间], ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVITTists);
+  }
 
 protected:
   void FoldSelf() override;
   void UnfoldSelf() override;
 
 private:
-  // Calls f with the item arrays, in the order the items build: half-days before days
-  // and periods before meal breaks, each read by the ones after it.
-  template <class F>
-  decltype(auto) WithItems(F &&f) {
-    return f(ArrayVITWDHours,
-             ArrayVITWDSegments,
-             ArrayVITWDKobs,
-             ArrayVITWDays,
-             ArrayVITTPGs,
-             ArrayVIT饭从容s[TJianKind::jk午间],
-             ArrayVIT饭从容s[TJianKind::jk晚间],
-             ArrayVITTists);
-  }
   TVITTeacher(TVITO *vVITO, TTeacher *vTeacher, TUnlinked);
   void Shape();
   void BuildItemsInitially();

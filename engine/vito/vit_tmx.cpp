@@ -187,17 +187,12 @@ void TVITTmx::DecParentEV() { HandOn(-1); }
 TVITEM *TVITTmx::WithdrawableItem(int k) { return VITWithdrawableAt(k, ArrayVIT互斥WDHours); }
 
 void TVITTmx::FoldSelf() {
-  VITRecordItems(FRecord, ArrayVIT互斥WDHours);
-  ArrayVIT互斥WDHours.Release();
+  VITFoldItems(*this, FRecord);
 }
 
 void TVITTmx::UnfoldSelf() {
-  // As TVITBan::UnfoldSelf.
   TVITTmx scratch(VITO(), Tmx(), TUnlinked{});
-  VITO()->ReplayPieces([&](const TParket *p, const TDHour *at, int dr) {
+  VITUnfoldItems(*this, scratch, FRecord, [&](const TParket *p, const TDHour *at, int dr) {
     if (const TPITTmx *pit = p->FPatt->FPITObj->PITTmxs().Get(Tmx())) scratch.PriACCUM(p, at, dr, pit);
   });
-  VITBuildConstant(scratch.ArrayVIT互斥WDHours);
-  ArrayVIT互斥WDHours.TakeAll(scratch.ArrayVIT互斥WDHours, this);
-  VITRestoreItems(FRecord, ArrayVIT互斥WDHours);
 }

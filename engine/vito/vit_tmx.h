@@ -76,6 +76,11 @@ public:
   TEVGeneral EV教师指定日节互斥Change;
 
   TVITEM *WithdrawableItem(int k) override;
+  // Calls f with the item arrays, in the order the items build.
+  template <class F>
+  decltype(auto) WithItems(F &&f) {
+    return f(ArrayVIT互斥WDHours);
+  }
 
 protected:
   void FoldSelf() override;
