@@ -316,9 +316,7 @@ void TVITBan::ReBuild() {
 }
 
 void TVITBan::DebuildMates() {
-  DebuildStationMates();
-  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVITBistls, ArrayVITBists, ArrayVITWDQobs, ArrayVITKexs,
-             ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays);
+  DebuildMatesOf(ArrayVITBistls, ArrayVITBists, ArrayVITWDQobs, ArrayVITKexs, ArrayVITWD无间s, ArrayVITCmx2WDKobs, ArrayVITCmx3WDays);
 }
 
 void TVITBan::Apply() {

@@ -118,8 +118,7 @@ void TVITCourse::ReBuild() {
 }
 
 void TVITCourse::DebuildMates() {
-  DebuildStationMates();
-  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVITWDHours);
+  DebuildMatesOf(ArrayVITWDHours);
 }
 
 void TVITCourse::Apply() {

@@ -324,8 +324,7 @@ void TVITElem::ReBuild() {
 }
 
 void TVITElem::DebuildMates() {
-  DebuildStationMates();
-  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVITWDays, ArrayVITWDKobs, ArrayVITWDSegmentas);
+  DebuildMatesOf(ArrayVITWDays, ArrayVITWDKobs, ArrayVITWDSegmentas);
 }
 
 void TVITElem::Apply() {

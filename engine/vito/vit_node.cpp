@@ -1,5 +1,6 @@
 #include "engine/vito/vit_node.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "common/zo_fault.h"
@@ -43,13 +44,6 @@ void TVITEM::ReBuild() {
 
 namespace vit_node {
 
-// The folded stations on the evaluation station the last DebuildStationMates went over:
-// the withdrawals of that station's items reach their items through their records.
-std::vector<TVITStation *> &FoldedMates() {
-  thread_local std::vector<TVITStation *> mates;
-  return mates;
-}
-
 // Entry header: the evaluation node's address in the low 48 bits, then the withdrawn
 // flag, the dense flag and, for a sparse entry, the mask of its words that follow.
 constexpr uint64_t KHitBits = (uint64_t(1) << 48) - 1;
@@ -71,7 +65,6 @@ void TVITEM::DebuildItemMates() {
     if (y == this || y->Debuilded()) continue;
     y->WithdrawAsMate();
   }
-  for (TVITStation *x : vit_node::FoldedMates()) x->DeferItemWithdrawal(HIT);
 }
 
 // ---- Fold records
@@ -126,6 +119,21 @@ int TVITFoldRecord::Find(const THITEM *Hit) const {
   for (const uint64_t *at = FData + 1, *end = FData + FData[0]; at < end; at += EntryWords(at), ++k)
     if ((at[0] & vit_node::KHitBits) == hit) return k;
   return -1;
+}
+
+void TVITFoldRecord::FindAll(std::span<const THITEM *const> Hits, std::vector<std::pair<int, int>> &Found) const {
+  Found.clear();
+  if (!FData) return;
+  int k = 0;
+  for (const uint64_t *at = FData + 1, *end = FData + FData[0]; at < end; at += EntryWords(at), ++k) {
+    if (at[0] & vit_node::KWithdrawn) continue;
+    const auto *hit = reinterpret_cast<const THITEM *>(at[0] & vit_node::KHitBits);
+    for (size_t i = 0; i < Hits.size(); ++i)
+      if (Hits[i] == hit) {
+        Found.emplace_back(static_cast<int>(i), k);
+        break;
+      }
+  }
 }
 
 bool TVITFoldRecord::Withdrawn(int Entry) const { return (EntryAt(Entry)[0] & vit_node::KWithdrawn) != 0; }
@@ -185,23 +193,25 @@ void TVITStation::DeferWithdrawal() {
   VITParent->LogWithdrawal(this, -1);
 }
 
-void TVITStation::DeferItemWithdrawal(const THITEM *Hit) {
-  const int k = FRecord.Find(Hit);
-  if (k < 0 || FRecord.Withdrawn(k)) return;
-  FRecord.MarkWithdrawn(k);
-  CountOfSubDebuildeds += 1;
-  VITParent->LogWithdrawal(this, k);
+void TVITStation::DeferItemWithdrawals(std::span<const THITEM *const> Hits) {
+  thread_local std::vector<std::pair<int, int>> found;
+  FRecord.FindAll(Hits, found);
+  // In the order the executed move withdraws them.
+  std::sort(found.begin(), found.end());
+  for (const auto &[at, k] : found) {
+    FRecord.MarkWithdrawn(k);
+    CountOfSubDebuildeds += 1;
+    VITParent->LogWithdrawal(this, k);
+  }
 }
 
-void TVITStation::DebuildStationMates() {
-  auto &folded = vit_node::FoldedMates();
-  folded.clear();
+void TVITStation::DebuildStationMates(std::span<const THITEM *const> ItemHits) {
   for (TVITEM *m : HIT->VITs) {
     if (m == this) continue;
     auto *x = static_cast<TVITStation *>(m);
     if (x->FFolded) {
-      folded.push_back(x);
       x->DeferWithdrawal();
+      x->DeferItemWithdrawals(ItemHits);
       continue;
     }
     if (x->Debuilded()) continue;

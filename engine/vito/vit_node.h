@@ -24,6 +24,7 @@
 
 #include "common/eval_values.h"
 #include "common/node_pool.h"
+#include "common/zo_fault.h"
 #include "engine/engine_contract.h"
 
 class THITEM;
@@ -31,19 +32,12 @@ class THITEM;
 // Reads or writes, a word at a time, the values a node's variable part leaves in it.
 class TVITStateIO {
 public:
-  explicit TVITStateIO(std::vector<uint64_t> &Out) : FOut(&Out) {}
+  // Writing into Out, which has room for Room words.
+  TVITStateIO(uint64_t *Out, size_t Room) : FOut(Out), FEnd(Out + Room) {}
   explicit TVITStateIO(const uint64_t *In) : FIn(In) {}
-  void operator()(double &v) {
-    if (FOut)
-      FOut->push_back(std::bit_cast<uint64_t>(v));
-    else
-      v = std::bit_cast<double>(*FIn++);
-  }
+  void operator()(double &v) { Word(std::bit_cast<uint64_t>(v), [&v](uint64_t w) { v = std::bit_cast<double>(w); }); }
   void operator()(int &v) {
-    if (FOut)
-      FOut->push_back(static_cast<uint32_t>(v));
-    else
-      v = static_cast<int>(static_cast<uint32_t>(*FIn++));
+    Word(static_cast<uint32_t>(v), [&v](uint64_t w) { v = static_cast<int>(static_cast<uint32_t>(w)); });
   }
   void operator()(TEVHaonao &v) {
     (*this)(v.好);
@@ -59,9 +53,21 @@ public:
   void operator()(std::vector<int, A> &v) {
     for (int &x : v) (*this)(x);
   }
+  // The words written so far.
+  size_t Written(const uint64_t *Out) const { return static_cast<size_t>(FOut - Out); }
 
 private:
-  std::vector<uint64_t> *FOut = nullptr;
+  template <class Load>
+  void Word(uint64_t w, Load &&load) {
+    if (!FOut) {
+      load(*FIn++);
+      return;
+    }
+    if (FOut == FEnd) ZoRaise(QStringLiteral("TVITStateIO"));
+    *FOut++ = w;
+  }
+  uint64_t *FOut = nullptr;
+  uint64_t *FEnd = nullptr;
   const uint64_t *FIn = nullptr;
 };
 
@@ -83,6 +89,9 @@ public:
   bool Empty() const { return FData == nullptr; }
   // The entry of the item on Hit, or -1.
   int Find(const THITEM *Hit) const;
+  // (position in Hits, entry) of each entry on one of Hits that is not withdrawn yet, in
+  // the entries' order.
+  void FindAll(std::span<const THITEM *const> Hits, std::vector<std::pair<int, int>> &Found) const;
   bool Withdrawn(int Entry) const;
   void MarkWithdrawn(int Entry);
 
@@ -194,9 +203,9 @@ public:
   void Fold();
   void Unfold();
   // A folded station's share of an executed move's withdrawals: the station itself, and
-  // its item on the evaluation node Hit (if it has one).
+  // its items on the evaluation nodes Hits, withdrawn in that order.
   void DeferWithdrawal();
-  void DeferItemWithdrawal(const THITEM *Hit);
+  void DeferItemWithdrawals(std::span<const THITEM *const> Hits);
   // The k-th withdrawable item, counted over the items in their build order.
   virtual TVITEM *WithdrawableItem(int) { return nullptr; }
 
@@ -211,9 +220,26 @@ protected:
   uint16_t FRootIndex = 0;  // place among the root's stations, for the log
   TVITFoldRecord FRecord;
 
+  // An executed move's withdrawals in the other trees, station-level first, then item by
+  // item over the arrays in the given order (each item's DebuildMates).
+  template <class... A>
+  void DebuildMatesOf(A &...arrays) {
+    thread_local std::vector<const THITEM *> hits;
+    hits.clear();
+    (
+        [&] {
+          for (TVITEM *p : arrays)
+            if (p->Withdrawable()) hits.push_back(p->HIT);
+        }(),
+        ...);
+    DebuildStationMates(hits);
+    VITForEach([](TVITEM &i) { i.DebuildMates(); }, arrays...);
+  }
   // Station-level invalidation: every other valid delta station on HIT is taken out of
-  // its parent, marked invalid and loses its variable part; its parent's count rises.
-  void DebuildStationMates();
+  // its parent, marked invalid and loses its variable part; its parent's count rises. A
+  // folded one logs that and, at once, the withdrawals of its items on ItemHits (the
+  // evaluation nodes of this station's withdrawable items, in the order they withdraw).
+  void DebuildStationMates(std::span<const THITEM *const> ItemHits);
 };
 
 // A station's items of one kind: owned, in creation order, found by a linear search over
@@ -286,16 +312,16 @@ private:
 // The record of a folded station: its withdrawable items, in the order of the arrays.
 template <class... A>
 void VITRecordItems(TVITFoldRecord &Out, const A &...arrays) {
-  thread_local std::vector<uint64_t> encoded, words;
+  thread_local std::vector<uint64_t> encoded;
   encoded.clear();
+  uint64_t words[256];
   (
       [&] {
         for (TVITEM *p : arrays) {
           if (!p->Withdrawable()) continue;
-          words.clear();
-          TVITStateIO io(words);
+          TVITStateIO io(words, std::size(words));
           p->VarState(io);
-          TVITFoldRecord::Encode(encoded, p->HIT, words);
+          TVITFoldRecord::Encode(encoded, p->HIT, std::span<const uint64_t>(words, io.Written(words)));
         }
       }(),
       ...);

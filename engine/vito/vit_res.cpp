@@ -130,8 +130,7 @@ void TVITRes::ReBuild() {
 }
 
 void TVITRes::DebuildMates() {
-  DebuildStationMates();
-  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVITWDHours);
+  DebuildMatesOf(ArrayVITWDHours);
 }
 
 void TVITRes::Apply() {

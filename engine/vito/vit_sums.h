@@ -40,19 +40,17 @@ public:
     uint64_t words[KWords];
     std::memcpy(words, &Get(), sizeof(T));
     uint64_t mask[KMasks] = {};
+    for (size_t i = 0; i < KWords; ++i) mask[i / 64] |= uint64_t(words[i] != 0) << (i % 64);
     uint64_t count = 0;
-    for (size_t i = 0; i < KWords; ++i)
-      if (words[i] != 0) {
-        mask[i / 64] |= uint64_t(1) << (i % 64);
-        ++count;
-      }
+    for (uint64_t m : mask) count += static_cast<uint64_t>(std::popcount(m));
     Free();
     auto *packed = static_cast<uint64_t *>(node_pool::Allocate(PackedBytes(count)));
     packed[0] = count;
     std::memcpy(packed + 1, mask, sizeof(mask));
     uint64_t *out = packed + 1 + KMasks;
-    for (size_t i = 0; i < KWords; ++i)
-      if (words[i] != 0) *out++ = words[i];
+    for (size_t m = 0; m < KMasks; ++m)
+      for (uint64_t bits = mask[m]; bits != 0; bits &= bits - 1)
+        *out++ = words[m * 64 + static_cast<size_t>(std::countr_zero(bits))];
     FBlock = reinterpret_cast<uintptr_t>(packed) | 1;
   }
 

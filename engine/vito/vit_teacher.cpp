@@ -369,10 +369,7 @@ void TVITTeacher::ReBuild() {
 }
 
 void TVITTeacher::DebuildMates() {
-  DebuildStationMates();
-  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVITTists, ArrayVIT饭从容s[TJianKind::jk晚间],
-             ArrayVIT饭从容s[TJianKind::jk午间], ArrayVITTPGs, ArrayVITWDays, ArrayVITWDKobs, ArrayVITWDSegments,
-             ArrayVITWDHours);
+  DebuildMatesOf(ArrayVITTists, ArrayVIT饭从容s[TJianKind::jk晚间], ArrayVIT饭从容s[TJianKind::jk午间], ArrayVITTPGs, ArrayVITWDays, ArrayVITWDKobs, ArrayVITWDSegments, ArrayVITWDHours);
 }
 
 void TVITTeacher::Apply() {

@@ -160,8 +160,7 @@ void TVITTmx::ReBuild() {
 }
 
 void TVITTmx::DebuildMates() {
-  DebuildStationMates();
-  VITForEach([](TVITEM &i) { i.DebuildMates(); }, ArrayVIT互斥WDHours);
+  DebuildMatesOf(ArrayVIT互斥WDHours);
 }
 
 void TVITTmx::Apply() {
