@@ -159,8 +159,7 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
       for (size_t i = 0; i < FSOWMobilizedPatts.size(); ++i) {
         TPatt *patt = FSOWMobilizedPatts[i];
         for (size_t j = 0; j < patt->FSOWMobilizedParkets.size(); ++j) {
-          TParket *p = patt->FSOWMobilizedParkets[j];
-          if (SOWAutoTryOne(p)) ++count;
+          if (SOWAutoTryOne(patt->FSOWMobilizedParkets[j])) ++count;
           auto_arrange::FoldTrees();
           StepProgress(1);
         }

@@ -175,7 +175,7 @@ const TVari::TParterInfo *TVari::FindParterInfo(const TParket *Parket) const {
 
 void TVari::Execute() {
   TVITO *tree = GetVITO();  // before anything changes: raises for a move that cannot be made
-  tree->UnfoldTree();
+  tree->UnfoldTree();       // whole, to withdraw and apply
   for (TBanDHour *cell : FBellites) {
     const std::vector<TVari *> snapshot = cell->FSOWVaris;
     for (TVari *v : snapshot)

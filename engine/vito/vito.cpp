@@ -99,7 +99,6 @@ void TVITO::FoldTree() {
   });
   FChanges.Pack();
   FFolded = true;
-  FEverFolded = true;
   LeaveUnfolded();
 }
 
@@ -111,13 +110,10 @@ void TVITO::UnfoldRoot() {
 }
 
 void TVITO::UnfoldTree() {
-  if (!FFolded && FLog.empty()) {
-    vito::ForEachStation(*this, [](TVITStation &s) { s.Unfold(); });
-    return;
-  }
+  const bool folded = FFolded;
   UnfoldRoot();
   vito::ForEachStation(*this, [](TVITStation &s) { s.Unfold(); });
-  Replay();
+  if (folded) Replay();
 }
 
 void TVITO::LogWithdrawal(TVITStation *Station, int Entry) {

@@ -140,10 +140,8 @@ public:
   bool TreeFolded() const { return FFolded; }
   void FoldTree();
   void UnfoldTree();
-  // Whether the tree was folded once: a partly unfolded tree must fold again before any
-  // executed move withdraws it.
-  bool EverFolded() const { return FEverFolded; }
-  // The move trees that are not folded.
+  // The move trees that are not folded (a tree that ReBuild unfolded in part among them:
+  // it must fold again before an executed move withdraws it).
   static std::span<TVITO *const> UnfoldedTrees();
 
   // The readers' view of the changes. A withdrawn tree lacks the withdrawn stations'
@@ -179,7 +177,6 @@ private:
   void ClearChanges();
   TVITSums<TVITOChanges> FChanges;
   size_t FUnfoldedIndex = ~size_t(0);  // position in the list of unfolded move trees
-  bool FEverFolded = false;
   // Withdrawals made while folded: the station's place among the root's stations in the
   // high half, its withdrawn item's entry + 1 in the low one (0: the station itself).
   TPoolVector<uint32_t> FLog;
