@@ -12,8 +12,11 @@
 //     then), title clicks with their column, double-clicks with their cell, and popups
 //     at a cell's (or a title's) bottom-left corner.
 // Column widths are fitted to the grid's width whenever it changes: the room is shared in
-// proportion to the fields' widths (fixed fields keep theirs). A width the user drags
-// becomes that column's share from then on.
+// proportion to the fields' widths (fixed fields keep theirs), but no column is fitted
+// narrower than its title text (a shared upper title counts over its run); when the
+// titles need more than the grid's width, the grid scrolls sideways. A width the user
+// drags becomes that column's share from then on; a title the user narrows is shown cut
+// with "…" and tells itself whole in its tool-tip.
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
@@ -63,6 +66,8 @@ public:
   void PopupAtCell(QMenu &Menu, int Row, int Col);
   // Fits the columns to the viewport's width.
   void FitColumns();
+  // [column] the least width at which the column's titles show whole.
+  std::vector<int> TitleWidths() const;
 
   std::function<void(int Row, int Col, Qt::MouseButton Button)> OnCellClick;
   std::function<void(int Col, Qt::MouseButton Button)> OnTitleClick;
@@ -72,6 +77,7 @@ protected:
   void mousePressEvent(QMouseEvent *e) override;
   void mouseReleaseEvent(QMouseEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
+  bool viewportEvent(QEvent *e) override;
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:

@@ -29,6 +29,10 @@ using namespace Qt::StringLiterals;
 namespace stats_support {
 
 void FillCoursubList(QListWidget &List) {
+  // As high as its items need, up to a few rows: the room below belongs to the results.
+  List.setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  List.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  List.setMaximumHeight(4 * (List.fontMetrics().height() + 8) + 2 * List.frameWidth());
   List.clear();
   for (TCourse *c : GInst->FCourses)
     for (TCoursub *cs : c->Coursubs()) {

@@ -60,6 +60,8 @@ QString WithoutBlanks(const QString &text) {
 TFMBasicEditor::TFMBasicEditor(QWidget *Owner, const QString &Title, const QString &NameField, bool WithGroups,
                                bool WithFilter)
     : QDialog(Owner), FNameField(NameField) {
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(Title);
   auto *titlePanel = new QWidget(this);
   titlePanel->setFixedHeight(33);
   lbTitle = new QLabel(Title, titlePanel);

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,11 +28,27 @@ QIcon EllipsisIcon() {
 
 TButtonEdit::TButtonEdit(QWidget *parent, bool withButton) : QLineEdit(parent) {
   setReadOnly(true);
+  // Its texts are set, never typed: each shows from its start, and the layout gives the
+  // field room for the whole of it.
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    setCursorPosition(0);
+    updateGeometry();
+  });
   if (!withButton) return;
   FButton = addAction(button_edit::EllipsisIcon(), QLineEdit::TrailingPosition);
   connect(FButton, &QAction::triggered, this, [this] {
     if (OnButton) OnButton();
   });
+}
+
+QSize TButtonEdit::sizeHint() const {
+  QSize s = QLineEdit::sizeHint();
+  const QMargins m = textMargins() + contentsMargins();
+  // The frame and the text's inner margin, as the line edit's own hint counts them.
+  const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 4;
+  const int button = FButton ? style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) + 8 : 0;
+  s.setWidth(std::max(s.width(), fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + frame + button + 4));
+  return s;
 }
 
 void TButtonEdit::mouseDoubleClickEvent(QMouseEvent *e) {

@@ -13,6 +13,8 @@ public:
 
   std::function<void()> OnButton;
   QAction *Button() const noexcept { return FButton; }
+  // Room for the whole text beside the button.
+  QSize sizeHint() const override;
 
 protected:
   void mouseDoubleClickEvent(QMouseEvent *e) override;
