@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/timaking.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "tools/school_gen/school_gen.h"
@@ -29,8 +28,6 @@ nlohmann::ordered_json LongCalendarSchool(int weeks) {
 }
 
 void BM_LongCalendarLoadSave(benchmark::State &state) {
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   const nlohmann::ordered_json doc = LongCalendarSchool(static_cast<int>(state.range(0)));
   TInstCurrentGuard before(GInst);
   for (auto _ : state) {
@@ -42,4 +39,3 @@ BENCHMARK(BM_LongCalendarLoadSave)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -176,7 +176,7 @@ void TMainForm::BuildCommands() {
   cmd(m, u"教师各时课时分布"_s, needInst([this, &R] { R.TeacherPeriodCounts(this); }));
 
   m = menuBar()->addMenu(u"排课"_s);
-  cmd(m, u"全体自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
+  FAutoZoCommand = cmd(m, u"全体自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
   cmd(m, u"编排剩余课(其它保持不动)"_s, [this] {
     TryDoZo(GInst ? GInst->GetWaitingParkets() : std::vector<TParket *>(), false, false);
   });
@@ -228,7 +228,9 @@ void TMainForm::BuildCommands() {
   button(u"新建"_s, [this] { TryNewTask(); });
   button(u"打开"_s, [this] { OpenCommand(); });
   button(u"保存"_s, [this] { SaveCommand(); });
-  FAutoZoButton = button(u"自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
+  FAutoZoButton = button(u"自动排课"_s, [this] { FAutoZoCommand->trigger(); });
+  connect(FAutoZoCommand, &QAction::enabledChanged, FAutoZoButton, &QAction::setEnabled);
+  UpdateArrangeCommands();
   button(u"优化调节"_s, [this] { RunSettingsCommand(20); });
   button(u"课表输出"_s, [this] { DoExport(); });
   button(u"导出结果"_s, [this] { DoExport(); });
@@ -294,7 +296,6 @@ bool TMainForm::TryNewTask() {
   GInst = inst.get();
   GInst->战阵开场();
   TStudioTab *tab = new TStudioTab(this, std::move(inst));
-  if (FAutoZoButton) FAutoZoButton->setEnabled(true);
   if (arrangeNow) {
     {
       main_commands::TDisabledWhile off(this);

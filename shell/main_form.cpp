@@ -219,6 +219,7 @@ void TMainForm::AddStudioTab(TStudioTab *Tab) {
   UpdateTabLook(Tab);
   PressDimButton(Tab->SVI.ViewDIM);
   if (pg->count() == 1) plBody->setCurrentWidget(pg);
+  UpdateArrangeCommands();
 }
 
 void TMainForm::UpdateTabLook(TStudioTab *Tab) {
@@ -246,8 +247,12 @@ void TMainForm::pgChanging(int NewIndex) {
 
 void TMainForm::pgChange() {
   if (pg->count() == 0) plBody->setCurrentWidget(wb);
-  // Arranging is offered whenever a task is current.
-  if (FAutoZoButton) FAutoZoButton->setEnabled(pg->count() > 0);
+  UpdateArrangeCommands();
+}
+
+void TMainForm::UpdateArrangeCommands() {
+  // Arranging is offered whenever a task is open, from the menu and the tool bar alike.
+  if (FAutoZoCommand) FAutoZoCommand->setEnabled(pg->count() > 0);
 }
 
 void TMainForm::CloseActiveTab() {

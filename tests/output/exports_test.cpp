@@ -14,7 +14,6 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/posite.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/calendar.h"
 #include "model/calendar_items.h"
@@ -45,8 +44,6 @@ nlohmann::ordered_json FixtureDocument(const char *name) {
 class TLoadedTask {
 public:
   explicit TLoadedTask(const char *name, const char *permanent = nullptr) : FPrev(GInst) {
-    ZoRulesInitialize();
-    RegisterDocSectionElems();
     if (permanent) {
       auto perm = TInst::CreateFromJosn正式(FixtureDocument(permanent), false, u'地', QString(),
                                             QString::fromUtf8(permanent), true);

@@ -8,7 +8,6 @@
 #include <QScrollBar>
 
 #include "common/rule_manager.h"
-#include "engine/rules/rule_registry.h"
 #include "model/rule_settings.h"
 #include "requirements/progress_line.h"
 #include "requirements/rules_dialog.h"
@@ -53,7 +52,6 @@ const std::vector<std::pair<QString, bool>> kRows = {
 
 class RulesDialog : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { ZoRulesInitialize(); }
   void SetUp() override {
     School = BuildSmallSchool(1, false);
     CreateDefaultRUSettings(*GInst);

@@ -186,7 +186,6 @@ TEST(MasterView, VenueCellsShowUnitCounts) {
 
 TEST(MasterView, CellTextsOfClassesAndTeachers) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   GInst = inst.get();
   const TSmallSchool s = BuildSmallSchool(2);

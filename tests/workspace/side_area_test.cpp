@@ -123,7 +123,6 @@ TEST(SideArea, DoubleClickOpensTheRelatedTimetable) {
 
 TEST(SideArea, TwoWeekBusyMarksPerWeek) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   BuildSmallSchool(2);
   inst->FLiving = true;

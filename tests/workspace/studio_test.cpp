@@ -128,7 +128,6 @@ TEST(StudioLayout, MarkedColorsBlendInOrder) {
 }
 
 TEST(StudioTabLayout, RestDaysShownFromSixtyPixelsADay) {
-  TStudioFixture::PrepareModel();
   for (const int width : {420, 419}) {
     SCOPED_TRACE(width);
     TStudioFixture f(studio_test::Arranged7x8(), width);
@@ -391,7 +390,6 @@ TEST(StudioMainForm, TabsAndWelcomePage) {
 }
 
 TEST(StudioToolbar, RestDayToggleShowsAndHidesTheRestDays) {
-  TStudioFixture::PrepareModel();
   TStudioFixture f(studio_test::Arranged7x8(), 1000);
   TStudioTab &tab = f.Tab();
   TStudioForm *form = tab.StudioForm();

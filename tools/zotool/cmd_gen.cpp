@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
@@ -64,8 +63,6 @@ int CmdGen(const QStringList &args) {
   QString err;
   if (!spec.Check(err)) return ZoFail("gen", err);
 
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   TInstCurrentGuard before(GInst);
   try {
     auto inst = std::make_unique<TInst>();

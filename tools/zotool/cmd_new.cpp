@@ -32,7 +32,6 @@
 #include "common/enum_helpers.h"
 #include "common/uc_books.h"
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
@@ -340,8 +339,6 @@ int CmdNew(const QStringList &args) {
   ordered_json root;
   if (!ParseJsonText(QString::fromUtf8(data), root, err)) return ZoFail("new", u"“%1”：%2"_s.arg(in, err));
 
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   TInstCurrentGuard before(GInst);
   std::unique_ptr<TNTKO> model;
   try {

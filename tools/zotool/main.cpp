@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "engine/core_startup.h"
+
 using namespace Qt::StringLiterals;
 
 int CmdXlsDump(const QStringList &args);
@@ -66,6 +68,7 @@ int usage(FILE *to, int code) {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  ZoCoreInitialize();
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return usage(stderr, 1);
   const QString &cmd = args.first();
