@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
@@ -22,6 +24,9 @@ constexpr int KRowHeight = 22;
 constexpr int KIndicatorWidth = 14;
 constexpr int KMinColumnWidth = 16;
 constexpr int KCellPadding = 3;
+// A column is fitted wide enough for its cells' texts up to this width; a longer text shows
+// cut with "…" and tells itself in its tool-tip.
+constexpr int KContentWidthCap = 240;
 const QColor KEvenRowColor(0xF0, 0xF3, 0xF4);
 const QColor KCurrentRowColor(0xDC, 0xE8, 0xF5);
 const QColor KSelectedColor(0xC6, 0xDA, 0xF0);
@@ -295,7 +300,9 @@ TDataGrid::TDataGrid(QWidget *Parent) : QTableView(Parent) {
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // A width the user drags becomes the column's share when the grid is fitted again.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-    if (!FFitting && col >= 0 && col < static_cast<int>(FWidths.size())) FWidths[static_cast<size_t>(col)] = size;
+    if (FFitting || col < 0 || col >= static_cast<int>(FWidths.size())) return;
+    FWidths[static_cast<size_t>(col)] = size;
+    FUserSized[static_cast<size_t>(col)] = true;
   });
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
     if (i.isValid() && OnDoubleClick) OnDoubleClick(i.row(), i.column());
@@ -313,7 +320,22 @@ void TDataGrid::SetTable(TMemTable *Table) {
     horizontalHeader()->updateGeometry();
     verticalHeader()->viewport()->update();
   });
+  // New texts may need wider columns: fitted again once the rows are written.
+  connect(Table, &QAbstractItemModel::modelReset, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::rowsInserted, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::rowsRemoved, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::layoutChanged, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::dataChanged, this, [this] { RefitLater(); });
   ResetWidths();
+}
+
+void TDataGrid::RefitLater() {
+  if (FRefitPending) return;
+  FRefitPending = true;
+  QTimer::singleShot(0, this, [this] {
+    FRefitPending = false;
+    FitColumns();
+  });
 }
 
 int TDataGrid::CurrentRow() const {
@@ -396,6 +418,7 @@ void TDataGrid::PopupAtCell(QMenu &Menu, int Row, int Col) {
 void TDataGrid::ResetWidths() {
   if (!FTable) return;
   FWidths.clear();
+  FUserSized.assign(static_cast<size_t>(FTable->FieldCount()), false);
   FFitting = true;
   for (int c = 0; c < FTable->FieldCount(); ++c) {
     FWidths.push_back(std::max(data_grid::KMinColumnWidth, FTable->Field(c).Width));
@@ -409,13 +432,40 @@ std::vector<int> TDataGrid::TitleWidths() const {
   return static_cast<const TGridTitleHeader *>(horizontalHeader())->TitleWidths();
 }
 
+std::vector<int> TDataGrid::LeastWidths() const {
+  std::vector<int> least = TitleWidths();
+  if (!FTable) return least;
+  const QFontMetrics fm = viewport()->fontMetrics();
+  for (int c = 0; c < FTable->FieldCount() && c < static_cast<int>(least.size()); ++c) {
+    int &w = least[static_cast<size_t>(c)];
+    w = std::max(w, data_grid::KMinColumnWidth);
+    // A fixed width, or one the user chose, is kept down to the title.
+    if (isColumnHidden(c) || FTable->Field(c).Fixed ||
+        (c < static_cast<int>(FUserSized.size()) && FUserSized[static_cast<size_t>(c)]))
+      continue;
+    int text = 0;
+    for (int r = 0; r < FTable->RowCount() && text < data_grid::KContentWidthCap; ++r)
+      text = std::max(text, fm.horizontalAdvance(FTable->Cell(r, c)) + 2 * data_grid::KCellPadding + 1);
+    w = std::max(w, std::min(text, data_grid::KContentWidthCap));
+  }
+  return least;
+}
+
+int TDataGrid::NeededWidth() const {
+  const std::vector<int> least = LeastWidths();
+  int width = verticalHeader()->width() + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  for (int c = 0; FTable && c < FTable->FieldCount(); ++c)
+    if (!isColumnHidden(c)) width += least[static_cast<size_t>(c)];
+  return width;
+}
+
 void TDataGrid::FitColumns() {
   if (!FTable || FFitting || static_cast<int>(FWidths.size()) != FTable->FieldCount()) return;
   FFitting = true;
   const int n = FTable->FieldCount();
-  // No column is fitted narrower than its title: the grid scrolls sideways instead.
-  std::vector<int> least = TitleWidths();
-  for (int &w : least) w = std::max(w, data_grid::KMinColumnWidth);
+  // No column is fitted narrower than its title and its texts: the grid scrolls sideways
+  // instead.
+  std::vector<int> least = LeastWidths();
   auto at = [](std::vector<int> &v, int c) -> int & { return v[static_cast<size_t>(c)]; };
   std::vector<int> width(static_cast<size_t>(n), 0);
   std::vector<int> flexible;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -41,14 +42,27 @@ TButtonEdit::TButtonEdit(QWidget *parent, bool withButton) : QLineEdit(parent) {
   });
 }
 
-QSize TButtonEdit::sizeHint() const {
-  QSize s = QLineEdit::sizeHint();
+int TButtonEdit::TextRoomTaken() const {
   const QMargins m = textMargins() + contentsMargins();
   // The frame and the text's inner margin, as the line edit's own hint counts them.
   const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 4;
   const int button = FButton ? style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) + 8 : 0;
-  s.setWidth(std::max(s.width(), fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + frame + button + 4));
+  return m.left() + m.right() + frame + button + 4;
+}
+
+QSize TButtonEdit::sizeHint() const {
+  QSize s = QLineEdit::sizeHint();
+  s.setWidth(std::max(s.width(), fontMetrics().horizontalAdvance(text()) + TextRoomTaken()));
   return s;
+}
+
+bool TButtonEdit::event(QEvent *e) {
+  if (e->type() == QEvent::ToolTip && fontMetrics().horizontalAdvance(text()) > width() - TextRoomTaken()) {
+    const QString hint = toolTip();
+    QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), hint.isEmpty() ? text() : text() + u'\n' + hint, this);
+    return true;
+  }
+  return QLineEdit::event(e);
 }
 
 void TButtonEdit::mouseDoubleClickEvent(QMouseEvent *e) {

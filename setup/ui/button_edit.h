@@ -17,8 +17,12 @@ public:
   QSize sizeHint() const override;
 
 protected:
+  // A text shown cut tells itself whole, above the field's hint.
+  bool event(QEvent *e) override;
   void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
+  // The width beside the text: frame, margins and the button.
+  int TextRoomTaken() const;
   QAction *FButton = nullptr;
 };

@@ -189,6 +189,27 @@ TEST(DataGridTitles, NoColumnIsFittedNarrowerThanItsTitle) {
   EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
 }
 
+// Texts up to the cap widen their column, here beyond its share of a wide grid, and the
+// widths follow texts written later; a longer text stays cut with "…".
+TEST(DataGridTitles, ColumnsFitTheirTextsUpToACap) {
+  TMemTable table;
+  table.DefineFields({{u"Name"_s, u"名称"_s, 10}, {u"A"_s, u"甲"_s, 200}, {u"B"_s, u"乙"_s, 200}});
+  const int row = table.AppendRow();
+  table.SetCell(row, u"Name"_s, u"数学-初一,初二"_s);
+  TDataGrid grid;
+  grid.SetTable(&table);
+  grid.resize(800, 200);
+  ASSERT_TRUE(ShowActive(&grid));
+  QApplication::processEvents();
+  EXPECT_TRUE(layout_checks::CutCells(grid, 400).isEmpty()) << layout_checks::CutCells(grid, 400).join(u"; "_s).toStdString();
+  table.SetCell(row, u"Name"_s, u"数学-初一,初二,初三,高一,高二"_s);
+  QApplication::processEvents();
+  EXPECT_TRUE(layout_checks::CutCells(grid, 400).isEmpty()) << layout_checks::CutCells(grid, 400).join(u"; "_s).toStdString();
+  table.SetCell(row, u"Name"_s, QString(60, u'长'));
+  QApplication::processEvents();
+  EXPECT_LT(grid.columnWidth(0), grid.viewport()->width() / 2);
+}
+
 // A title the user narrows shows cut and tells itself whole, above its hint; a whole
 // title keeps the hint alone. A cell cut the same way tells its text.
 TEST(DataGridTitles, ATitleOrCellShownCutTellsItselfWhole) {

@@ -66,4 +66,22 @@ inline QStringList UnreadableTitles(QTableView &Grid) {
   return bad;
 }
 
+// Every cell text no wider than Within pixels that shows cut in its column, described for a
+// failure message: such texts are to show whole.
+inline QStringList CutCells(QTableView &Grid, int Within) {
+  QStringList bad;
+  QAbstractItemModel *m = Grid.model();
+  const QFontMetrics fm = Grid.viewport()->fontMetrics();
+  for (int c = 0; m && c < m->columnCount(); ++c) {
+    if (Grid.isColumnHidden(c)) continue;
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const QString text = m->index(r, c).data().toString();
+      const int need = fm.horizontalAdvance(text) + 2 * 3;
+      if (need <= Within && need > Grid.columnWidth(c))
+        bad.append(QStringLiteral("%1 (%2 px wide, needs %3)").arg(text).arg(Grid.columnWidth(c)).arg(need));
+    }
+  }
+  return bad;
+}
+
 }  // namespace layout_checks
