@@ -1,6 +1,8 @@
 // The local service over loopback HTTP under a password-guessing crowd: valid task
 // listings (QueryInstInfos with a session token) per second while N clients keep sending
-// wrong passwords, each call on a fresh connection as the program makes them.
+// wrong passwords, each call on a fresh connection as the program makes them. The
+// second argument turns the guards against guessing on (1, the defaults) or off (0), so
+// that every wrong password costs a full hash.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -29,10 +31,11 @@ struct TLoadedService {
   std::thread Serving;
   std::shared_ptr<TSrTransport> Transport;
 
-  explicit TLoadedService(int guessers) {
+  TLoadedService(int guessers, bool guards) {
     TLocalServiceOptions o;
     o.DataFolder = Dir.path();
     o.ClientKey = DefaultClientKey();
+    if (!guards) o.Limits.LoginDelaySeconds = o.Limits.LoginFailuresPerAccount = o.Limits.LoginFailuresPerAddress = 0;
     Service = std::make_shared<TLocalService>(o);
     QString error;
     Service->AddAccount(TNewAccount{u"teacher"_s, u"right"_s, {}, 20, false}, error);
@@ -52,7 +55,7 @@ struct TLoadedService {
 
 void BM_QueryInstInfosWhileGuessing(benchmark::State &state) {
   const int guessers = static_cast<int>(state.range(0));
-  TLoadedService s(guessers);
+  TLoadedService s(guessers, state.range(1) != 0);
   QString answer;
   QByteArray attachment;
   if (!s.Sr()->Login2022帐号({}, u"teacher"_s, u"right"_s, {}, {}, {}, answer, attachment)) {
@@ -97,7 +100,13 @@ void BM_QueryInstInfosWhileGuessing(benchmark::State &state) {
   state.counters["guesses_per_s"] = benchmark::Counter(static_cast<double>(guessed), benchmark::Counter::kIsRate);
   state.counters["valid_failed"] = static_cast<double>(failed);
 }
-BENCHMARK(BM_QueryInstInfosWhileGuessing)->Arg(0)->Arg(20)->UseRealTime()->MinTime(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryInstInfosWhileGuessing)
+    ->Args({0, 1})
+    ->Args({20, 1})
+    ->Args({20, 0})
+    ->UseRealTime()
+    ->MinTime(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
