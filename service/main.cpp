@@ -64,7 +64,7 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
        u"每个帐号在计数时段内不须等待即可输错密码的次数"_s},
       {u"--login-free-failures-address"_s, &l.LoginFreeFailuresPerAddress, 0, 100000,
        u"每个客户端地址在计数时段内不须等待即可输错密码的次数"_s},
-      {u"--login-delay-seconds"_s, &l.LoginDelaySeconds, 0, 3600, u"此后每次尝试前须等待的秒数，每错一次加倍，0 不延时"_s},
+      {u"--login-delay-seconds"_s, &l.LoginDelaySeconds, 0, 3600, u"超出不须等待的次数后每次尝试前须等待的秒数，每错一次加倍，0 不延时"_s},
       {u"--login-max-delay-seconds"_s, &l.LoginMaxDelaySeconds, 0, KDay, u"延时的最长秒数"_s},
       {u"--login-failures-account"_s, &l.LoginFailuresPerAccount, 0, 100000, u"每个帐号在计数时段内允许输错密码的次数，再错即锁定，0 不限"_s},
       {u"--login-failures-address"_s, &l.LoginFailuresPerAddress, 0, 100000, u"每个客户端地址在计数时段内允许输错密码的次数，再错即锁定，0 不限"_s},

@@ -248,11 +248,16 @@ TEST_P(ContractTest, MalformedMessagesGetAFault) {
     EXPECT_EQ(DecodeSoapResponse(query, r.ContentType, r.Body, results, text), TSoapAnswer::Fault);
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
   }
-  // The well-formed request still works, and a percent-encoded action names it as well.
+  // The well-formed request still works, and the action of a Chinese-named operation may
+  // come percent-encoded (as the description declares it), raw, or not at all: the body
+  // names the operation.
   EXPECT_EQ(b->Transport().Post(action, good.ContentType, good.Body).Status, 200);
   const TSoapOperation &cfg = *FindIsrOperation(u"任务存档存满处理方式Set"_s);
   args.Set(u"Mode"_s, 1);
   const TSoapHttpBody set = EncodeSoapRequest(cfg, args);
   const QByteArray encoded = "urn:srIntf-ISr#" + QUrl::toPercentEncoding(u"任务存档存满处理方式Set"_s);
-  EXPECT_EQ(b->Transport().Post(encoded, set.ContentType, set.Body).Status, 200);
+  for (const QByteArray &a : {encoded, u"urn:srIntf-ISr#任务存档存满处理方式Set"_s.toUtf8(), QByteArray()}) {
+    SCOPED_TRACE(a.toStdString());
+    EXPECT_EQ(b->Transport().Post(a, set.ContentType, set.Body).Status, 200);
+  }
 }

@@ -7,6 +7,9 @@
 #include "service/mime_related.h"
 #include "service/soap_message.h"
 #include "service/wsdl.h"
+#include "shell/isr.h"
+#include "shell/service_client.h"
+#include "shell/sr_transport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -175,4 +178,20 @@ TEST(Wsdl, DescribesEveryOperationAtTheEndpoint) {
     for (const QChar ch : action) EXPECT_LT(ch.unicode(), 0x7F) << action.toStdString();
   }
   EXPECT_EQ(actions, static_cast<int>(IsrOperations().size()));
+}
+
+// The program's own client sends each action as the description declares it.
+TEST(IsrClient, SendsThePercentEncodedAction) {
+  struct TRecording : TSrTransport {
+    QByteArray Action;
+    TSrHttpReply Post(const QByteArray &soapAction, const QByteArray &, const QByteArray &) override {
+      Action = soapAction;
+      const TSoapHttpBody fault = EncodeSoapFault(true, u"记下了"_s);
+      return TSrHttpReply{500, fault.ContentType, fault.Body};
+    }
+  };
+  auto t = std::make_shared<TRecording>();
+  EXPECT_THROW(GetISr(false, {}, t)->任务存档存满处理方式Set(u"u"_s, u"p"_s, u"loc"_s, 0), ESrFault);
+  EXPECT_EQ(t->Action, IsrSoapAction(u"任务存档存满处理方式Set"_s));
+  EXPECT_TRUE(t->Action.startsWith("urn:srIntf-ISr#%E4%BB%BB")) << t->Action.toStdString();
 }
