@@ -26,6 +26,13 @@ ojson Answer(const QByteArray &attachment) {
   return jo;
 }
 
+// These tests ask twice for one number's code within seconds, as no user would.
+TBackendOptions AskingAgainAtOnce() {
+  TBackendOptions o;
+  o.Limits.SmsResendSeconds = 0;
+  return o;
+}
+
 // Logs in with the password; the session token the answer carries.
 QString LoginToken(const TBackend &b, const QString &code, const QString &pw) {
   QString answer;
@@ -160,7 +167,7 @@ TEST_P(ContractTest, PhoneLoginRefusesAnExpiredCodeAndGuessing) {
 }
 
 TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin) {
-  auto b = Start();
+  auto b = Start(AskingAgainAtOnce());
   AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, true);
   auto verifyText = [&](const QString &code) {
     ojson jo = {{"BrandRestricted", "品牌"}, {"UserCode", "wang"}, {"MP", KMobile.toStdString()},
@@ -190,7 +197,7 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
 }
 
 TEST_P(ContractTest, RecoverySendsATemporaryPasswordThatMustBeReplaced) {
-  auto b = Start();
+  auto b = Start(AskingAgainAtOnce());
   AddUser(*b, u"zhao"_s, u"old"_s, KMobile);
   QString code;
   int kind = -1;
