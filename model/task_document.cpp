@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/error2.h"
 #include "common/json_text.h"
 #include "common/school_kind.h"
 #include "common/text_split.h"
@@ -185,14 +189,50 @@ float TJosnRead::Single(const json &jo, const QString &key, float def, const QSt
   return static_cast<float>(d);
 }
 
-QString TJosnRead::Quote(const json &v) {
-  return Quote(QString::fromStdString(v.dump(-1, ' ', false, json::error_handler_t::replace)));
+namespace {
+
+// The JSON text of v, stopping soon after it has more than EchoValue shows: a huge value
+// is never written out whole only to be cut.
+void AppendQuoted(const json &v, std::string &out) {
+  constexpr size_t KEnough = 4 * static_cast<size_t>(KEchoChars) + 8;
+  if (out.size() > KEnough) return;
+  switch (v.type()) {
+    case json::value_t::string: {
+      const std::string &s = v.get_ref<const std::string &>();
+      out += json(s.substr(0, KEnough)).dump(-1, ' ', false, json::error_handler_t::replace);
+      if (s.size() > KEnough) out += "…";
+      return;
+    }
+    case json::value_t::array:
+    case json::value_t::object: {
+      const bool object = v.is_object();
+      out += object ? '{' : '[';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end() && out.size() <= KEnough; ++it, first = false) {
+        if (!first) out += ',';
+        if (object) {
+          AppendQuoted(json(it.key()), out);
+          out += ':';
+        }
+        AppendQuoted(it.value(), out);
+      }
+      out += object ? '}' : ']';
+      return;
+    }
+    default:
+      out += v.dump();
+  }
 }
 
-QString TJosnRead::Quote(const QString &text) {
-  constexpr qsizetype KShown = 60;
-  return text.size() <= KShown ? text : text.left(KShown) + u"…"_s;
+}  // namespace
+
+QString TJosnRead::Quote(const json &v) {
+  std::string text;
+  AppendQuoted(v, text);
+  return EchoValue(std::string_view(text));
 }
+
+QString TJosnRead::Quote(const QString &text) { return EchoValue(QStringView(text)); }
 
 QString TJosnRead::ItemLabel(const json &jo) {
   if (!jo.is_object()) return QString();

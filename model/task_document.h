@@ -43,7 +43,7 @@ struct TJosnRead {
   // refusal of a section's item names the section, the item's position (1-based) and
   // its name, and a refused value names its key and the value.
   //
-  // A value as refusals quote it: its JSON text, cut after 60 characters.
+  // A value as refusals quote it: its JSON text, cut as EchoValue cuts (common/error2.h).
   static QString Quote(const nlohmann::ordered_json &v);
   static QString Quote(const QString &text);
   // The item's name, or for items without one the first two short texts it holds.
