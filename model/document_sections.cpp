@@ -157,6 +157,38 @@ bool DocSectionIsString(TDocSection section) {
   return section == TDocSection::Xiaos || section == TDocSection::Grades;
 }
 
+QString DocSectionItemNoun(TDocSection section) {
+  switch (section) {
+    case TDocSection::Xiaos: return u"校区"_s;
+    case TDocSection::Grades: return u"年级"_s;
+    case TDocSection::Courses: return u"科目"_s;
+    case TDocSection::Teachers: return u"教师"_s;
+    case TDocSection::TeacherGroups: return u"教师组"_s;
+    case TDocSection::Bans: return u"班级"_s;
+    case TDocSection::BanGroups: return u"班级组"_s;
+    case TDocSection::Reses: return u"场地"_s;
+    case TDocSection::Elems: return u"教学计划"_s;
+    default: return u"项"_s;
+  }
+}
+
+int DocSectionMaxItems(TDocSection section) {
+  switch (section) {
+    case TDocSection::Xiaos:
+    case TDocSection::Grades:
+    case TDocSection::Courses:
+    case TDocSection::Teachers:
+    case TDocSection::TeacherGroups:
+    case TDocSection::Bans:
+    case TDocSection::BanGroups:
+    case TDocSection::Reses:
+    case TDocSection::Elems:
+      return KMaxEntityCount;
+    default:
+      return -1;
+  }
+}
+
 void FreeDocSectionItems() {
   for (TDocSection s : KFreeOrder)
     if (const TDocSectionHooks *h = FindDocSection(s); h && h->Free) h->Free();

@@ -89,6 +89,15 @@ bool DocSectionRequired(TDocSection section);
 // Whether the section's value is a string rather than an array ("Xiaos", "Grades").
 bool DocSectionIsString(TDocSection section);
 
+// Most entities of one kind a task holds: an entity's Index is a SmallInt. Subdivisions
+// (Index an Integer) and the constraint tables have no such limit.
+inline constexpr int KMaxEntityCount = 32767;
+// The most items the section may hold (KMaxEntityCount for campuses, grades, subjects,
+// teachers, teacher groups, classes, class groups, venues and plan items), or -1 for no
+// limit; and the name of one item, for messages ("班级").
+int DocSectionMaxItems(TDocSection section);
+QString DocSectionItemNoun(TDocSection section);
+
 // What the locking info (TInst::WriteToJosn_锁定信息 / ReadFromJosn_锁定信息) needs of a
 // lesson piece: its locked flag (TParket.FFixed), TParket.Fix and TParket.UnFix. The
 // placement model registers them with the "Patts" section; without them the locking

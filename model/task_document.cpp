@@ -78,9 +78,49 @@ bool EmptyValue(const json &v) {
   return v.is_null() || (v.is_array() && v.empty()) || (v.is_string() && v.get_ref<const std::string &>().empty());
 }
 
+// A section holding more items than a task can: the first one past the limit.
+struct ETooManyItems {
+  TDocSection Section;
+};
+
+QString TooManyItemsMessage(TDocSection s) {
+  return KTaskLoad + u": \""_s + DocSectionKey(s) + u"\" 多于 %1 项：一个任务最多有 %1 个%2"_s
+                                                      .arg(DocSectionMaxItems(s))
+                                                      .arg(DocSectionItemNoun(s));
+}
+
+// The limited section a top-level key names.
+bool LimitedSection(const std::string &key, TDocSection &section) {
+  static const std::vector<std::pair<std::string, TDocSection>> keys = [] {
+    std::vector<std::pair<std::string, TDocSection>> r;
+    for (int i = 0; i < KDocSectionCount; ++i) {
+      const auto s = static_cast<TDocSection>(i);
+      if (DocSectionMaxItems(s) >= 0) r.emplace_back(U8(DocSectionKey(s)), s);
+    }
+    return r;
+  }();
+  for (const auto &[k, s] : keys)
+    if (k == key) {
+      section = s;
+      return true;
+    }
+  return false;
+}
+
+// Names in a text section ("Xiaos", "Grades"): joined by ",".
+size_t NameCount(const std::string &text) {
+  return text.empty() ? 0 : static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1;
+}
+
+bool TooManyItems(TDocSection s, size_t n) {
+  const int limit = DocSectionMaxItems(s);
+  return limit >= 0 && n > static_cast<size_t>(limit);
+}
+
 // Checks what can be checked before anything is built: the document is an object, the
-// required keys are there, every section has its JSON type, and no section that nobody
-// can read yet holds data that the load would drop.
+// required keys are there, every section has its JSON type and holds no more items than
+// a task can, and no section that nobody can read yet holds data that the load would
+// drop.
 void ValidateDocument(const json &jo) {
   if (!jo.is_object()) ZoRaise(KTaskLoad + u": 文档不是 JSON 对象"_s);
   const json *calen = TJosnRead::Member(jo, u"Calen"_s, KTaskLoad);
@@ -96,6 +136,8 @@ void ValidateDocument(const json &jo) {
     }
     if (DocSectionIsString(s) ? !v->is_string() : !v->is_array())
       TJosnRead::Refuse(KTaskLoad, key, DocSectionIsString(s) ? u"不是文本"_s : u"不是数组"_s);
+    if (TooManyItems(s, v->is_string() ? NameCount(v->get_ref<const std::string &>()) : v->size()))
+      ZoRaise(TooManyItemsMessage(s));
     if (SectionRead(s) && !FindDocSection(s) && !EmptyValue(*v))
       TJosnRead::Refuse(KTaskLoad, key, u"含有本程序尚不能读取的数据"_s);
   }
@@ -146,6 +188,91 @@ json ParseOrRaise(const QString &text, const QString &routine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Builds the document as the library's own parser does and counts, on the way, the
+// items of the sections that hold a limited number of them: one past the limit stops the
+// parse there, before the rest of the document is built. (The library's parser callback
+// would do the counting too, but it rescans an array at the end of each of its objects:
+// quadratic in the size of a section.)
+class TCountingSax : public nlohmann::detail::json_sax_dom_parser<json> {
+  using Base = nlohmann::detail::json_sax_dom_parser<json>;
+
+public:
+  explicit TCountingSax(json &root) : Base(root) {}
+
+  bool null() { return Item() && Base::null(); }
+  bool boolean(bool v) { return Item() && Base::boolean(v); }
+  bool number_integer(number_integer_t v) { return Item() && Base::number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) { return Item() && Base::number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t &s) { return Item() && Base::number_float(v, s); }
+  bool binary(binary_t &v) { return Item() && Base::binary(v); }
+  bool string(string_t &v) {
+    // A text section ("Xiaos", "Grades") holds its names joined by ",".
+    if (FOpen == 1 && FKeyLimited && TooManyItems(FSection, NameCount(v))) throw ETooManyItems{FSection};
+    return Item() && Base::string(v);
+  }
+  bool key(string_t &k) {
+    if (FOpen == 1) FKeyLimited = LimitedSection(k, FSection);
+    return Base::key(k);
+  }
+  bool start_object(std::size_t n) {
+    Item();
+    ++FOpen;
+    return Base::start_object(n);
+  }
+  bool start_array(std::size_t n) {
+    Item();
+    if (FOpen == 1) FInLimited = FKeyLimited, FItems = 0;
+    ++FOpen;
+    return Base::start_array(n);
+  }
+  bool end_object() {
+    --FOpen;
+    return Base::end_object();
+  }
+  bool end_array() {
+    if (--FOpen == 1) FInLimited = false;
+    return Base::end_array();
+  }
+
+private:
+  // A value or container begins: an item of a limited section when it stands directly
+  // in that section's array.
+  bool Item() {
+    if (FOpen == 2 && FInLimited && TooManyItems(FSection, ++FItems)) throw ETooManyItems{FSection};
+    return true;
+  }
+
+  int FOpen = 0;  // containers open around the parser's position
+  TDocSection FSection{};
+  bool FKeyLimited = false;  // the root's member being read is a limited section
+  bool FInLimited = false;   // inside that member's array
+  size_t FItems = 0;
+};
+
+}  // namespace
+
+bool ParseTaskDocumentUtf8(std::string_view text, json &jo, QString &error) {
+  qsizetype line = 0, column = 0;
+  if (FindJsonTooDeep(text, KMaxJsonDepth, line, column)) {
+    error = JsonTooDeepMessage(line, column);
+    return false;
+  }
+  try {
+    json parsed;
+    TCountingSax sax(parsed);
+    json::sax_parse(text, &sax);
+    jo = std::move(parsed);
+    return true;
+  } catch (const ETooManyItems &e) {
+    error = TooManyItemsMessage(e.Section);
+  } catch (const nlohmann::json::exception &e) {
+    error = JsonSyntaxMessage(e.what());
+  }
+  return false;
+}
 
 bool DocumentLoadsCmxs() { return GLoadsCmxs; }
 void SetDocumentLoadsCmxs(bool on) { GLoadsCmxs = on; }
@@ -356,7 +483,10 @@ void TInst::LoadFromJosn(const json &jo) {
 }
 
 void TInst::LoadFromJostring(const QString &jos) {
-  LoadFromJosn(ParseOrRaise(jos, u"TInst.LoadFromJostring"_s));
+  json jo;
+  QString error;
+  if (!ParseTaskDocumentUtf8(jos.toStdString(), jo, error)) ZoRaise(u"TInst.LoadFromJostring: "_s + error);
+  LoadFromJosn(jo);
 }
 
 void TInst::ReloadFromJostring(const QString &jos) {

@@ -15,9 +15,17 @@
 // "\"Elems\" 第 3 项“语文 高一1班”: \"Teachers\" = \"王五\": TTeacher.GetItem").
 #include <QString>
 #include <functional>
+#include <string_view>
 #include <nlohmann/json_fwd.hpp>
 
 #include "common/zo_fault.h"
+
+// Parses the UTF-8 text of a task document from outside: its nesting is checked first
+// (KMaxJsonDepth), and a section that holds more items than a task can (campuses,
+// grades, subjects, teachers, classes, their groups, venues, plan items: KMaxEntityCount
+// each) stops the parse as soon as the parser passes the limit, before the rest of the
+// document is built. False with a message.
+bool ParseTaskDocumentUtf8(std::string_view text, nlohmann::ordered_json &jo, QString &error);
 
 // Whether the reader reads "Cmxs" (the shell's hidden switch "TCMX加载 " sets it); on by
 // default. A process-wide model setting, so no widget decides what a load keeps.

@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include "model/task_document.h"
+
 using namespace Qt::StringLiterals;
 
+namespace task_payload {
 namespace {
 
 // Task files are at most this large before inflation.
@@ -19,7 +23,16 @@ QString SizeText(qsizetype bytes) {
   return bytes >= KMB && bytes % KMB == 0 ? u"%1 MB"_s.arg(bytes / KMB) : u"%1 字节"_s.arg(bytes);
 }
 
+// A payload is one stream: bytes after its end (junk, or a second stream) are data the
+// reader would silently drop.
+QString TrailingDataMessage(qsizetype bytes) {
+  return u"压缩流结束后还有 %1 字节多余的数据：任务数据应是单独一个压缩流，数据已损坏或被改动。"_s.arg(bytes);
+}
+
 }  // namespace
+}  // namespace task_payload
+
+using task_payload::KMaxPayloadFile;
 
 bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsizetype maxSize) {
   z_stream zs{};
@@ -45,7 +58,7 @@ bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsize
     out.append(buf, static_cast<qsizetype>(sizeof buf - zs.avail_out));
     if (out.size() > maxSize) {
       inflateEnd(&zs);
-      error = u"解压后的数据超过上限（%1）。"_s.arg(SizeText(maxSize));
+      error = u"解压后的数据超过上限（%1）。"_s.arg(task_payload::SizeText(maxSize));
       return false;
     }
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
@@ -54,7 +67,13 @@ bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsize
       return false;
     }
   }
+  const uInt rest = zs.avail_in;
   inflateEnd(&zs);
+  if (rest != 0) {
+    out.clear();
+    error = task_payload::TrailingDataMessage(rest);
+    return false;
+  }
   return true;
 }
 
@@ -102,10 +121,57 @@ bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &err
   return true;
 }
 
+bool ZipPayloadToUtf8(const QByteArray &payload, std::string &utf8, QString &error, qsizetype maxInflated) {
+  utf8.clear();
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) {
+    error = u"无法初始化解压缩。"_s;
+    return false;
+  }
+  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(payload.constData()));
+  zs.avail_in = static_cast<uInt>(payload.size());
+  // Decodes across chunk ends (a character or a surrogate pair may straddle one) and
+  // drops the byte-order mark it starts with, once checked below.
+  QStringDecoder decoder(QStringConverter::Utf16LE);
+  char buf[64 * 1024];
+  unsigned char head[2] = {};
+  qsizetype inflated = 0;
+  int rc = Z_OK;
+  const auto fail = [&](const QString &why) {
+    inflateEnd(&zs);
+    utf8.clear();
+    utf8.shrink_to_fit();
+    error = why;
+    return false;
+  };
+  while (rc != Z_STREAM_END) {
+    zs.next_out = reinterpret_cast<Bytef *>(buf);
+    zs.avail_out = sizeof buf;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END)
+      return fail(rc == Z_BUF_ERROR ? u"数据不完整：压缩流提前结束。"_s
+                                    : u"数据不是有效的压缩格式（zlib 错误 %1）。"_s.arg(rc));
+    const qsizetype got = static_cast<qsizetype>(sizeof buf - zs.avail_out);
+    for (qsizetype i = 0; i < got && inflated + i < 2; ++i) head[inflated + i] = static_cast<unsigned char>(buf[i]);
+    inflated += got;
+    if (inflated > maxInflated) return fail(u"解压后的数据超过上限（%1）。"_s.arg(task_payload::SizeText(maxInflated)));
+    if (inflated >= 2 && (head[0] != 0xFF || head[1] != 0xFE))
+      return fail(u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s);
+    utf8 += QString(decoder.decode(QByteArrayView(buf, got))).toStdString();
+    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) return fail(u"数据不完整：压缩流提前结束。"_s);
+  }
+  if (zs.avail_in != 0) return fail(task_payload::TrailingDataMessage(zs.avail_in));
+  if (inflated < 2) return fail(u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s);
+  if (inflated % 2 != 0) return fail(u"解压后的 UTF-16 文本长度为奇数，数据已损坏。"_s);
+  inflateEnd(&zs);
+  return true;
+}
+
 bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
                          qsizetype maxInflated) {
-  QString text;
-  return ZipPayloadToJsonText(payload, text, error, maxInflated) && ParseJsonText(text, jo, error);
+  std::string text;
+  if (!ZipPayloadToUtf8(payload, text, error, maxInflated)) return false;
+  return ParseTaskDocumentUtf8(text, jo, error);
 }
 
 bool ReadWholeFile(const QString &fileName, qsizetype maxSize, QByteArray &data, QString &error) {
