@@ -92,6 +92,9 @@ bool DocSectionIsString(TDocSection section);
 // Most entities of one kind a task holds: an entity's Index is a SmallInt. Subdivisions
 // (Index an Integer) and the constraint tables have no such limit.
 inline constexpr int KMaxEntityCount = 32767;
+// The longest name an entity takes, in characters: every kind weighs its names at most 20
+// (an ideograph 2, any other character 1).
+inline constexpr int KMaxEntityNameChars = 20;
 // The most items the section may hold (KMaxEntityCount for campuses, grades, subjects,
 // teachers, teacher groups, classes, class groups, venues and plan items), or -1 for no
 // limit; and the name of one item, for messages ("班级").

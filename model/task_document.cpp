@@ -83,6 +83,35 @@ struct ETooManyItems {
   TDocSection Section;
 };
 
+// A name longer than any entity takes, in a limited section: its item (1-based; 0 for
+// the names of a text section), the start of the name and its length in characters.
+struct ENameTooLong {
+  TDocSection Section;
+  size_t Item;
+  std::string Name;
+  size_t Chars;
+};
+
+QString NameTooLongMessage(const ENameTooLong &e) {
+  const QString where = e.Item > 0 ? u"\" 第 %1 项: 名称 \""_s.arg(e.Item) : u"\" 中的名称 \""_s;
+  return KTaskLoad + u": \""_s + DocSectionKey(e.Section) + where + EchoValue(std::string_view(e.Name)) +
+         u"\" 有 %1 个字符，名称最多 %2 个字符"_s.arg(e.Chars).arg(KMaxEntityNameChars);
+}
+
+// Characters of UTF-8 text, counting no further than limit + 1.
+size_t CharsUpTo(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text.size();  // no fewer bytes than characters
+  size_t n = 0;
+  for (unsigned char b : text)
+    if ((b & 0xC0) != 0x80 && ++n > limit) break;
+  return n;
+}
+
+// Characters of UTF-8 text.
+size_t Chars(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+}
+
 QString TooManyItemsMessage(TDocSection s) {
   return KTaskLoad + u": \""_s + DocSectionKey(s) + u"\" 多于 %1 项：一个任务最多有 %1 个%2"_s
                                                       .arg(DocSectionMaxItems(s))
@@ -200,7 +229,7 @@ class TCountingSax : public nlohmann::detail::json_sax_dom_parser<json> {
   using Base = nlohmann::detail::json_sax_dom_parser<json>;
 
 public:
-  explicit TCountingSax(json &root) : Base(root) {}
+  explicit TCountingSax(json &root) : Base(root), FRoot(root) {}
 
   bool null() { return Item() && Base::null(); }
   bool boolean(bool v) { return Item() && Base::boolean(v); }
@@ -209,18 +238,29 @@ public:
   bool number_float(number_float_t v, const string_t &s) { return Item() && Base::number_float(v, s); }
   bool binary(binary_t &v) { return Item() && Base::binary(v); }
   bool string(string_t &v) {
-    // A text section ("Xiaos", "Grades") holds its names joined by ",".
-    if (FOpen == 1 && FKeyLimited && TooManyItems(FSection, NameCount(v))) throw ETooManyItems{FSection};
-    return Item() && Base::string(v);
+    if (FOpen == 1 && FKeyLimited) CheckNames(v);
+    if (FOpen == 3 && FInLimited && FNameKey && CharsUpTo(v, KMaxEntityNameChars) > KMaxEntityNameChars)
+      throw ENameTooLong{FSection, FItems, Shown(v), Chars(v)};
+    const bool ok = Item() && Base::string(v);
+    // The document holds its copy now: a huge text's buffer goes at once rather than at
+    // the end of the parse.
+    if (v.capacity() > KKeptBuffer) string_t().swap(v);
+    return ok;
   }
   bool key(string_t &k) {
     if (FOpen == 1) FKeyLimited = LimitedSection(k, FSection);
+    if (FOpen == 3) FNameKey = k == "Name" || k == "NameSpecified";
     return Base::key(k);
   }
   bool start_object(std::size_t n) {
     Item();
-    ++FOpen;
-    return Base::start_object(n);
+    const bool root = FOpen++ == 0;
+    const bool ok = Base::start_object(n);
+    // The root holds a key per rule part and section: grown one by one, it would copy
+    // the members before (the remarks, the calendar) at each step, the library's
+    // ordered object keeping its keys const.
+    if (root) FRoot.get_ref<json::object_t &>().reserve(KRootKeys);
+    return ok;
   }
   bool start_array(std::size_t n) {
     Item();
@@ -238,18 +278,43 @@ public:
   }
 
 private:
+  static constexpr size_t KRootKeys = 128;
+  static constexpr size_t KKeptBuffer = 1024 * 1024;
+
   // A value or container begins: an item of a limited section when it stands directly
   // in that section's array.
   bool Item() {
-    if (FOpen == 2 && FInLimited && TooManyItems(FSection, ++FItems)) throw ETooManyItems{FSection};
+    if (FOpen == 2 && FInLimited) {
+      if (TooManyItems(FSection, ++FItems)) throw ETooManyItems{FSection};
+      FNameKey = false;
+    }
     return true;
   }
 
+  // As much of a name as a message shows (EchoValue), and a little more.
+  static std::string Shown(std::string_view name) {
+    return std::string(name.substr(0, 4 * static_cast<size_t>(KEchoChars) + 16));
+  }
+
+  // A text section ("Xiaos", "Grades") holds its names joined by ",".
+  void CheckNames(const std::string &text) {
+    if (TooManyItems(FSection, NameCount(text))) throw ETooManyItems{FSection};
+    for (size_t from = 0; from <= text.size();) {
+      const size_t to = std::min(text.find(',', from), text.size());
+      const std::string_view name(text.data() + from, to - from);
+      if (CharsUpTo(name, KMaxEntityNameChars) > KMaxEntityNameChars)
+        throw ENameTooLong{FSection, 0, Shown(name), Chars(name)};
+      from = to + 1;
+    }
+  }
+
+  json &FRoot;
   int FOpen = 0;  // containers open around the parser's position
   TDocSection FSection{};
   bool FKeyLimited = false;  // the root's member being read is a limited section
   bool FInLimited = false;   // inside that member's array
-  size_t FItems = 0;
+  size_t FItems = 0;         // its items so far
+  bool FNameKey = false;     // the item's member being read is its name
 };
 
 }  // namespace
@@ -268,6 +333,8 @@ bool ParseTaskDocumentUtf8(std::string_view text, json &jo, QString &error) {
     return true;
   } catch (const ETooManyItems &e) {
     error = TooManyItemsMessage(e.Section);
+  } catch (const ENameTooLong &e) {
+    error = NameTooLongMessage(e);
   } catch (const nlohmann::json::exception &e) {
     error = JsonSyntaxMessage(e.what());
   }

@@ -21,10 +21,11 @@
 #include "common/zo_fault.h"
 
 // Parses the UTF-8 text of a task document from outside: its nesting is checked first
-// (KMaxJsonDepth), and a section that holds more items than a task can (campuses,
-// grades, subjects, teachers, classes, their groups, venues, plan items: KMaxEntityCount
-// each) stops the parse as soon as the parser passes the limit, before the rest of the
-// document is built. False with a message.
+// (KMaxJsonDepth), and what a task can never hold stops the parse where the parser meets
+// it, before the rest of the document is built: a section with more items than a task
+// holds (campuses, grades, subjects, teachers, classes, their groups, venues, plan
+// items: KMaxEntityCount each), and a name in those sections longer than any entity
+// takes (KMaxEntityNameChars). False with a message.
 bool ParseTaskDocumentUtf8(std::string_view text, nlohmann::ordered_json &jo, QString &error);
 
 // Whether the reader reads "Cmxs" (the shell's hidden switch "TCMX加载 " sets it); on by

@@ -157,3 +157,32 @@ TEST(DocumentLimits, RefusalsQuoteHugeValuesCut) {
   EXPECT_LT(quiet.Longest, KReadable);
   EXPECT_GT(refused, 50);
 }
+
+TEST(DocumentLimits, ANameLongerThanAnyEntityTakesStopsTheParse) {
+  struct TCase {
+    std::string Text;
+    QString Message;  // empty: parses
+  };
+  const std::string twenty = QString(20, u'张').toStdString();
+  const std::string long21 = QString(21, u'张').toStdString();
+  const std::string huge(5'000'000, 'x');
+  const TCase cases[] = {
+      {"{\"Teachers\":[{\"Name\":\"" + twenty + "\"}]}", {}},
+      {"{\"Teachers\":[{\"Name\":\"a\"},{\"Importance\":\"1\",\"Name\":\"" + long21 + "\"}]}",
+       u"TInst.LoadFromJosn: \"Teachers\" 第 2 项: 名称 \"%1\" 有 21 个字符，名称最多 20 个字符"_s.arg(QString(21, u'张'))},
+      {"{\"BanGroups\":[{\"NameSpecified\":\"" + huge + "\"}]}",
+       u"TInst.LoadFromJosn: \"BanGroups\" 第 1 项: 名称 \"%1…\" 有 5000000 个字符，名称最多 20 个字符"_s.arg(QString(KEchoChars, u'x'))},
+      {"{\"Xiaos\":\"东,西," + long21 + "\"}",
+       u"TInst.LoadFromJosn: \"Xiaos\" 中的名称 \"%1\" 有 21 个字符，名称最多 20 个字符"_s.arg(QString(21, u'张'))},
+      // Other members, nested values and sections without names are not names.
+      {"{\"Teachers\":[{\"KJMSpecified\":\"" + long21 + "\",\"Name\":\"a\"}],\"Remarks\":[{\"ID\":\"" + huge + "\"}]}", {}},
+      {"{\"Elems\":[{\"Name\":[\"" + long21 + "\"]}],\"Coursubs\":[{\"Name\":\"" + long21 + "\"}]}", {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Text.substr(0, 80));
+    json jo;
+    QString error;
+    EXPECT_EQ(ParseTaskDocumentUtf8(c.Text, jo, error), c.Message.isEmpty());
+    EXPECT_EQ(error, c.Message);
+  }
+}
