@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
@@ -23,10 +24,45 @@ QString SizeText(qsizetype bytes) {
   return bytes >= KMB && bytes % KMB == 0 ? u"%1 MB"_s.arg(bytes / KMB) : u"%1 字节"_s.arg(bytes);
 }
 
-// A payload is one stream: bytes after its end (junk, or a second stream) are data the
-// reader would silently drop.
-QString TrailingDataMessage(qsizetype bytes) {
-  return u"压缩流结束后还有 %1 字节多余的数据：任务数据应是单独一个压缩流，数据已损坏或被改动。"_s.arg(bytes);
+// Inflates one zlib stream whole, handing each inflated chunk to take (false: stop, its
+// message already in error). False with a message when the data is not zlib data, ends
+// early, is followed by further bytes, or inflates past maxSize bytes.
+bool InflateChunks(const QByteArray &in, qsizetype maxSize, QString &error,
+                   const std::function<bool(const char *chunk, qsizetype size)> &take) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) {
+    error = u"无法初始化解压缩。"_s;
+    return false;
+  }
+  const auto fail = [&zs, &error](const QString &why) {
+    inflateEnd(&zs);
+    if (!why.isEmpty()) error = why;
+    return false;
+  };
+  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+  zs.avail_in = static_cast<uInt>(in.size());
+  char buf[64 * 1024];
+  qsizetype inflated = 0;
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    zs.next_out = reinterpret_cast<Bytef *>(buf);
+    zs.avail_out = sizeof buf;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END)
+      return fail(rc == Z_BUF_ERROR ? u"数据不完整：压缩流提前结束。"_s
+                                    : u"数据不是有效的压缩格式（zlib 错误 %1）。"_s.arg(rc));
+    const qsizetype got = static_cast<qsizetype>(sizeof buf - zs.avail_out);
+    inflated += got;
+    if (inflated > maxSize) return fail(u"解压后的数据超过上限（%1）。"_s.arg(SizeText(maxSize)));
+    if (!take(buf, got)) return fail({});
+    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) return fail(u"数据不完整：压缩流提前结束。"_s);
+  }
+  // A payload is one stream: bytes after its end (junk, or a second stream) are data the
+  // reader would silently drop.
+  if (zs.avail_in != 0)
+    return fail(u"压缩流结束后还有 %1 字节多余的数据：任务数据应是单独一个压缩流，数据已损坏或被改动。"_s.arg(zs.avail_in));
+  inflateEnd(&zs);
+  return true;
 }
 
 }  // namespace
@@ -35,46 +71,13 @@ QString TrailingDataMessage(qsizetype bytes) {
 using task_payload::KMaxPayloadFile;
 
 bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsizetype maxSize) {
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) {
-    error = u"无法初始化解压缩。"_s;
-    return false;
-  }
-  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-  zs.avail_in = static_cast<uInt>(in.size());
   out.clear();
-  char buf[64 * 1024];
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    zs.next_out = reinterpret_cast<Bytef *>(buf);
-    zs.avail_out = sizeof buf;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) {
-      inflateEnd(&zs);
-      error = (rc == Z_BUF_ERROR) ? u"数据不完整：压缩流提前结束。"_s
-                                  : u"数据不是有效的压缩格式（zlib 错误 %1）。"_s.arg(rc);
-      return false;
-    }
-    out.append(buf, static_cast<qsizetype>(sizeof buf - zs.avail_out));
-    if (out.size() > maxSize) {
-      inflateEnd(&zs);
-      error = u"解压后的数据超过上限（%1）。"_s.arg(task_payload::SizeText(maxSize));
-      return false;
-    }
-    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
-      inflateEnd(&zs);
-      error = u"数据不完整：压缩流提前结束。"_s;
-      return false;
-    }
-  }
-  const uInt rest = zs.avail_in;
-  inflateEnd(&zs);
-  if (rest != 0) {
-    out.clear();
-    error = task_payload::TrailingDataMessage(rest);
-    return false;
-  }
-  return true;
+  const bool ok = task_payload::InflateChunks(in, maxSize, error, [&out](const char *chunk, qsizetype size) {
+    out.append(chunk, size);
+    return true;
+  });
+  if (!ok) out.clear();
+  return ok;
 }
 
 QString JsonToDocumentText(const nlohmann::ordered_json &jo) {
@@ -123,48 +126,28 @@ bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &err
 
 bool ZipPayloadToUtf8(const QByteArray &payload, std::string &utf8, QString &error, qsizetype maxInflated) {
   utf8.clear();
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) {
-    error = u"无法初始化解压缩。"_s;
-    return false;
-  }
-  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(payload.constData()));
-  zs.avail_in = static_cast<uInt>(payload.size());
+  const QString notText = u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s;
   // Decodes across chunk ends (a character or a surrogate pair may straddle one) and
-  // drops the byte-order mark it starts with, once checked below.
+  // drops the byte-order mark it starts with, once checked.
   QStringDecoder decoder(QStringConverter::Utf16LE);
-  char buf[64 * 1024];
   unsigned char head[2] = {};
   qsizetype inflated = 0;
-  int rc = Z_OK;
-  const auto fail = [&](const QString &why) {
-    inflateEnd(&zs);
-    utf8.clear();
-    utf8.shrink_to_fit();
-    error = why;
-    return false;
-  };
-  while (rc != Z_STREAM_END) {
-    zs.next_out = reinterpret_cast<Bytef *>(buf);
-    zs.avail_out = sizeof buf;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END)
-      return fail(rc == Z_BUF_ERROR ? u"数据不完整：压缩流提前结束。"_s
-                                    : u"数据不是有效的压缩格式（zlib 错误 %1）。"_s.arg(rc));
-    const qsizetype got = static_cast<qsizetype>(sizeof buf - zs.avail_out);
-    for (qsizetype i = 0; i < got && inflated + i < 2; ++i) head[inflated + i] = static_cast<unsigned char>(buf[i]);
-    inflated += got;
-    if (inflated > maxInflated) return fail(u"解压后的数据超过上限（%1）。"_s.arg(task_payload::SizeText(maxInflated)));
-    if (inflated >= 2 && (head[0] != 0xFF || head[1] != 0xFE))
-      return fail(u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s);
-    utf8 += QString(decoder.decode(QByteArrayView(buf, got))).toStdString();
-    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) return fail(u"数据不完整：压缩流提前结束。"_s);
-  }
-  if (zs.avail_in != 0) return fail(task_payload::TrailingDataMessage(zs.avail_in));
-  if (inflated < 2) return fail(u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s);
-  if (inflated % 2 != 0) return fail(u"解压后的 UTF-16 文本长度为奇数，数据已损坏。"_s);
-  inflateEnd(&zs);
-  return true;
+  const bool ok = task_payload::InflateChunks(payload, maxInflated, error, [&](const char *chunk, qsizetype size) {
+    for (qsizetype i = 0; i < size && inflated + i < 2; ++i) head[inflated + i] = static_cast<unsigned char>(chunk[i]);
+    inflated += size;
+    if (inflated >= 2 && (head[0] != 0xFF || head[1] != 0xFE)) {
+      error = notText;
+      return false;
+    }
+    utf8 += QString(decoder.decode(QByteArrayView(chunk, size))).toStdString();
+    return true;
+  });
+  if (ok && inflated < 2) error = notText;
+  if (ok && inflated >= 2 && inflated % 2 != 0) error = u"解压后的 UTF-16 文本长度为奇数，数据已损坏。"_s;
+  if (ok && inflated >= 2 && inflated % 2 == 0) return true;
+  utf8.clear();
+  utf8.shrink_to_fit();
+  return false;
 }
 
 bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
