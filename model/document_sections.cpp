@@ -168,26 +168,12 @@ QString DocSectionItemNoun(TDocSection section) {
     case TDocSection::BanGroups: return u"班级组"_s;
     case TDocSection::Reses: return u"场地"_s;
     case TDocSection::Elems: return u"教学计划"_s;
-    default: return u"项"_s;
+    default: return QString();
   }
 }
 
-int DocSectionMaxItems(TDocSection section) {
-  switch (section) {
-    case TDocSection::Xiaos:
-    case TDocSection::Grades:
-    case TDocSection::Courses:
-    case TDocSection::Teachers:
-    case TDocSection::TeacherGroups:
-    case TDocSection::Bans:
-    case TDocSection::BanGroups:
-    case TDocSection::Reses:
-    case TDocSection::Elems:
-      return KMaxEntityCount;
-    default:
-      return -1;
-  }
-}
+// The sections of entities are the ones with a noun.
+int DocSectionMaxItems(TDocSection section) { return DocSectionItemNoun(section).isEmpty() ? -1 : KMaxEntityCount; }
 
 void FreeDocSectionItems() {
   for (TDocSection s : KFreeOrder)

@@ -97,7 +97,7 @@ inline constexpr int KMaxEntityCount = 32767;
 inline constexpr int KMaxEntityNameChars = 20;
 // The most items the section may hold (KMaxEntityCount for campuses, grades, subjects,
 // teachers, teacher groups, classes, class groups, venues and plan items), or -1 for no
-// limit; and the name of one item, for messages ("班级").
+// limit; and the name of one of those items, for messages ("班级"; empty for the others).
 int DocSectionMaxItems(TDocSection section);
 QString DocSectionItemNoun(TDocSection section);
 
