@@ -1,7 +1,9 @@
 // Loading and saving a task document: a small school (3 classes, 5 teachers) on the
 // longest calendar a document holds, 127 days of 99 periods, one or two weeks. Each
 // iteration reads the document into a new task, writes it again and frees the task,
-// which builds and frees every hour cell of every class, teacher and venue.
+// which builds and frees every hour cell of every class, teacher and venue. The wizard
+// makes the one-week calendar (a provisional cycle of 127 days); a two-week cycle of as
+// many days only a document holds, so that one is the same document with two weeks.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,11 +22,15 @@ nlohmann::ordered_json LongCalendarSchool(int weeks) {
   spec.Teachers = 5;
   spec.Days = KMaxCycleDays;
   spec.M = 0, spec.A = 50, spec.P = 49, spec.N = 0;
-  spec.Weeks = weeks;
   TInstCurrentGuard before(GInst);
   auto inst = std::make_unique<TInst>();
   GenerateSchool(spec);
-  return inst->SaveToJosn(false);
+  nlohmann::ordered_json doc = inst->SaveToJosn(false);
+  if (weeks == 2) {
+    doc["Calen"]["NXH"] = 2;
+    doc["Calen"]["周数"] = 2;
+  }
+  return doc;
 }
 
 void BM_LongCalendarLoadSave(benchmark::State &state) {

@@ -220,9 +220,15 @@ void TMainForm::BuildCommands() {
   QAction *location = cmd(m, u"数据存储位置"_s, [this, &R] { R.StorageLocation(this); });
   location->setObjectName(u"miStorageLocation"_s);
   location->setVisible(false);
-  cmd(m, u"排课存档管理"_s, [this, &R] { R.Storages(this); })->setObjectName(u"miStorages"_s);
+  QAction *storages = cmd(m, u"排课存档管理"_s, [this, &R] { R.Storages(this); });
+  storages->setObjectName(u"miStorages"_s);
   cmd(m, u"关于"_s, [this, &R] { R.About(this); })->setObjectName(u"miAbout"_s);
-  connect(m, &QMenu::aboutToShow, this, [this] { UpdateSupervisorItems(); });
+  connect(m, &QMenu::aboutToShow, this, [this, storages] {
+    UpdateSupervisorItems();
+    // The first show hides it for an unlimited archive (−1); each opening of this menu
+    // shows it again, so every account reaches its archive.
+    storages->setVisible(true);
+  });
 
   tbMain->addSeparator();
   button(u"新建"_s, [this] { TryNewTask(); });
@@ -265,7 +271,6 @@ bool TMainForm::IsSupervisor() const {
 void TMainForm::UpdateSupervisorItems() {
   for (const char *name : {"miSupervisorXLS", "miOpenRawJosn", "miSaveRawJosn"})
     if (QAction *a = findChild<QAction *>(QString::fromLatin1(name))) a->setVisible(IsSupervisor());
-  if (QAction *a = findChild<QAction *>(u"miStorages"_s)) a->setVisible(GClientUser.任务存档容量 != -1);
   if (QAction *a = findChild<QAction *>(u"miLLIAL"_s)) a->setChecked(GClientUser.自动加载最近任务);
 }
 

@@ -2,6 +2,7 @@
 // without object, hidden rest days, venue unit counts, the wheel, the head strips that
 // follow the grid, controls made only for rows that come into view, selection gestures
 // and locking.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -47,6 +48,14 @@ TGenSpec Spec(int classes, int teachers, int weeks = 1) {
   return spec;
 }
 
+// The columns that hold cells: those of working day-periods (the generated week's
+// weekend rests).
+int WorkingColumns(const 总表::TScrb *g) {
+  return static_cast<int>(std::count_if(g->BcObjs().begin(), g->BcObjs().end(), [](const auto &c) {
+    return GInst->FCalen->CheckWork_DH(c->d, c->h);
+  }));
+}
+
 void Wheel(QWidget *w, int delta) {
   const QPointF pos = w->rect().center();
   QWheelEvent e(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -75,7 +84,7 @@ TEST(MasterView, RowsOfEveryDimensionAndRowsWithoutObject) {
   bool someBusy = false;
   for (int br = 0; br < 40; ++br) {
     const std::vector<总表::TPic *> row = RowPics(g, br);
-    ASSERT_EQ(row.size(), g->BcObjs().size()) << br;
+    ASSERT_EQ(static_cast<int>(row.size()), master_view_test::WorkingColumns(g)) << br;
     for (总表::TPic *p : row) {
       if (br < 5) {
         someBusy = someBusy || p->FWArray_GroundColour[0] == 总表::KBusyColor;
@@ -150,10 +159,10 @@ TEST(MasterView, HiddenRestDaysCloseTheColumnGaps) {
   EXPECT_EQ(x->DayHead(3)->x(), 21 * 2 * P);
   EXPECT_EQ(x->DHourHead(3, 1)->x(), 21 * (2 * P + 1));
   EXPECT_EQ(x->DayHead(2), nullptr);
-  // Shown again: the rest day has columns but no cells.
+  // Shown again: the rest days (day 2 and the weekend) have columns but no cells.
   f.Tab().StudioForm()->Toggle隐藏公休日();
   g = master_fixture::Grid(f);
-  EXPECT_EQ(g->ColumnCount(), 5 * P);
+  EXPECT_EQ(g->ColumnCount(), 7 * P);
   EXPECT_EQ(g->AgentAt(0, 2, 0), nullptr);
   EXPECT_EQ(PicOf(g, 0, 3, 0)->x(), 21 * 3 * P);
 }
@@ -244,7 +253,8 @@ TEST(MasterView, WheelStepsTwentyPixelsAndStripsFollow) {
 }
 
 TEST(MasterView, ControlsAndContentsOnlyForRowsThatCameIntoView) {
-  // The mid-size school: 60 classes, 120 teachers, 5 days of 1 + 4 + 4 + 2 periods.
+  // The mid-size school: 60 classes, 120 teachers, 5 working days (and a resting
+  // weekend) of 1 + 4 + 4 + 2 periods.
   TGenSpec spec = master_view_test::Spec(60, 120);
   spec.M = 1, spec.A = 4, spec.P = 4, spec.N = 2;
   auto inst = master_view_test::PlacedSchool(spec);
@@ -253,7 +263,8 @@ TEST(MasterView, ControlsAndContentsOnlyForRowsThatCameIntoView) {
   const int rows = g->RowCount();
   ASSERT_GE(rows, 120);
   const int seen = g->viewport()->height() / g->PH();
-  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), br <= seen ? g->ColumnCount() : 0) << br;
+  const int cells = master_view_test::WorkingColumns(g);
+  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), br <= seen ? cells : 0) << br;
   QScrollBar *v = g->verticalScrollBar();
   int lastMade = seen;
   while (v->value() < v->maximum()) {
@@ -268,10 +279,10 @@ TEST(MasterView, ControlsAndContentsOnlyForRowsThatCameIntoView) {
     lastMade = bottom;
   }
   // Every row was loaded exactly once on the way down.
-  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), g->ColumnCount()) << br;
+  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), cells) << br;
   // Scrolling back up loads nothing again.
   v->setValue(0);
-  for (int br = 0; br < rows; ++br) ASSERT_EQ(g->ContentLoads(br), g->ColumnCount()) << br;
+  for (int br = 0; br < rows; ++br) ASSERT_EQ(g->ContentLoads(br), cells) << br;
 }
 
 TEST(MasterView, ClickCtrlClickAndTheRectangle) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "common/error2.h"
 #include "common/zo_fault.h"
 #include "model/elem.h"
 #include "model/inst.h"
@@ -51,9 +52,9 @@ int CmdGen(const QStringList &args) {
     else if (a == u"--seed"_s) {
       spec.Seed = v.toULongLong(&ok);
     } else {
-      return ZoFail("gen", u"未知选项 "_s + a);
+      return ZoFail("gen", u"未知选项 "_s + EchoValue(a));
     }
-    if (!ok) return ZoFail("gen", a + u" 的取值无效：“"_s + v + u"”"_s);
+    if (!ok) return ZoFail("gen", EchoValue(a) + u" 的取值无效：“"_s + EchoValue(v) + u"”"_s);
   }
   if (out.isEmpty() || !haveClasses || !haveTeachers || !haveDays || !havePeriods)
     return ZoFail("gen", QString::fromLatin1(kGenUsage));
