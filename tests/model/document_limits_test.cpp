@@ -14,7 +14,6 @@
 #include "common/json_text.h"
 #include "common/notifier.h"
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/document_sections.h"
 #include "model/inst.h"
 #include "model/task_document.h"
@@ -116,7 +115,6 @@ TEST(DocumentLimits, ASectionPastWhatATaskHoldsStopsTheParse) {
 }
 
 TEST(DocumentLimits, ADocumentBuiltElsewhereIsCheckedBeforeAnythingIsBuilt) {
-  ZoRulesInitialize();
   json doc = ReadFixture(QStringLiteral(ZO_TEST_FIXTURES "/all_rules.json"));
   ASSERT_TRUE(LoadRefusal(doc).isEmpty());
   json bans = json::array();
@@ -133,7 +131,6 @@ TEST(DocumentLimits, ADocumentBuiltElsewhereIsCheckedBeforeAnythingIsBuilt) {
 // or its refusal (and any warning) stays short. The placement patterns' own reader is left
 // out: it quotes its texts whole.
 TEST(DocumentLimits, RefusalsQuoteHugeValuesCut) {
-  ZoRulesInitialize();
   TQuietNotifier quiet;
   const json doc = ReadFixture(QStringLiteral(ZO_TEST_FIXTURES "/all_rules.json"));
   std::vector<json::json_pointer> paths;
