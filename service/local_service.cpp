@@ -164,7 +164,7 @@ TAccountRow TLocalService::TImpl::Authenticate(TOpCall &c) {
 
 TAccountRow TLocalService::TImpl::AuthenticateForTasks(TOpCall &c) {
   TAccountRow a = Authenticate(c);
-  if (a.ForceSubmitMP)
+  if (a.ForceSubmitMP && !FPhoneCheckWaived.contains(a.Code))
     throw EServiceRefusal(u"此帐号须先完成手机验证才能使用排课任务，请重新登录并按提示验证手机号。"_s);
   if (a.MustChangePW)
     throw EServiceRefusal(u"此帐号的密码已被重置，须先设置新密码才能使用排课任务，请重新登录并按提示修改密码。"_s);
@@ -345,7 +345,16 @@ void TLocalService::TImpl::Login2022帐号(TOpCall &c) {
     case TPasswordCheck::Held: c.Out.Set(u"Answer"_s, refusal); return;
     case TPasswordCheck::Wrong: c.Out.Set(u"Answer"_s, u"帐号或密码错误，请重新输入！"_s); return;
   }
-  if (a->ForceSubmitMP) FStore.SetMpPendingUntil(a->Code, Now() + local_service::KSubmitMpWindow);
+  if (a->ForceSubmitMP) {
+    // Only the "Quirra" program asks for the phone check after an account login; under
+    // another brand the account would otherwise never reach its tasks.
+    if (BrandOrOwn(c.In.Text(u"BrandName"_s)) == u"Quirra"_s) {
+      FPhoneCheckWaived.erase(a->Code);
+      FStore.SetMpPendingUntil(a->Code, Now() + local_service::KSubmitMpWindow);
+    } else {
+      FPhoneCheckWaived.insert(a->Code);
+    }
+  }
   c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code))});
   c.Out.Set(u"Answer"_s, QString());
   c.Out.Set(u"return"_s, true);
@@ -365,6 +374,7 @@ void TLocalService::TImpl::Login2022手机(TOpCall &c) {
     c.Out.Set(u"Kind"_s, 4);  // no account has the number: the account login may help
     return;
   }
+  if (a->ForceSubmitMP) FPhoneCheckWaived.insert(a->Code);  // the number has just been proven
   c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code))});
   c.Out.Set(u"Kind"_s, 0);
   c.Out.Set(u"return"_s, true);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <map>
+#include <set>
 #include <mutex>
 
 #include "service/attempt_limiter.h"
@@ -40,6 +41,9 @@ public:
   // Passwords verified in this process, as keyed digests, so scrypt runs once per
   // account and password rather than on every call.
   std::map<QString, QByteArray> FVerified;
+  // Accounts that must verify their phone but last logged in under a brand whose program
+  // asks no phone check, or with their phone: their tasks are not held back for it.
+  std::set<QString> FPhoneCheckWaived;
   QByteArray FCacheKey;
   // Guessing and flooding guards (TServiceLimits).
   TAttemptLimiter FLoginByAccount, FLoginByAddress;

@@ -343,11 +343,15 @@ TEST_F(LoginDialog, ThePhoneVerificationIsAskedOnlyUnderItsBrandOfAnAccountThatM
     dlg->btnOK->click();
     EXPECT_EQ(asked, c.Asked);
     EXPECT_EQ(dlg->result() == QDialog::Accepted, !c.Asked);
+    // A login the program lets through reaches its tasks: the service holds none back for
+    // a check that was never asked.
+    if (!c.Asked) EXPECT_TRUE(login_dialog_test::TasksOpen());
     FNotes.Clear();
   }
 }
 
 TEST_F(LoginDialog, AnAccountThatMustVerifyItsPhoneDoesSoFirst) {
+  WriteCuli(u"Quirra"_s);  // the brand the program logs in under, and its record
   GBrandInfo.NameCH = u"Quirra"_s;
   AddUser(u"wang"_s, u"pw"_s, {}, true);
   auto dlg = Open(1);
