@@ -128,7 +128,7 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
 
 void TElem::CreateItemsFromJosn(const ordered_json &joArray) {
   if (joArray.is_null()) return;
-  if (!joArray.is_array()) TJosnRead::Refuse(KElemRead, u"Elems"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KElemRead, u"Elems"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Elems"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 

@@ -128,8 +128,7 @@ TEST(DocumentLimits, ADocumentBuiltElsewhereIsCheckedBeforeAnythingIsBuilt) {
 }
 
 // Each string of a task that uses every section and rule, made huge: the document loads,
-// or its refusal (and any warning) stays short. The placement patterns' own reader is left
-// out: it quotes its texts whole.
+// or its refusal (and any warning) stays short.
 TEST(DocumentLimits, RefusalsQuoteHugeValuesCut) {
   TQuietNotifier quiet;
   const json doc = ReadFixture(QStringLiteral(ZO_TEST_FIXTURES "/all_rules.json"));
@@ -142,7 +141,6 @@ TEST(DocumentLimits, RefusalsQuoteHugeValuesCut) {
   constexpr qsizetype KReadable = 1000;
   int refused = 0;
   for (const json::json_pointer &p : paths) {
-    if (p.to_string().starts_with("/Patts")) continue;
     for (const std::string &tail : {huge, hugeIdeographs}) {
       json mutated = doc;
       mutated[p] = mutated[p].get<std::string>() + tail;
