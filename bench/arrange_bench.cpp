@@ -37,4 +37,3 @@ BENCHMARK(ArrangeAll)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond)->Iteration
 
 }  // namespace arrange_bench
 
-BENCHMARK_MAIN();

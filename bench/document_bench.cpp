@@ -1,14 +1,15 @@
 // Loading and saving a task document: a small school (3 classes, 5 teachers) on the
 // longest calendar a document holds, 127 days of 99 periods, one or two weeks. Each
 // iteration reads the document into a new task, writes it again and frees the task,
-// which builds and frees every hour cell of every class, teacher and venue.
+// which builds and frees every hour cell of every class, teacher and venue. The wizard
+// makes the one-week calendar (a provisional cycle of 127 days); a two-week cycle of as
+// many days only a document holds, so that one is the same document with two weeks.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "common/timaking.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "tools/school_gen/school_gen.h"
@@ -21,16 +22,18 @@ nlohmann::ordered_json LongCalendarSchool(int weeks) {
   spec.Teachers = 5;
   spec.Days = KMaxCycleDays;
   spec.M = 0, spec.A = 50, spec.P = 49, spec.N = 0;
-  spec.Weeks = weeks;
   TInstCurrentGuard before(GInst);
   auto inst = std::make_unique<TInst>();
   GenerateSchool(spec);
-  return inst->SaveToJosn(false);
+  nlohmann::ordered_json doc = inst->SaveToJosn(false);
+  if (weeks == 2) {
+    doc["Calen"]["NXH"] = 2;
+    doc["Calen"]["周数"] = 2;
+  }
+  return doc;
 }
 
 void BM_LongCalendarLoadSave(benchmark::State &state) {
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   const nlohmann::ordered_json doc = LongCalendarSchool(static_cast<int>(state.range(0)));
   TInstCurrentGuard before(GInst);
   for (auto _ : state) {
@@ -42,4 +45,3 @@ BENCHMARK(BM_LongCalendarLoadSave)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();

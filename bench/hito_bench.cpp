@@ -44,4 +44,3 @@ BENCHMARK(ReEvaluateTree)->Arg(6)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace hito_bench
 
-BENCHMARK_MAIN();

@@ -9,10 +9,9 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
-#include "shell/ui_helpers.h"
+#include "shell/process_setup.h"
 #include "tools/school_gen/school_gen.h"
 #include "workspace/master_view.h"
 #include "workspace/studio_form.h"
@@ -38,8 +37,6 @@ std::unique_ptr<TInst> MidSchool() {
 }
 
 void BuildAndScrollDetailed(benchmark::State &state) {
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   TInstCurrentGuard before(GInst);
   auto tab = std::make_unique<TStudioTab>(nullptr, MidSchool());
   tab->resize(1200, 800);
@@ -74,7 +71,7 @@ BENCHMARK(BuildAndScrollDetailed)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  SetupApplicationFont();
+  PrepareZopkProcess();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

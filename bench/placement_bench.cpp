@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/placement/pigure.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "tools/school_gen/school_gen.h"
@@ -26,8 +25,6 @@ TGenSpec MidSchool() {
 }
 
 void BM_PlacementPutOnTakeOff(benchmark::State &state) {
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   TInstCurrentGuard before(GInst);
   auto inst = std::make_unique<TInst>();
   GenerateSchool(MidSchool());
@@ -45,4 +42,3 @@ BENCHMARK(BM_PlacementPutOnTakeOff)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

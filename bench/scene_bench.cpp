@@ -26,4 +26,3 @@ BENCHMARK(OpenCloseScene)->Arg(6)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace scene_bench
 
-BENCHMARK_MAIN();

@@ -222,4 +222,3 @@ BENCHMARK(Arrange)->Arg(KS)->Arg(KM)->Arg(KL)->Arg(KM2)->Unit(benchmark::kMillis
 
 }  // namespace school_bench
 
-BENCHMARK_MAIN();

@@ -68,4 +68,3 @@ BENCHMARK(BuildMoveTreeTeacherRules)->Unit(benchmark::kMicrosecond);
 
 }  // namespace vito_bench
 
-BENCHMARK_MAIN();

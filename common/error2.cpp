@@ -4,6 +4,26 @@
 
 using namespace Qt::StringLiterals;
 
+QString EchoValue(QStringView value) {
+  if (value.size() <= KEchoChars) return value.toString();
+  qsizetype n = KEchoChars;
+  if (value[n - 1].isHighSurrogate()) --n;  // never half a character
+  return value.left(n).toString() + u"…"_s;
+}
+
+QString EchoValue(std::string_view utf8) {
+  // A character takes at most four bytes: a longer text still has more characters in
+  // its first KBytes (cut at a character's start) than are shown, so the cut below
+  // happens and says so.
+  constexpr size_t KBytes = 4 * static_cast<size_t>(KEchoChars) + 4;
+  size_t n = utf8.size();
+  if (n > KBytes) {
+    n = KBytes;
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+  }
+  return EchoValue(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(n)));
+}
+
 void TError::Write(const QString &vItem, const QString &vComment) {
   Value = vItem + u":"_s + vComment;
 }

@@ -2,8 +2,19 @@
 // The records in which validations collect their messages.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <string_view>
 
 #include "common/array_ex.h"
+
+// How a refusal quotes a value that came from outside (a name, a text of a document, a
+// cell of a workbook, a setting of the service): whole up to KEchoChars characters, else
+// its first KEchoChars characters followed by "…", so that a huge value never makes a
+// huge message. Every refusal that quotes such a value goes through it.
+inline constexpr qsizetype KEchoChars = 60;
+QString EchoValue(QStringView value);
+// The same for UTF-8 text (the JSON library's strings); only the part shown is converted.
+QString EchoValue(std::string_view utf8);
 
 // One error text: an item, ":" and a comment.
 struct TError {

@@ -31,8 +31,9 @@ struct TRareRow {
 };
 
 // Every second-level GB2312 character (ordered by radical there) under the initial of
-// its reading; rows in alphabetical order. A character listed in two rows takes the
-// earlier one.
+// its reading, except 噢: row O is fixed at its four characters, so 噢 gives the caller's
+// default. Rows in alphabetical order; a character listed in two rows takes the earlier
+// one.
 const TRareRow CRareRows[] = {
     {u'A',
      u"谙 坳 埯 拗 捱 揞 嗷 嗄 嗳 嗌 岙 犴 庵 廒 遨 媪 嫒 骜 瑷 桉 獒 暧 砹 铵 锕 锿 鹌 聱 螯 霭 鏊 鳌 鏖 黯 "},
@@ -95,7 +96,7 @@ const TRareRow CRareRows[] = {
      u"廿 孬 鼐 佞 伲 侬 傩 讷 陧 坭 垴 埝 艿 茑 萘 蘖 捺 搦 攮 咛 呶 哝 喏 喃 嗫 嗯 囔 囡 狃 猊 猱 馕 忸 怩 甯 弩 妞 胬 嬲 孥 "
      u"驽 瑙 柰 楠 辇 昵 曩 肭 脲 腩 旎 恧 恁 硇 睨 钕 铌 铙 锘 镎 黏 疒 衲 耨 聍 颞 蛲 蝻 臬 衄 袅 赧 蹑 鲇 鲵 鲶 "},
     {u'O',
-     u"讴 怄 瓯 耦 噢 "},
+     u"讴 怄 瓯 耦 "},
     {u'P',
      u"丕 丿 叵 剽 仳 俜 俳 匍 裒 谝 陴 邳 郫 鄱 圮 埤 堋 鼙 芘 苤 葩 蒎 匏 拚 掊 擗 哌 辔 嘌 嘭 噗 噼 帔 狍 庀 庖 怦 爿 泮 淠 "
      u"湓 溥 滂 濮 逄 姘 娉 媲 嫔 嫖 骈 纰 缥 珀 璞 枇 杷 枰 榀 殍 甓 攴 牝 犏 氆 氕 攵 胼 脬 旆 睥 瞟 罴 钋 钷 铍 锫 镤 镨 皤 "

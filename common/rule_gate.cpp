@@ -2,6 +2,7 @@
 
 #include "common/calendar_arrays.h"
 #include "common/enum_helpers.h"
+#include "common/error2.h"
 #include "common/fns.h"
 #include "common/notifier.h"
 #include "common/numeric.h"
@@ -13,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 // The item and the rule a gate belongs to, for messages.
 QString GateOwnerText(const TRule &Rule, const QString &ItemName) {
-  return ItemName.isEmpty() ? Rule.Name() : ItemName + u" / "_s + Rule.Name();
+  return ItemName.isEmpty() ? Rule.Name() : EchoValue(ItemName) + u" / "_s + Rule.Name();
 }
 
 // A "?" level reads as eNull. Such a gate is enabled, yet its violations are added to no
@@ -21,7 +22,7 @@ QString GateOwnerText(const TRule &Rule, const QString &ItemName) {
 void WarnNullLevel(const TRule &Rule, const QString &fns, const QString &ItemName) {
   const QString who = GateOwnerText(Rule, ItemName);
   GetNotifier().Notify(TNotifyKind::Warning, u"警告"_s,
-                       u"规则要求的等级未定(\"?\")：%1 “%2”，该要求不会计入违规"_s.arg(who, fns));
+                       u"规则要求的等级未定(\"?\")：%1 “%2”，该要求不会计入违规"_s.arg(who, EchoValue(fns)));
 }
 }  // namespace
 
@@ -110,9 +111,6 @@ void TRuleGate::FNSParse(const TRule &Rule, const QString &fns, TRuleGate &rg,
         ZoRaise(u"TRuleGate.FNSParse.iPickupMode"_s);
       g.Mode = s.at(0);
       s.remove(0, 1);
-    } else if (Rule.FModeCount == 1) {
-      // The only mode is not written; take it back so a gate equals its own text.
-      g.Mode = Rule.FModes[0];
     }
     if (Rule.FNL) {
       float v;
@@ -130,13 +128,16 @@ void TRuleGate::FNSParse(const TRule &Rule, const QString &fns, TRuleGate &rg,
   if (!s.isEmpty()) ZoRaise(u"TRuleGate.FNSParse"_s);
   // A formula that divides by the target cannot take a target that rounds below 1.
   if (Rule.FNL除数 && g.Level != EType::G && !g.NAuto && g.NWantAsInteger() < 1)
-    ZoRaise(u"TRuleGate.FNSParse: 上限须至少为 1：%1 “%2”"_s.arg(GateOwnerText(Rule, ItemName), fns));
+    ZoRaise(u"TRuleGate.FNSParse: 上限须至少为 1：%1 “%2”"_s.arg(GateOwnerText(Rule, ItemName), EchoValue(fns)));
   rg = g;
   if (g.Level == EType::eNull) WarnNullLevel(Rule, fns, ItemName);
 }
 
 TRuleGate TRuleGate::FNSTo(const TRule &Rule, const QString &fns, const QString &ItemName) {
+  // A rule with one mode does not write it: a new gate starts in that mode, so that a
+  // gate read from its own text equals it.
   TRuleGate g;
+  if (Rule.FModeCount == 1) g.Mode = Rule.FModes[0];
   FNSParse(Rule, fns, g, ItemName);
   return g;
 }

@@ -47,6 +47,7 @@ struct TRuleGate {
   // the item that holds the gate in the messages.
   static void FNSParse(const TRule &Rule, const QString &fns, TRuleGate &rg,
                        const QString &ItemName = {});
+  // FNSParse into a new gate, which starts in the rule's mode when it has only one.
   static TRuleGate FNSTo(const TRule &Rule, const QString &fns, const QString &ItemName = {});
 
   // The text shown in the requirement grids. NUM_W: weeks of the current cycle, for the

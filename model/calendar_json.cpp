@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error2.h"
 #include "common/fns.h"
 #include "common/json_text.h"
 #include "common/text_split.h"
@@ -30,7 +31,7 @@ QString Joined(const TDArray<QString> &items) {
 
 // Refusals name the key and the value read: "TCalen.CreateFromJosn.天数 = 0：须为 1 到 127".
 [[noreturn]] void Refuse(const char16_t *key, const QString &value, const QString &why) {
-  ZoRaise(u"TCalen.CreateFromJosn."_s + QString::fromUtf16(key) + u" = "_s + value + u"："_s + why);
+  ZoRaise(u"TCalen.CreateFromJosn."_s + QString::fromUtf16(key) + u" = "_s + EchoValue(value) + u"："_s + why);
 }
 [[noreturn]] void Refuse(const char16_t *key, const ordered_json &jo, const QString &why) {
   const auto it = jo.find(QString::fromUtf16(key).toStdString());

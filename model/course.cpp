@@ -56,7 +56,7 @@ TCourse::TSeedInfo TCourse::TSeedInfo::Create(const ordered_json &jo) {
   s.Kexs_DG[TKex::体] = TJosnRead::TextTo(jo, u"DG体"_s, KCourseRead, dg);
   s.Kexs_DG[TKex::趣] = TJosnRead::TextTo(jo, u"DG趣"_s, KCourseRead, dg);
   if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KCourseRead)) {
-    if (!c->is_number_integer()) TJosnRead::Refuse(KCourseRead, u"HLC"_s, u"is no integer"_s);
+    if (!c->is_number_integer()) TJosnRead::Refuse(KCourseRead, u"HLC"_s, u"不是整数"_s);
     s.HLC = static_cast<TColor>(c->get<long long>());
   }
   s.RG单时班数上限 = TJosnRead::TextTo(jo, u"RG单时班数上限"_s, KCourseRead, [&](const QString &t) {
@@ -492,7 +492,7 @@ void TCourse::HLCClear() {
 // ---- document and wizard ----
 
 void TCourse::CreateItemsFromJosn(const ordered_json &joArray) {
-  if (!joArray.is_array()) TJosnRead::Refuse(KCourseRead, u"Courses"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KCourseRead, u"Courses"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Courses"_s, [](const ordered_json &jo) {
     auto *c = new TCourse(TSeedInfo::Create(jo));
     TJosnRead::TextTo(jo, u"RG统设不排"_s, KCourseRead, [c](const QString &fns) {
@@ -503,7 +503,7 @@ void TCourse::CreateItemsFromJosn(const ordered_json &joArray) {
 
 void TCourse::LoadsFromJosn_统设不排例外(const ordered_json &joArray) {
   const QString routine = u"TCourse.LoadsFromJosn_统设不排例外"_s;
-  if (!joArray.is_array()) TJosnRead::Refuse(routine, u"Courses"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(routine, u"Courses"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Courses"_s, [&](const ordered_json &jo) {
     TCourse *c = TJosnRead::TextTo(jo, u"Name"_s, routine, [](const QString &n) { return GetItem(n); });
     TJosnRead::TextTo(jo, u"RG统设不排例外"_s, routine, [c](const QString &fns) {

@@ -166,7 +166,7 @@ void TCoursub::战阵开场() {
 void TCoursub::战阵收场() { FRG不排表.reset(); }
 
 void TCoursub::CreateItemsFromJosn(const ordered_json &joArray) {
-  if (!joArray.is_array()) TJosnRead::Refuse(KCoursubRead, u"Coursubs"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KCoursubRead, u"Coursubs"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Coursubs"_s, [](const ordered_json &jo) {
     auto *cs = new TCoursub(TSeedInfo::Create(jo));
     const QString fns = TJosnRead::Text(jo, u"RG分设不排"_s, KCoursubRead);

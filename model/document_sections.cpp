@@ -157,6 +157,24 @@ bool DocSectionIsString(TDocSection section) {
   return section == TDocSection::Xiaos || section == TDocSection::Grades;
 }
 
+QString DocSectionItemNoun(TDocSection section) {
+  switch (section) {
+    case TDocSection::Xiaos: return u"校区"_s;
+    case TDocSection::Grades: return u"年级"_s;
+    case TDocSection::Courses: return u"科目"_s;
+    case TDocSection::Teachers: return u"教师"_s;
+    case TDocSection::TeacherGroups: return u"教师组"_s;
+    case TDocSection::Bans: return u"班级"_s;
+    case TDocSection::BanGroups: return u"班级组"_s;
+    case TDocSection::Reses: return u"场地"_s;
+    case TDocSection::Elems: return u"教学计划"_s;
+    default: return QString();
+  }
+}
+
+// The sections of entities are the ones with a noun.
+int DocSectionMaxItems(TDocSection section) { return DocSectionItemNoun(section).isEmpty() ? -1 : KMaxEntityCount; }
+
 void FreeDocSectionItems() {
   for (TDocSection s : KFreeOrder)
     if (const TDocSectionHooks *h = FindDocSection(s); h && h->Free) h->Free();

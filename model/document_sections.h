@@ -89,6 +89,18 @@ bool DocSectionRequired(TDocSection section);
 // Whether the section's value is a string rather than an array ("Xiaos", "Grades").
 bool DocSectionIsString(TDocSection section);
 
+// Most entities of one kind a task holds: an entity's Index is a SmallInt. Subdivisions
+// (Index an Integer) and the constraint tables have no such limit.
+inline constexpr int KMaxEntityCount = 32767;
+// The longest name an entity takes, in characters: every kind weighs its names at most 20
+// (an ideograph 2, any other character 1).
+inline constexpr int KMaxEntityNameChars = 20;
+// The most items the section may hold (KMaxEntityCount for campuses, grades, subjects,
+// teachers, teacher groups, classes, class groups, venues and plan items), or -1 for no
+// limit; and the name of one of those items, for messages ("班级"; empty for the others).
+int DocSectionMaxItems(TDocSection section);
+QString DocSectionItemNoun(TDocSection section);
+
 // What the locking info (TInst::WriteToJosn_锁定信息 / ReadFromJosn_锁定信息) needs of a
 // lesson piece: its locked flag (TParket.FFixed), TParket.Fix and TParket.UnFix. The
 // placement model registers them with the "Patts" section; without them the locking

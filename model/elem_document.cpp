@@ -92,16 +92,16 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
   QString courseName = coursub, ext;
   const bool hasDash = SplitAtChar(coursub, u'-', courseName, ext);
   auto course = inst.FNames_Course.constFind(courseName);
-  if (course == inst.FNames_Course.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, coursub);
+  if (course == inst.FNames_Course.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, TJosnRead::Quote(coursub));
   s.Course = course.value();
   if (!hasDash || ext.isEmpty()) {
-    if (s.Course->FCoursubs.empty()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, coursub);
+    if (s.Course->FCoursubs.empty()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, TJosnRead::Quote(coursub));
     s.Coursub = s.Course->FCoursubs.front();
   } else if (ext == u"?"_s) {
     s.Coursub = nullptr;
   } else {
     auto sub = s.Course->FExts_Coursub.constFind(ext);
-    if (sub == s.Course->FExts_Coursub.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, coursub);
+    if (sub == s.Course->FExts_Coursub.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, TJosnRead::Quote(coursub));
     s.Coursub = sub.value();
   }
   s.Bans = TJosnRead::TextTo(jo, u"Bans"_s, KElemRead, [](const QString &t) { return TBan::ToItemArray(t, u','); });
@@ -128,7 +128,7 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
 
 void TElem::CreateItemsFromJosn(const ordered_json &joArray) {
   if (joArray.is_null()) return;
-  if (!joArray.is_array()) TJosnRead::Refuse(KElemRead, u"Elems"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KElemRead, u"Elems"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Elems"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 

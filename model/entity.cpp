@@ -1,5 +1,6 @@
 #include "model/entity.h"
 
+#include "common/error2.h"
 #include "common/name_checks.h"
 #include "common/notifier.h"
 #include "engine/grids/grid_shape.h"
@@ -31,7 +32,7 @@ TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bo
 void RefuseReadName(const QString &routine, const QString &name, const QString &reason) {
   QString why = reason;
   if (why.isEmpty()) why = name.isEmpty() ? u"不得为空"_s : u"不合命名规则"_s;
-  ZoRaise(routine + u": 名称 \""_s + name + u"\" "_s + why);
+  ZoRaise(routine + u": 名称 \""_s + EchoValue(name) + u"\" "_s + why);
 }
 
 void CheckReadName(TNameCheck check, const QString &name, const QString &routine) {

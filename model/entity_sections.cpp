@@ -25,7 +25,7 @@ void FreeAll(std::vector<T *> &list) {
 QString NamesText(const ordered_json &value, const QString &key) {
   if (value.is_null()) return QString();
   if (!value.is_string())
-    TJosnRead::Refuse(u"TInst.LoadFromJosn"_s, key, u"is no string"_s);
+    TJosnRead::Refuse(u"TInst.LoadFromJosn"_s, key, u"不是文本"_s);
   return QString::fromStdString(value.get<std::string>());
 }
 

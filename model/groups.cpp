@@ -247,7 +247,7 @@ TBanGroup *TBanGroup::CreateFromJosn(const ordered_json &jo) {
 }
 
 void TBanGroup::CreateItemsFromJosn(const ordered_json &joArray) {
-  if (!joArray.is_array()) TJosnRead::Refuse(u"TBanGroup.CreateItemsFromJosn"_s, u"BanGroups"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(u"TBanGroup.CreateItemsFromJosn"_s, u"BanGroups"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"BanGroups"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 
@@ -510,7 +510,7 @@ TTeacherGroup *TTeacherGroup::CreateFromJosn(const ordered_json &jo) {
 
 void TTeacherGroup::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array())
-    TJosnRead::Refuse(u"TTeacherGroup.CreateItemsFromJosn"_s, u"TeacherGroups"_s, u"is no array"_s);
+    TJosnRead::Refuse(u"TTeacherGroup.CreateItemsFromJosn"_s, u"TeacherGroups"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"TeacherGroups"_s, [](const ordered_json &jo) { CreateFromJosn(jo); });
 }
 

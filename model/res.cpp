@@ -32,7 +32,7 @@ TRes::TSeedInfo TRes::TSeedInfo::Create(const ordered_json &jo) {
   s.KJMSpecified = TJosnRead::Text(jo, u"KJMSpecified"_s, KResRead);
   s.Importance = TJosnRead::TextTo(jo, u"Importance"_s, KResRead, [](const QString &t) { return DGType::FNSTo(t); });
   if (const ordered_json *c = TJosnRead::Member(jo, u"HLC"_s, KResRead)) {
-    if (!c->is_number_integer()) TJosnRead::Refuse(KResRead, u"HLC"_s, u"is no integer"_s);
+    if (!c->is_number_integer()) TJosnRead::Refuse(KResRead, u"HLC"_s, u"不是整数"_s);
     s.HLC = static_cast<TColor>(c->get<long long>());
   }
   s.RG容量上限 = TJosnRead::TextTo(jo, u"RG容量上限"_s, KResRead, [&](const QString &t) {
@@ -231,7 +231,7 @@ void TRes::AddElem(TElem *Elem) { FElems.push_back(Elem); }
 void TRes::RemoveElem(TElem *Elem) { RemoveFromList(FElems, Elem); }
 
 void TRes::CreateItemsFromJosn(const ordered_json &joArray) {
-  if (!joArray.is_array()) TJosnRead::Refuse(KResRead, u"Reses"_s, u"is no array"_s);
+  if (!joArray.is_array()) TJosnRead::Refuse(KResRead, u"Reses"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Reses"_s, [](const ordered_json &jo) {
     auto *r = new TRes(TSeedInfo::Create(jo));
     TJosnRead::TextTo(jo, u"RG不排"_s, KResRead, [r](const QString &fns) {

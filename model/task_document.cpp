@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/error2.h"
 #include "common/json_text.h"
 #include "common/school_kind.h"
 #include "common/text_split.h"
@@ -74,9 +78,78 @@ bool EmptyValue(const json &v) {
   return v.is_null() || (v.is_array() && v.empty()) || (v.is_string() && v.get_ref<const std::string &>().empty());
 }
 
+// A section holding more items than a task can: the first one past the limit.
+struct ETooManyItems {
+  TDocSection Section;
+};
+
+// A name longer than any entity takes, in a limited section: its item (1-based; 0 for
+// the names of a text section), the start of the name and its length in characters.
+struct ENameTooLong {
+  TDocSection Section;
+  size_t Item;
+  std::string Name;
+  size_t Chars;
+};
+
+QString NameTooLongMessage(const ENameTooLong &e) {
+  const QString where = e.Item > 0 ? u"\" 第 %1 项: 名称 \""_s.arg(e.Item) : u"\" 中的名称 \""_s;
+  return KTaskLoad + u": \""_s + DocSectionKey(e.Section) + where + EchoValue(std::string_view(e.Name)) +
+         u"\" 有 %1 个字符，名称最多 %2 个字符"_s.arg(e.Chars).arg(KMaxEntityNameChars);
+}
+
+// Characters of UTF-8 text, counting no further than limit + 1.
+size_t CharsUpTo(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text.size();  // no fewer bytes than characters
+  size_t n = 0;
+  for (unsigned char b : text)
+    if ((b & 0xC0) != 0x80 && ++n > limit) break;
+  return n;
+}
+
+// Characters of UTF-8 text.
+size_t Chars(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char b) { return (b & 0xC0) != 0x80; }));
+}
+
+QString TooManyItemsMessage(TDocSection s) {
+  return KTaskLoad + u": \""_s + DocSectionKey(s) + u"\" 多于 %1 项：一个任务最多有 %1 个%2"_s
+                                                      .arg(DocSectionMaxItems(s))
+                                                      .arg(DocSectionItemNoun(s));
+}
+
+// The limited section a top-level key names.
+bool LimitedSection(const std::string &key, TDocSection &section) {
+  static const std::vector<std::pair<std::string, TDocSection>> keys = [] {
+    std::vector<std::pair<std::string, TDocSection>> r;
+    for (int i = 0; i < KDocSectionCount; ++i) {
+      const auto s = static_cast<TDocSection>(i);
+      if (DocSectionMaxItems(s) >= 0) r.emplace_back(U8(DocSectionKey(s)), s);
+    }
+    return r;
+  }();
+  for (const auto &[k, s] : keys)
+    if (k == key) {
+      section = s;
+      return true;
+    }
+  return false;
+}
+
+// Names in a text section ("Xiaos", "Grades"): joined by ",".
+size_t NameCount(const std::string &text) {
+  return text.empty() ? 0 : static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1;
+}
+
+bool TooManyItems(TDocSection s, size_t n) {
+  const int limit = DocSectionMaxItems(s);
+  return limit >= 0 && n > static_cast<size_t>(limit);
+}
+
 // Checks what can be checked before anything is built: the document is an object, the
-// required keys are there, every section has its JSON type, and no section that nobody
-// can read yet holds data that the load would drop.
+// required keys are there, every section has its JSON type and holds no more items than
+// a task can, and no section that nobody can read yet holds data that the load would
+// drop.
 void ValidateDocument(const json &jo) {
   if (!jo.is_object()) ZoRaise(KTaskLoad + u": 文档不是 JSON 对象"_s);
   const json *calen = TJosnRead::Member(jo, u"Calen"_s, KTaskLoad);
@@ -92,6 +165,8 @@ void ValidateDocument(const json &jo) {
     }
     if (DocSectionIsString(s) ? !v->is_string() : !v->is_array())
       TJosnRead::Refuse(KTaskLoad, key, DocSectionIsString(s) ? u"不是文本"_s : u"不是数组"_s);
+    if (TooManyItems(s, v->is_string() ? NameCount(v->get_ref<const std::string &>()) : v->size()))
+      ZoRaise(TooManyItemsMessage(s));
     if (SectionRead(s) && !FindDocSection(s) && !EmptyValue(*v))
       TJosnRead::Refuse(KTaskLoad, key, u"含有本程序尚不能读取的数据"_s);
   }
@@ -143,6 +218,129 @@ json ParseOrRaise(const QString &text, const QString &routine) {
 
 }  // namespace
 
+namespace {
+
+// Builds the document as the library's own parser does and counts, on the way, the
+// items of the sections that hold a limited number of them: one past the limit stops the
+// parse there, before the rest of the document is built. (The library's parser callback
+// would do the counting too, but it rescans an array at the end of each of its objects:
+// quadratic in the size of a section.)
+class TCountingSax : public nlohmann::detail::json_sax_dom_parser<json> {
+  using Base = nlohmann::detail::json_sax_dom_parser<json>;
+
+public:
+  explicit TCountingSax(json &root) : Base(root), FRoot(root) {}
+
+  bool null() { return Item() && Base::null(); }
+  bool boolean(bool v) { return Item() && Base::boolean(v); }
+  bool number_integer(number_integer_t v) { return Item() && Base::number_integer(v); }
+  bool number_unsigned(number_unsigned_t v) { return Item() && Base::number_unsigned(v); }
+  bool number_float(number_float_t v, const string_t &s) { return Item() && Base::number_float(v, s); }
+  bool binary(binary_t &v) { return Item() && Base::binary(v); }
+  bool string(string_t &v) {
+    if (FOpen == 1 && FKeyLimited) CheckNames(v);
+    if (FOpen == 3 && FInLimited && FNameKey && CharsUpTo(v, KMaxEntityNameChars) > KMaxEntityNameChars)
+      throw ENameTooLong{FSection, FItems, Shown(v), Chars(v)};
+    const bool ok = Item() && Base::string(v);
+    // The document holds its copy now: a huge text's buffer goes at once rather than at
+    // the end of the parse.
+    if (v.capacity() > KKeptBuffer) string_t().swap(v);
+    return ok;
+  }
+  bool key(string_t &k) {
+    if (FOpen == 1) FKeyLimited = LimitedSection(k, FSection);
+    if (FOpen == 3) FNameKey = k == "Name" || k == "NameSpecified";
+    return Base::key(k);
+  }
+  bool start_object(std::size_t n) {
+    Item();
+    const bool root = FOpen++ == 0;
+    const bool ok = Base::start_object(n);
+    // The root holds a key per rule part and section: grown one by one, it would copy
+    // the members before (the remarks, the calendar) at each step, the library's
+    // ordered object keeping its keys const.
+    if (root) FRoot.get_ref<json::object_t &>().reserve(KRootKeys);
+    return ok;
+  }
+  bool start_array(std::size_t n) {
+    Item();
+    if (FOpen == 1) FInLimited = FKeyLimited, FItems = 0;
+    ++FOpen;
+    return Base::start_array(n);
+  }
+  bool end_object() {
+    --FOpen;
+    return Base::end_object();
+  }
+  bool end_array() {
+    if (--FOpen == 1) FInLimited = false;
+    return Base::end_array();
+  }
+
+private:
+  static constexpr size_t KRootKeys = 128;
+  static constexpr size_t KKeptBuffer = 1024 * 1024;
+
+  // A value or container begins: an item of a limited section when it stands directly
+  // in that section's array.
+  bool Item() {
+    if (FOpen == 2 && FInLimited) {
+      if (TooManyItems(FSection, ++FItems)) throw ETooManyItems{FSection};
+      FNameKey = false;
+    }
+    return true;
+  }
+
+  // As much of a name as a message shows (EchoValue), and a little more.
+  static std::string Shown(std::string_view name) {
+    return std::string(name.substr(0, 4 * static_cast<size_t>(KEchoChars) + 16));
+  }
+
+  // A text section ("Xiaos", "Grades") holds its names joined by ",".
+  void CheckNames(const std::string &text) {
+    if (TooManyItems(FSection, NameCount(text))) throw ETooManyItems{FSection};
+    for (size_t from = 0; from <= text.size();) {
+      const size_t to = std::min(text.find(',', from), text.size());
+      const std::string_view name(text.data() + from, to - from);
+      if (CharsUpTo(name, KMaxEntityNameChars) > KMaxEntityNameChars)
+        throw ENameTooLong{FSection, 0, Shown(name), Chars(name)};
+      from = to + 1;
+    }
+  }
+
+  json &FRoot;
+  int FOpen = 0;  // containers open around the parser's position
+  TDocSection FSection{};
+  bool FKeyLimited = false;  // the root's member being read is a limited section
+  bool FInLimited = false;   // inside that member's array
+  size_t FItems = 0;         // its items so far
+  bool FNameKey = false;     // the item's member being read is its name
+};
+
+}  // namespace
+
+bool ParseTaskDocumentUtf8(std::string_view text, json &jo, QString &error) {
+  qsizetype line = 0, column = 0;
+  if (FindJsonTooDeep(text, KMaxJsonDepth, line, column)) {
+    error = JsonTooDeepMessage(line, column);
+    return false;
+  }
+  try {
+    json parsed;
+    TCountingSax sax(parsed);
+    json::sax_parse(text, &sax);
+    jo = std::move(parsed);
+    return true;
+  } catch (const ETooManyItems &e) {
+    error = TooManyItemsMessage(e.Section);
+  } catch (const ENameTooLong &e) {
+    error = NameTooLongMessage(e);
+  } catch (const nlohmann::json::exception &e) {
+    error = JsonSyntaxMessage(e.what());
+  }
+  return false;
+}
+
 bool DocumentLoadsCmxs() { return GLoadsCmxs; }
 void SetDocumentLoadsCmxs(bool on) { GLoadsCmxs = on; }
 
@@ -185,14 +383,50 @@ float TJosnRead::Single(const json &jo, const QString &key, float def, const QSt
   return static_cast<float>(d);
 }
 
-QString TJosnRead::Quote(const json &v) {
-  return Quote(QString::fromStdString(v.dump(-1, ' ', false, json::error_handler_t::replace)));
+namespace {
+
+// The JSON text of v, stopping soon after it has more than EchoValue shows: a huge value
+// is never written out whole only to be cut.
+void AppendQuoted(const json &v, std::string &out) {
+  constexpr size_t KEnough = 4 * static_cast<size_t>(KEchoChars) + 8;
+  if (out.size() > KEnough) return;
+  switch (v.type()) {
+    case json::value_t::string: {
+      const std::string &s = v.get_ref<const std::string &>();
+      out += json(s.substr(0, KEnough)).dump(-1, ' ', false, json::error_handler_t::replace);
+      if (s.size() > KEnough) out += "…";
+      return;
+    }
+    case json::value_t::array:
+    case json::value_t::object: {
+      const bool object = v.is_object();
+      out += object ? '{' : '[';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end() && out.size() <= KEnough; ++it, first = false) {
+        if (!first) out += ',';
+        if (object) {
+          AppendQuoted(json(it.key()), out);
+          out += ':';
+        }
+        AppendQuoted(it.value(), out);
+      }
+      out += object ? '}' : ']';
+      return;
+    }
+    default:
+      out += v.dump();
+  }
 }
 
-QString TJosnRead::Quote(const QString &text) {
-  constexpr qsizetype KShown = 60;
-  return text.size() <= KShown ? text : text.left(KShown) + u"…"_s;
+}  // namespace
+
+QString TJosnRead::Quote(const json &v) {
+  std::string text;
+  AppendQuoted(v, text);
+  return EchoValue(std::string_view(text));
 }
+
+QString TJosnRead::Quote(const QString &text) { return EchoValue(QStringView(text)); }
 
 QString TJosnRead::ItemLabel(const json &jo) {
   if (!jo.is_object()) return QString();
@@ -316,7 +550,10 @@ void TInst::LoadFromJosn(const json &jo) {
 }
 
 void TInst::LoadFromJostring(const QString &jos) {
-  LoadFromJosn(ParseOrRaise(jos, u"TInst.LoadFromJostring"_s));
+  json jo;
+  QString error;
+  if (!ParseTaskDocumentUtf8(jos.toStdString(), jo, error)) ZoRaise(u"TInst.LoadFromJostring: "_s + error);
+  LoadFromJosn(jo);
 }
 
 void TInst::ReloadFromJostring(const QString &jos) {

@@ -15,9 +15,18 @@
 // "\"Elems\" 第 3 项“语文 高一1班”: \"Teachers\" = \"王五\": TTeacher.GetItem").
 #include <QString>
 #include <functional>
+#include <string_view>
 #include <nlohmann/json_fwd.hpp>
 
 #include "common/zo_fault.h"
+
+// Parses the UTF-8 text of a task document from outside: its nesting is checked first
+// (KMaxJsonDepth), and what a task can never hold stops the parse where the parser meets
+// it, before the rest of the document is built: a section with more items than a task
+// holds (campuses, grades, subjects, teachers, classes, their groups, venues, plan
+// items: KMaxEntityCount each), and a name in those sections longer than any entity
+// takes (KMaxEntityNameChars). False with a message.
+bool ParseTaskDocumentUtf8(std::string_view text, nlohmann::ordered_json &jo, QString &error);
 
 // Whether the reader reads "Cmxs" (the shell's hidden switch "TCMX加载 " sets it); on by
 // default. A process-wide model setting, so no widget decides what a load keeps.
@@ -43,7 +52,7 @@ struct TJosnRead {
   // refusal of a section's item names the section, the item's position (1-based) and
   // its name, and a refused value names its key and the value.
   //
-  // A value as refusals quote it: its JSON text, cut after 60 characters.
+  // A value as refusals quote it: its JSON text, cut as EchoValue cuts (common/error2.h).
   static QString Quote(const nlohmann::ordered_json &v);
   static QString Quote(const QString &text);
   // The item's name, or for items without one the first two short texts it holds.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "common/json_text.h"
 
@@ -19,14 +20,19 @@ QByteArray JsonTextToZipPayload(const QString &text);
 QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo);
 
 // Inflates one zlib stream whole; false with a message when it is not zlib data, ends
-// early, or inflates past maxInflated bytes.
+// early, is followed by further bytes, or inflates past maxInflated bytes.
 bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error,
                     qsizetype maxInflated = KMaxInflatedPayload);
 // Inflates and decodes a payload into its text; false with a message on bad data or
 // when it inflates to more than maxInflated bytes.
 bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,
                           qsizetype maxInflated = KMaxInflatedPayload);
-// Inflates and parses; false with a message when the data does not inflate or parse.
+// Inflates and decodes a payload into the UTF-8 text of its JSON, chunk by chunk: the
+// UTF-16 text is never held whole. False with a message as ZipPayloadToJsonText.
+bool ZipPayloadToUtf8(const QByteArray &payload, std::string &utf8, QString &error,
+                      qsizetype maxInflated = KMaxInflatedPayload);
+// Inflates and parses a task document (ParseTaskDocumentUtf8); false with a message when
+// the data does not inflate or parse, or holds more than a task can.
 bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
                          qsizetype maxInflated = KMaxInflatedPayload);
 bool LoadZipJsonFile(const QString &fileName, nlohmann::ordered_json &jo, QString &error);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/error2.h"
 #include "common/json_text.h"
 #include "common/notifier.h"
 #include "common/zo_fault.h"
@@ -92,7 +93,7 @@ TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(const ordered_json &jo) {
     } catch (const EZoFault &) {
       s.RG一天之内课时跨度上限 = TRuleGate::CreateGreen();
       GetNotifier().Notify(TNotifyKind::Warning, u"警告"_s,
-                           u"教师“"_s + n + u"”的一天之内课时跨度上限设置“"_s + span +
+                           u"教师“"_s + EchoValue(n) + u"”的一天之内课时跨度上限设置“"_s + EchoValue(span) +
                                u"”无法识别，已按未设置读入。"_s);
     }
   }

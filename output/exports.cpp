@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 
+#include "common/error2.h"
 #include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "engine/cells/ban_cells.h"
@@ -221,7 +222,7 @@ T表详ViewCellContent ReadExportLayout(const QString &text, const QString &key)
   try {
     c.readfromString(text);
   } catch (const EZoFault &) {
-    throw EExportRefused(u"导出设置“%1”的单元格内容格式“%2”无效"_s.arg(key, text));
+    throw EExportRefused(u"导出设置“%1”的单元格内容格式“%2”无效"_s.arg(key, EchoValue(text)));
   }
   return c;
 }

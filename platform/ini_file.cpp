@@ -70,6 +70,21 @@ qsizetype TIniFile::FindKey(const QString &section, const QString &key) const {
   return -1;
 }
 
+QFileDevice::Permissions TIniFile::Mode(const QString &fileName) {
+  // The owner, group and other bits; Qt adds the current user's as well.
+  constexpr auto KMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  return QFile::permissions(fileName) & KMode;
+}
+
+bool TIniFile::MakePrivate(QString *error) const {
+  if (!QFile::exists(FFileName) || Mode(FFileName) == KOwnerOnly) return true;
+  if (QFile::setPermissions(FFileName, KOwnerOnly)) return true;
+  if (error) *error = u"无法将设置文件“%1”设为仅本人可读写。"_s.arg(FFileName);
+  return false;
+}
+
 bool TIniFile::SectionExists(const QString &section) const { return FindSection(section) >= 0; }
 
 bool TIniFile::ValueExists(const QString &section, const QString &key) const { return FindKey(section, key) >= 0; }
@@ -124,7 +139,10 @@ bool TIniFile::Save(const QStringList &lines, QString *error) {
   QSaveFile f(FFileName);
   QByteArray bytes;
   for (const QString &l : lines) bytes += l.toUtf8() + "\r\n";
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+  // The temporary file is made private before a byte is written, and the rename keeps
+  // its mode: whatever mode the old file had, the new one is the owner's alone.
+  if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(KOwnerOnly) || f.write(bytes) != bytes.size() ||
+      !f.commit()) {
     if (error) *error = u"无法写入设置文件“%1”：%2"_s.arg(FFileName, f.errorString());
     return false;
   }

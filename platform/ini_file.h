@@ -3,16 +3,25 @@
 // lines under them, anything else kept as it stands. Section and key names compare
 // without regard to ASCII case, values are trimmed. Every change is written to the file
 // at once, atomically (a temporary file renamed over the old one), so a crash never
-// leaves half a file.
+// leaves half a file. Settings files hold account data: every file written is readable
+// and writable by its owner only (0600).
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
 class TIniFile {
 public:
+  static constexpr QFileDevice::Permissions KOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
   // Reads the file when it exists; a missing file is an empty one until the first write.
   explicit TIniFile(QString fileName);
 
   const QString &FileName() const { return FFileName; }
+  // Gives an existing file the mode of the files this class writes (0600); false with
+  // error when the mode cannot be changed. Nothing for a missing file.
+  bool MakePrivate(QString *error = nullptr) const;
+  // A file's mode: its owner, group and other permission bits.
+  static QFileDevice::Permissions Mode(const QString &fileName);
 
   bool SectionExists(const QString &section) const;
   bool ValueExists(const QString &section, const QString &key) const;

@@ -44,6 +44,33 @@ bool StartsWith(const QByteArray &bytes, const char *magic, qsizetype n) {
   return bytes.size() >= n && std::equal(magic, magic + n, bytes.constData());
 }
 
+// A little-endian field of the compound document's 512-byte header; 0 past the end.
+quint32 HeaderField(const QByteArray &file, qsizetype at, int bytes) {
+  quint32 v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = (v << 8) | (at + i < file.size() ? static_cast<uchar>(file[at + i]) : 0u);
+  return v;
+}
+
+// Why the container library refused the file, in the reader's words and naming the part
+// of the container (header, sector allocation table, directory) with what the header
+// says of it. The library's own English text never reaches the user.
+QString ContainerFault(const QByteArray &file, const GError *gerror) {
+  const QString what = gerror ? QString::fromUtf8(gerror->message) : QString();
+  if (what.contains(u"block sizes"_s, Qt::CaseInsensitive))
+    return u"文件头(第30至33字节)记录的扇区大小不合理(大扇区为2的%1次方字节,小扇区为2的%2次方字节)"_s
+        .arg(HeaderField(file, 0x1E, 2))
+        .arg(HeaderField(file, 0x20, 2));
+  if (what.contains(u"allocation"_s, Qt::CaseInsensitive) || what.contains(u"metabat"_s, Qt::CaseInsensitive))
+    return u"扇区分配表与文件内容不一致(文件头第44字节起记录分配表占%1个扇区,文件共%2字节)"_s
+        .arg(HeaderField(file, 0x2C, 4))
+        .arg(file.size());
+  if (what.contains(u"directory"_s, Qt::CaseInsensitive))
+    return u"目录无法读取(文件头第48字节起记录目录从第%1号扇区开始)"_s.arg(HeaderField(file, 0x30, 4));
+  if (what.contains(u"signature"_s, Qt::CaseInsensitive)) return u"文件开头没有复合文档标记"_s;
+  return u"复合文档的结构无法识别"_s;
+}
+
 }  // namespace
 
 bool ReadOleWorkbookStream(const QByteArray &file, qint64 maxBytes, QByteArray &stream, QString &error) {
@@ -62,11 +89,8 @@ bool ReadOleWorkbookStream(const QByteArray &file, qint64 maxBytes, QByteArray &
   GError *gerror = nullptr;
   TGPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &gerror));
   if (!ole) {
-    error = u"Excel 97-2003工作簿文件已损坏"_s;
-    if (gerror) {
-      error += u":"_s + QString::fromUtf8(gerror->message);
-      g_error_free(gerror);
-    }
+    error = u"Excel 97-2003工作簿文件已损坏:"_s + ContainerFault(file, gerror);
+    if (gerror) g_error_free(gerror);
     return false;
   }
 

@@ -251,6 +251,7 @@ TfmRequirementCards::TfmRequirementCards(QWidget *Owner, const QString &Title, i
     : QDialog(Owner), GridTop(GridTop_) {
   PicTimapColWidth = CalcPicTimapColWidth(CurrentCalen(u"TfmRequirementCards.Create"_s).NUM_D());
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(Title);
   lbTitle = new QLabel(Title, this);
   lbTitle->setObjectName(u"lbTitle"_s);
   QFont f = UIFont(u"黑体"_s, 12, true);

@@ -57,7 +57,8 @@ void TBlankSpinEdit::stepBy(int steps) {
 TFM班科上课节数要求::TFM班科上课节数要求(QWidget *Owner, const TRuleGate &Gate) : QDialog(Owner) {
   FWeeks = std::max<int>(CurrentCalen(u"TFM班科上课节数要求.Create"_s).NUM_W(), 1);
   setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
-  setWindowTitle(QString());
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(u"指定时间范围上课节数要求"_s);
 
   RzGroupBox1 = new QGroupBox(u"指定时间范围上课节数要求"_s, this);
   ed要求关系 = new QComboBox(RzGroupBox1);

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "common/notifier.h"
@@ -41,17 +43,42 @@ bool ParseScaling(const QString &text, double &value) {
 
 QString RuleScalingNumber(float Scaling) { return QString::number(double(Scaling), 'g', 15); }
 
+namespace rules_dialog {
+// A push button as wide as its text needs, not the style's usual least width: a row
+// holds three of them beside the title.
+void FitButtonToText(QPushButton *b) {
+  b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+}
+
+// The room the check box's mark and its gap take before the text.
+int CheckMarkWidth(const QCheckBox *ck) {
+  return ck->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ck) +
+         ck->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, ck) + 2;
+}
+}  // namespace rules_dialog
+
 TfmRuleItem::TfmRuleItem(TfmRules *Owner, int PartIndex, TRule *Rule)
     : QWidget(Owner->FRowsHost), FRule(Rule), FPartIndex(PartIndex) {
-  ckRule = new QCheckBox(Rule->Parted() ? Rule->GetTitle_Parted(PartIndex) : Rule->GetTitle_NoParted(), this);
+  FTitle = Rule->Parted() ? Rule->GetTitle_Parted(PartIndex) : Rule->GetTitle_NoParted();
+  ckRule = new QCheckBox(FTitle, this);
   btn降低 = new QPushButton(u"<降低"_s, this);
   edScaling = new QLineEdit(this);
   btn提升 = new QPushButton(u"提升>"_s, this);
   btn重置 = new QPushButton(u"重置"_s, this);
   ck自动排课时允许灵活 = new QCheckBox(u"自动排课时允许灵活优化"_s, this);
   ck手动排课时允许灵活 = new QCheckBox(u"手动排课时允许灵活调整"_s, this);
-  edScaling->setFixedWidth(150);
-  for (QPushButton *b : {btn降低, btn提升, btn重置}) b->setAutoDefault(false);
+  // Wide enough for the usual factors (标准强度×0.125); a longer text tells itself in the
+  // tool-tip.
+  edScaling->setFixedWidth(edScaling->fontMetrics().horizontalAdvance(u"标准强度×0.0625"_s) + 12);
+  for (QPushButton *b : {btn降低, btn提升, btn重置}) {
+    b->setAutoDefault(false);
+    rules_dialog::FitButtonToText(b);
+  }
+  // The title takes the room the buttons leave; where that is too little it shows cut
+  // with "…" and tells itself whole in the tool-tip, so the row never outgrows the dialog.
+  ckRule->setSizePolicy(QSizePolicy::Ignored, ckRule->sizePolicy().verticalPolicy());
+  ckRule->setMinimumWidth(rules_dialog::CheckMarkWidth(ckRule) + ckRule->fontMetrics().horizontalAdvance(u"…"_s));
+  ckRule->installEventFilter(this);
 
   auto *grid = new QGridLayout(this);
   grid->setContentsMargins(4, 2, 4, 2);
@@ -104,7 +131,22 @@ float TfmRuleItem::Scaling() const { return TRuleOfTask::SettingPart(*FRule, FPa
 
 void TfmRuleItem::ShowScaling() {
   const float s = Scaling();
-  edScaling->setText(s == 1.0f ? u"标准强度"_s : u"标准强度×"_s + RuleScalingNumber(s));
+  const QString text = s == 1.0f ? u"标准强度"_s : u"标准强度×"_s + RuleScalingNumber(s);
+  edScaling->setText(text);
+  edScaling->setCursorPosition(0);
+  const bool cut = edScaling->fontMetrics().horizontalAdvance(text) > edScaling->width() - 8;
+  edScaling->setToolTip(cut ? text : QString());
+}
+
+int TfmRuleItem::TitleWidth() const {
+  return rules_dialog::CheckMarkWidth(ckRule) + ckRule->fontMetrics().horizontalAdvance(FTitle);
+}
+
+void TfmRuleItem::FitTitle() {
+  const int room = ckRule->width() - rules_dialog::CheckMarkWidth(ckRule);
+  const QString shown = ckRule->fontMetrics().elidedText(FTitle, Qt::ElideRight, room);
+  if (ckRule->text() != shown) ckRule->setText(shown);
+  ckRule->setToolTip(shown == FTitle ? QString() : FTitle);
 }
 
 void TfmRuleItem::提升Click() {
@@ -149,6 +191,7 @@ void TfmRuleItem::ScalingExit() {
 }
 
 bool TfmRuleItem::eventFilter(QObject *Watched, QEvent *Event) {
+  if (Watched == ckRule && Event->type() == QEvent::Resize) FitTitle();
   if (Watched == edScaling) {
     if (Event->type() == QEvent::FocusIn) ScalingEnter();
     else if (Event->type() == QEvent::FocusOut) ScalingExit();
@@ -161,7 +204,6 @@ TfmRules::TfmRules(QWidget *Owner) : QDialog(Owner) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setMinimumSize(480, 400);
   setMaximumSize(640, 800);
-  resize(480, 569);
 
   sLabelFX2 = new QLabel(u"通常情况下，系统会自动调节各项指标。\n某些特定情况要求下（如学校师资紧张、排课要求苛刻等），"
                          u"用户可以酌情调节相应指标强度，以进一步优化整体排课效果。"_s,
@@ -199,6 +241,17 @@ TfmRules::TfmRules(QWidget *Owner) : QDialog(Owner) {
   bottom->addWidget(btnClose);
   lay->addLayout(bottom);
   FormCreate();
+  // Wide enough for every row's whole title where the largest width allows it.
+  int rowWidth = 0;
+  for (TfmRuleItem *item : Items()) {
+    // The row's least width holds the title's least width; the whole title replaces it.
+    const int others = item->minimumSizeHint().width() - item->ckRule->minimumWidth();
+    rowWidth = std::max(rowWidth, others + item->TitleWidth());
+  }
+  const int chrome = lay->contentsMargins().left() + lay->contentsMargins().right() + groupLayout->contentsMargins().left() +
+                     groupLayout->contentsMargins().right() + 2 * RzGroupBox1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                     ScrollBox->verticalScrollBar()->sizeHint().width() + 4;
+  resize(std::clamp(rowWidth + chrome, minimumWidth(), maximumWidth()), 569);
 }
 
 void TfmRules::FormCreate() {

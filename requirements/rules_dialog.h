@@ -32,12 +32,18 @@ public:
 
   // "标准强度" at 1, else "标准强度×" and the factor.
   void ShowScaling();
+  // The width the title needs to show whole, its check mark included.
+  int TitleWidth() const;
+  // The part's title, whole; ckRule shows it cut with "…" where the row is too narrow.
+  const QString &Title() const { return FTitle; }
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  void FitTitle();
   float Scaling() const;
+  QString FTitle;
   void 提升Click();
   void 降低Click();
   void 重置Click();

@@ -3,14 +3,25 @@
 # inside it. The first time, when that service has no account yet, it asks here for a
 # user code and a password and creates the account, so the login window has one to use.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-build=${ZO_BUILD_DIR:-build/release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZO_BUILD_TESTS=OFF
+# Folders named in the arguments are taken from where the command was given.
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+build=${ZO_BUILD_DIR:-$root/build/release}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZO_BUILD_TESTS=OFF
 cmake --build "$build"
 program="$build/app/zopk"
 service="$build/service/zo-service"
-data="$build/app/service-data"  # where zopk keeps the local service's data by default
+# Where zopk keeps the local service's data: beside the program, in the base folder
+# (--base DIR), or where --service-data names; none with a service outside (--service).
+data="$build/app/service-data"
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    --base) data="${args[i + 1]:-}/service-data" ;;
+    --service-data) data="${args[i + 1]:-}"; break ;;
+    --service) exec "$program" "$@" ;;
+  esac
+done
 
 accounts=$("$service" --data "$data" --count-accounts)
 if [ "$accounts" = 0 ]; then

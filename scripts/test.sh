@@ -10,6 +10,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export QT_QPA_PLATFORM=offscreen
 # Full-size randomized runs carry the label "slow" and run only when asked:
 # ZO_SLOW_TESTS=1 bash scripts/test.sh
-labels=(-LE "slow|group")
-[ "${ZO_SLOW_TESTS:-0}" = 1 ] && labels=(-LE group)
+# The window gallery (label "gallery") makes pictures for a person to look at: ctest -L gallery.
+labels=(-LE "slow|group|gallery")
+[ "${ZO_SLOW_TESTS:-0}" = 1 ] && labels=(-LE "group|gallery")
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${labels[@]}"

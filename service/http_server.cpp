@@ -3,14 +3,32 @@
 #include <QHostAddress>
 #include <httplib.h>
 
+#include "service/http_listener.h"
 #include "service/isr_contract.h"
 #include "service/local_service.h"
 
 using namespace Qt::StringLiterals;
 
+namespace http_server {
+
+constexpr int KRequestsPerConnection = 100;
+
+// The HTTP library's request reading, routing and answering, run on the connections the
+// listener holds.
+class TRequestEngine : public httplib::Server {
+public:
+  bool Process(TConnectionStream &stream, bool last, bool &closed) {
+    return process_request(stream, last, closed, [&stream](httplib::Request &) { stream.HeadersRead(); });
+  }
+};
+
+}  // namespace http_server
+
 struct TSoapHttpServer::TImpl {
+  TImpl(TLocalService &service, THttpLimits limits) : Service(service), Listener(limits) {}
   TLocalService &Service;
-  httplib::Server Server;
+  http_server::TRequestEngine Engine;
+  THttpListener Listener;
   QString Host;
   int Port = -1;
 };
@@ -23,13 +41,12 @@ bool IsLoopbackHost(const QString &host) {
   return !a.isNull() && a.isLoopback();
 }
 
-TSoapHttpServer::TSoapHttpServer(TLocalService &service) : FImpl(new TImpl{service, {}, {}, -1}) {
-  httplib::Server &s = FImpl->Server;
+TSoapHttpServer::TSoapHttpServer(TLocalService &service, THttpLimits limits)
+    : FImpl(std::make_unique<TImpl>(service, limits)) {
+  httplib::Server &s = FImpl->Engine;
   TLocalService *svc = &service;
   const auto limit = static_cast<size_t>(service.Options().MaxAttachmentBytes) + 2 * 1024 * 1024;
   s.set_payload_max_length(limit);
-  s.set_read_timeout(100, 0);
-  s.set_write_timeout(100, 0);
   s.Post(QString::fromUtf16(isr::KSoapPath).toStdString(), [svc](const httplib::Request &req, httplib::Response &res) {
     const std::string &ct = req.get_header_value("Content-Type");
     const std::string &action = req.get_header_value("SOAPAction");
@@ -59,14 +76,9 @@ bool TSoapHttpServer::Bind(const QString &host, int port, QString &error) {
   }
   QString h = host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 ? u"127.0.0.1"_s : host;
   if (h.startsWith(u'[') && h.endsWith(u']')) h = h.mid(1, h.size() - 2);
-  const std::string hs = h.toStdString();
-  const int bound = port == 0 ? FImpl->Server.bind_to_any_port(hs) : (FImpl->Server.bind_to_port(hs, port) ? port : -1);
-  if (bound < 0) {
-    error = u"无法在 %1:%2 上监听（端口可能已被占用）。"_s.arg(h).arg(port);
-    return false;
-  }
+  if (!FImpl->Listener.Bind(h.toStdString(), port, error)) return false;
   FImpl->Host = h.contains(u':') ? u"[%1]"_s.arg(h) : h;
-  FImpl->Port = bound;
+  FImpl->Port = FImpl->Listener.Port();
   FImpl->Service.SetPublicRoot(Root());
   return true;
 }
@@ -75,8 +87,18 @@ int TSoapHttpServer::Port() const { return FImpl->Port; }
 
 QString TSoapHttpServer::Root() const { return u"http://%1:%2"_s.arg(FImpl->Host).arg(FImpl->Port); }
 
-bool TSoapHttpServer::Serve() { return FImpl->Server.listen_after_bind(); }
+bool TSoapHttpServer::Serve() {
+  http_server::TRequestEngine &engine = FImpl->Engine;
+  return FImpl->Listener.Serve([&engine](TConnectionStream &stream) {
+    for (int n = 1; n <= http_server::KRequestsPerConnection; ++n) {
+      bool closed = false;
+      if (!stream.BeginRequest() || !engine.Process(stream, n == http_server::KRequestsPerConnection, closed) ||
+          closed)
+        return;
+    }
+  });
+}
 
 void TSoapHttpServer::Stop() {
-  if (FImpl) FImpl->Server.stop();
+  if (FImpl) FImpl->Listener.Stop();
 }

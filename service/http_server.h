@@ -7,9 +7,21 @@
 
 class TLocalService;
 
+// How the server holds its connections; see http_listener.h.
+struct THttpLimits {
+  int HeaderSeconds = 10;  // the request line and headers arrive within this
+  int BodySeconds = 60;    // the body arrives within this once the headers are in
+  // No byte moving for this long ends a connection; a kept-alive one waits this long for
+  // its next request.
+  int IdleSeconds = 5;
+  int ConnectionsPerAddress = 16;  // held at once by one client address
+  int Workers = 64;                // connections served at once; as many more may wait
+  int Backlog = 511;               // connections the system holds before they are accepted
+};
+
 class TSoapHttpServer {
 public:
-  explicit TSoapHttpServer(TLocalService &service);
+  explicit TSoapHttpServer(TLocalService &service, THttpLimits limits = {});
   ~TSoapHttpServer();
   TSoapHttpServer(const TSoapHttpServer &) = delete;
   TSoapHttpServer &operator=(const TSoapHttpServer &) = delete;

@@ -1,5 +1,7 @@
 #include "service/isr_contract.h"
 
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
 
 namespace isr_contract {
@@ -89,6 +91,10 @@ const TSoapOperation *FindIsrOperation(const QString &name) {
   for (const TSoapOperation &op : IsrOperations())
     if (op.Name == name) return &op;
   return nullptr;
+}
+
+QByteArray IsrSoapAction(const QString &operation) {
+  return QString::fromUtf16(isr::KActionPrefix).toUtf8() + QUrl::toPercentEncoding(operation);
 }
 
 QString TSoapValues::Text(const QString &name) const { return isr_contract::Get<QString>(Values, name); }

@@ -15,7 +15,7 @@ namespace isr {
 
 inline constexpr char16_t KNamespace[] = u"urn:srIntf-ISr";
 inline constexpr char KSoapEnvelopeNs[] = "http://schemas.xmlsoap.org/soap/envelope/";
-// SOAP action of an operation: this prefix and its name.
+// SOAP action of an operation: this prefix and its name (IsrSoapAction).
 inline constexpr char16_t KActionPrefix[] = u"urn:srIntf-ISr#";
 inline constexpr char16_t KSoapPath[] = u"/soap/ISr";
 inline constexpr char16_t KWsdlPath[] = u"/wsdl/ISr";
@@ -53,6 +53,9 @@ struct TSoapOperation {
 const std::vector<TSoapOperation> &IsrOperations();
 // nullptr for a name that is no operation.
 const TSoapOperation *FindIsrOperation(const QString &name);
+// The SOAP action of an operation as a URI: the prefix and the name, its non-ASCII
+// characters percent-encoded as UTF-8, since an HTTP header carries no other characters.
+QByteArray IsrSoapAction(const QString &operation);
 
 // An attachment travels as its own MIME part; the body element refers to it.
 struct TSoapAttachment {

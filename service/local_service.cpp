@@ -41,6 +41,32 @@ TSoapExchange Fault(int status, bool client, const QString &message) {
   return TSoapExchange{status, b.ContentType, b.Body};
 }
 
+int Minutes(const TAttemptVerdict &v) { return (v.WaitSeconds() + 59) / 60; }
+
+TAttemptRule LoginRule(const TServiceLimits &l, int freeFailures, int maxFailures) {
+  return TAttemptRule{l.LoginWindowSeconds, maxFailures, l.LoginLockSeconds, freeFailures,
+                      l.LoginDelaySeconds, true, l.LoginMaxDelaySeconds};
+}
+
+QString LoginHeldMessage(const TAttemptVerdict &v) {
+  if (v.Locked) return u"密码错误次数过多，登录已暂停，请 %1 分钟后再试。"_s.arg(Minutes(v));
+  return u"登录尝试过于频繁，请 %1 秒后再试。"_s.arg(v.WaitSeconds());
+}
+
+QString CodeLockedMessage(const TAttemptVerdict &v) {
+  return u"此手机号的验证码错误次数过多，验证已暂停，请 %1 分钟后再试。"_s.arg(Minutes(v));
+}
+
+// A key of bounded size for any account code a caller sends.
+QString AccountKey(const QString &code) { return code.size() <= 64 ? code : Sha256Hex(code); }
+
+// What an unknown account's password is checked against, so that the answer takes as
+// long as for a known account.
+const QString &DummyHash() {
+  static const QString hash = HashPassword(QString::fromLatin1(RandomBytes(16).toHex()));
+  return hash;
+}
+
 }  // namespace
 }  // namespace local_service
 
@@ -50,39 +76,95 @@ bool IsMobileNumber(const QString &mp) {
 }
 
 TLocalService::TImpl::TImpl(TLocalServiceOptions options)
-    : FOptions(std::move(options)), FStore(FOptions.DataFolder), FCacheKey(RandomBytes(32)) {}
+    : FOptions(std::move(options)),
+      FStore(FOptions.DataFolder),
+      FCacheKey(RandomBytes(32)),
+      FLoginByAccount(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAccount,
+                                               FOptions.Limits.LoginFailuresPerAccount)),
+      FLoginByAddress(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAddress,
+                                               FOptions.Limits.LoginFailuresPerAddress)),
+      FCodeFailures(TAttemptRule{3600, FOptions.Limits.CodeFailuresPerHour, FOptions.Limits.CodeLockSeconds}),
+      FSmsResend(TAttemptRule{FOptions.Limits.SmsResendSeconds, 0, 0, 0, FOptions.Limits.SmsResendSeconds}),
+      FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600}),
+      FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600}) {}
 
 qint64 TLocalService::TImpl::Now() { return QDateTime::currentSecsSinceEpoch(); }
 qint64 TLocalService::TImpl::NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// Passwords are kept without ASCII spaces, as the login sends them.
-bool TLocalService::TImpl::CheckPassword(const TAccountRow &a, const QString &entered) {
+// Passwords are kept without ASCII spaces, as the login sends them. Every check counts
+// against the account and the caller's address before it runs; a proven one is taken
+// back, so only wrong passwords add up to waits and locks.
+TPasswordCheck TLocalService::TImpl::CheckPassword(TOpCall &c, const QString &code,
+                                                   std::optional<TAccountRow> &account, const QString &entered,
+                                                   QString &refusal) {
+  using namespace local_service;
+  const qint64 now = NowMs();
+  const QString accountKey = AccountKey(code);
+  const TAttemptVerdict byAccount = FLoginByAccount.Attempt(accountKey, now);
+  if (!byAccount.Allowed) {
+    refusal = LoginHeldMessage(byAccount);
+    return TPasswordCheck::Held;
+  }
+  const TAttemptVerdict byAddress = FLoginByAddress.Attempt(c.Peer, now);
+  if (!byAddress.Allowed) {
+    FLoginByAccount.Refund(accountKey);
+    refusal = LoginHeldMessage(byAddress);
+    return TPasswordCheck::Held;
+  }
   const QString password = RemoveSpaces(entered);
-  const QByteArray digest =
-      QMessageAuthenticationCode::hash(a.PwHash.toUtf8() + '\n' + password.toUtf8(), FCacheKey, QCryptographicHash::Sha256);
+  const QString stored = account ? account->PwHash : QString();
+  bool proven = account && IsVerified(*account, password);
+  if (!proven) {
+    proven = Unlocked(c, [&] { return VerifyPassword(password, account ? stored : DummyHash()); }) && account;
+    // The password may have changed while the lock was let go: only the one checked counts.
+    if (proven) account = FStore.FindAccount(account->Code);
+    proven = proven && account && account->PwHash == stored;
+    if (proven) FVerified[account->Code] = VerifiedDigest(stored, password);
+  }
+  if (!proven) return TPasswordCheck::Wrong;
+  FLoginByAccount.Refund(accountKey);
+  FLoginByAddress.Refund(c.Peer);
+  return TPasswordCheck::Proven;
+}
+
+QByteArray TLocalService::TImpl::VerifiedDigest(const QString &pwHash, const QString &password) const {
+  return QMessageAuthenticationCode::hash(pwHash.toUtf8() + '\n' + password.toUtf8(), FCacheKey,
+                                          QCryptographicHash::Sha256);
+}
+
+bool TLocalService::TImpl::IsVerified(const TAccountRow &a, const QString &password) const {
   auto it = FVerified.find(a.Code);
-  if (it != FVerified.end() && SecretEquals(it->second, digest)) return true;
-  if (!VerifyPassword(password, a.PwHash)) return false;
-  FVerified[a.Code] = digest;
-  return true;
+  return it != FVerified.end() && SecretEquals(it->second, VerifiedDigest(a.PwHash, password));
 }
 
 void TLocalService::TImpl::ForgetVerified(const QString &code) { FVerified.erase(code); }
 
-TAccountRow TLocalService::TImpl::Authenticate(const TOpCall &c) {
+TAccountRow TLocalService::TImpl::Authenticate(TOpCall &c) {
   const QString code = c.In.Text(u"UserCode"_s);
   const QString pw = c.In.Text(u"PW"_s);
+  if (pw.isEmpty()) throw EServiceRefusal(local_service::KBadCredentials);
   std::optional<TAccountRow> a = FStore.FindAccount(code);
-  if (!a || pw.isEmpty()) throw EServiceRefusal(local_service::KBadCredentials);
   const qint64 notBefore = Now() - qint64(FOptions.SessionLifetimeDays) * 86400;
-  if (FStore.SessionValid(Sha256Hex(pw), code, notBefore)) return *a;
-  if (!CheckPassword(*a, pw)) throw EServiceRefusal(local_service::KBadCredentials);
-  return *a;
+  if (a && FStore.SessionValid(Sha256Hex(pw), code, notBefore)) return *a;
+  // An ended session (logged out, expired, or ended by a new password) is no guess: it
+  // is neither hashed nor counted, or a client still holding it would lock its own
+  // account. A password of that very form still passes once proven at login.
+  if (HasSessionTokenForm(pw)) {
+    if (a && IsVerified(*a, RemoveSpaces(pw))) return *a;
+    throw EServiceRefusal(local_service::KBadCredentials);
+  }
+  QString refusal;
+  switch (CheckPassword(c, code, a, pw, refusal)) {
+    case TPasswordCheck::Proven: return *a;
+    case TPasswordCheck::Held: throw EServiceRefusal(refusal);
+    case TPasswordCheck::Wrong: break;
+  }
+  throw EServiceRefusal(local_service::KBadCredentials);
 }
 
-TAccountRow TLocalService::TImpl::AuthenticateForTasks(const TOpCall &c) {
+TAccountRow TLocalService::TImpl::AuthenticateForTasks(TOpCall &c) {
   TAccountRow a = Authenticate(c);
-  if (a.ForceSubmitMP)
+  if (a.ForceSubmitMP && !FPhoneCheckWaived.contains(a.Code))
     throw EServiceRefusal(u"此帐号须先完成手机验证才能使用排课任务，请重新登录并按提示验证手机号。"_s);
   if (a.MustChangePW)
     throw EServiceRefusal(u"此帐号的密码已被重置，须先设置新密码才能使用排课任务，请重新登录并按提示修改密码。"_s);
@@ -99,11 +181,28 @@ QByteArray TLocalService::TImpl::LoginAttachment(const TAccountRow &a, const QSt
   return JsonToZipAttachment(LoginAnswer(a, brand, token));
 }
 
+// Wrong codes count per number, whichever code they were meant for, so new codes give
+// a guesser no new tries.
 bool TLocalService::TImpl::TakeCode(const QString &mobile, const QString &purpose, const QString &code) {
   const QString vc = code.trimmed();
-  if (!IsMobileNumber(mobile) || !local_service::IsSmsCode(vc)) return false;
-  return FStore.TakeSmsCode(mobile, purpose, local_service::CodeDigest(mobile, purpose, vc), Now(),
-                            local_service::KMaxCodeTries);
+  if (!IsMobileNumber(mobile)) return false;
+  const TAttemptVerdict v = FCodeFailures.Attempt(mobile, NowMs());
+  if (!v.Allowed) throw EServiceRefusal(local_service::CodeLockedMessage(v));
+  if (!local_service::IsSmsCode(vc)) return false;
+  if (!FStore.TakeSmsCode(mobile, purpose, local_service::CodeDigest(mobile, purpose, vc), Now(),
+                          local_service::KMaxCodeTries))
+    return false;
+  FCodeFailures.Refund(mobile);
+  return true;
+}
+
+void TLocalService::TImpl::AddOutboxMessage(const QString &mobile, const QString &text) {
+  FStore.AddOutboxMessage(mobile, text, Now());
+  FStore.TrimOutbox(OutboxNotBefore(), FOptions.Limits.OutboxMaxMessages);
+}
+
+qint64 TLocalService::TImpl::OutboxNotBefore() const {
+  return FOptions.Limits.OutboxKeepSeconds > 0 ? Now() - FOptions.Limits.OutboxKeepSeconds : 0;
 }
 
 QString TLocalService::TImpl::BrandOrOwn(const QString &brand) {
@@ -117,7 +216,8 @@ QString TLocalService::TImpl::WelcomeUrl() const {
   QFile f(file);
   const QByteArray page = WelcomePage();
   if (!f.exists() || f.size() != page.size()) {
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(page);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+      f.write(page);
   }
   return QUrl::fromLocalFile(file).toString();
 }
@@ -143,14 +243,34 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
     c.Out.Set(u"return"_s, false);
     return;
   }
+  using namespace local_service;
+  const qint64 nowMs = NowMs();
+  if (const TAttemptVerdict v = FCodeFailures.Peek(mp, nowMs); !v.Allowed) throw EServiceRefusal(CodeLockedMessage(v));
+  // Each limit that lets the code go counts it; a later one that refuses takes the
+  // counts back, so a refused request costs the caller nothing.
+  const QString resendKey = mp + u'\n' + purpose;
+  const TAttemptVerdict resend = FSmsResend.Attempt(resendKey, nowMs);
+  if (!resend.Allowed)
+    throw EServiceRefusal(u"验证码刚刚发送过，请 %1 秒后再重新获取。"_s.arg(resend.WaitSeconds()));
+  const TAttemptVerdict byNumber = FSmsByNumber.Attempt(mp, nowMs);
+  if (!byNumber.Allowed) {
+    FSmsResend.Refund(resendKey);
+    throw EServiceRefusal(u"此手机号获取验证码的次数已达上限，请 %1 分钟后再试。"_s.arg(Minutes(byNumber)));
+  }
+  const TAttemptVerdict byAddress = FSmsByAddress.Attempt(c.Peer, nowMs);
+  if (!byAddress.Allowed) {
+    FSmsResend.Refund(resendKey);
+    FSmsByNumber.Refund(mp);
+    throw EServiceRefusal(u"获取验证码过于频繁，请 %1 分钟后再试。"_s.arg(Minutes(byAddress)));
+  }
   const QString code = NewSmsCode();
   const int lifetime = FOptions.SmsCodeLifetimeSeconds;
-  FStore.AddSmsCode(mp, purpose, local_service::CodeDigest(mp, purpose, code), Now() + lifetime);
-  FStore.AddOutboxMessage(mp,
-                          u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s
-                              .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), code)
-                              .arg((lifetime + 59) / 60),
-                          Now());
+  TServiceStore::TTransaction t(FStore);
+  FStore.AddSmsCode(mp, purpose, CodeDigest(mp, purpose, code), Now() + lifetime);
+  AddOutboxMessage(mp, u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s
+                           .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), code)
+                           .arg((lifetime + 59) / 60));
+  t.Commit();
   c.Out.Set(u"return"_s, true);
 }
 
@@ -170,14 +290,13 @@ void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
   // A password of its own for every recovery, sent only to the proven number; it serves
   // to log in and set a new one, nothing else.
   const QString temporary = NewTemporaryPassword();
+  const QString hash = Unlocked(c, [&] { return HashPassword(temporary); });
   TServiceStore::TTransaction t(FStore);
-  FStore.SetPassword(a->Code, HashPassword(temporary));
+  FStore.SetPassword(a->Code, hash);
   FStore.SetMustChangePW(a->Code, true);
   FStore.DeleteSessions(a->Code);
-  FStore.AddOutboxMessage(mp,
-                          u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
-                              .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), a->Code, temporary),
-                          Now());
+  AddOutboxMessage(mp, u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
+                           .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), a->Code, temporary));
   t.Commit();
   ForgetVerified(a->Code);
   c.Out.Set(u"UserCode"_s, a->Code);
@@ -219,12 +338,23 @@ void TLocalService::TImpl::Login2022帐号(TOpCall &c) {
   const QString code = c.In.Text(u"UserCode"_s);
   std::optional<TAccountRow> a = FStore.FindAccount(code);
   c.Out.Set(u"Attachment"_s, TSoapAttachment{});
-  if (!a || !CheckPassword(*a, c.In.Text(u"PW"_s))) {
-    c.Out.Set(u"Answer"_s, u"帐号或密码错误，请重新输入！"_s);
-    c.Out.Set(u"return"_s, false);
-    return;
+  c.Out.Set(u"return"_s, false);
+  QString refusal;
+  switch (CheckPassword(c, code, a, c.In.Text(u"PW"_s), refusal)) {
+    case TPasswordCheck::Proven: break;
+    case TPasswordCheck::Held: c.Out.Set(u"Answer"_s, refusal); return;
+    case TPasswordCheck::Wrong: c.Out.Set(u"Answer"_s, u"帐号或密码错误，请重新输入！"_s); return;
   }
-  if (a->ForceSubmitMP) FStore.SetMpPendingUntil(a->Code, Now() + local_service::KSubmitMpWindow);
+  if (a->ForceSubmitMP) {
+    // Only the "Quirra" program asks for the phone check after an account login; under
+    // another brand the account would otherwise never reach its tasks.
+    if (BrandOrOwn(c.In.Text(u"BrandName"_s)) == u"Quirra"_s) {
+      FPhoneCheckWaived.erase(a->Code);
+      FStore.SetMpPendingUntil(a->Code, Now() + local_service::KSubmitMpWindow);
+    } else {
+      FPhoneCheckWaived.insert(a->Code);
+    }
+  }
   c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code))});
   c.Out.Set(u"Answer"_s, QString());
   c.Out.Set(u"return"_s, true);
@@ -244,6 +374,7 @@ void TLocalService::TImpl::Login2022手机(TOpCall &c) {
     c.Out.Set(u"Kind"_s, 4);  // no account has the number: the account login may help
     return;
   }
+  if (a->ForceSubmitMP) FPhoneCheckWaived.insert(a->Code);  // the number has just been proven
   c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code))});
   c.Out.Set(u"Kind"_s, 0);
   c.Out.Set(u"return"_s, true);
@@ -259,8 +390,9 @@ void TLocalService::TImpl::ChangePassword(TOpCall &c) {
   const QString pw = RemoveSpaces(c.In.Text(u"NewPW"_s));
   if (pw.isEmpty()) throw EServiceRefusal(u"新密码不能为空。"_s);
   if (pw.size() > 256) throw EServiceRefusal(u"新密码过长。"_s);
+  const QString hash = Unlocked(c, [&] { return HashPassword(pw); });
   TServiceStore::TTransaction t(FStore);
-  FStore.SetPassword(a.Code, HashPassword(pw));
+  FStore.SetPassword(a.Code, hash);
   FStore.SetMustChangePW(a.Code, false);
   FStore.DeleteSessions(a.Code);
   t.Commit();
@@ -349,9 +481,9 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   // The action names the operation the body names, sent as UTF-8 or percent-encoded.
   if (!action.isEmpty() && QUrl::fromPercentEncoding(action) != QString::fromUtf16(isr::KActionPrefix) + op->Name)
     return Fault(500, true, u"SOAPAction 与消息体中的操作 %1 不符。"_s.arg(op->Name));
-  TOpCall call{args, {}, peer};
+  std::unique_lock<std::mutex> guard(FImpl->FLock);
+  TOpCall call{args, {}, peer, guard};
   try {
-    std::lock_guard<std::mutex> guard(FImpl->FLock);
     (FImpl.get()->*TImpl::Handlers().at(op->Name))(call);
   } catch (const EServiceRefusal &e) {
     return Fault(500, true, e.message());
@@ -360,6 +492,7 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   } catch (const std::exception &e) {
     return Fault(500, false, u"服务内部错误：%1"_s.arg(QString::fromUtf8(e.what())));
   }
+  guard.unlock();
   const TSoapHttpBody b = EncodeSoapResponse(*op, call.Out);
   return TSoapExchange{200, b.ContentType, b.Body};
 }
@@ -411,10 +544,14 @@ int TLocalService::AccountCount() {
   return FImpl->FStore.AccountCount();
 }
 
-QStringList TLocalService::OutboxTexts(const QString &mobile) {
+std::vector<TSmsMessage> TLocalService::Outbox(const QString &mobile) {
   std::lock_guard<std::mutex> guard(FImpl->FLock);
+  return FImpl->FStore.Outbox(mobile, FImpl->OutboxNotBefore());
+}
+
+QStringList TLocalService::OutboxTexts(const QString &mobile) {
   QStringList r;
-  for (const TSmsMessage &m : FImpl->FStore.Outbox(mobile)) r.append(m.Text);
+  for (const TSmsMessage &m : Outbox(mobile)) r.append(m.Text);
   return r;
 }
 

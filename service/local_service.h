@@ -10,8 +10,38 @@
 #include <vector>
 
 #include "model/task_payload.h"
+#include "service/service_store.h"
 
-class TServiceStore;
+// Limits against guessing and flooding, kept per mobile number, account and client
+// address; zero turns a limit off.
+struct TServiceLimits {
+  // Phone codes. A number gets a new code for the same purpose no sooner than
+  // SmsResendSeconds after the last, and at most SmsPerNumberPerHour codes an hour; one
+  // client address asks for at most SmsPerAddressPerHour. Wrong codes count per number
+  // over an hour, whatever code they were meant for; after CodeFailuresPerHour the
+  // number is locked for CodeLockSeconds.
+  int SmsResendSeconds = 60;
+  int SmsPerNumberPerHour = 5;
+  int SmsPerAddressPerHour = 20;
+  int CodeFailuresPerHour = 10;
+  int CodeLockSeconds = 3600;
+  // Passwords, counted per account and per client address (where several users may sit
+  // behind one address). After LoginFreeFailuresPerAccount (PerAddress) wrong passwords
+  // within LoginWindowSeconds, each further try waits LoginDelaySeconds, doubling up to
+  // LoginMaxDelaySeconds; after LoginFailuresPerAccount (PerAddress) the account (the
+  // address) is locked for LoginLockSeconds.
+  int LoginFreeFailuresPerAccount = 3;
+  int LoginFreeFailuresPerAddress = 10;
+  int LoginDelaySeconds = 1;
+  int LoginMaxDelaySeconds = 60;
+  int LoginFailuresPerAccount = 10;
+  int LoginFailuresPerAddress = 50;
+  int LoginWindowSeconds = 900;
+  int LoginLockSeconds = 900;
+  // The SMS outbox keeps messages this long, and at most this many.
+  int OutboxKeepSeconds = 86400;
+  int OutboxMaxMessages = 10000;
+};
 
 struct TLocalServiceOptions {
   QString DataFolder;
@@ -21,9 +51,12 @@ struct TLocalServiceOptions {
   // The client key that enciphers phone-verification texts.
   QString ClientKey;
   qsizetype MaxAttachmentBytes = 64 * 1024 * 1024;
-  qsizetype MaxInflatedBytes = KMaxInflatedPayload;
+  // An uploaded task is inflated and read whole: a generated school of 150 classes and
+  // 300 teachers inflates to 2.8 MiB, so this leaves room for several times that.
+  qsizetype MaxInflatedBytes = 16 * 1024 * 1024;
   int SmsCodeLifetimeSeconds = 300;
   int SessionLifetimeDays = 30;
+  TServiceLimits Limits;
 };
 
 // The account settings an administrator gives a new account.
@@ -50,7 +83,8 @@ public:
   TLocalService &operator=(const TLocalService &) = delete;
 
   // One SOAP exchange. peer is the caller's network address ("" in-process). Safe to call
-  // from several threads: operations run one at a time.
+  // from several threads: operations take turns at the store, while their slow steps
+  // (password hashing, inflating uploads) run side by side.
   TSoapExchange HandleSoap(const QByteArray &contentType, const QByteArray &soapAction, const QByteArray &body,
                            const QString &peer);
   // The service description, its endpoint at PublicRoot (or a placeholder in-process).
@@ -63,7 +97,9 @@ public:
   // the login takes them out of what is entered.
   bool AddAccount(const TNewAccount &account, QString &error);
   int AccountCount();
-  // SMS messages waiting for the number, oldest first (the gateway's queue).
+  // SMS messages waiting for the number, oldest first (the gateway's queue); expired
+  // ones are gone.
+  std::vector<TSmsMessage> Outbox(const QString &mobile);
   QStringList OutboxTexts(const QString &mobile);
   // The logged reports of task operations and the messages left, oldest first: per
   // entry the user code, the client location, the task name (empty for messages) and
@@ -79,3 +115,6 @@ private:
   class TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+// A mobile number the service sends codes to: "^1[3-9][0-9]{9}$".
+bool IsMobileNumber(const QString &mp);

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <map>
+#include <set>
 #include <mutex>
 
+#include "service/attempt_limiter.h"
 #include "service/isr_contract.h"
 #include "service/local_service.h"
 #include "service/service_store.h"
@@ -15,12 +17,16 @@ public:
   using EZoFault::EZoFault;
 };
 
-// One operation call: its arguments, its answer and the caller's address.
+// One operation call: its arguments, its answer, the caller's address and the held
+// store lock, which slow steps let go of (TImpl::Unlocked).
 struct TOpCall {
   const TSoapValues &In;
   TSoapValues Out;
   QString Peer;
+  std::unique_lock<std::mutex> &Guard;
 };
+
+enum class TPasswordCheck { Proven, Wrong, Held };
 
 class TLocalService::TImpl {
 public:
@@ -28,25 +34,62 @@ public:
 
   TLocalServiceOptions FOptions;
   TServiceStore FStore;
-  std::mutex FLock;  // one operation at a time
+  // Guards the store and FVerified. Operations hold it while they read and write the
+  // store and let go of it for the slow steps (password hashing, inflating uploads),
+  // so one caller's slow step never holds up another's call.
+  std::mutex FLock;
   // Passwords verified in this process, as keyed digests, so scrypt runs once per
   // account and password rather than on every call.
   std::map<QString, QByteArray> FVerified;
+  // Accounts that must verify their phone but last logged in under a brand whose program
+  // asks no phone check, or with their phone: their tasks are not held back for it.
+  std::set<QString> FPhoneCheckWaived;
   QByteArray FCacheKey;
+  // Guessing and flooding guards (TServiceLimits).
+  TAttemptLimiter FLoginByAccount, FLoginByAddress;
+  TAttemptLimiter FCodeFailures;  // by mobile number
+  TAttemptLimiter FSmsResend;     // by mobile number and purpose
+  TAttemptLimiter FSmsByNumber, FSmsByAddress;
 
   static qint64 Now();
   static qint64 NowMs();
+  // Runs work with the store lock let go; the lock is held again when it returns. What
+  // was read from the store before may have changed meanwhile.
+  template <class F>
+  static auto Unlocked(TOpCall &c, F &&work) {
+    c.Guard.unlock();
+    struct TRelock {
+      std::unique_lock<std::mutex> &Guard;
+      ~TRelock() { Guard.lock(); }
+    } relock{c.Guard};
+    return work();
+  }
   // The account the call's UserCode and PW (password or session token) prove; raises
   // EServiceRefusal otherwise.
-  TAccountRow Authenticate(const TOpCall &c);
+  TAccountRow Authenticate(TOpCall &c);
   // As Authenticate, for the task operations: refused while the account still has to
   // verify its phone or replace a recovery's temporary password.
-  TAccountRow AuthenticateForTasks(const TOpCall &c);
-  bool CheckPassword(const TAccountRow &a, const QString &password);
+  TAccountRow AuthenticateForTasks(TOpCall &c);
+  // Checks a password for the account named code (a nullopt account: none has the code,
+  // which costs the same time as a wrong password). Held: the account or the caller's
+  // address must wait or is locked; refusal says which and for how long. On Proven,
+  // account holds the account as it is now.
+  TPasswordCheck CheckPassword(TOpCall &c, const QString &code, std::optional<TAccountRow> &account,
+                               const QString &password, QString &refusal);
+  // The keyed digest under which a verified password of the account is remembered, and
+  // whether this password is remembered.
+  QByteArray VerifiedDigest(const QString &pwHash, const QString &password) const;
+  bool IsVerified(const TAccountRow &a, const QString &password) const;
   void ForgetVerified(const QString &code);
   QString NewSession(const QString &code);
   QByteArray LoginAttachment(const TAccountRow &a, const QString &brand, const QString &token);
+  // Consumes the number's code for the purpose when it is right; raises EServiceRefusal
+  // while the number is locked after too many wrong codes.
   bool TakeCode(const QString &mobile, const QString &purpose, const QString &code);
+  // Queues an SMS text; messages past the outbox's age or count limit expire.
+  void AddOutboxMessage(const QString &mobile, const QString &text);
+  // The oldest creation time a message still waiting in the outbox may have.
+  qint64 OutboxNotBefore() const;
   QString WelcomeUrl() const;
   // The brand a message is signed with: the caller's, or the service's own.
   static QString BrandOrOwn(const QString &brand);
@@ -79,6 +122,7 @@ public:
   static const std::map<QString, THandler> &Handlers();
 
   // Task halves' helpers.
+  // Inflates and reads an uploaded task; call it with the store lock let go.
   bool CheckPayload(const QByteArray &payload, QString &error) const;
   QString UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken = {});
   // Makes room for one more stored task by the account's policy; false with the refusal.
@@ -89,5 +133,4 @@ public:
 // A task name is outside input: refused when empty, too long, padded, or holding path
 // characters, separators or control characters.
 bool CheckInstName(const QString &name, QString &error);
-// "^1[3-9][0-9]{9}$"
-bool IsMobileNumber(const QString &mp);
+

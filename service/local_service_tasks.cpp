@@ -5,6 +5,7 @@
 
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
+#include "service/task_shape.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,11 +66,7 @@ bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &erro
     error = u"任务数据无法读取：%1"_s.arg(why);
     return false;
   }
-  if (!jo.is_object()) {
-    error = u"任务数据不是任务文档。"_s;
-    return false;
-  }
-  return true;
+  return CheckTaskShape(jo, error);
 }
 
 QString TLocalService::TImpl::UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken) {
@@ -122,7 +119,7 @@ void TLocalService::TImpl::NewInst(TOpCall &c) {
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckInstName(name, error) || !CheckPayload(payload, error)) {
+  if (!CheckInstName(name, error) || !Unlocked(c, [&] { return CheckPayload(payload, error); })) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
@@ -184,7 +181,7 @@ void TLocalService::TImpl::SaveInst(TOpCall &c) {
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckInstName(name, error) || !CheckPayload(payload, error)) {
+  if (!CheckInstName(name, error) || !Unlocked(c, [&] { return CheckPayload(payload, error); })) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }

@@ -1,14 +1,13 @@
-// zo-service: the local service as its own program.
-//   zo-service --data DIR [--listen 127.0.0.1:PORT] [--sms-code-lifetime SECONDS] [--max-payload BYTES]
-//   zo-service --data DIR --add-user CODE [--mobile NUMBER] [--capacity N] [--force-submit-mp]
-//   zo-service --data DIR --count-accounts
+// zo-service: the local service as its own program; --help prints the usage.
 // Passwords are read from standard input (one line), never from the command line.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStringList>
-#include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "common/client_key.h"
 #include "service/http_server.h"
@@ -17,6 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
+namespace zo_service_main {
 namespace {
 
 int Fail(const QString &message) {
@@ -38,35 +38,124 @@ bool IntOption(const QString &text, int lo, int hi, int &value) {
   return ok && value >= lo && value <= hi;
 }
 
+// A setting given as "--name NUMBER"; the usage lists each with its default.
+struct TIntFlag {
+  QString Name;
+  int *Target;
+  int Lo, Hi;
+  QString Help;
+};
+
+std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &capacity, int &maxPayload,
+                               int &maxInflated) {
+  TServiceLimits &l = o.Limits;
+  constexpr int KDay = 86400;
+  return {
+      {u"--capacity"_s, &capacity, -1, 100000, u"新帐号可存的任务数，-1 不限"_s},
+      {u"--sms-code-lifetime"_s, &o.SmsCodeLifetimeSeconds, 0, KDay, u"验证码有效秒数"_s},
+      {u"--max-payload"_s, &maxPayload, 1024, 1 << 30, u"上传任务数据的最大字节数"_s},
+      {u"--max-inflated"_s, &maxInflated, 1024, 1 << 30, u"任务数据解压后的最大字节数"_s},
+      {u"--sms-resend-seconds"_s, &l.SmsResendSeconds, 0, KDay, u"同一手机号同一用途再次获取验证码的最短间隔秒数，0 不限"_s},
+      {u"--sms-per-number-hour"_s, &l.SmsPerNumberPerHour, 0, 10000, u"每个手机号每小时最多获取的验证码数，0 不限"_s},
+      {u"--sms-per-address-hour"_s, &l.SmsPerAddressPerHour, 0, 100000, u"每个客户端地址每小时最多获取的验证码数，0 不限"_s},
+      {u"--code-failures-hour"_s, &l.CodeFailuresPerHour, 0, 10000, u"每个手机号每小时允许输错验证码的次数，再错即锁定，0 不限"_s},
+      {u"--code-lock-seconds"_s, &l.CodeLockSeconds, 0, 7 * KDay, u"手机号因验证码错误过多而锁定的秒数"_s},
+      {u"--login-free-failures-account"_s, &l.LoginFreeFailuresPerAccount, 0, 10000,
+       u"每个帐号在计数时段内不须等待即可输错密码的次数"_s},
+      {u"--login-free-failures-address"_s, &l.LoginFreeFailuresPerAddress, 0, 100000,
+       u"每个客户端地址在计数时段内不须等待即可输错密码的次数"_s},
+      {u"--login-delay-seconds"_s, &l.LoginDelaySeconds, 0, 3600, u"超出不须等待的次数后每次尝试前须等待的秒数，每错一次加倍，0 不延时"_s},
+      {u"--login-max-delay-seconds"_s, &l.LoginMaxDelaySeconds, 0, KDay, u"延时的最长秒数"_s},
+      {u"--login-failures-account"_s, &l.LoginFailuresPerAccount, 0, 100000, u"每个帐号在计数时段内允许输错密码的次数，再错即锁定，0 不限"_s},
+      {u"--login-failures-address"_s, &l.LoginFailuresPerAddress, 0, 100000, u"每个客户端地址在计数时段内允许输错密码的次数，再错即锁定，0 不限"_s},
+      {u"--login-window-seconds"_s, &l.LoginWindowSeconds, 0, 7 * KDay, u"密码错误的计数时段秒数"_s},
+      {u"--login-lock-seconds"_s, &l.LoginLockSeconds, 0, 7 * KDay, u"帐号或地址因密码错误过多而锁定的秒数"_s},
+      {u"--outbox-keep-seconds"_s, &l.OutboxKeepSeconds, 0, 365 * KDay, u"短信在发件箱中保留的秒数，0 不限"_s},
+      {u"--outbox-max"_s, &l.OutboxMaxMessages, 0, 10000000, u"发件箱最多保留的短信条数，0 不限"_s},
+      {u"--header-seconds"_s, &h.HeaderSeconds, 1, 3600, u"请求行和请求头须在此秒数内收齐"_s},
+      {u"--body-seconds"_s, &h.BodySeconds, 1, 3600, u"请求体须在此秒数内收齐"_s},
+      {u"--idle-seconds"_s, &h.IdleSeconds, 1, 3600, u"连接无数据往来即断开的秒数"_s},
+      {u"--connections-per-address"_s, &h.ConnectionsPerAddress, 0, 100000, u"每个客户端地址同时可占的连接数，0 不限"_s},
+      {u"--workers"_s, &h.Workers, 1, 4096, u"同时处理的连接数"_s},
+      {u"--backlog"_s, &h.Backlog, 128, 65535, u"系统为尚未接收的连接保留的队列长度"_s},
+  };
+}
+
+QString Usage(const std::vector<TIntFlag> &flags) {
+  QString u = u"用法：\n"
+              u"  zo-service --data 文件夹 [--listen 127.0.0.1:端口] [设置…]\n"
+              u"      在本机回环地址上提供服务（默认 127.0.0.1:8023）。\n"
+              u"  zo-service --data 文件夹 --add-user 帐号 [--mobile 手机号] [--capacity 个数] [--force-submit-mp]\n"
+              u"      新建帐号；密码从标准输入读一行。\n"
+              u"  zo-service --data 文件夹 --count-accounts\n"
+              u"      打印帐号个数。\n"
+              u"  zo-service --data 文件夹 --outbox 手机号\n"
+              u"      打印发件箱中等待发给此手机号的短信（验证码、临时密码），最早的在前。\n"
+              u"      本服务不发送真正的短信：这些短信只留在服务数据文件夹的发件箱里，由管理员转告用户。\n"
+              u"  zo-service --help\n"
+              u"      打印本说明。\n"
+              u"设置（括号内为默认值）：\n"_s;
+  for (const TIntFlag &f : flags) u += u"  %1 数值\t%2（%3）\n"_s.arg(f.Name, f.Help).arg(*f.Target);
+  return u;
+}
+
+int PrintOutbox(TLocalService &service, const QString &mobile) {
+  if (!IsMobileNumber(mobile)) return Fail(u"手机号“%1”格式不正确。"_s.arg(mobile));
+  const std::vector<TSmsMessage> messages = service.Outbox(mobile);
+  if (messages.empty()) {
+    std::printf("%s\n", u"发件箱中没有等待发给 %1 的短信。"_s.arg(mobile).toUtf8().constData());
+    return 0;
+  }
+  for (const TSmsMessage &m : messages)
+    std::printf("%s  %s\n",
+                QDateTime::fromSecsSinceEpoch(m.Created).toString(u"yyyy-MM-dd HH:mm:ss"_s).toUtf8().constData(),
+                m.Text.toUtf8().constData());
+  return 0;
+}
+
 }  // namespace
+}  // namespace zo_service_main
 
 int main(int argc, char **argv) {
+  using namespace zo_service_main;
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
-  QString data, listen = u"127.0.0.1:8023"_s, addUser, mobile;
-  bool countAccounts = false, forceSubmit = false;
+  QString data, listen = u"127.0.0.1:8023"_s, addUser, mobile, outbox;
+  bool countAccounts = false, forceSubmit = false, help = false;
   int capacity = 20;
   TLocalServiceOptions options;
   options.ClientKey = DefaultClientKey();
+  THttpLimits http;
+  int maxPayload = static_cast<int>(options.MaxAttachmentBytes);
+  int maxInflated = static_cast<int>(options.MaxInflatedBytes);
+  const std::vector<TIntFlag> flags = IntFlags(options, http, capacity, maxPayload, maxInflated);
+  const QString usage = Usage(flags);
   for (int i = 0; i < args.size(); ++i) {
     const QString &a = args[i];
     const bool hasValue = i + 1 < args.size();
+    auto flag = std::find_if(flags.begin(), flags.end(), [&](const TIntFlag &f) { return f.Name == a; });
     int n = 0;
-    if (a == u"--data"_s && hasValue) data = args[++i];
+    if (flag != flags.end() && hasValue && IntOption(args[i + 1], flag->Lo, flag->Hi, n)) *flag->Target = n, ++i;
+    else if (flag != flags.end())
+      return Fail(u"%1 需要 %2 到 %3 之间的整数。"_s.arg(a).arg(flag->Lo).arg(flag->Hi));
+    else if (a == u"--data"_s && hasValue) data = args[++i];
     else if (a == u"--listen"_s && hasValue) listen = args[++i];
     else if (a == u"--add-user"_s && hasValue) addUser = args[++i];
     else if (a == u"--mobile"_s && hasValue) mobile = args[++i];
-    else if (a == u"--capacity"_s && hasValue && IntOption(args[i + 1], -1, 100000, n)) capacity = n, ++i;
-    else if (a == u"--sms-code-lifetime"_s && hasValue && IntOption(args[i + 1], 0, 86400, n))
-      options.SmsCodeLifetimeSeconds = n, ++i;
-    else if (a == u"--max-payload"_s && hasValue && IntOption(args[i + 1], 1024, 1 << 30, n))
-      options.MaxAttachmentBytes = n, ++i;
+    else if (a == u"--outbox"_s && hasValue) outbox = args[++i];
     else if (a == u"--force-submit-mp"_s) forceSubmit = true;
     else if (a == u"--count-accounts"_s) countAccounts = true;
-    else return Fail(u"不认识的参数或缺少取值：%1"_s.arg(a));
+    else if (a == u"--help"_s || a == u"-h"_s) help = true;
+    else return Fail(u"不认识的参数或缺少取值：%1（用 --help 查看用法）"_s.arg(a));
   }
-  if (data.isEmpty()) return Fail(u"请用 --data 指定服务数据文件夹。"_s);
+  if (help) {
+    std::printf("%s", usage.toUtf8().constData());
+    return 0;
+  }
+  if (data.isEmpty()) return Fail(u"请用 --data 指定服务数据文件夹（用 --help 查看用法）。"_s);
   options.DataFolder = data;
+  options.MaxAttachmentBytes = maxPayload;
+  options.MaxInflatedBytes = maxInflated;
   try {
     TLocalService service(options);
     if (!addUser.isEmpty()) {
@@ -80,11 +169,12 @@ int main(int argc, char **argv) {
       std::printf("%d\n", service.AccountCount());
       return 0;
     }
+    if (!outbox.isEmpty()) return PrintOutbox(service, outbox);
     const qsizetype colon = listen.lastIndexOf(u':');
     int port = 0;
     if (colon <= 0 || !IntOption(listen.mid(colon + 1), 0, 65535, port))
       return Fail(u"--listen 应为 地址:端口，如 127.0.0.1:8023。"_s);
-    TSoapHttpServer server(service);
+    TSoapHttpServer server(service, http);
     QString error;
     if (!server.Bind(listen.left(colon), port, error)) return Fail(error);
     std::printf("zo-service listening on %s\n", server.Root().toUtf8().constData());

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QStringList>
+#include <algorithm>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -64,6 +65,11 @@ bool VerifyPassword(const QString &password, const QString &stored) {
 }
 
 QString NewSessionToken() { return QString::fromLatin1(RandomBytes(32).toHex()); }
+
+bool HasSessionTokenForm(const QString &text) {
+  return text.size() == 64 &&
+         std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); });
+}
 
 QString NewSmsCode() {
   // Rejection sampling keeps the six digits uniform.

@@ -13,6 +13,8 @@ bool VerifyPassword(const QString &password, const QString &stored);
 QByteArray RandomBytes(int n);
 // A new session token: 32 random bytes as hexadecimal.
 QString NewSessionToken();
+// Whether a text has the form of a session token.
+bool HasSessionTokenForm(const QString &text);
 // A six-digit code, uniformly drawn.
 QString NewSmsCode();
 // A temporary password of ten characters, uniformly drawn from letters and digits that

@@ -106,18 +106,35 @@ constexpr const char *KTaskColumns = "SELECT id, code, name, ctid, last_post, li
 }  // namespace
 }  // namespace service_store
 
+namespace service_store {
+namespace {
+
+// The folder holds password hashes, sessions and messages.
+void MakeDataFolderPrivate(const QString &dataFolder) {
+  constexpr QFileDevice::Permissions KOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  if (!QDir().mkpath(dataFolder) ||
+      !QFile::setPermissions(dataFolder, KOwnerFile | QFileDevice::ExeOwner))
+    throw EServiceStoreError(u"无法创建服务数据文件夹“%1”，或无法使它只供本用户使用。"_s.arg(dataFolder));
+  const QDir dir(dataFolder);
+  // Folders and files of earlier versions were readable by everyone.
+  for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    QFile::setPermissions(dir.filePath(name), KOwnerFile);
+}
+
+}  // namespace
+}  // namespace service_store
+
 TServiceStore::TServiceStore(const QString &dataFolder) {
-  if (!QDir().mkpath(dataFolder))
-    throw EServiceStoreError(u"无法创建服务数据文件夹“%1”。"_s.arg(dataFolder));
+  service_store::MakeDataFolderPrivate(dataFolder);
   const QString file = QDir(dataFolder).filePath(u"service.sqlite3"_s);
-  const bool existed = QFile::exists(file);
+  // Made here with the owner's permissions only; SQLite gives its journal files the same.
+  if (QFile f(file); !f.exists()) f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (sqlite3_open_v2(file.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     const QString msg = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : u"内存不足"_s;
     sqlite3_close(FDb);
     throw EServiceStoreError(u"无法打开服务数据库“%1”：%2"_s.arg(file, msg));
   }
-  if (!existed) QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   sqlite3_busy_timeout(FDb, 10000);  // another process (server or program) may hold the lock
   try {
     Exec("PRAGMA foreign_keys = ON");
@@ -343,9 +360,15 @@ void TServiceStore::AddOutboxMessage(const QString &mobile, const QString &text,
   Prepare("INSERT INTO sms_outbox(mobile, text, created) VALUES(?, ?, ?)").Bind(mobile).Bind(text).Bind(now).Run();
 }
 
-std::vector<TSmsMessage> TServiceStore::Outbox(const QString &mobile) {
-  TStmt st = Prepare("SELECT mobile, text, created FROM sms_outbox WHERE mobile = ? ORDER BY id");
-  st.Bind(mobile);
+void TServiceStore::TrimOutbox(qint64 notBefore, int maxMessages) {
+  Prepare("DELETE FROM sms_outbox WHERE created < ?").Bind(notBefore).Run();
+  if (maxMessages > 0)
+    Prepare("DELETE FROM sms_outbox WHERE id <= (SELECT MAX(id) FROM sms_outbox) - ?").Bind(maxMessages).Run();
+}
+
+std::vector<TSmsMessage> TServiceStore::Outbox(const QString &mobile, qint64 notBefore) {
+  TStmt st = Prepare("SELECT mobile, text, created FROM sms_outbox WHERE mobile = ? AND created >= ? ORDER BY id");
+  st.Bind(mobile).Bind(notBefore);
   std::vector<TSmsMessage> r;
   while (st.Step()) r.push_back(TSmsMessage{st.Text(0), st.Text(1), st.Int(2)});
   return r;

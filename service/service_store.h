@@ -52,7 +52,8 @@ struct TSmsMessage {
 
 class TServiceStore {
 public:
-  // Opens or creates DataFolder/service.sqlite3 (the folder too), readable by the owner only.
+  // Opens or creates DataFolder/service.sqlite3 (the folder too). The folder and every
+  // file in it are made the owner's only (0700 and 0600).
   explicit TServiceStore(const QString &dataFolder);
   ~TServiceStore();
   TServiceStore(const TServiceStore &) = delete;
@@ -107,7 +108,11 @@ public:
   bool TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,
                    int maxTries);
   void AddOutboxMessage(const QString &mobile, const QString &text, qint64 now);
-  std::vector<TSmsMessage> Outbox(const QString &mobile);
+  // Drops messages created before notBefore and the oldest beyond maxMessages (0: no
+  // count limit).
+  void TrimOutbox(qint64 notBefore, int maxMessages);
+  // The number's messages created at notBefore or later, oldest first.
+  std::vector<TSmsMessage> Outbox(const QString &mobile, qint64 notBefore);
 
   void LogExecInst(const QString &code, const QString &cipc, const QString &instName, const QString &note,
                    qint64 now);

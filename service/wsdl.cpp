@@ -58,10 +58,10 @@ QByteArray BuildIsrWsdl(const QString &endpoint) {
                 u"    <wsdl:part name=\"parameters\" element=\"tns:%1Response\"/>\n  </wsdl:message>\n"_s.arg(op.Name);
     portOps += u"    <wsdl:operation name=\"%1\">\n      <wsdl:input message=\"tns:%1Request\"/>\n"
                u"      <wsdl:output message=\"tns:%1Response\"/>\n    </wsdl:operation>\n"_s.arg(op.Name);
-    bindingOps += u"    <wsdl:operation name=\"%1\">\n      <soap:operation soapAction=\"%2%1\" style=\"document\"/>\n"
+    bindingOps += u"    <wsdl:operation name=\"%1\">\n      <soap:operation soapAction=\"%2\" style=\"document\"/>\n"
                   u"      <wsdl:input><soap:body use=\"literal\"/></wsdl:input>\n"
                   u"      <wsdl:output><soap:body use=\"literal\"/></wsdl:output>\n    </wsdl:operation>\n"_s
-                      .arg(op.Name, QString::fromUtf16(isr::KActionPrefix));
+                      .arg(op.Name, QString::fromLatin1(IsrSoapAction(op.Name)));
   }
   const QString ns = QString::fromUtf16(isr::KNamespace);
   QString w;

@@ -20,6 +20,7 @@ using namespace Qt::StringLiterals;
 
 Tfm任务存档存满处理方式::Tfm任务存档存满处理方式(QWidget *Owner) : QDialog(Owner) {
   lblTitle = new QLabel(u"任务存档存满处理方式"_s, this);
+  setWindowTitle(lblTitle->text());
   rb0 = new QRadioButton(u"不做提示，直接自动删除早先存档"_s, this);
   rb0->setObjectName(u"rb0"_s);
   rb1 = new QRadioButton(u"做出提示,并暂停新的存档操作"_s, this);
@@ -81,6 +82,7 @@ Tfm存档存储位置::Tfm存档存储位置(QWidget *Owner) : QDialog(Owner) {
 }
 
 TfmXLSExportOpion::TfmXLSExportOpion(QWidget *Owner) : QDialog(Owner) {
+  setWindowTitle(u"输出表格中是否包含教师姓名"_s);
   cb班级总课表 = new QCheckBox(u"班级总课表输出包含"_s, this);
   cb班级分课表 = new QCheckBox(u"班级分课表输出包含"_s, this);
   btnOK = NewButton(this, u"确定"_s, u"btnOK"_s);

@@ -109,6 +109,10 @@ bool LoadClientSettings() {
     return false;
   }
   GFile = std::make_unique<TIniFile>(ClientSettingsFileName());
+  {
+    QString error;  // enciphered account data: the owner's alone, as every later save keeps it
+    Report(GFile->MakePrivate(&error), error);
+  }
   const QString brand = u"Brand"_s, uc0 = u"UC0"_s, etm = u"ETM"_s;
   if (GFile->SectionExists(uc0)) {
     const QString old = Decipher(GFile->ReadString(uc0, uc0));

@@ -5,6 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
 
 #include "common/text_utils.h"
 #include "common/zo_fault.h"
@@ -19,6 +23,10 @@ namespace {
 constexpr int KRowHeight = 22;
 constexpr int KIndicatorWidth = 14;
 constexpr int KMinColumnWidth = 16;
+constexpr int KCellPadding = 3;
+// A column is fitted wide enough for its cells' texts up to this width; a longer text shows
+// cut with "…" and tells itself in its tool-tip.
+constexpr int KContentWidthCap = 240;
 const QColor KEvenRowColor(0xF0, 0xF3, 0xF4);
 const QColor KCurrentRowColor(0xDC, 0xE8, 0xF5);
 const QColor KSelectedColor(0xC6, 0xDA, 0xF0);
@@ -31,6 +39,14 @@ std::pair<QString, QString> SplitTitle(const QString &title) {
   const qsizetype bar = title.indexOf(u'|');
   if (bar < 0) return {QString(), title};
   return {title.left(bar), title.mid(bar + 1)};
+}
+
+// Room a title keeps on each side of its text.
+constexpr int KTitlePadding = 4;
+
+// The title text as it fits into Rect: whole, or cut with "…".
+QString FittedTitle(const QFontMetrics &fm, const QString &text, int width) {
+  return fm.elidedText(text, Qt::ElideRight, std::max(0, width - 2 * KTitlePadding));
 }
 
 void DrawBox(QPainter &p, const QRect &r, bool rightLine) {
@@ -58,6 +74,61 @@ public:
     return false;
   }
 
+  // The width a column needs for its own title text; a shared upper title is spread over
+  // its run by TitleWidths.
+  int LowerTitleWidth(int logical) const {
+    const QString lower = data_grid::SplitTitle(Title(logical)).second;
+    return fontMetrics().horizontalAdvance(lower) + 2 * data_grid::KTitlePadding + 1;
+  }
+
+  // [column] the least width at which every title of the row shows whole: each column's
+  // own title, and each shared upper title over the run of shown columns that shares it.
+  std::vector<int> TitleWidths() const {
+    const int n = model() ? model()->columnCount() : 0;
+    std::vector<int> need(static_cast<size_t>(n), 0);
+    for (int c = 0; c < n; ++c) need[static_cast<size_t>(c)] = LowerTitleWidth(c);
+    for (int v = 0; v < n;) {
+      const int first = logicalIndex(v);
+      const QString upper = data_grid::SplitTitle(Title(first)).first;
+      if (upper.isEmpty() || isSectionHidden(first)) {
+        ++v;
+        continue;
+      }
+      std::vector<int> run;
+      int w = v;
+      for (; w < n; ++w) {
+        const int l = logicalIndex(w);
+        if (isSectionHidden(l)) continue;
+        if (data_grid::SplitTitle(Title(l)).first != upper) break;
+        run.push_back(l);
+      }
+      int have = 0;
+      for (int l : run) have += need[static_cast<size_t>(l)];
+      const int want = fontMetrics().horizontalAdvance(upper) + 2 * data_grid::KTitlePadding + 1;
+      for (size_t i = 0; have < want && i < run.size(); ++i) {
+        const int more = (want - have + static_cast<int>(run.size() - i) - 1) / static_cast<int>(run.size() - i);
+        need[static_cast<size_t>(run[i])] += more;
+        have += more;
+      }
+      v = w;
+    }
+    return need;
+  }
+
+  // The full title under Pos when its text shows cut; empty when it shows whole.
+  QString CutTitleAt(const QPoint &Pos) const {
+    const int logical = logicalIndexAt(Pos);
+    if (logical < 0) return {};
+    const auto [upper, lower] = data_grid::SplitTitle(Title(logical));
+    const bool inUpper = !upper.isEmpty() && Pos.y() < height() / 2;
+    if (inUpper) {
+      const auto [first, last] = Span(logical, upper);
+      const int width = sectionViewportPosition(last) + sectionSize(last) - sectionViewportPosition(first);
+      return data_grid::FittedTitle(fontMetrics(), upper, width) == upper ? QString() : upper;
+    }
+    return data_grid::FittedTitle(fontMetrics(), lower, sectionSize(logical)) == lower ? QString() : lower;
+  }
+
   QSize sizeHint() const override {
     QSize s = QHeaderView::sizeHint();
     const int line = fontMetrics().height() + 6;
@@ -75,13 +146,13 @@ protected:
     if (upper.isEmpty()) {
       data_grid::DrawBox(*p, rect, true);
       p->setPen(Qt::black);
-      DrawCenteredText(*p, rect.adjusted(2, 0, -2, 0), lower);
+      DrawCenteredText(*p, rect, data_grid::FittedTitle(fontMetrics(), lower, rect.width()));
     } else {
       const int half = rect.height() / 2;
       const QRect low(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
       data_grid::DrawBox(*p, low, true);
       p->setPen(Qt::black);
-      DrawCenteredText(*p, low.adjusted(2, 0, -2, 0), lower);
+      DrawCenteredText(*p, low, data_grid::FittedTitle(fontMetrics(), lower, low.width()));
       // The upper title spans its neighbours; each section draws its own slice of it.
       const auto [first, last] = Span(logical, upper);
       const int left = sectionViewportPosition(first);
@@ -90,9 +161,24 @@ protected:
       const QRect slice(rect.left(), rect.top(), rect.width(), half);
       data_grid::DrawBox(*p, slice, logical == last);
       p->setPen(Qt::black);
-      DrawCenteredText(*p, span.adjusted(2, 0, -2, 0), upper);
+      DrawCenteredText(*p, span, data_grid::FittedTitle(fontMetrics(), upper, span.width()));
     }
     p->restore();
+  }
+
+  // A title shown cut tells itself whole, above its hint when it has one.
+  bool viewportEvent(QEvent *e) override {
+    if (e->type() == QEvent::ToolTip) {
+      auto *help = static_cast<QHelpEvent *>(e);
+      const QString cut = CutTitleAt(help->pos());
+      if (!cut.isEmpty()) {
+        const int logical = logicalIndexAt(help->pos());
+        const QString hint = model()->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString();
+        QToolTip::showText(help->globalPos(), hint.isEmpty() ? cut : cut + u'\n' + hint, viewport());
+        return true;
+      }
+    }
+    return QHeaderView::viewportEvent(e);
   }
 
   void mouseReleaseEvent(QMouseEvent *e) override {
@@ -178,7 +264,7 @@ public:
     p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     p->setPen(look.Text);
     p->setFont(option.font);
-    const QRect text = option.rect.adjusted(3, 0, -3, 0);
+    const QRect text = option.rect.adjusted(KCellPadding, 0, -KCellPadding, 0);
     const QString shown = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width());
     p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     p->restore();
@@ -214,7 +300,9 @@ TDataGrid::TDataGrid(QWidget *Parent) : QTableView(Parent) {
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // A width the user drags becomes the column's share when the grid is fitted again.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-    if (!FFitting && col >= 0 && col < static_cast<int>(FWidths.size())) FWidths[static_cast<size_t>(col)] = size;
+    if (FFitting || col < 0 || col >= static_cast<int>(FWidths.size())) return;
+    FWidths[static_cast<size_t>(col)] = size;
+    FUserSized[static_cast<size_t>(col)] = true;
   });
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
     if (i.isValid() && OnDoubleClick) OnDoubleClick(i.row(), i.column());
@@ -232,7 +320,22 @@ void TDataGrid::SetTable(TMemTable *Table) {
     horizontalHeader()->updateGeometry();
     verticalHeader()->viewport()->update();
   });
+  // New texts may need wider columns: fitted again once the rows are written.
+  connect(Table, &QAbstractItemModel::modelReset, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::rowsInserted, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::rowsRemoved, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::layoutChanged, this, [this] { RefitLater(); });
+  connect(Table, &QAbstractItemModel::dataChanged, this, [this] { RefitLater(); });
   ResetWidths();
+}
+
+void TDataGrid::RefitLater() {
+  if (FRefitPending) return;
+  FRefitPending = true;
+  QTimer::singleShot(0, this, [this] {
+    FRefitPending = false;
+    FitColumns();
+  });
 }
 
 int TDataGrid::CurrentRow() const {
@@ -315,6 +418,7 @@ void TDataGrid::PopupAtCell(QMenu &Menu, int Row, int Col) {
 void TDataGrid::ResetWidths() {
   if (!FTable) return;
   FWidths.clear();
+  FUserSized.assign(static_cast<size_t>(FTable->FieldCount()), false);
   FFitting = true;
   for (int c = 0; c < FTable->FieldCount(); ++c) {
     FWidths.push_back(std::max(data_grid::KMinColumnWidth, FTable->Field(c).Width));
@@ -324,31 +428,86 @@ void TDataGrid::ResetWidths() {
   FitColumns();
 }
 
+std::vector<int> TDataGrid::TitleWidths() const {
+  return static_cast<const TGridTitleHeader *>(horizontalHeader())->TitleWidths();
+}
+
+std::vector<int> TDataGrid::LeastWidths() const {
+  std::vector<int> least = TitleWidths();
+  if (!FTable) return least;
+  const QFontMetrics fm = viewport()->fontMetrics();
+  for (int c = 0; c < FTable->FieldCount() && c < static_cast<int>(least.size()); ++c) {
+    int &w = least[static_cast<size_t>(c)];
+    w = std::max(w, data_grid::KMinColumnWidth);
+    // A fixed width, or one the user chose, is kept down to the title.
+    if (isColumnHidden(c) || FTable->Field(c).Fixed ||
+        (c < static_cast<int>(FUserSized.size()) && FUserSized[static_cast<size_t>(c)]))
+      continue;
+    int text = 0;
+    for (int r = 0; r < FTable->RowCount() && text < data_grid::KContentWidthCap; ++r)
+      text = std::max(text, fm.horizontalAdvance(FTable->Cell(r, c)) + 2 * data_grid::KCellPadding + 1);
+    w = std::max(w, std::min(text, data_grid::KContentWidthCap));
+  }
+  return least;
+}
+
+int TDataGrid::NeededWidth() const {
+  const std::vector<int> least = LeastWidths();
+  int width = verticalHeader()->width() + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  for (int c = 0; FTable && c < FTable->FieldCount(); ++c)
+    if (!isColumnHidden(c)) width += least[static_cast<size_t>(c)];
+  return width;
+}
+
 void TDataGrid::FitColumns() {
   if (!FTable || FFitting || static_cast<int>(FWidths.size()) != FTable->FieldCount()) return;
   FFitting = true;
-  int fixed = 0, flexible = 0, last = -1;
-  for (int c = 0; c < FTable->FieldCount(); ++c) {
+  const int n = FTable->FieldCount();
+  // No column is fitted narrower than its title and its texts: the grid scrolls sideways
+  // instead.
+  std::vector<int> least = LeastWidths();
+  auto at = [](std::vector<int> &v, int c) -> int & { return v[static_cast<size_t>(c)]; };
+  std::vector<int> width(static_cast<size_t>(n), 0);
+  std::vector<int> flexible;
+  int room = viewport()->width();
+  for (int c = 0; c < n; ++c) {
     if (isColumnHidden(c)) continue;
-    if (FTable->Field(c).Fixed) fixed += FWidths[static_cast<size_t>(c)];
-    else {
-      flexible += FWidths[static_cast<size_t>(c)];
-      last = c;
+    if (FTable->Field(c).Fixed) {
+      at(width, c) = std::max(FWidths[static_cast<size_t>(c)], at(least, c));
+      room -= at(width, c);
+    } else {
+      flexible.push_back(c);
     }
   }
-  const int room = viewport()->width() - fixed;
-  for (int c = 0; c < FTable->FieldCount(); ++c)
-    if (FTable->Field(c).Fixed) setColumnWidth(c, FWidths[static_cast<size_t>(c)]);
-  if (last >= 0 && flexible > 0 && room > 0) {
+  // The room is shared by the asked widths; a column whose share falls below its least
+  // width takes that and leaves the share of the others, until every share holds.
+  std::vector<int> sharing = flexible;
+  for (bool pinned = true; pinned && !sharing.empty();) {
+    pinned = false;
+    long long asked = 0;
+    int left = room;
+    for (int c : flexible)
+      if (std::find(sharing.begin(), sharing.end(), c) == sharing.end()) left -= at(width, c);
+    for (int c : sharing) asked += std::max(1, FWidths[static_cast<size_t>(c)]);
+    std::vector<int> next;
     int given = 0;
-    for (int c = 0; c < FTable->FieldCount(); ++c) {
-      if (isColumnHidden(c) || FTable->Field(c).Fixed) continue;
-      const long long want = FWidths[static_cast<size_t>(c)];
-      const int w = c == last ? room - given : static_cast<int>(want * room / flexible);
-      setColumnWidth(c, std::max(data_grid::KMinColumnWidth, w));
-      given += columnWidth(c);
+    for (size_t i = 0; i < sharing.size(); ++i) {
+      const int c = sharing[i];
+      const long long want = std::max(1, FWidths[static_cast<size_t>(c)]);
+      const int share = i + 1 == sharing.size() ? left - given : static_cast<int>(want * std::max(0, left) / asked);
+      if (share < at(least, c)) {
+        at(width, c) = at(least, c);
+        pinned = true;
+      } else {
+        at(width, c) = share;
+        next.push_back(c);
+      }
+      given += std::max(0, share);
     }
+    if (pinned) sharing = next;
   }
+  for (int c = 0; c < n; ++c)
+    if (!isColumnHidden(c)) setColumnWidth(c, at(width, c));
   FFitting = false;
 }
 
@@ -363,6 +522,23 @@ void TDataGrid::mouseReleaseEvent(QMouseEvent *e) {
   const bool same = i.isValid() && i == QModelIndex(FPressed);
   FPressed = QPersistentModelIndex();
   if (same && OnCellClick) OnCellClick(i.row(), i.column(), e->button());
+}
+
+bool TDataGrid::viewportEvent(QEvent *e) {
+  // A cell whose text shows cut tells it whole.
+  if (e->type() == QEvent::ToolTip && FTable) {
+    auto *help = static_cast<QHelpEvent *>(e);
+    const QModelIndex i = indexAt(help->pos());
+    if (i.isValid()) {
+      const QString text = FTable->Cell(i.row(), i.column());
+      if (viewport()->fontMetrics().horizontalAdvance(text) > visualRect(i).width() - 2 * data_grid::KCellPadding) {
+        const QString hint = FTable->data(i, Qt::ToolTipRole).toString();
+        QToolTip::showText(help->globalPos(), hint.isEmpty() ? text : text + u'\n' + hint, viewport());
+        return true;
+      }
+    }
+  }
+  return QTableView::viewportEvent(e);
 }
 
 void TDataGrid::resizeEvent(QResizeEvent *e) {

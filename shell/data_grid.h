@@ -11,9 +11,13 @@
 //   - clicks reported with their cell and mouse button (the clicked cell is current by
 //     then), title clicks with their column, double-clicks with their cell, and popups
 //     at a cell's (or a title's) bottom-left corner.
-// Column widths are fitted to the grid's width whenever it changes: the room is shared in
-// proportion to the fields' widths (fixed fields keep theirs). A width the user drags
-// becomes that column's share from then on.
+// Column widths are fitted to the grid's width whenever it or its texts change: the room
+// is shared in proportion to the fields' widths (fixed fields keep theirs), but no column
+// is fitted narrower than its title text (a shared upper title counts over its run) nor,
+// unless fixed, than its cells' texts up to a cap; when they need more than the grid's
+// width, the grid scrolls sideways. A width the user drags becomes that column's share
+// from then on and is kept down to the title; a title or text shown narrower than it
+// needs is cut with "…" and tells itself whole in its tool-tip.
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
@@ -63,6 +67,13 @@ public:
   void PopupAtCell(QMenu &Menu, int Row, int Col);
   // Fits the columns to the viewport's width.
   void FitColumns();
+  // [column] the least width at which the column's titles show whole.
+  std::vector<int> TitleWidths() const;
+  // [column] the least width fitting gives the column: its titles and, unless it is fixed
+  // or the user sized it, its texts up to the cap.
+  std::vector<int> LeastWidths() const;
+  // The grid's width when every shown column has its least width.
+  int NeededWidth() const;
 
   std::function<void(int Row, int Col, Qt::MouseButton Button)> OnCellClick;
   std::function<void(int Col, Qt::MouseButton Button)> OnTitleClick;
@@ -72,16 +83,21 @@ protected:
   void mousePressEvent(QMouseEvent *e) override;
   void mouseReleaseEvent(QMouseEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
+  bool viewportEvent(QEvent *e) override;
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
   friend class TGridTitleHeader;
   void ResetWidths();
+  // Fits the columns once the events in hand have run (cells are written one by one).
+  void RefitLater();
   TMemTable *FTable = nullptr;
   QStringList FRuleFields;
   QStringList FBlackTexts;
   QString FColorField;
   std::vector<int> FWidths;  // [column] the width it asks for; fitting shares the room by these
+  std::vector<bool> FUserSized;  // [column] the user dragged its width
+  bool FRefitPending = false;
   QPersistentModelIndex FPressed;
   bool FFitting = false;
 };

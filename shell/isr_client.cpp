@@ -167,7 +167,7 @@ private:
     } catch (const ESoapEncodeError &e) {
       throw ESrTransportError(e.message());
     }
-    const QByteArray action = (QString::fromUtf16(isr::KActionPrefix) + name).toUtf8();
+    const QByteArray action = IsrSoapAction(name);
     const TSrHttpReply reply = FTransport->Post(action, request.ContentType, request.Body);
     TSoapValues results;
     QString text;

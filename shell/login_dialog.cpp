@@ -287,9 +287,7 @@ void TfmLogin2022::BtnOKClick_帐号登录() {
   GUserCode = GClientUser.UserCode;
   GPassword = password;
   GServiceContact = GServiceQQ2;
-  // The service keeps the account's tasks closed until the number is verified, whatever
-  // the brand, so the verification is asked for whenever the account needs it.
-  if (GClientUser.ForceSubmitMP) {
+  if (GClientUser.ForceSubmitMP && GBrandInfo.isQuirra()) {
     if (!ShowSubmitMPDialog(this)) return;
     GClientUser.ForceSubmitMP = false;
   }

@@ -3,8 +3,9 @@
 // password. A successful login fills GClientUser, GUcBooks, GUserCode, GPassword and
 // GServiceContact, remembers the way it took and, when asked, the entered values in the
 // client settings file. An account that must verify its phone (ForceSubmitMP) passes the
-// phone verification first; one whose password a recovery replaced (ForceChangePW) sets a
-// new password first. A failed attempt says why and leaves the dialog open.
+// phone verification first when the brand is "Quirra"; one whose password a recovery
+// replaced (ForceChangePW) sets a new password first. A failed attempt says why and
+// leaves the dialog open.
 #include <QDialog>
 #include <memory>
 

@@ -176,7 +176,7 @@ void TMainForm::BuildCommands() {
   cmd(m, u"教师各时课时分布"_s, needInst([this, &R] { R.TeacherPeriodCounts(this); }));
 
   m = menuBar()->addMenu(u"排课"_s);
-  cmd(m, u"全体自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
+  FAutoZoCommand = cmd(m, u"全体自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
   cmd(m, u"编排剩余课(其它保持不动)"_s, [this] {
     TryDoZo(GInst ? GInst->GetWaitingParkets() : std::vector<TParket *>(), false, false);
   });
@@ -220,15 +220,23 @@ void TMainForm::BuildCommands() {
   QAction *location = cmd(m, u"数据存储位置"_s, [this, &R] { R.StorageLocation(this); });
   location->setObjectName(u"miStorageLocation"_s);
   location->setVisible(false);
-  cmd(m, u"排课存档管理"_s, [this, &R] { R.Storages(this); })->setObjectName(u"miStorages"_s);
+  QAction *storages = cmd(m, u"排课存档管理"_s, [this, &R] { R.Storages(this); });
+  storages->setObjectName(u"miStorages"_s);
   cmd(m, u"关于"_s, [this, &R] { R.About(this); })->setObjectName(u"miAbout"_s);
-  connect(m, &QMenu::aboutToShow, this, [this] { UpdateSupervisorItems(); });
+  connect(m, &QMenu::aboutToShow, this, [this, storages] {
+    UpdateSupervisorItems();
+    // The first show hides it for an unlimited archive (−1); each opening of this menu
+    // shows it again, so every account reaches its archive.
+    storages->setVisible(true);
+  });
 
   tbMain->addSeparator();
   button(u"新建"_s, [this] { TryNewTask(); });
   button(u"打开"_s, [this] { OpenCommand(); });
   button(u"保存"_s, [this] { SaveCommand(); });
-  FAutoZoButton = button(u"自动排课"_s, [this, allParkets] { TryDoZo(allParkets(), true, true); });
+  FAutoZoButton = button(u"自动排课"_s, [this] { FAutoZoCommand->trigger(); });
+  connect(FAutoZoCommand, &QAction::enabledChanged, FAutoZoButton, &QAction::setEnabled);
+  UpdateArrangeCommands();
   button(u"优化调节"_s, [this] { RunSettingsCommand(20); });
   button(u"课表输出"_s, [this] { DoExport(); });
   button(u"导出结果"_s, [this] { DoExport(); });
@@ -263,7 +271,6 @@ bool TMainForm::IsSupervisor() const {
 void TMainForm::UpdateSupervisorItems() {
   for (const char *name : {"miSupervisorXLS", "miOpenRawJosn", "miSaveRawJosn"})
     if (QAction *a = findChild<QAction *>(QString::fromLatin1(name))) a->setVisible(IsSupervisor());
-  if (QAction *a = findChild<QAction *>(u"miStorages"_s)) a->setVisible(GClientUser.任务存档容量 != -1);
   if (QAction *a = findChild<QAction *>(u"miLLIAL"_s)) a->setChecked(GClientUser.自动加载最近任务);
 }
 
@@ -294,7 +301,6 @@ bool TMainForm::TryNewTask() {
   GInst = inst.get();
   GInst->战阵开场();
   TStudioTab *tab = new TStudioTab(this, std::move(inst));
-  if (FAutoZoButton) FAutoZoButton->setEnabled(true);
   if (arrangeNow) {
     {
       main_commands::TDisabledWhile off(this);

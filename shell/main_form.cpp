@@ -19,6 +19,7 @@
 #include "model/inst.h"
 #include "shell/client_globals.h"
 #include "shell/login_support.h"
+#include "shell/service_client.h"
 #include "shell/task_guards.h"
 #include "shell/welcome_view.h"
 #include "workspace/pickers.h"
@@ -81,6 +82,15 @@ TMainForm::~TMainForm() {
     delete w;
   }
   if (GMainForm == this) GMainForm = nullptr;
+  // The session ends with the window. The program is closing: a service that cannot be
+  // reached or refuses changes nothing and is not reported.
+  if (!GUserCode.isEmpty()) {
+    try {
+      GetISr()->Logout(GUserCode, GPassword, GClientIPCity);
+    } catch (const std::exception &e) {
+      qWarning("logout failed: %s", e.what());
+    }
+  }
 }
 
 void TMainForm::BuildHeaderAndFooter() {
@@ -219,6 +229,7 @@ void TMainForm::AddStudioTab(TStudioTab *Tab) {
   UpdateTabLook(Tab);
   PressDimButton(Tab->SVI.ViewDIM);
   if (pg->count() == 1) plBody->setCurrentWidget(pg);
+  UpdateArrangeCommands();
 }
 
 void TMainForm::UpdateTabLook(TStudioTab *Tab) {
@@ -246,8 +257,12 @@ void TMainForm::pgChanging(int NewIndex) {
 
 void TMainForm::pgChange() {
   if (pg->count() == 0) plBody->setCurrentWidget(wb);
-  // Arranging is offered whenever a task is current.
-  if (FAutoZoButton) FAutoZoButton->setEnabled(pg->count() > 0);
+  UpdateArrangeCommands();
+}
+
+void TMainForm::UpdateArrangeCommands() {
+  // Arranging is offered whenever a task is open, from the menu and the tool bar alike.
+  if (FAutoZoCommand) FAutoZoCommand->setEnabled(pg->count() > 0);
 }
 
 void TMainForm::CloseActiveTab() {

@@ -135,7 +135,11 @@ private:
   bool FKeepMaximized = false;
   QMenu *FBanGroupMenu = nullptr;
   QMenu *FTeacherGroupMenu = nullptr;
+  // The menu's "全体自动排课" and the tool button "自动排课": one command, so the button is
+  // enabled exactly when the menu item is (UpdateArrangeCommands).
+  QAction *FAutoZoCommand = nullptr;
   QAction *FAutoZoButton = nullptr;
+  void UpdateArrangeCommands();
   void pgChanging(int NewIndex);
   void pgChange();
   bool FClosingTabs = false;

@@ -14,6 +14,8 @@
 using namespace Qt::StringLiterals;
 
 TfmStrNativeGetor::TfmStrNativeGetor(QWidget *Owner, const QString &Topic, const QString &S) : QDialog(Owner) {
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(Topic);
   lblTopic = new QLabel(Topic, this);
   lblTopic->setObjectName(u"lblTopic"_s);
   edStr = new QLineEdit(S, this);

@@ -2,8 +2,9 @@
 
 #include <QStringDecoder>
 #include <nlohmann/json.hpp>
+#include <string>
 
-#include "common/json_text.h"
+#include "model/task_document.h"
 #include "model/task_payload.h"
 
 using namespace Qt::StringLiterals;
@@ -11,14 +12,19 @@ using namespace Qt::StringLiterals;
 bool ReadRawTaskFile(const QString &FileName, nlohmann::ordered_json &Jo, QString &Error) {
   QByteArray data;
   if (!ReadWholeFile(FileName, KMaxInflatedPayload, data, Error)) return false;
-  const auto bom = QStringConverter::encodingForData(data);
-  QStringDecoder decoder(bom.value_or(QStringConverter::Utf8));
-  const QString text = decoder.decode(data);
-  if (decoder.hasError()) {
-    Error = u"文件“%1”不是可读的文本。"_s.arg(FileName);
-    return false;
+  std::string utf8;
+  {
+    const auto bom = QStringConverter::encodingForData(data);
+    QStringDecoder decoder(bom.value_or(QStringConverter::Utf8));
+    const QString text = decoder.decode(data);
+    data = QByteArray();  // one copy of the text at a time
+    if (decoder.hasError()) {
+      Error = u"文件“%1”不是可读的文本。"_s.arg(FileName);
+      return false;
+    }
+    utf8 = text.toStdString();
   }
-  if (!ParseJsonText(text, Jo, Error)) {
+  if (!ParseTaskDocumentUtf8(utf8, Jo, Error)) {
     Error = u"文件“%1”不是 JSON 文本：%2"_s.arg(FileName, Error);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "common/error2.h"
 #include "common/notifier.h"
 #include "common/signature_check.h"
 #include "shell/client_globals.h"
@@ -108,7 +109,7 @@ TExeAnnouncement ReadExeAnnouncement(const nlohmann::ordered_json &Config) {
 bool CheckExeAnnouncement(const TExeAnnouncement &A, QString &Why) {
   const QUrl url(A.URL, QUrl::StrictMode);
   if (!url.isValid() || url.scheme().toLower() != u"https"_s || url.host().isEmpty() || !url.userInfo().isEmpty()) {
-    Why = u"新版程序的下载地址“%1”不是 HTTPS 地址。"_s.arg(A.URL);
+    Why = u"新版程序的下载地址“%1”不是 HTTPS 地址。"_s.arg(EchoValue(A.URL));
     return false;
   }
   if (A.Sha256.size() != 64 || !self_update::IsHex(A.Sha256)) {

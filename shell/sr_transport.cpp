@@ -46,7 +46,7 @@ public:
     std::unique_ptr<curl_slist, TSlistFree> headers;
     auto add = [&headers](const QByteArray &h) { headers.reset(curl_slist_append(headers.release(), h.constData())); };
     add("Content-Type: " + contentType);
-    add("SOAPAction: \"" + soapAction + "\"");  // UTF-8, as the interface's names are
+    add("SOAPAction: \"" + soapAction + "\"");
     add("Expect:");
     TSrHttpReply reply;
     char errbuf[CURL_ERROR_SIZE] = {};

@@ -11,11 +11,13 @@
 #include "common/signature_check.h"
 #include "platform/process_image.h"
 #include "platform/single_instance.h"
+#include "shell/base_folder.h"
 #include "shell/exec_report.h"
 #include "shell/client_globals.h"
 #include "shell/client_settings.h"
 #include "shell/login_dialog.h"
 #include "shell/main_form.h"
+#include "shell/process_setup.h"
 #include "shell/service_client.h"
 #include "shell/task_guards.h"
 #include "shell/ui_helpers.h"
@@ -97,6 +99,11 @@ TStartupOutcome RunStartupSequence(const TStartupOptions &o) {
     NotifyError(KError, u"无法读取程序的版本信息。"_s);
     return out;
   }
+  // A base folder of its own starts with the installation's settings file and welcome
+  // page; when neither can be laid down, loading the settings says the file is missing.
+  QString laidDown;
+  if (!LayDownBaseFolder(exe.absolutePath(), GBaseFolder, GAppName, laidDown))
+    std::fprintf(stderr, "%s\n", laidDown.toLocal8Bit().constData());
   if (!LoadClientSettings()) return out;
 
   // 6: the configuration, from the service the options name.
@@ -165,7 +172,8 @@ TStartupOutcome RunStartupSequence(const TStartupOptions &o) {
 
 int ZopkMain(int argc, char **argv) {
   QApplication app(argc, argv);
-  SetupApplicationUI();
+  PrepareZopkProcess();
+  InstallWindowLog();
   InstallExecReporter();
   TStartupOptions o;
   const QStringList args = app.arguments().mid(1);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/error2.h"
 #include "common/name_checks.h"
 #include "common/notifier.h"
 #include "model/inst.h"
@@ -198,7 +199,7 @@ void TfmStorages::ExportCommand() {
       }))
     return;
   if (!done) {
-    NotifyError(u"提示"_s, u"任务存档“%1”未能从服务端加载。"_s.arg(name));
+    NotifyError(u"提示"_s, u"任务存档“%1”未能从服务端加载。"_s.arg(EchoValue(name)));
     return;
   }
   QString error;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "common/error2.h"
 #include "common/name_checks.h"
 #include "common/notifier.h"
 #include "model/inst.h"
@@ -32,7 +33,7 @@ bool LocalTaskFilePath(const QString &Name, QString &Path, QString &Error) {
   TNativeCharKind kind{};
   int length = 0;
   if (Name.isEmpty() || !CheckNativeChars(Name, kind, length)) {
-    Error = u"任务名称“%1”不能用作本地文件名。"_s.arg(Name);
+    Error = u"任务名称“%1”不能用作本地文件名。"_s.arg(EchoValue(Name));
     return false;
   }
   Path = LocalTaskFolder() + Name + QString::fromUtf16(KLocalTaskFileExt);
@@ -182,17 +183,17 @@ bool TMainForm::OpenStoredInst(QChar Storage, const QString &Name, const QString
     if (Storage == u'地') {
       QString path;
       if (!LocalTaskFilePath(Name, path, error) || !LoadZipJsonFile(path, jo, error)) {
-        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, error));
+        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(EchoValue(Name), error));
         return false;
       }
     } else {
       QByteArray attachment;
       if (!GetISr()->LoadInst(GUserCode, GPassword, GClientIPCity, Name, Purpose, attachment)) {
-        NotifyError(u"错误"_s, u"任务“%1”未能从服务端加载。"_s.arg(Name));
+        NotifyError(u"错误"_s, u"任务“%1”未能从服务端加载。"_s.arg(EchoValue(Name)));
         return false;
       }
       if (!ZipAttachmentToJson(attachment, jo, error)) {
-        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, error));
+        NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(EchoValue(Name), error));
         return false;
       }
     }
@@ -202,7 +203,7 @@ bool TMainForm::OpenStoredInst(QChar Storage, const QString &Name, const QString
     new TStudioTab(this, std::move(inst));
   } catch (const std::exception &e) {
     qWarning("open failed: %s", e.what());
-    NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(Name, QString::fromUtf8(e.what())));
+    NotifyError(u"错误"_s, u"任务“%1”未能打开：%2"_s.arg(EchoValue(Name), QString::fromUtf8(e.what())));
     return false;
   }
   EnsureSceneOpenedChecked(true);

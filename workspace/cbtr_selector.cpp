@@ -34,6 +34,8 @@ void Paint(QLineEdit *ed, int textColor, int baseColor) {
 TFMCBTRSelector::TFMCBTRSelector(QWidget *Owner, const QString &Topic, TDim Dim, TFormKind FormKind,
                                  const TCBTRObj &统组)
     : QDialog(Owner), FTopic(Topic), FDim(Dim), FFormKind(FormKind) {
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(Topic);
   if (!CBTRIsNil(统组)) F统组s.push_back(统组);
 }
 

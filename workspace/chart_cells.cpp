@@ -1,6 +1,8 @@
 #include "workspace/chart_cells.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "common/notifier.h"
 #include "common/zo_fault.h"
@@ -151,6 +153,39 @@ void FinishLessonDrag(THandMoveScope &Scope, TDragingInfo &Info, const std::func
   } catch (const std::exception &e) {
     ReportDragFault(e);
   }
+}
+
+namespace {
+// Relative luminance of a colour given as $00BBGGRR.
+double Luminance(TColor c) {
+  auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel((c >> 16) & 0xFF);
+}
+}  // namespace
+
+TColor ReadableInkOn(TColor Back) {
+  const double l = Luminance(Back);
+  // Contrast with black (l + 0.05) / 0.05 against white 1.05 / (l + 0.05).
+  return (l + 0.05) * (l + 0.05) >= 0.05 * 1.05 ? TColor(0) : TColor(0xFFFFFF);
+}
+
+TColor EntryTextBack(bool Overlap, TColor OverlapColor, bool Marked, TColor Highlight, TColor Ground) {
+  if (Overlap) return OverlapColor;
+  return Marked ? Highlight : Ground;
+}
+
+QString FittedCellText(const QFontMetrics &Metrics, const QString &Text, int Width) {
+  QStringList lines = Text.split(u'\n');
+  for (QString &line : lines) line = Metrics.elidedText(line, Qt::ElideRight, Width);
+  return lines.join(u'\n');
+}
+
+bool CellTextFits(const QFontMetrics &Metrics, const QString &Text, int Width) {
+  const QStringList lines = Text.split(u'\n');
+  return std::all_of(lines.begin(), lines.end(), [&](const QString &l) { return Metrics.horizontalAdvance(l) <= Width; });
 }
 
 }  // namespace chart_cells

@@ -2,6 +2,7 @@
 // What the lesson cells of the timetable views share: the plan items placed for a class,
 // teacher or venue at one week and day-period, the lists a cell's entry derives from
 // them, and the rules by which a drag's piece meets a target day-period.
+#include <QFontMetrics>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -62,5 +63,16 @@ void FinishLessonDrag(THandMoveScope &Scope, TDragingInfo &Info, const std::func
                       const std::function<void()> &Repaint);
 // Tells the user that a drag failed unexpectedly, naming the fault.
 void ReportDragFault(const std::exception &e);
+
+// Black or white, whichever reads better on Back (the greater contrast of the two).
+TColor ReadableInkOn(TColor Back);
+// The background of an entry's texts: the drag's overlap colour when it applies, else the
+// entry's highlight colour when it has one (Marked), else the ground. Highlight colours
+// are chosen freely and are often pale, so they lie behind the text rather than colour
+// it; the text then takes ReadableInkOn of this background.
+TColor EntryTextBack(bool Overlap, TColor OverlapColor, bool Marked, TColor Highlight, TColor Ground);
+// Text as it fits a cell Width pixels wide: each line whole, or cut with "…".
+QString FittedCellText(const QFontMetrics &Metrics, const QString &Text, int Width);
+bool CellTextFits(const QFontMetrics &Metrics, const QString &Text, int Width);
 
 }  // namespace chart_cells

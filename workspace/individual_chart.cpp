@@ -50,16 +50,19 @@ int CeilHalf(int v) { return v - v / 2; }
 int Ceil60(int h) { return static_cast<int>(std::ceil(h * 0.6)); }
 
 // Draws Text centred horizontally in Rect, moved down by half the room the text leaves,
-// on an opaque background of Fill; an empty text draws nothing.
+// on an opaque background of Fill in the ink that reads on it, cut with "…" where it is
+// wider than Rect; an empty text draws nothing.
 void DrawBandText(QPainter &p, const QRect &rect, const QString &text, TColor fill) {
   if (text.isEmpty()) return;
   const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
-  const QRect need = p.boundingRect(rect, flags, text);
+  const QString shown = chart_cells::FittedCellText(p.fontMetrics(), text, rect.width());
+  const QRect need = p.boundingRect(rect, flags, shown);
   QRect r = rect;
   r.translate(0, (rect.height() - need.height()) >> 1);
+  p.setPen(TColorToQColor(chart_cells::ReadableInkOn(fill)));
   p.setBackgroundMode(Qt::OpaqueMode);
   p.setBackground(TColorToQColor(fill));
-  p.drawText(r, flags, text);
+  p.drawText(r, flags, shown);
   p.setBackgroundMode(Qt::TransparentMode);
 }
 
@@ -257,23 +260,22 @@ void TPic::PaintTexts(QPainter &p, const std::vector<std::vector<TCourse *>> &dr
     if (!di.TheParket || dragCourses.empty()) return false;
     return di.CheckElletCoursesOverlapWith(dragCourses[std::min(w, dragCourses.size() - 1)]);
   };
-  const auto colourOf = [](const TAbout &a) {
+  // The entry's highlight colour lies behind its texts (chart_cells::EntryTextBack).
+  const auto backOf = [](const TAbout &a, bool overlap, TColor ground) {
     TColor c = 0;
-    return CheckMarkedColor(a.Elems, c) ? c : TColor(0);
+    const bool marked = CheckMarkedColor(a.Elems, c);
+    return chart_cells::EntryTextBack(overlap, KBlue, marked, c, ground);
   };
   const QRect mainBand(0, FMainSubTopHeights.Main.Top, width(), FMainSubTopHeights.Main.Height);
   const QRect subBand(0, FMainSubTopHeights.Sub.Top, width(), FMainSubTopHeights.Sub.Height);
   if (FEWA) {
     if (FAbouts.empty() || FAbouts[0].Elems.empty()) return;
     const TAbout &a = FAbouts[0];
-    TColor fill = dragged ? KBlue : FWArray_GroundColour[0];
-    p.setPen(TColorToQColor(colourOf(a)));
+    const TColor ground = dragged ? KBlue : FWArray_GroundColour[0];
     p.setFont(UIFont(u"黑体"_s, 11));
-    if (overlaps(0)) fill = KBlue;
-    individual_chart::DrawBandText(p, mainBand, a.TextMain, fill);
-    fill = dragged ? KBlue : FWArray_GroundColour[0];
+    individual_chart::DrawBandText(p, mainBand, a.TextMain, backOf(a, overlaps(0), ground));
     p.setFont(UIFont(u"楷体"_s, 10));
-    individual_chart::DrawBandText(p, subBand, a.TextSub, fill);
+    individual_chart::DrawBandText(p, subBand, a.TextSub, backOf(a, false, ground));
     return;
   }
   for (size_t w = 0; w < FAbouts.size() && w < 2; ++w) {
@@ -281,13 +283,12 @@ void TPic::PaintTexts(QPainter &p, const std::vector<std::vector<TCourse *>> &dr
     if (a.Elems.empty()) continue;
     const QRect part(FW01LeftWidths[w].Left, 0, FW01LeftWidths[w].Width, height());
     const TColor ground = dragged ? KBlue : FWArray_GroundColour[w];
-    p.setPen(TColorToQColor(colourOf(a)));
     p.setFont(UIFont(u"黑体"_s, 9));
     individual_chart::DrawBandText(p, QRect(part.left(), mainBand.top(), part.width(), mainBand.height()), a.TextMain,
-                                   overlaps(w) ? KBlue : ground);
+                                   backOf(a, overlaps(w), ground));
     p.setFont(UIFont(u"楷体"_s, 8));
     individual_chart::DrawBandText(p, QRect(part.left(), subBand.top(), part.width(), subBand.height()), a.TextSub,
-                                   ground);
+                                   backOf(a, false, ground));
   }
 }
 

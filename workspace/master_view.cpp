@@ -41,16 +41,20 @@ void AddDistinct(std::vector<T *> &list, T *p) {
 }
 
 // Centred horizontally, moved down by half the room the text leaves, on an opaque
-// background of the current fill; several lines when the text has line breaks.
+// background of the fill, in the ink that reads on it; several lines when the text has
+// line breaks, each cut with "…" where it is wider than the rectangle (the cell's
+// tool-tip then holds it whole).
 void DrawCellText(QPainter &p, const QRect &rect, const QString &text, TColor fill) {
   if (text.isEmpty()) return;
   const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextExpandTabs;
-  const QRect need = p.boundingRect(rect, flags, text);
+  const QString shown = chart_cells::FittedCellText(p.fontMetrics(), text, rect.width());
+  const QRect need = p.boundingRect(rect, flags, shown);
   QRect r = rect;
   r.translate(0, (rect.height() - need.height()) / 2);
+  p.setPen(TColorToQColor(chart_cells::ReadableInkOn(fill)));
   p.setBackgroundMode(Qt::OpaqueMode);
   p.setBackground(TColorToQColor(fill));
-  p.drawText(r, flags, text);
+  p.drawText(r, flags, shown);
   p.setBackgroundMode(Qt::TransparentMode);
 }
 
@@ -269,6 +273,7 @@ void TPic::图表内容Get() {
       if (FScrb->Detailed()) a.TextSub = CalcAboutTextSub(a);
     }
   }
+  UpdateToolTip();
   CalcGroundColours();
   update();
 }
@@ -278,6 +283,7 @@ void TPic::图表内容Clear() {
     FEWA = true;
     FAbouts.assign(1, {});
   }
+  setToolTip(QString());
   CalcGroundColours();
   update();
 }
@@ -311,16 +317,42 @@ void TPic::PaintEntry(QPainter &p, int Entries, int w, const std::vector<TCourse
   const TDragingInfo &di = FScrb->Form()->FDragingInfo;
   const bool dragged = di.PicObj == this;
   const TColor ground = dragged ? KBlue : FWArray_GroundColour[std::min<size_t>(w, FWArray_GroundColour.size() - 1)];
-  TColor marked = 0;
-  p.setPen(TColorToQColor(CheckMarkedColor(a.Elems, marked) ? marked : TColor(0)));
-  const int size = Entries == 1 ? 10 : 8;
-  p.setFont(UIFont(FScrb->Detailed() ? u"黑体"_s : u"宋体"_s, size));
+  TColor highlight = 0;
+  const bool marked = CheckMarkedColor(a.Elems, highlight);
   const bool overlap = DragCourses && !DragCourses->empty() && di.CheckElletCoursesOverlapWith(*DragCourses);
-  master_view::DrawCellText(p, CalcTextRectMain(Entries, w), a.TextMain, overlap ? KBlue : ground);
+  p.setFont(MainFont(Entries));
+  master_view::DrawCellText(p, CalcTextRectMain(Entries, w), a.TextMain,
+                            chart_cells::EntryTextBack(overlap, KBlue, marked, highlight, ground));
   if (FScrb->Detailed()) {
-    p.setFont(UIFont(u"楷体"_s, Entries == 1 ? 9 : 8));
-    master_view::DrawCellText(p, CalcTextRectSub(Entries, w), a.TextSub, DragCourses && dragged ? KBlue : ground);
+    p.setFont(SubFont(Entries));
+    master_view::DrawCellText(p, CalcTextRectSub(Entries, w), a.TextSub,
+                              chart_cells::EntryTextBack(DragCourses && dragged, KBlue, marked, highlight, ground));
   }
+}
+
+QFont TPic::MainFont(int Entries) const {
+  return UIFont(FScrb->Detailed() ? u"黑体"_s : u"宋体"_s, Entries == 1 ? 10 : 8);
+}
+
+QFont TPic::SubFont(int Entries) const { return UIFont(u"楷体"_s, Entries == 1 ? 9 : 8); }
+
+void TPic::UpdateToolTip() {
+  // A text cut to its rectangle is told whole by the cell's tool-tip.
+  const int entries = static_cast<int>(FAbouts.size());
+  bool cut = false;
+  QStringList lines;
+  for (int w = 0; w < entries && w < 2; ++w) {
+    const TAbout &a = FAbouts[static_cast<size_t>(w)];
+    if (a.Elems.empty()) continue;
+    cut = cut || !chart_cells::CellTextFits(QFontMetrics(MainFont(entries)), a.TextMain, CalcTextRectMain(entries, w).width());
+    QString line = a.TextMain;
+    if (FScrb->Detailed()) {
+      cut = cut || !chart_cells::CellTextFits(QFontMetrics(SubFont(entries)), a.TextSub, CalcTextRectSub(entries, w).width());
+      line += u' ' + a.TextSub;
+    }
+    lines.append(line);
+  }
+  setToolTip(cut ? lines.join(u'\n') : QString());
 }
 
 void TPic::paintEvent(QPaintEvent *) {

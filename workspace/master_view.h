@@ -156,6 +156,9 @@ private:
   QRect CalcTextRectMain(int Entries, int w) const;
   QRect CalcTextRectSub(int Entries, int w) const;
   void PaintEntry(class QPainter &p, int Entries, int w, const std::vector<TCourse *> *DragCourses);
+  QFont MainFont(int Entries) const;
+  QFont SubFont(int Entries) const;
+  void UpdateToolTip();
 
   TScrb *FScrb;
 };

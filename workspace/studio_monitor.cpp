@@ -1,6 +1,7 @@
 #include "workspace/studio_monitor.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -88,6 +89,11 @@ TFMStudio监察::TFMStudio监察(TStudioForm *Form)
   tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tv->setExpandsOnDoubleClick(false);
   tv->setItemDelegate(new studio_monitor::TMonitorDelegate(tv));
+  // Names longer than the panel is wide are cut with "…" at its edge, never scrolled out
+  // of sight; each node tells its text whole in its tool-tip.
+  tv->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tv->header()->setStretchLastSection(true);
+  tv->setTextElideMode(Qt::ElideRight);
   tv->setStyleSheet(u"QTreeWidget { background: #E8F1F9; }"_s);  // $F9F1E8 as BGR
   inner->addWidget(tv);
   if (parentWidget() && parentWidget()->layout() == nullptr) {
@@ -105,6 +111,7 @@ TFMStudio监察::TFMStudio监察(TStudioForm *Form)
       for (int part = 0; part < rule->PartCount(); ++part) {
         if (!rule->GetUserVisible(part)) continue;
         auto *node = new QTreeWidgetItem(tv, QStringList{rule->GetTitle(part)});
+        node->setToolTip(0, rule->GetTitle(part));
         FBriefs.push_back({node, rule, part, {}});
         node->setData(0, studio_monitor::KBriefRole, static_cast<int>(FBriefs.size()));
         FBriefNodes.push_back(node);
@@ -148,6 +155,7 @@ void TFMStudio监察::UpdateNode(TNIBrief &brief) {
   if (!source || !source->GetEReport(*brief.Rule, brief.PartIndex, report)) return;
   for (const TEReportItem &it : report.NaoHITEMs) {
     auto *child = new QTreeWidgetItem(brief.node, QStringList{source->HITITLE(it.Key)});
+    child->setToolTip(0, child->text(0));
     const int image = it.Value == EType::R ? 2 : 1;
     child->setData(0, studio_monitor::KImageRole, image);
     child->setIcon(0, studio_monitor::StateIcon(image));

@@ -189,10 +189,20 @@ void TStudioTab::doMaskOn() {
 QToolButton *TStudioTab::MakeReplacementButton(QToolButton *like) {
   auto *b = new QToolButton(this);
   if (like) {
+    // The button lies over the mask's picture of the one it replaces: it must look the
+    // same and cover it wholly, or the two texts show through each other.
     b->setIcon(like->icon());
     b->setText(like->text());
     b->setToolTip(like->toolTip());
+    b->setArrowType(like->arrowType());
+    b->setToolButtonStyle(like->toolButtonStyle());
+    b->setIconSize(like->iconSize());
+    b->setFont(like->font());
     b->setAutoRaise(like->autoRaise());
+    b->setEnabled(like->isEnabled());
+    b->setPalette(like->palette());
+    b->setBackgroundRole(like->parentWidget() ? like->parentWidget()->backgroundRole() : QPalette::Window);
+    b->setAutoFillBackground(true);
     b->setGeometry(QRect(like->mapTo(this, QPoint(0, 0)), like->size()));
   }
   b->show();

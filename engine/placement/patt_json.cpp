@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/error2.h"
 #include "common/zo_fault.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/placement_task.h"
@@ -28,10 +29,10 @@ namespace {
 // A plan item named by its position: decimal digits only, inside the task's list.
 TElem *ElemAt(const QString &text, const QString &routine) {
   TInst &inst = Task(routine);
-  if (text.isEmpty() || text.size() > 9) Refuse(routine, u"教学计划序号“%1”不正确"_s.arg(text));
+  if (text.isEmpty() || text.size() > 9) Refuse(routine, u"教学计划序号“%1”不正确"_s.arg(EchoValue(text)));
   int n = 0;
   for (QChar c : text) {
-    if (c < u'0' || c > u'9') Refuse(routine, u"教学计划序号“%1”不正确"_s.arg(text));
+    if (c < u'0' || c > u'9') Refuse(routine, u"教学计划序号“%1”不正确"_s.arg(EchoValue(text)));
     n = n * 10 + (c.unicode() - u'0');
   }
   if (n >= static_cast<int>(inst.FElems.size())) Refuse(routine, u"教学计划序号%1超出范围"_s.arg(n));
@@ -39,13 +40,13 @@ TElem *ElemAt(const QString &text, const QString &routine) {
 }
 
 int DigitOf(QChar c, const QString &routine, const QString &text) {
-  if (c < u'0' || c > u'9') Refuse(routine, u"“%1”中应为数字"_s.arg(text));
+  if (c < u'0' || c > u'9') Refuse(routine, u"“%1”中应为数字"_s.arg(EchoValue(text)));
   return c.unicode() - u'0';
 }
 
 int WeekOf(QChar c, const QString &routine, const QString &text) {
   const int w = DigitOf(c, routine, text);
-  if (w > 1 || w >= WeekCount()) Refuse(routine, u"“%1”中的周次不正确"_s.arg(text));
+  if (w > 1 || w >= WeekCount()) Refuse(routine, u"“%1”中的周次不正确"_s.arg(EchoValue(text)));
   return w;
 }
 
@@ -53,7 +54,7 @@ int WeekOf(QChar c, const QString &routine, const QString &text) {
 TElem *SplitItem(const QString &item, QString &rest, const QString &routine) {
   const QStringList parts = item.split(u'-');
   if (parts.size() != 2 || parts[1].isEmpty() || parts[1].size() > 2)
-    Refuse(routine, u"“%1”不是课型定义项"_s.arg(item));
+    Refuse(routine, u"“%1”不是课型定义项"_s.arg(EchoValue(item)));
   rest = parts[1];
   return ElemAt(parts[0], routine);
 }
@@ -68,7 +69,7 @@ void CheckOneLessonPerClassPeriod(const std::vector<PElean> &eleans, const QStri
       if (a->WHour != b->WHour) continue;
       for (const TBan *ban : a->Elem->FBans)
         if (std::find(b->Elem->FBans.begin(), b->Elem->FBans.end(), ban) != b->Elem->FBans.end())
-          Refuse(routine, u"课型定义“%1”中%2在同一周次节次有两节课"_s.arg(def, ban->Name()));
+          Refuse(routine, u"课型定义“%1”中%2在同一周次节次有两节课"_s.arg(EchoValue(def), ban->Name()));
     }
 }
 
@@ -160,7 +161,7 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
     const std::vector<TElem *> illegal = patt->GetElemsOfIllegalLLL();
     if (!illegal.empty()) {
       Free(patt);
-      Refuse(routine, u"课型定义“%1”中%2的连堂超过4节"_s.arg(JoDef, illegal.front()->ToString_CourseBans(false)));
+      Refuse(routine, u"课型定义“%1”中%2的连堂超过4节"_s.arg(EchoValue(JoDef), illegal.front()->ToString_CourseBans(false)));
     }
     return patt;
   }
@@ -182,18 +183,18 @@ void TPatt::LoadParketsFromJoStr(const QString &JoStr) {
   for (const QString &token : JoStr.split(u',')) {
     const qsizetype n = token.size();
     if ((n != 1 && n < 4) || (token[0] != u'&' && token[0] != u'~'))
-      Refuse(routine, u"课子“%1”的格式不正确"_s.arg(token));
+      Refuse(routine, u"课子“%1”的格式不正确"_s.arg(EchoValue(token)));
     TDHour *postime = nullptr;
     if (n > 1)
       try {
         postime = TDHour::GetItemByJoCode(token.mid(1));
       } catch (const EZoFault &) {
-        Refuse(routine, u"课子“%1”的位置不在日历之内"_s.arg(token));
+        Refuse(routine, u"课子“%1”的位置不在日历之内"_s.arg(EchoValue(token)));
       }
     TParket *p = AddParketAnyOne();
     if (postime) {
       TError2 err;
-      if (!p->CheckPutOn(postime, err)) Refuse(routine, u"课子“%1”不能排入：%2"_s.arg(token, err.Text()));
+      if (!p->CheckPutOn(postime, err)) Refuse(routine, u"课子“%1”不能排入：%2"_s.arg(EchoValue(token), err.Text()));
       p->PutOn(postime);
     }
     if (token[0] == u'&') p->Fix();

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/numeric.h"
 #include "engine/cells/teacher_cells.h"
@@ -28,7 +30,37 @@ using namespace Qt::StringLiterals;
 
 namespace stats_support {
 
+namespace {
+
+// Keeps a wrapping list as high as the rows its items take at its width, up to a few rows
+// (it scrolls beyond): the room below belongs to the results.
+class TListHeightFitter : public QObject {
+public:
+  TListHeightFitter(QListWidget &List, int MaxRows) : QObject(&List), FList(List), FMaxRows(MaxRows) {
+    List.viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Resize) Fit();
+    return false;
+  }
+
+private:
+  void Fit() {
+    FList.doItemsLayout();
+    const int row = FList.fontMetrics().height() + 8;
+    int bottom = row;
+    for (int i = 0; i < FList.count(); ++i)
+      bottom = std::max(bottom, FList.visualItemRect(FList.item(i)).bottom() + 1 + FList.verticalScrollBar()->value());
+    FList.setFixedHeight(std::min(bottom, FMaxRows * row) + 2 * FList.frameWidth() + 4);
+  }
+  QListWidget &FList;
+  int FMaxRows;
+};
+
+}  // namespace
+
 void FillCoursubList(QListWidget &List) {
+  new TListHeightFitter(List, 4);
   List.clear();
   for (TCourse *c : GInst->FCourses)
     for (TCoursub *cs : c->Coursubs()) {

@@ -25,7 +25,8 @@ class TTeacher;
 namespace stats_support {
 
 // One check-box item per subject subdivision: subjects in the task's order, each one's
-// subdivisions in order; the item carries its subdivision.
+// subdivisions in order; the item carries its subdivision. The list keeps the height of
+// the rows its items take, up to four.
 void FillCoursubList(QListWidget &List);
 TCoursub *CoursubOf(const QListWidgetItem &Item);
 

@@ -1,6 +1,8 @@
 #include "output/ui/teacher_stats.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -214,7 +216,10 @@ Tfm教师课时统计::Tfm教师课时统计(QWidget *Owner) : QDialog(Owner) {
   main->addWidget(stats_support::NewGroup(u"选择需要统计的时间范围"_s, board));
   main->addWidget(stats_support::NewGroup(u"统计结果"_s, gd), 1);
   main->addLayout(views);
-  resize(std::max(720, plScrb->width() + 60), 720);
+  // Tall enough for a school's teachers where the screen allows.
+  const QScreen *s = QGuiApplication::primaryScreen();
+  const int tall = s ? s->availableGeometry().height() * 9 / 10 : 720;
+  resize(std::max(720, plScrb->width() + 60), std::clamp(tall, 720, 900));
 }
 
 Tfm教师课时统计::~Tfm教师课时统计() {

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -60,6 +62,8 @@ QString WithoutBlanks(const QString &text) {
 TFMBasicEditor::TFMBasicEditor(QWidget *Owner, const QString &Title, const QString &NameField, bool WithGroups,
                                bool WithFilter)
     : QDialog(Owner), FNameField(NameField) {
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(Title);
   auto *titlePanel = new QWidget(this);
   titlePanel->setFixedHeight(33);
   lbTitle = new QLabel(Title, titlePanel);
@@ -135,6 +139,18 @@ void TFMBasicEditor::DefineFields(const std::vector<TColumn> &Columns) {
   }
   mmTable->DefineFields(fields);
   gd->SetTable(mmTable);
+}
+
+void TFMBasicEditor::setVisible(bool Visible) {
+  if (Visible && !FWidthFitted) {
+    FWidthFitted = true;
+    layout()->activate();
+    const int chrome = width() - gd->width();
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int most = s ? s->availableGeometry().width() * 9 / 10 : width();
+    resize(std::clamp(gd->NeededWidth() + chrome, width(), std::max(width(), most)), height());
+  }
+  QDialog::setVisible(Visible);
 }
 
 QMenu *TFMBasicEditor::ColumnMenu(const QString &Field) const {

@@ -65,6 +65,10 @@ public:
 
   static const QString KFilterHint;
 
+  // Before its first showing the dialog widens so that every column of its grid shows its
+  // title and texts, as far as the screen allows.
+  void setVisible(bool Visible) override;
+
 protected:
   struct TColumn {
     TMemField Field;
@@ -118,6 +122,7 @@ private:
   void ShowFilterUnfocused();
   std::map<QString, QMenu *> FMenus;  // field -> menu
   bool FFilterAttached = false;
+  bool FWidthFitted = false;
 };
 
 template <class T>

@@ -13,10 +13,16 @@ public:
 
   std::function<void()> OnButton;
   QAction *Button() const noexcept { return FButton; }
+  // Room for the whole text beside the button.
+  QSize sizeHint() const override;
 
 protected:
+  // A text shown cut tells itself whole, above the field's hint.
+  bool event(QEvent *e) override;
   void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
+  // The width beside the text: frame, margins and the button.
+  int TextRoomTaken() const;
   QAction *FButton = nullptr;
 };

@@ -49,6 +49,8 @@ const QStringList &MakeupItems() {
 
 TNTKCalendarDialog::TNTKCalendarDialog(QWidget *Owner, const QString &groupCaption, int groupWidth)
     : QDialog(Owner) {
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(groupCaption);
   gb = new QGroupBox(groupCaption, this);
   gb->setObjectName(u"gb"_s);
   gb->setFixedSize(groupWidth, 40);

@@ -53,6 +53,7 @@ void ReplaceMembers(G *Group, const std::vector<T *> &Old, const std::vector<T *
 }  // namespace group_editors
 
 TFMGroupsBase::TFMGroupsBase(QWidget *Owner, const QString &Title) : QDialog(Owner) {
+  setWindowTitle(Title);
   lbTitle = new QLabel(Title, this);
   lbTitle->setObjectName(u"lbTitle"_s);
   lv = new QTreeWidget(this);

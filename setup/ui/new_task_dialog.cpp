@@ -171,9 +171,10 @@ void TfmNewTask::BuildControls() {
   cal->addWidget(Caption(u"大课间"_s, this), 2, 0);
   cal->addWidget(ed大课间, 2, 1);
   cal->addWidget(Caption(u"教学效果好/最好的节次"_s, this), 2, 2);
-  cal->addWidget(ed好及最好节次, 2, 3);
-  cal->addWidget(Caption(u"都嫌弃的节次"_s, this), 2, 4);
-  cal->addWidget(ed同嫌节次, 2, 5);
+  // The longest text of the band: its field spans the room of three columns.
+  cal->addWidget(ed好及最好节次, 2, 3, 1, 3);
+  cal->addWidget(Caption(u"都嫌弃的节次"_s, this), 2, 6);
+  cal->addWidget(ed同嫌节次, 2, 7);
 
   // The foot.
   edInstNameNative = new QLineEdit(this);

@@ -169,7 +169,7 @@ bool TNTKGrid总体规划::CheckHeaderRow1(TNTKO &m) {
     const QString title = NormalizedCells(i, 1);
     if (int *column = ntk_plan_page::ClassColumn(FFieldBook, title)) {
       if (*column != -1)
-        err.SetKeynote(title + u"列重复！"_s);
+        err.SetKeynote(EchoValue(title) + u"列重复！"_s);
       else
         *column = i;
       continue;
@@ -177,7 +177,7 @@ bool TNTKGrid总体规划::CheckHeaderRow1(TNTKO &m) {
     QString name, simplest, reason;
     ntk_plan_page::SplitCourseTitle(title, name, simplest);
     if (!TCourse::UISCheck_Name(name, reason)) {
-      err.SetKeynote(u"科目名称非法:"_s + name + u"——"_s + reason);
+      err.SetKeynote(u"科目名称非法:"_s + EchoValue(name) + u"——"_s + reason);
     } else if (!m.Courses().Contains(name)) {
       m.Courses().Add(name, simplest);
       FFieldBook.Courses.push_back(TFieldBookCourse::Create());
@@ -247,9 +247,9 @@ bool TNTKGrid总体规划::CheckClassNames(TNTKO &m) {
     if (name.isEmpty()) break;
     QString reason;
     if (m.Bans().Contains(name))
-      err.SetKeynote(u"班级名称重复:"_s + name);
+      err.SetKeynote(u"班级名称重复:"_s + EchoValue(name));
     else if (!TBan::UISCheck_Name(name, reason))
-      err.SetKeynote(u"班级名称非法:"_s + name + u"——"_s + reason);
+      err.SetKeynote(u"班级名称非法:"_s + EchoValue(name) + u"——"_s + reason);
     if (!err.IsEmpty()) {
       FocusCell(col, r);
       break;
@@ -286,7 +286,7 @@ bool TNTKGrid总体规划::CheckClassRows(TNTKO &m) {
     if (err.IsEmpty() && (col = FFieldBook.班主任) != -1) {
       const QString t = NormalizedCells(col, r);
       if (!t.isEmpty() && !TTeacher::UISCheck_Name(t, reason))
-        err.SetKeynote(u"\"班主任\"填写不正确:"_s + t + u"——"_s + reason);
+        err.SetKeynote(u"\"班主任\"填写不正确:"_s + EchoValue(t) + u"——"_s + reason);
       else if (!t.isEmpty())
         ban->DecideZhuren(t);
     }
@@ -334,9 +334,9 @@ bool TNTKGrid总体规划::CheckTeacherCell(TNTKBCAbout &cell, int col, int row)
       for (qsizetype j = 0; j < i && !repeated; ++j)
         repeated = names[j].compare(names[i], Qt::CaseInsensitive) == 0;
       if (repeated)
-        cm.SetMsg(u"教师名称重复:"_s + text);
+        cm.SetMsg(u"教师名称重复:"_s + EchoValue(text));
       else if (!TTeacher::UISCheck_Name(names[i], reason))
-        cm.SetMsg(u"教师名称非法:"_s + text + u"——"_s + reason);
+        cm.SetMsg(u"教师名称非法:"_s + EchoValue(text) + u"——"_s + reason);
     }
   }
   if (cm.IsEmpty()) {

@@ -30,7 +30,7 @@ struct TBanSettings {
   static bool GroupNameLegal(const QString &g) { return TBanGroup::UISCheck_Name(g); }
   static QString GroupNameIllegal() { return u"自定义班级组命名非法"_s; }
   static bool Reserved(const TNTKO &m, const QString &g) { return m.CheckBanGroupNameInner(g); }
-  static QString ReservedMessage(const QString &g) { return u"班级自定义组别不允许命名为“"_s + g + u"”"_s; }
+  static QString ReservedMessage(const QString &g) { return u"班级自定义组别不允许命名为“"_s + EchoValue(g) + u"”"_s; }
   static bool NamesItem(const TNTKO &m, const QString &g) { return m.Bans().Contains(g); }
   static QString ItemClash() { return u"自定义班级组别不允许与班级重名"_s; }
 };
@@ -50,7 +50,7 @@ struct TTeacherSettings {
   static bool GroupNameLegal(const QString &g) { return TTeacherGroup::UISCheck_Name(g); }
   static QString GroupNameIllegal() { return u"自定义教师组命名非法"_s; }
   static bool Reserved(const TNTKO &m, const QString &g) { return m.CheckTeacherGroupNameInner(g); }
-  static QString ReservedMessage(const QString &g) { return u"教师自定义组别不允许命名为“"_s + g + u"”"_s; }
+  static QString ReservedMessage(const QString &g) { return u"教师自定义组别不允许命名为“"_s + EchoValue(g) + u"”"_s; }
   static bool NamesItem(const TNTKO &m, const QString &g) { return m.Teachers().Contains(g); }
   static QString ItemClash() { return u"自定义教师组别不允许与教师重名"_s; }
 };
@@ -75,9 +75,9 @@ bool TransferSettings(TNTKGrid &grid) {
     Item *item = Kind::Find(m, name);
     TError2 err;
     if (!item)
-      err.SetKeynote(Kind::NotFound() + name);
+      err.SetKeynote(Kind::NotFound() + EchoValue(name));
     else if (item->Attached)
-      err.SetKeynote(Kind::Repeated() + name);
+      err.SetKeynote(Kind::Repeated() + EchoValue(name));
     if (!err.IsEmpty()) {
       err.Dialog(QString());
       return false;

@@ -67,7 +67,7 @@ bool TNTKTimeRuleGrid::CheckHead(TSubiaoGuide &g, QStringList &heads) {
   if (!HeadLegal(head))
     err.SetKeynote(HeadMessage(head));
   else if (heads.contains(head))
-    err.SetKeynote(u"标识重复:"_s + head);
+    err.SetKeynote(u"标识重复:"_s + EchoValue(head));
   if (!err.IsEmpty()) {
     err.Dialog(QString());
     return false;
@@ -100,9 +100,9 @@ bool TNTKTimeRuleGrid::CheckPeriodRows(TSubiaoGuide &g) {
     if (key.isEmpty()) break;
     int h = -1;
     if (!THour::CheckUIString节序(t.F一天节数SArray, key, h) || !fb.节次行.InBounds(h))
-      err.SetKeynote(u"节次标识非法:"_s + key);
+      err.SetKeynote(u"节次标识非法:"_s + EchoValue(key));
     else if (fb.节次行[h] != -1)
-      err.SetKeynote(u"节次重复:"_s + key);
+      err.SetKeynote(u"节次重复:"_s + EchoValue(key));
     if (!err.IsEmpty()) {
       err.Dialog(QString());
       return false;
@@ -124,7 +124,7 @@ bool TNTKTimeRuleGrid::ReadLevels(const TSubiaoGuide &g, TDArray<THArray<TGYR>> 
       TGYR level = EType::G;
       if (!ntk_time_rule_pages::ParseLevel(NormalizedCells(col, row), level)) {
         TError2 err;
-        err.SetKeynote(u"不排标识非法:"_s + Cells(col, row));
+        err.SetKeynote(u"不排标识非法:"_s + EchoValue(Cells(col, row)));
         err.Dialog(QString());
         return false;
       }
@@ -153,7 +153,7 @@ bool TNTKGrid班级指定时间预排课::HeadLegal(const QString &head) const {
 }
 
 QString TNTKGrid班级指定时间预排课::HeadMessage(const QString &head) const {
-  return u"班级或班级组标识非法:"_s + head;
+  return u"班级或班级组标识非法:"_s + EchoValue(head);
 }
 
 TDArray<THArray<TGYR>> *TNTKGrid班级指定时间预排课::AddTable(const QString &) { return nullptr; }
@@ -174,7 +174,7 @@ bool TNTKGrid科目指定时间不排课::HeadLegal(const QString &head) const {
 }
 
 QString TNTKGrid科目指定时间不排课::HeadMessage(const QString &head) const {
-  return u"科目(分型)标识非法:"_s + head;
+  return u"科目(分型)标识非法:"_s + EchoValue(head);
 }
 
 TDArray<THArray<TGYR>> *TNTKGrid科目指定时间不排课::AddTable(const QString &head) {
@@ -192,7 +192,7 @@ bool TNTKGrid班级指定时间不排课::HeadLegal(const QString &head) const {
 }
 
 QString TNTKGrid班级指定时间不排课::HeadMessage(const QString &head) const {
-  return u"班级或班级组标识非法:"_s + head;
+  return u"班级或班级组标识非法:"_s + EchoValue(head);
 }
 
 TDArray<THArray<TGYR>> *TNTKGrid班级指定时间不排课::AddTable(const QString &head) {
@@ -217,7 +217,7 @@ bool TNTKGrid教师指定时间不排课::HeadLegal(const QString &head) const {
 }
 
 QString TNTKGrid教师指定时间不排课::HeadMessage(const QString &head) const {
-  return u"教师或教师组标识非法:"_s + head;
+  return u"教师或教师组标识非法:"_s + EchoValue(head);
 }
 
 TDArray<THArray<TGYR>> *TNTKGrid教师指定时间不排课::AddTable(const QString &head) {

@@ -316,6 +316,7 @@ void ShowPlanCopyDialog(QWidget *Owner, TBan *Ban) {
 
 Tfm教学计划复制应用失败项目::Tfm教学计划复制应用失败项目(QWidget *Owner, const std::vector<TPlanCopyFailure> &Failures)
     : QDialog(Owner, Qt::Tool) {
+  setWindowTitle(u"教学计划复制应用失败项目"_s);
   setMinimumSize(400, 300);
   mmTable = new TMemTable(this);
   mmTable->DefineFields({TMemField{u"Ban"_s, u"班级"_s, 80, false, {}}, TMemField{u"Course"_s, u"科目"_s, 80, false, {}},

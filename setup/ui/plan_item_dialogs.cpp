@@ -59,6 +59,8 @@ TfmElemResNeed::TfmElemResNeed(QWidget *Owner, TElem *Elem, TRes *Res)
     : QDialog(Owner, plan_item_dialogs::KFlags), FElem(Elem) {
   lbTopic = new QLabel(Elem->Course()->Name() + u' ' + Elem->CalcStringOfBanNames(), this);
   lbTopic->setObjectName(u"lbTopic"_s);
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(u"场地"_s);
   edRes = new TButtonEdit(this);
   edRes->setObjectName(u"edRes"_s);
   const int num = Res ? Elem->ResNeedOf(Res) : static_cast<int>(Elem->Bans().size());
@@ -123,6 +125,7 @@ bool EditElemResNeed(QWidget *Owner, TElem *Elem, TRes *Res, int &Num) {
 
 TfmWInt::TfmWInt(QWidget *Owner, const QString &Topic, const TWTASInt &Value)
     : QDialog(Owner, plan_item_dialogs::KFlags), FWNUM(Value.Seprs.size()) {
+  setWindowTitle(Topic);
   gbTopic = new QGroupBox(Topic, this);
   gbTopic->setObjectName(u"gbTopic"_s);
   const auto week = [&](int w) { return w < Value.Seprs.size() ? Value.Seprs[w] : 0; };
@@ -161,6 +164,7 @@ bool EditWTASInt(QWidget *Owner, const QString &Topic, TWTASInt &Value) {
 
 TfmInt::TfmInt(QWidget *Owner, const QString &Topic, int Min, int Value, int Max)
     : QDialog(Owner, plan_item_dialogs::KFlags) {
+  setWindowTitle(Topic);
   gbTopic = new QGroupBox(Topic, this);
   gbTopic->setObjectName(u"gbTopic"_s);
   // The value first, then its limits, which may move it into range.

@@ -28,6 +28,7 @@ TfmNewTask公休时间::TfmNewTask公休时间(QWidget *Owner, int D, const std:
   YHourHeight = P > 0 ? g.FHATopHeights[0].Height : 0;
 
   lbTitle = new QLabel(u"公休时间设置"_s, this);
+  setWindowTitle(lbTitle->text());
   lbHint = new QLabel(u"(左键选择或取消,双击日次节次反选)"_s, this);
   plScrb = new QWidget(this);
   plScrb->setObjectName(u"plScrb"_s);

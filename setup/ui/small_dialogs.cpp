@@ -157,6 +157,8 @@ bool ShowQuickCodeDialog(QWidget *Owner, const QString &ItemName, QString &Code,
 TfmNumGet::TfmNumGet(QWidget *Owner, const QString &Topic, TWantKind WantKind, double Min, double Value,
                      double Max)
     : QDialog(Owner), FWantKind(WantKind) {
+  // Without a caption of its own the window would carry the program's name.
+  setWindowTitle(Topic);
   box = new QGroupBox(Topic, this);
   edWord = new QSpinBox(box);
   edWord->setObjectName(u"edWord"_s);
@@ -199,6 +201,7 @@ bool ShowNumberDialog(QWidget *Owner, const QString &Topic, uint16_t Min, uint16
 // ---- TfmDGGet ----
 
 TfmDGGet::TfmDGGet(QWidget *Owner, const QString &Topic, const DGType &DG) : QDialog(Owner), FDG(DG) {
+  setWindowTitle(Topic);
   box = new QGroupBox(Topic, this);
   btnDown = NewButton(box, u"↓降低"_s, u"btnDown"_s);
   ed = new QLineEdit(box);

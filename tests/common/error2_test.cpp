@@ -88,3 +88,30 @@ TEST(Error2, DialogGoesToTheInstalledNotifierAsAnError) {
   // The guard restored the stderr notifier.
   EXPECT_NE(dynamic_cast<TStderrNotifier *>(&GetNotifier()), nullptr);
 }
+
+TEST(EchoValue, ShortValuesWholeLongOnesCutWithAnEllipsis) {
+  const QString sixty(KEchoChars, u'张');
+  const QString emoji = u"😀"_s;  // two UTF-16 units
+  struct TCase {
+    QString Value, Shown;
+  };
+  const TCase cases[] = {
+      {QString(), QString()},
+      {u"王五"_s, u"王五"_s},
+      {sixty, sixty},
+      {sixty + u"李"_s, sixty + u"…"_s},
+      {QString(1'000'000, u'x'), QString(KEchoChars, u'x') + u"…"_s},
+      // A cut never splits a character.
+      {QString(KEchoChars - 1, u'a') + emoji + u"b"_s, QString(KEchoChars - 1, u'a') + u"…"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Value.size());
+    EXPECT_EQ(EchoValue(QStringView(c.Value)), c.Shown);
+    const std::string utf8 = c.Value.toStdString();
+    EXPECT_EQ(EchoValue(std::string_view(utf8)), c.Shown);
+  }
+  // Four-byte characters in UTF-8 are cut at their start.
+  std::string wide;
+  for (int i = 0; i < 100; ++i) wide += "😀";
+  EXPECT_EQ(EchoValue(std::string_view(wide)), QString(emoji).repeated(KEchoChars / 2) + u"…"_s);
+}

@@ -21,6 +21,7 @@ TEST(Pinyin, InitialsTable) {
       {u"高一A班"_s, {}, u"GYAB"_s},      // Latin letters copied
       {u"鳄"_s, {}, u"E"_s},              // second level, from the table
       {u"讴耦"_s, {}, u"OO"_s},
+      {u"噢"_s, u"#"_s, u"#"_s},          // read "o" but not in row O: the default
       {u"埤"_s, {}, u"B"_s},              // listed under B and P: the earlier row
       {u"语文，数学"_s, u"#"_s, u"YW#SX"_s},  // full-width comma has no initial
       {u"语文，数学"_s, {}, u"YWSX"_s},
@@ -54,14 +55,19 @@ TEST(Pinyin, CodeRangeEnds) {
     EXPECT_EQ(PinyinInitialOfCode(Bytes({c.v >> 8, c.v & 0xFF})), c.letter) << std::hex << c.v;
 }
 
-TEST(Pinyin, EverySecondLevelCharacterHasALetter) {
+TEST(Pinyin, EverySecondLevelCharacterButOneHasALetter) {
+  // 噢 (E0 DE) is read "o", and row O holds only its four fixed characters.
+  const QByteArray unlisted = Bytes({0xE0, 0xDE});
   int missing = 0;
   for (int lead = 0xD8; lead <= 0xF7; ++lead) {
     for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-      const QString r = PinyinInitialOf(Bytes({lead, trail}), QString());
+      const QByteArray c = Bytes({lead, trail});
+      const QString r = PinyinInitialOf(c, QString());
       const bool letter = r.size() == 1 && r[0] >= u'A' && r[0] <= u'Z' && r[0] != u'I' &&
                           r[0] != u'U' && r[0] != u'V';
-      if (!letter) {
+      if (c == unlisted) {
+        EXPECT_TRUE(r.isEmpty()) << r.toStdString();
+      } else if (!letter) {
         ++missing;
         ADD_FAILURE() << std::hex << lead << trail << " -> " << r.toStdString();
       }

@@ -162,6 +162,16 @@ TEST(RuleGate, ReadingKeepsTheFieldsTheTextDoesNotSet) {
   EXPECT_EQ(g.NWant, 7.0f);
   TRuleGate::FNSParse(*rule, u"Y2"_s, g);
   EXPECT_FALSE(g.NAuto);
+
+  // A rule with one mode writes none, so its texts leave the mode as it was; a new gate
+  // read from a text takes the rule's only mode.
+  for (const QString &fns : {u"R3"_s, u"Yn"_s, u""_s}) {
+    TRuleGate kept;
+    kept.SetYRNWant(EType::Y, 1.0f, u'x');
+    TRuleGate::FNSParse(*rule, fns, kept);
+    EXPECT_EQ(kept.Mode, u'x') << fns.toStdString();
+    EXPECT_EQ(TRuleGate::FNSTo(*rule, fns).Mode, rule->FModes[0]) << fns.toStdString();
+  }
 }
 
 TEST(RuleGate, UserTexts) {

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
@@ -32,9 +31,7 @@ inline QString FaultText(const std::function<void()> &f) {
 class DistTask : public ::testing::Test {
 protected:
   void SetUp() override {
-    ZoRulesInitialize();
     ResetStandardDocSections();
-    RegisterDocSectionElems();
     BuildCalendar(Cycle());
     school_gen::BuildNilCells();
   }

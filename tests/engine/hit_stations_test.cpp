@@ -15,7 +15,6 @@
 #include "engine/hito/hit_res.h"
 #include "engine/hito/hit_tmx.h"
 #include "engine/hito/hito.h"
-#include "engine/rules/rule_registry.h"
 #include "engine/rules/rules_class.h"
 #include "engine/rules/rules_resource.h"
 #include "engine/rules/rules_teacher_time.h"
@@ -144,7 +143,6 @@ TEST(EvalStations, DisabledRuleLeavesItsTotalZero) {
     std::function<void(THitoSchool &, TElem *)> Set;
     std::function<TEVGeneral(const THITO &)> Total;
   };
-  ZoRulesInitialize();  // the rule objects the cases name
   const TCase cases[] = {
       {"class blocked period", GRU班级指定日节不排,
        [](THitoSchool &s, TElem *) { s.班1->MNT_个设不排DHSet(0, 0, EType::R); },

@@ -30,7 +30,7 @@
 #include "engine/exclusions/cmx.h"
 #include "engine/exclusions/tmx.h"
 #include "engine/grids/prearr_grid.h"
-#include "engine/rules/rule_registry.h"
+#include "engine/core_startup.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
@@ -168,8 +168,7 @@ int main(int argc, char **argv) {
     std::fputs("usage: make_all_rules_fixture OUT.json\n", stderr);
     return 1;
   }
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
+  ZoCoreInitialize();
   try {
     const ordered_json jo = make_all_rules_fixture::AllRulesSchool();
     QFile f(QString::fromLocal8Bit(argv[1]));

@@ -64,12 +64,12 @@ TEST(PattJson, SaveAndLoadKeepPatternsPiecesLocksAndOrder) {
   }
 }
 
-// A school of eleven days, so that a start on day 10 needs a five-character token.
+// A school of eleven working days (the 14-day cycle), so that a start on day 10 needs a
+// five-character token.
 TEST(PattJson, DayTenGivesAFiveCharacterToken) {
   TFixtureTask task;
   TGenSpec spec;
   spec.Days = 11;
-  spec.Weeks = 2;
   GenerateSchool(spec);
   TInst &inst = task.Inst();
   TParket *piece = nullptr;

@@ -11,7 +11,6 @@
 #include "engine/exclusions/cmx.h"
 #include "engine/exclusions/course_pair.h"
 #include "engine/exclusions/tmx.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/entity.h"
@@ -22,7 +21,6 @@
 class RequirementsTask : public ::testing::Test {
 protected:
   void SetUp() override {
-    ZoRulesInitialize();
     RegisterEntityDocSections();
     RegisterDocSectionTeachers();
     RegisterDocSectionBans();

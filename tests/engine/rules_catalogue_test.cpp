@@ -13,7 +13,6 @@
 #include "common/zo_fault.h"
 #include "engine/rules/rule_catalogue.h"
 #include "engine/rules/rule_hit_class.h"
-#include "engine/rules/rule_registry.h"
 #include "engine/rules/rules_class.h"
 #include "engine/rules/rules_course.h"
 #include "engine/rules/rules_resource.h"
@@ -29,7 +28,6 @@ namespace {
 
 class RulesCatalogue : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { ZoRulesInitialize(); }
   static const TRule &Rule(int number) { return *GRuleManager->GetItem(number - 1); }
 };
 

@@ -13,7 +13,6 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/placement/posite.h"
-#include "engine/rules/rule_registry.h"
 #include "engine/rules/rules_teacher_day.h"
 #include "engine/vito/vit_ban.h"
 #include "engine/vito/vit_teacher.h"

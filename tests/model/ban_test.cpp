@@ -10,7 +10,6 @@
 #include "engine/grids/level_grid.h"
 #include "engine/grids/level_grid_ext.h"
 #include "engine/grids/prearr_grid.h"
-#include "engine/rules/rule_registry.h"
 #include "model/course.h"
 #include "model/coursub.h"
 #include "model/elem.h"
@@ -31,7 +30,6 @@ namespace {
 class Classes : public ::testing::Test {
 protected:
   void SetUp() override {
-    ZoRulesInitialize();
     RegisterEntityDocSections();
     RegisterDocSectionTeachers();
     RegisterDocSectionBans();

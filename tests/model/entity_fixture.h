@@ -9,7 +9,6 @@
 
 #include "common/uc_books.h"
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/entity.h"
 #include "model/teacher.h"
@@ -19,7 +18,6 @@
 class TEntityTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ZoRulesInitialize();
     RegisterEntityDocSections();
     RegisterDocSectionTeachers();
     RegisterDocSectionBans();

@@ -16,7 +16,6 @@
 #include "engine/grids/level_grid.h"
 #include "engine/grids/level_grid_ext.h"
 #include "engine/grids/prearr_grid.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
@@ -152,7 +151,6 @@ void BuildSchool() {
 }
 
 TEST(SchoolFixture, IsWhatTheEditOperationsWrite) {
-  ZoRulesInitialize();
   std::unique_ptr<TInst> inst = TInst::CreateFromJosn(ReadDocument(u"calendar-only.json"_s));
   QString text;
   {
@@ -174,7 +172,6 @@ TEST(SchoolFixture, IsWhatTheEditOperationsWrite) {
 }
 
 TEST(SchoolFixture, ReadsBackAndIsFreedCleanly) {
-  ZoRulesInitialize();
   const ordered_json in = ReadDocument(u"school.json"_s);
   std::unique_ptr<TInst> inst = TInst::CreateFromJosn(in);
   TInstCurrentGuard current(inst.get());

@@ -64,6 +64,42 @@ TEST(TaskPayload, BadDataIsAClearError) {
   EXPECT_FALSE(ZipPayloadToJsonText(noBom, text, error));
 }
 
+// A payload is one stream: anything after its end is refused, never dropped.
+TEST(TaskPayload, DataAfterTheStreamIsRefused) {
+  const json first = {{"Name", "一"}};
+  const QByteArray good = JsonToZipAttachment(first);
+  struct Case {
+    const char *what;
+    QByteArray bytes;
+    qsizetype extra;
+  };
+  const Case cases[] = {
+      {"one junk byte", good + QByteArray(1, '\0'), 1},
+      {"text", good + QByteArray("trailing"), 8},
+      {"a second stream", good + JsonToZipAttachment(json{{"Name", "二"}}), JsonToZipAttachment(json{{"Name", "二"}}).size()},
+      {"the same stream twice", good + good, good.size()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    json out;
+    QString error;
+    EXPECT_FALSE(ZipAttachmentToJson(c.bytes, out, error));
+    EXPECT_TRUE(error.contains(u"压缩流结束后还有 %1 字节多余的数据"_s.arg(c.extra))) << error.toStdString();
+    EXPECT_TRUE(out.is_null());
+  }
+  json out;
+  QString error;
+  ASSERT_TRUE(ZipAttachmentToJson(good, out, error)) << error.toStdString();
+  EXPECT_EQ(out, first);
+
+  // A local task file says which file.
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"任务.jsz"_s);
+  ASSERT_TRUE(WriteFileAtomically(file, good + QByteArray("x"), error)) << error.toStdString();
+  EXPECT_FALSE(LoadZipJsonFile(file, out, error));
+  EXPECT_TRUE(error.startsWith(u"任务文件“%1”已损坏：压缩流结束后还有 1 字节"_s.arg(file))) << error.toStdString();
+}
+
 // A payload may inflate to the cap and no further; the cap is checked as the stream
 // inflates, so a small stream of zeros (about 1000:1) never grows past it in memory.
 TEST(TaskPayload, InflationIsCapped) {

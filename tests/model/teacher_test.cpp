@@ -10,7 +10,6 @@
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
 #include "engine/grids/prearr_grid.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/groups.h"
 #include "model/highlights.h"
@@ -34,7 +33,6 @@ public:
 class Teachers : public ::testing::Test {
 protected:
   void SetUp() override {
-    ZoRulesInitialize();
     RegisterEntityDocSections();
     RegisterDocSectionTeachers();
     RegisterDocSectionBans();

@@ -14,7 +14,6 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/posite.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/calendar.h"
 #include "model/calendar_items.h"
@@ -45,8 +44,6 @@ nlohmann::ordered_json FixtureDocument(const char *name) {
 class TLoadedTask {
 public:
   explicit TLoadedTask(const char *name, const char *permanent = nullptr) : FPrev(GInst) {
-    ZoRulesInitialize();
-    RegisterDocSectionElems();
     if (permanent) {
       auto perm = TInst::CreateFromJosn正式(FixtureDocument(permanent), false, u'地', QString(),
                                             QString::fromUtf8(permanent), true);
@@ -431,7 +428,7 @@ TEST(Export, MovedLessonShowsInTheClassAndTeacherChangeRecords) {
 
 TEST(Export, TaskWithoutEntitiesGivesHeadersOnly) {
   TFixtureTask task;
-  school_gen::BuildCalendar(1, 3, 0, 4, 4, 0);
+  school_gen::BuildCalendar(school_gen::TGenCycle{0, 3, 0}, 0, 4, 4, 0);  // a provisional cycle of 3 days
   school_gen::BuildNilCells();
   TFilled x;
   for (int i : {0, 1, 3, 4}) {
@@ -460,7 +457,7 @@ TEST(Export, SheetsBeyondExcel97LimitsAreRefusedBeforeAnythingIsWritten) {
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Says);
     TFixtureTask task;
-    school_gen::BuildCalendar(1, c.Days, 0, c.Morning, c.Afternoon, 0);
+    school_gen::BuildCalendar(school_gen::TGenCycle{0, c.Days, 0}, 0, c.Morning, c.Afternoon, 0);  // provisional, c.Days days
     school_gen::BuildNilCells();
     for (int i = 0; i < c.Teachers; ++i) TTeacher::MNT_New(u"教师"_s + QString::number(i + 1));
     QTemporaryDir dir;

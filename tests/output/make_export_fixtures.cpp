@@ -18,7 +18,7 @@
 #include "engine/placement/parket.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/posite.h"
-#include "engine/rules/rule_registry.h"
+#include "engine/core_startup.h"
 #include "model/ban.h"
 #include "model/elem.h"
 #include "model/inst.h"
@@ -103,8 +103,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
+  ZoCoreInitialize();
   try {
     ordered_json arranged;
     {

@@ -231,3 +231,28 @@ TEST(TeacherStatsEntryRoutines, ShowModallyAndClose) {
 }
 
 }  // namespace
+
+// A school's worth of teachers: the subject box takes only the rows its subjects need and
+// the results below show many teachers at once, not two.
+TEST(TeacherStatsLayout, TheResultsGetTheRoomTheSubjectBoxDoesNotNeed) {
+  TFixtureTask task;
+  std::vector<QString> names;
+  for (int i = 0; i < 14; ++i) names.push_back(u"教师%1"_s.arg(i + 1));
+  stats_fixture::TSchool s = stats_fixture::BuildSchool(1, names);
+  // One plan item per class and subject (twelve); the last two teachers share the first two.
+  for (size_t i = 0; i < 12; ++i) {
+    std::vector<TTeacher *> teachers = {s.Teachers[i]};
+    if (i < 2) teachers.push_back(s.Teachers[12 + i]);
+    s.AddElem(s.Courses[i / 3], {s.Bans[i % 3]}, teachers, {{QType::正, {1}}});
+  }
+  stats_fixture::PlaceAll();
+  Tfm教师课时统计 f(nullptr);
+  ASSERT_TRUE(ShowActive(&f));
+  f.Button1->click();
+  QApplication::processEvents();
+  ASSERT_EQ(f.mmTable->RowCount(), 14);
+  // Four subjects fit on one row of the box.
+  const QRect last = f.lvCoursubs->visualItemRect(f.lvCoursubs->item(f.lvCoursubs->count() - 1));
+  EXPECT_LE(f.lvCoursubs->viewport()->height(), last.bottom() + 1 + f.lvCoursubs->fontMetrics().height());
+  EXPECT_GE(f.gd->viewport()->height() / 22, 8);
+}

@@ -67,3 +67,30 @@ TEST(IniFile, AMissingFileIsEmptyAndAFailedWriteChangesNothing) {
   EXPECT_TRUE(error.contains(u"x.ini"_s)) << error.toStdString();
   EXPECT_FALSE(lost.ValueExists(u"A"_s, u"k"_s));
 }
+
+TEST(IniFile, EveryWriteLeavesTheFileToItsOwnerAlone) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath(u"a.culi"_s);
+  const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const auto wide = open | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  TIniFile ini(name);
+  ASSERT_TRUE(ini.WriteString(u"A"_s, u"k"_s, u"1"_s));  // a new file
+  EXPECT_EQ(TIniFile::Mode(name), TIniFile::KOwnerOnly);
+  for (const auto &[mode, change] : {std::pair{open, 0}, std::pair{wide, 1}, std::pair{open, 2}}) {
+    SCOPED_TRACE(change);
+    ASSERT_TRUE(QFile::setPermissions(name, mode));
+    QString error;
+    switch (change) {
+      case 0: ASSERT_TRUE(ini.WriteString(u"A"_s, u"k"_s, u"2"_s, &error)) << error.toStdString(); break;
+      case 1: ASSERT_TRUE(ini.DeleteKey(u"A"_s, u"k"_s, &error)) << error.toStdString(); break;
+      default: ASSERT_TRUE(ini.EraseSection(u"A"_s, &error)) << error.toStdString(); break;
+    }
+    EXPECT_EQ(TIniFile::Mode(name), TIniFile::KOwnerOnly);
+  }
+  // An existing file made private without a write; a missing one is left missing.
+  ASSERT_TRUE(QFile::setPermissions(name, open));
+  EXPECT_TRUE(TIniFile(name).MakePrivate());
+  EXPECT_EQ(TIniFile::Mode(name), TIniFile::KOwnerOnly);
+  EXPECT_TRUE(TIniFile(dir.filePath(u"none.ini"_s)).MakePrivate());
+  EXPECT_FALSE(QFile::exists(dir.filePath(u"none.ini"_s)));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <random>
 
 #include "platform/biff8_records.h"
@@ -27,7 +28,49 @@ QByteArray WorkbookStream(const char *name) {
   return stream;
 }
 
+// English words of the container library ("Inconsistent block allocation table"): the
+// reader's own messages are Chinese, with record names in capitals.
+bool HasLibraryText(const QString &error) {
+  static const QRegularExpression word(u"[a-z]{5,}"_s);
+  return word.match(error).hasMatch();
+}
+
+// A little-endian field of the compound document's header, rewritten.
+void SetHeaderField(QByteArray &file, qsizetype at, int bytes, quint32 value) {
+  for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 }  // namespace
+
+TEST(XlsReader, AContainerTheLibraryRefusesIsDescribedInTheReadersWords) {
+  QByteArray good;
+  QString error;
+  ASSERT_TRUE(BuildOleWorkbookFile(WorkbookStream("wizard.xls"), good, error)) << error.toStdString();
+  struct TCase {
+    const char *What;
+    qsizetype At;
+    int Bytes;
+    quint32 Value;
+    QString Where;
+  };
+  const TCase cases[] = {
+      {"sector size", 0x1E, 2, 40, u"文件头(第30至33字节)记录的扇区大小不合理(大扇区为2的40次方字节,小扇区为2的6次方字节)"_s},
+      {"allocation table sectors", 0x2C, 4, 0x00FFFFFF, u"扇区分配表与文件内容不一致(文件头第44字节起记录分配表占16777215个扇区"_s},
+      {"directory start", 0x30, 4, 0x00FFFFF0, u"目录无法读取(文件头第48字节起记录目录从第16777200号扇区开始)"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    QByteArray file = good;
+    SetHeaderField(file, c.At, c.Bytes, c.Value);
+    QByteArray stream;
+    EXPECT_FALSE(ReadOleWorkbookStream(file, kXlsMaxFileBytes, stream, error));
+    EXPECT_TRUE(error.startsWith(u"Excel 97-2003工作簿文件已损坏:"_s + c.Where)) << error.toStdString();
+    EXPECT_FALSE(HasLibraryText(error)) << error.toStdString();
+    const TXlsOpenResult r = TXlsWorkbook::FromFileBytes(file);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Error, error);
+  }
+}
 
 TEST(XlsReader, WizardFixtureReadsSheetsInOrderWithMergedTexts) {
   const TXlsOpenResult r = TXlsWorkbook::Open(Fixture("wizard.xls"));
@@ -140,6 +183,7 @@ TEST(XlsReader, FuzzedFixturesNeverCrash) {
       } else {
         ++refused;
         ASSERT_FALSE(r.Error.isEmpty());
+        ASSERT_FALSE(HasLibraryText(r.Error)) << r.Error.toStdString();
       }
     }
   }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
@@ -26,7 +25,6 @@ using namespace Qt::StringLiterals;
 class TCardTask {
 public:
   explicit TCardTask(const board_test::TCalendarSpec &spec) {
-    ZoRulesInitialize();
     FTask = std::make_unique<board_test::TCalendarTask>(spec);
     school_gen::BuildNilCells();
     for (const char16_t *n : {u"高一1班", u"高一2班", u"高一3班"}) Bans.push_back(TBan::MNT_New(QString::fromUtf16(n)));

@@ -4,9 +4,10 @@
 #include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "common/rule_manager.h"
-#include "engine/rules/rule_registry.h"
 #include "model/rule_settings.h"
 #include "requirements/progress_line.h"
 #include "requirements/rules_dialog.h"
@@ -51,14 +52,13 @@ const std::vector<std::pair<QString, bool>> kRows = {
 
 class RulesDialog : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { ZoRulesInitialize(); }
   void SetUp() override {
     School = BuildSmallSchool(1, false);
     CreateDefaultRUSettings(*GInst);
   }
   TfmRuleItem *Row(TfmRules &dlg, const QString &title) {
     for (TfmRuleItem *r : dlg.Items())
-      if (r->ckRule->text() == title) return r;
+      if (r->Title() == title) return r;
     ADD_FAILURE() << "no row " << title.toStdString();
     return nullptr;
   }
@@ -80,7 +80,7 @@ TEST_F(RulesDialog, ListsEveryRulePartInCatalogueOrder) {
   ASSERT_EQ(items.size(), kRows.size());
   for (size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i + 1);
-    EXPECT_EQ(items[i]->ckRule->text(), kRows[i].first);
+    EXPECT_EQ(items[i]->Title(), kRows[i].first);
     EXPECT_EQ(items[i]->ck自动排课时允许灵活->isVisibleTo(items[i]), kRows[i].second);
     EXPECT_EQ(items[i]->height(), kRows[i].second ? 40 : 30);
     EXPECT_EQ(items[i]->ckRule->isChecked(), TRuleOfTask::Enabled(*items[i]->FRule, items[i]->FPartIndex));
@@ -89,6 +89,40 @@ TEST_F(RulesDialog, ListsEveryRulePartInCatalogueOrder) {
   EXPECT_EQ(items[16]->FPartIndex, 3);
   EXPECT_EQ(items[19]->FPartIndex, 0);
   EXPECT_EQ(dlg.windowTitle(), u"排课优化调节"_s);
+}
+
+// The rightmost control of each row, right of which nothing of the row may lie.
+int RowRight(TfmRuleItem *r) {
+  int right = 0;
+  for (QWidget *w : {static_cast<QWidget *>(r->btn重置), static_cast<QWidget *>(r->ck手动排课时允许灵活)})
+    if (w->isVisibleTo(r)) right = std::max(right, w->geometry().right());
+  return r->mapTo(r->parentWidget(), QPoint(right, 0)).x();
+}
+
+// At its default size every row lies inside the dialog with its whole title; narrowed to
+// its least width the rows still fit, and a title that no longer fits shows cut and tells
+// itself in its tool-tip.
+TEST_F(RulesDialog, RowsFitTheDialogWidthAndTitlesShowWholeOrTellThemselves) {
+  TfmRules dlg(nullptr);
+  ASSERT_TRUE(ShowActive(&dlg));
+  QApplication::processEvents();
+  const QSize defaultSize = dlg.size();
+  for (const int width : {defaultSize.width(), dlg.minimumWidth()}) {
+    SCOPED_TRACE(width);
+    dlg.resize(width, defaultSize.height());
+    QApplication::processEvents();
+    const int room = dlg.ScrollBox->viewport()->width();
+    EXPECT_FALSE(dlg.ScrollBox->horizontalScrollBar()->isVisible());
+    for (TfmRuleItem *r : dlg.Items()) {
+      SCOPED_TRACE(r->Title().toStdString());
+      EXPECT_LE(RowRight(r), room);
+      const bool whole = r->ckRule->text() == r->Title();
+      if (width == defaultSize.width()) EXPECT_TRUE(whole);
+      if (whole) continue;
+      EXPECT_TRUE(r->ckRule->text().endsWith(u"…"_s));
+      EXPECT_EQ(r->ckRule->toolTip(), r->Title());
+    }
+  }
 }
 
 TEST_F(RulesDialog, OpeningAndClosingChangesNothing) {

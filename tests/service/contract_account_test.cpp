@@ -26,11 +26,18 @@ ojson Answer(const QByteArray &attachment) {
   return jo;
 }
 
+// These tests ask twice for one number's code within seconds, as no user would.
+TBackendOptions AskingAgainAtOnce() {
+  TBackendOptions o;
+  o.Limits.SmsResendSeconds = 0;
+  return o;
+}
+
 // Logs in with the password; the session token the answer carries.
-QString LoginToken(const TBackend &b, const QString &code, const QString &pw) {
+QString LoginToken(const TBackend &b, const QString &code, const QString &pw, const QString &brand = u"品牌"_s) {
   QString answer;
   QByteArray att;
-  if (!b.Sr()->Login2022帐号(u"品牌"_s, code, pw, u"loc"_s, {}, {}, answer, att)) return {};
+  if (!b.Sr()->Login2022帐号(brand, code, pw, u"loc"_s, {}, {}, answer, att)) return {};
   return TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).PW;
 }
 
@@ -160,7 +167,7 @@ TEST_P(ContractTest, PhoneLoginRefusesAnExpiredCodeAndGuessing) {
 }
 
 TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin) {
-  auto b = Start();
+  auto b = Start(AskingAgainAtOnce());
   AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, true);
   auto verifyText = [&](const QString &code) {
     ojson jo = {{"BrandRestricted", "品牌"}, {"UserCode", "wang"}, {"MP", KMobile.toStdString()},
@@ -173,9 +180,14 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   // A ciphered text nested far deeper than any record is refused unread.
   EXPECT_FALSE(b->Sr()->SubmitMP(AesEncryptText(QString(5000, u'[') + QString(5000, u']'), DefaultClientKey())));
 
-  const QString token = LoginToken(*b, u"wang"_s, u"pw"_s);
+  // Only the "Quirra" program asks for the check after an account login: under another
+  // brand the account reaches its tasks at once.
+  const QString other = LoginToken(*b, u"wang"_s, u"pw"_s);
+  ASSERT_FALSE(other.isEmpty());
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, other, u"loc"_s));
+  const QString token = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
   ASSERT_FALSE(token.isEmpty());
-  // The account's tasks stay closed until the number is verified.
+  // Under "Quirra" the account's tasks stay closed until the number is verified.
   EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s), ESrFault);
   EXPECT_THROW(b->Sr()->ExecInst(u"wang"_s, u"pw"_s, u"loc"_s, u"任务"_s, u"note"_s), ESrFault);
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
@@ -190,7 +202,7 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
 }
 
 TEST_P(ContractTest, RecoverySendsATemporaryPasswordThatMustBeReplaced) {
-  auto b = Start();
+  auto b = Start(AskingAgainAtOnce());
   AddUser(*b, u"zhao"_s, u"old"_s, KMobile);
   QString code;
   int kind = -1;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "common/client_key.h"
 #include "model/task_payload.h"
@@ -15,6 +16,8 @@ TBackend::TBackend(TTransportKind kind, TBackendOptions options) : FKind(kind) {
   o.ClientKey = DefaultClientKey();
   o.SmsCodeLifetimeSeconds = options.SmsCodeLifetimeSeconds;
   o.MaxAttachmentBytes = options.MaxAttachmentBytes;
+  o.MaxInflatedBytes = options.MaxInflatedBytes;
+  o.Limits = options.Limits;
   FAdmin = std::make_shared<TLocalService>(o);
   if (kind == TTransportKind::InProc) {
     FTransport = NewInProcSrTransport(FAdmin);
@@ -23,9 +26,8 @@ TBackend::TBackend(TTransportKind kind, TBackendOptions options) : FKind(kind) {
   FServer = std::make_unique<QProcess>();
   FServer->setProcessChannelMode(QProcess::SeparateChannels);
   FServer->start(QString::fromUtf8(ZO_SERVICE_EXE),
-                 {u"--data"_s, FDir.path(), u"--listen"_s, u"127.0.0.1:0"_s, u"--sms-code-lifetime"_s,
-                  QString::number(options.SmsCodeLifetimeSeconds), u"--max-payload"_s,
-                  QString::number(options.MaxAttachmentBytes)});
+                 QStringList{u"--data"_s, FDir.path(), u"--listen"_s, u"127.0.0.1:0"_s} + ServiceArguments(options) +
+                     options.ServerArguments);
   if (!FServer->waitForStarted(10000)) throw std::runtime_error("zo-service did not start");
   QByteArray line;
   while (!line.contains('\n') && FServer->waitForReadyRead(20000)) line += FServer->readAllStandardOutput();
@@ -42,6 +44,35 @@ TBackend::~TBackend() {
     FServer->waitForFinished(5000);
   }
 }
+
+QStringList ServiceArguments(const TBackendOptions &options) {
+  const TServiceLimits &l = options.Limits;
+  const std::pair<QString, qint64> settings[] = {
+      {u"--sms-code-lifetime"_s, options.SmsCodeLifetimeSeconds},
+      {u"--max-payload"_s, options.MaxAttachmentBytes},
+      {u"--max-inflated"_s, options.MaxInflatedBytes},
+      {u"--sms-resend-seconds"_s, l.SmsResendSeconds},
+      {u"--sms-per-number-hour"_s, l.SmsPerNumberPerHour},
+      {u"--sms-per-address-hour"_s, l.SmsPerAddressPerHour},
+      {u"--code-failures-hour"_s, l.CodeFailuresPerHour},
+      {u"--code-lock-seconds"_s, l.CodeLockSeconds},
+      {u"--login-free-failures-account"_s, l.LoginFreeFailuresPerAccount},
+      {u"--login-free-failures-address"_s, l.LoginFreeFailuresPerAddress},
+      {u"--login-delay-seconds"_s, l.LoginDelaySeconds},
+      {u"--login-max-delay-seconds"_s, l.LoginMaxDelaySeconds},
+      {u"--login-failures-account"_s, l.LoginFailuresPerAccount},
+      {u"--login-failures-address"_s, l.LoginFailuresPerAddress},
+      {u"--login-window-seconds"_s, l.LoginWindowSeconds},
+      {u"--login-lock-seconds"_s, l.LoginLockSeconds},
+      {u"--outbox-keep-seconds"_s, l.OutboxKeepSeconds},
+      {u"--outbox-max"_s, l.OutboxMaxMessages},
+  };
+  QStringList args;
+  for (const auto &[flag, value] : settings) args << flag << QString::number(value);
+  return args;
+}
+
+int TBackend::Port() const { return QUrl(FRoot).port(); }
 
 std::unique_ptr<ISr> TBackend::Sr() const { return GetISr(false, {}, FTransport); }
 
@@ -61,7 +92,7 @@ QByteArray ChangedPayload(const QByteArray &payload) {
   nlohmann::ordered_json jo;
   QString error;
   if (!ZipAttachmentToJson(payload, jo, error)) throw std::runtime_error("payload unreadable");
-  jo["Remarks"] = "改过的任务";
+  jo["班维权重"] = jo.value("班维权重", 0.0) + 1.5;
   return JsonToZipAttachment(jo);
 }
 

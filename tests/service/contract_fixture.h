@@ -18,7 +18,13 @@ enum class TTransportKind { InProc, Loopback };
 struct TBackendOptions {
   int SmsCodeLifetimeSeconds = 300;
   qsizetype MaxAttachmentBytes = 64 * 1024 * 1024;
+  qsizetype MaxInflatedBytes = TLocalServiceOptions().MaxInflatedBytes;
+  TServiceLimits Limits;
+  QStringList ServerArguments;  // further settings of zo-service (Loopback only)
 };
+
+// The command line that gives zo-service these settings.
+QStringList ServiceArguments(const TBackendOptions &options);
 
 class TBackend {
 public:
@@ -31,6 +37,8 @@ public:
   // The library over the same data folder: accounts, the SMS outbox, the logs.
   TLocalService &Admin() const { return *FAdmin; }
   QString Root() const { return FRoot; }
+  int Port() const;
+  qint64 ServerPid() const { return FServer ? FServer->processId() : 0; }
   TTransportKind Kind() const { return FKind; }
   // The six digits of the last SMS sent to the number.
   QString LastCode(const QString &mobile) const;
@@ -46,7 +54,7 @@ private:
 
 // A real task document (the two-week small school) as the compressed payload.
 QByteArray SmallSchoolPayload();
-// The same task under another name in its "Name" member: a changed document.
+// The same task with another class weight: a changed document.
 QByteArray ChangedPayload(const QByteArray &payload);
 
 class ContractTest : public ::testing::TestWithParam<TTransportKind> {

@@ -2,6 +2,7 @@
 // activating and deleting tasks, capacity, the run report, and bad input refused with
 // nothing changed.
 #include <QUrl>
+#include <functional>
 
 #include "model/task_payload.h"
 #include "service/soap_message.h"
@@ -145,13 +146,26 @@ TEST_P(ContractTest, RunReportsAreLogged) {
 }
 
 TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
-  auto b = Start(TBackendOptions{300, 64 * 1024});
+  TBackendOptions o;
+  o.MaxAttachmentBytes = 64 * 1024;
+  o.MaxInflatedBytes = 1024 * 1024;
+  auto b = Start(o);
   AddUser(*b, U, P);
   const QByteArray payload = SmallSchoolPayload();
   QString answer;
   ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"原有"_s, true, u"新建任务"_s, payload, answer));
   QByteArray notJson = JsonTextToZipPayload(u"{ 这不是 JSON"_s);
   QByteArray big(64 * 1024 + 1, 'x');
+  // A few kilobytes that inflate past the cap.
+  const QByteArray bomb = JsonTextToZipPayload(u"{\"Remarks\": \""_s + QString(600 * 1024, u'x') + u"\"}"_s);
+  // The small school with one thing wrong at the top.
+  auto changed = [&payload](const std::function<void(nlohmann::ordered_json &)> &change) {
+    nlohmann::ordered_json jo;
+    QString error;
+    ZipAttachmentToJson(payload, jo, error);
+    change(jo);
+    return JsonToZipAttachment(jo);
+  };
   struct TCase {
     const char *What;
     QString Name;
@@ -163,6 +177,15 @@ TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
       {"truncated", u"新"_s, payload.left(payload.size() / 2), u"无法读取"_s},
       {"not json", u"新"_s, notJson, u"无法读取"_s},
       {"not a document", u"新"_s, JsonTextToZipPayload(u"[1, 2]"_s), u"不是任务文档"_s},
+      {"inflates past the cap", u"新"_s, bomb, u"超过上限"_s},
+      {"json but no task", u"新"_s, JsonTextToZipPayload(u"{\"Elems\": 5, \"Patts\": \"x\"}"_s), u"不是任务文档"_s},
+      {"no calendar", u"新"_s, changed([](auto &jo) { jo.erase("Calen"); }), u"缺少“Calen”"_s},
+      {"a section of another type", u"新"_s, changed([](auto &jo) { jo["Bans"] = nlohmann::ordered_json::object(); }),
+       u"“Bans”应为数组"_s},
+      {"a number of another type", u"新"_s, changed([](auto &jo) { jo["班维权重"] = "重"; }), u"“班维权重”应为数值"_s},
+      {"an unknown school kind", u"新"_s, changed([](auto &jo) { jo["SchoolKind"] = "大学"; }), u"SchoolKind"_s},
+      {"a rule setting that is no object", u"新"_s, changed([](auto &jo) { jo["RU教师有课日数多少"] = 1; }),
+       u"规则设置"_s},
       {"oversized", u"新"_s, big, u"过大"_s},
       {"empty", u"新"_s, QByteArray(), u"没有收到"_s},
       {"slash", u"../新"_s, payload, u"不允许的字符"_s},
@@ -225,11 +248,16 @@ TEST_P(ContractTest, MalformedMessagesGetAFault) {
     EXPECT_EQ(DecodeSoapResponse(query, r.ContentType, r.Body, results, text), TSoapAnswer::Fault);
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
   }
-  // The well-formed request still works, and a percent-encoded action names it as well.
+  // The well-formed request still works, and the action of a Chinese-named operation may
+  // come percent-encoded (as the description declares it), raw, or not at all: the body
+  // names the operation.
   EXPECT_EQ(b->Transport().Post(action, good.ContentType, good.Body).Status, 200);
   const TSoapOperation &cfg = *FindIsrOperation(u"任务存档存满处理方式Set"_s);
   args.Set(u"Mode"_s, 1);
   const TSoapHttpBody set = EncodeSoapRequest(cfg, args);
   const QByteArray encoded = "urn:srIntf-ISr#" + QUrl::toPercentEncoding(u"任务存档存满处理方式Set"_s);
-  EXPECT_EQ(b->Transport().Post(encoded, set.ContentType, set.Body).Status, 200);
+  for (const QByteArray &a : {encoded, u"urn:srIntf-ISr#任务存档存满处理方式Set"_s.toUtf8(), QByteArray()}) {
+    SCOPED_TRACE(a.toStdString());
+    EXPECT_EQ(b->Transport().Post(a, set.ContentType, set.Body).Status, 200);
+  }
 }

@@ -2,9 +2,14 @@
 // travel as parts, and malformed frames are refused by name.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "service/mime_related.h"
 #include "service/soap_message.h"
 #include "service/wsdl.h"
+#include "shell/isr.h"
+#include "shell/service_client.h"
+#include "shell/sr_transport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -150,7 +155,43 @@ TEST(Wsdl, DescribesEveryOperationAtTheEndpoint) {
   EXPECT_TRUE(w.contains(u"location=\"http://127.0.0.1:1/soap/ISr\""_s));
   for (const TSoapOperation &op : IsrOperations()) {
     SCOPED_TRACE(op.Name.toStdString());
-    EXPECT_TRUE(w.contains(u"soapAction=\"urn:srIntf-ISr#"_s + op.Name + u"\""_s));
+    EXPECT_TRUE(w.contains(u"soapAction=\""_s + QString::fromLatin1(IsrSoapAction(op.Name)) + u"\""_s));
     EXPECT_TRUE(w.contains(u"<xs:element name=\""_s + op.Name + u"Response\">"_s));
   }
+  // An action is a URI an HTTP header can carry: the Chinese names percent-encoded as UTF-8.
+  struct TCase {
+    QString Name;
+    QByteArray Action;
+  };
+  const TCase cases[] = {
+      {u"QueryInstInfos"_s, "urn:srIntf-ISr#QueryInstInfos"},
+      {u"Login2022帐号"_s, "urn:srIntf-ISr#Login2022%E5%B8%90%E5%8F%B7"},
+      {u"Login2022手机"_s, "urn:srIntf-ISr#Login2022%E6%89%8B%E6%9C%BA"},
+      {u"任务存档存满处理方式Set"_s,
+       "urn:srIntf-ISr#%E4%BB%BB%E5%8A%A1%E5%AD%98%E6%A1%A3%E5%AD%98%E6%BB%A1%E5%A4%84%E7%90%86%E6%96%B9%E5%BC%8FSet"},
+  };
+  for (const TCase &c : cases) EXPECT_EQ(IsrSoapAction(c.Name), c.Action);
+  QRegularExpressionMatchIterator it = QRegularExpression(u"soapAction=\"([^\"]*)\""_s).globalMatch(w);
+  int actions = 0;
+  for (; it.hasNext(); ++actions) {
+    const QString action = it.next().captured(1);
+    for (const QChar ch : action) EXPECT_LT(ch.unicode(), 0x7F) << action.toStdString();
+  }
+  EXPECT_EQ(actions, static_cast<int>(IsrOperations().size()));
+}
+
+// The program's own client sends each action as the description declares it.
+TEST(IsrClient, SendsThePercentEncodedAction) {
+  struct TRecording : TSrTransport {
+    QByteArray Action;
+    TSrHttpReply Post(const QByteArray &soapAction, const QByteArray &, const QByteArray &) override {
+      Action = soapAction;
+      const TSoapHttpBody fault = EncodeSoapFault(true, u"记下了"_s);
+      return TSrHttpReply{500, fault.ContentType, fault.Body};
+    }
+  };
+  auto t = std::make_shared<TRecording>();
+  EXPECT_THROW(GetISr(false, {}, t)->任务存档存满处理方式Set(u"u"_s, u"p"_s, u"loc"_s, 0), ESrFault);
+  EXPECT_EQ(t->Action, IsrSoapAction(u"任务存档存满处理方式Set"_s));
+  EXPECT_TRUE(t->Action.startsWith("urn:srIntf-ISr#%E4%BB%BB")) << t->Action.toStdString();
 }

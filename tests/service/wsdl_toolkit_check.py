@@ -1,5 +1,7 @@
 """A standard SOAP toolkit reads the service description of a running zo-service and
-calls operations through it. Exit 77 (skipped) only when the toolkit is not installed."""
+calls operations through it, the Chinese-named ones too: the toolkit sends each
+operation's action as the description declares it. Exit 77 (skipped) only when the
+toolkit is not installed."""
 import re
 import subprocess
 import sys
@@ -15,20 +17,24 @@ except ImportError:
     sys.exit(77)
 
 EXE = sys.argv[1]
-USER, PASSWORD = "zeep", "口令123"
+TASK = sys.argv[2]
+USER, PASSWORD, MOBILE = "zeep", "口令123", "13800138000"
 
 
-class Utf8Action(Plugin):
-    """The Python HTTP stack sends header values as Latin-1; the interface's operation
-    names are Chinese, so the action goes out as UTF-8 bytes, as the program sends it."""
+class SeenActions(Plugin):
+    """Keeps the action of every request the toolkit sends."""
+
+    def __init__(self):
+        self.actions = []
 
     def egress(self, envelope, http_headers, operation, binding_options):
-        http_headers["SOAPAction"] = http_headers["SOAPAction"].encode("utf-8")
+        self.actions.append(http_headers["SOAPAction"])
         return envelope, http_headers
 
 
-def payload(obj_text):
-    return zlib.compress(b"\xff\xfe" + obj_text.encode("utf-16-le"))
+def payload():
+    with open(TASK, encoding="utf-8") as f:
+        return zlib.compress(b"\xff\xfe" + f.read().encode("utf-16-le"))
 
 
 def store_task(endpoint, name):
@@ -44,7 +50,7 @@ def store_task(endpoint, name):
     body = (
         b"--" + boundary.encode() + b"\r\nContent-Type: text/xml\r\nContent-ID: <root>\r\n\r\n" + env
         + b"\r\n--" + boundary.encode() + b"\r\nContent-Type: application/octet-stream\r\nContent-ID: <task>\r\n\r\n"
-        + payload('{"Remarks": "zeep"}') + b"\r\n--" + boundary.encode() + b"--\r\n"
+        + payload() + b"\r\n--" + boundary.encode() + b"--\r\n"
     )
     r = requests.post(
         endpoint,
@@ -67,14 +73,15 @@ def unpack(result):
 
 def main():
     with tempfile.TemporaryDirectory() as data:
-        r = subprocess.run([EXE, "--data", data, "--add-user", USER], input=PASSWORD + "\n",
+        r = subprocess.run([EXE, "--data", data, "--add-user", USER, "--mobile", MOBILE], input=PASSWORD + "\n",
                            text=True, capture_output=True)
         assert r.returncode == 0, r.stderr
         server = subprocess.Popen([EXE, "--data", data, "--listen", "127.0.0.1:0"],
                                   stdout=subprocess.PIPE, text=True)
         try:
             root = re.search(r"listening on (http://\S+)", server.stdout.readline()).group(1)
-            client = zeep.Client(root + "/wsdl/ISr", plugins=[Utf8Action()])
+            seen = SeenActions()
+            client = zeep.Client(root + "/wsdl/ISr", plugins=[seen])
             svc = client.service
 
             res, parts = unpack(svc.TryQueryFirst(BrandName="品牌"))
@@ -89,6 +96,23 @@ def main():
             assert len(parts) == 1
             res, parts = unpack(login(BrandName="", UserCode=USER, PW="wrong", CIPC="", Reserved1="", Reserved2=""))
             assert res["return"] is False and res["Answer"], res
+
+            # The phone login: the code comes from the outbox, as an administrator reads it.
+            sent = svc.TrySendDuanxin_VerificationCode(BrandName="", MP=MOBILE, Purpose="手机直登", Note="")
+            assert sent is True or sent["return"] is True, sent
+            out = subprocess.run([EXE, "--data", data, "--outbox", MOBILE], text=True, capture_output=True).stdout
+            code = re.search(r"验证码为(\d{6})", out).group(1)
+            phone = getattr(svc, "Login2022手机")
+            res, parts = unpack(phone(BrandName="", MP=MOBILE, VC=code, CIPC="", Reserved1="", Reserved2=""))
+            assert res["return"] is True and len(parts) == 1, res
+
+            getattr(svc, "任务存档存满处理方式Set")(UserCode=USER, PW=PASSWORD, CIPC="", Mode=0)
+
+            # Every action the toolkit sent is a URI in the header: ASCII, the Chinese
+            # names percent-encoded as UTF-8.
+            for action in seen.actions:
+                action.encode("ascii")
+            assert '"urn:srIntf-ISr#Login2022%E5%B8%90%E5%8F%B7"' in seen.actions, seen.actions
 
             store_task(root + "/soap/ISr", "工具包任务")
             infos = svc.QueryInstInfos(UserCode=USER, PW=PASSWORD, CIPC="")

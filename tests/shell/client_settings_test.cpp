@@ -2,6 +2,7 @@
 // remembered login read and written, and the remembered password sealed under the
 // installation's own key.
 #include <QFile>
+#include <functional>
 
 #include "common/aes_text.h"
 #include "common/client_key.h"
@@ -161,4 +162,27 @@ TEST_F(ClientSettings, APasswordOfAnOlderCopyIsReadAndSealed) {
   EXPECT_TRUE(IsSealedText(TIniFile(FBase + u"zopk.culi"_s).ReadString(u"Remember"_s, u"RememberedPassword"_s)));
   ReadRememberedLogin(r);
   EXPECT_EQ(r.RememberedPassword, u"旧密码"_s);
+}
+
+TEST_F(ClientSettings, TheFileIsTheOwnersAloneFromTheStartAndAfterEveryWrite) {
+  const QString name = FBase + u"zopk.culi"_s;
+  const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  // With the counter present the start writes nothing, yet the file becomes private.
+  WriteCuliText("[ETM]\r\n" + client_settings_test::Line(u"ETM"_s, u"3"_s));
+  ASSERT_TRUE(QFile::setPermissions(name, readable));
+  const QByteArray before = CuliText();
+  ASSERT_TRUE(LoadClientSettings());
+  EXPECT_EQ(CuliText(), before);
+  EXPECT_EQ(TIniFile::Mode(name), ownerOnly);
+  // Whatever mode the file got meanwhile, each write leaves it private.
+  const std::function<void()> writes[] = {[] { WriteRememberedUserCode(u"zhang"_s); },
+                                          [] { WriteDefaultLoginVerifyMode(TLoginVerifyMode::lvm帐号); },
+                                          [] { DeleteRememberedUserCode(); }};
+  for (const auto &write : writes) {
+    ASSERT_TRUE(QFile::setPermissions(name, readable));
+    write();
+    EXPECT_EQ(TIniFile::Mode(name), ownerOnly);
+  }
+  EXPECT_TRUE(FNotes.Notices.empty());
 }

@@ -5,10 +5,13 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "shell/data_grid.h"
 #include "shell/mem_table.h"
+#include "tests/ui_support/layout_checks.h"
 #include "tests/ui_support/ui_test_helpers.h"
 
 using namespace Qt::StringLiterals;
@@ -150,6 +153,91 @@ TEST_F(DataGrid, ColumnsAreFittedToTheWidthAndFixedOnesKeepTheirs) {
     EXPECT_EQ(grid.columnWidth(1), 40);
     EXPECT_GT(grid.columnWidth(0), grid.columnWidth(2));  // 80 against 50
   }
+}
+
+// Many columns in a narrow grid: no title is fitted narrower than its text (a shared
+// upper title counts over its run); the grid scrolls sideways instead. Wide again, the
+// room is shared as before.
+TEST(DataGridTitles, NoColumnIsFittedNarrowerThanItsTitle) {
+  TMemTable table;
+  std::vector<TMemField> fields = {{u"Name"_s, u"名称"_s, 60}};
+  for (int i = 0; i < 8; ++i)
+    fields.push_back({u"F%1"_s.arg(i), i < 2 ? u"一次连续节数上限|上%1"_s.arg(i) : u"跨校区不排同半天同一天%1"_s.arg(i), 20});
+  table.DefineFields(fields);
+  table.AppendRow();
+  TDataGrid grid;
+  grid.SetTable(&table);
+  grid.resize(400, 200);
+  ASSERT_TRUE(ShowActive(&grid));
+  const QFontMetrics fm = grid.horizontalHeader()->fontMetrics();
+  int total = 0;
+  for (int c = 0; c < table.FieldCount(); ++c) {
+    const QString lower = table.Field(c).Title.section(u'|', -1);
+    EXPECT_GE(grid.columnWidth(c), fm.horizontalAdvance(lower) + layout_checks::KTitleRoom) << c;
+    total += grid.columnWidth(c);
+  }
+  EXPECT_GE(grid.columnWidth(1) + grid.columnWidth(2), fm.horizontalAdvance(u"一次连续节数上限"_s) + layout_checks::KTitleRoom);
+  EXPECT_GT(total, grid.viewport()->width());
+  EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(layout_checks::UnreadableTitles(grid).isEmpty()) << layout_checks::UnreadableTitles(grid).join(u"; "_s).toStdString();
+
+  grid.resize(3000, 200);
+  QApplication::processEvents();
+  total = 0;
+  for (int c = 0; c < table.FieldCount(); ++c) total += grid.columnWidth(c);
+  EXPECT_EQ(total, grid.viewport()->width());
+  EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+}
+
+// Texts up to the cap widen their column, here beyond its share of a wide grid, and the
+// widths follow texts written later; a longer text stays cut with "…".
+TEST(DataGridTitles, ColumnsFitTheirTextsUpToACap) {
+  TMemTable table;
+  table.DefineFields({{u"Name"_s, u"名称"_s, 10}, {u"A"_s, u"甲"_s, 200}, {u"B"_s, u"乙"_s, 200}});
+  const int row = table.AppendRow();
+  table.SetCell(row, u"Name"_s, u"数学-初一,初二"_s);
+  TDataGrid grid;
+  grid.SetTable(&table);
+  grid.resize(800, 200);
+  ASSERT_TRUE(ShowActive(&grid));
+  QApplication::processEvents();
+  EXPECT_TRUE(layout_checks::CutCells(grid, 400).isEmpty()) << layout_checks::CutCells(grid, 400).join(u"; "_s).toStdString();
+  table.SetCell(row, u"Name"_s, u"数学-初一,初二,初三,高一,高二"_s);
+  QApplication::processEvents();
+  EXPECT_TRUE(layout_checks::CutCells(grid, 400).isEmpty()) << layout_checks::CutCells(grid, 400).join(u"; "_s).toStdString();
+  table.SetCell(row, u"Name"_s, QString(60, u'长'));
+  QApplication::processEvents();
+  EXPECT_LT(grid.columnWidth(0), grid.viewport()->width() / 2);
+}
+
+// A title the user narrows shows cut and tells itself whole, above its hint; a whole
+// title keeps the hint alone. A cell cut the same way tells its text.
+TEST(DataGridTitles, ATitleOrCellShownCutTellsItselfWhole) {
+  TMemTable table;
+  table.DefineFields({{u"A"_s, u"主科各班强制连上"_s, 200, false, u"点击列头批量设置"_s},
+                      {u"B"_s, u"半天节数上限|上半天"_s, 100},
+                      {u"C"_s, u"半天节数上限|下半天"_s, 100}});
+  table.SetCell(table.AppendRow(), u"A"_s, u"!不超过10节(必须,哪怕影响整体排课效果)"_s);
+  TDataGrid grid;
+  grid.SetTable(&table);
+  grid.resize(500, 200);
+  ASSERT_TRUE(ShowActive(&grid));
+  QHeaderView &h = *grid.horizontalHeader();
+  EXPECT_EQ(layout_checks::TitleToolTipAt(h, grid.TitleRect(0).center()), u"点击列头批量设置"_s);
+  h.resizeSection(0, 40);
+  h.resizeSection(1, 20);
+  h.resizeSection(2, 20);
+  EXPECT_EQ(layout_checks::TitleToolTipAt(h, grid.TitleRect(0).center()), u"主科各班强制连上\n点击列头批量设置"_s);
+  EXPECT_EQ(layout_checks::TitleToolTipAt(h, QPoint(grid.TitleRect(1).center().x(), h.height() / 4)), u"半天节数上限"_s);
+  EXPECT_EQ(layout_checks::TitleToolTipAt(h, QPoint(grid.TitleRect(1).center().x(), h.height() * 3 / 4)), u"上半天"_s);
+  EXPECT_TRUE(layout_checks::UnreadableTitles(grid).isEmpty()) << layout_checks::UnreadableTitles(grid).join(u"; "_s).toStdString();
+
+  QToolTip::hideText();
+  const QPoint cell = grid.CellRect(0, 0).center();
+  QHelpEvent help(QEvent::ToolTip, cell, grid.viewport()->mapToGlobal(cell));
+  QApplication::sendEvent(grid.viewport(), &help);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), u"!不超过10节(必须,哪怕影响整体排课效果)\n点击列头批量设置"_s);
 }
 
 }  // namespace data_grid_test

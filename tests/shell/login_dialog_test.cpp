@@ -3,6 +3,7 @@
 // countdown, and the steps an account may owe first (phone verification, a new
 // password after a recovery).
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include "shell/client_settings.h"
 #include "shell/login_dialog.h"
 #include "shell/login_support.h"
+#include "shell/main_form.h"
 #include "shell/new_password_dialog.h"
 #include "shell/service_client.h"
 #include "shell/submit_mp_dialog.h"
@@ -124,6 +126,25 @@ TEST_F(LoginDialog, ThePhoneWayLogsInWithTheCodeFromTheOutbox) {
   TCulinfoRemember r;
   ReadRememberedLogin(r);
   EXPECT_EQ(r.DefaultLoginVerifyMode, TLoginVerifyMode::lvm手机);
+}
+
+TEST_F(LoginDialog, TheMainWindowEndsTheSessionOfTheLoginWhenItIsDestroyed) {
+  AddUser(u"li"_s, u"pw"_s, login_dialog_test::KMobile);
+  auto dlg = Open(0);
+  SendCode(*dlg, login_dialog_test::KMobile);
+  dlg->edVC->setText(LastCode(login_dialog_test::KMobile));
+  dlg->btnOK->click();
+  ASSERT_EQ(dlg->result(), QDialog::Accepted);
+  auto main = std::make_unique<TMainForm>();
+  EXPECT_TRUE(login_dialog_test::TasksOpen());
+  main.reset();
+  EXPECT_FALSE(login_dialog_test::TasksOpen());  // the session token is gone
+
+  // A service that cannot be reached is not reported while the program closes.
+  SetServiceAddress(TServiceAddress{u"http://127.0.0.1:9"_s, {}});
+  main = std::make_unique<TMainForm>();
+  main.reset();
+  EXPECT_TRUE(FNotes.Notices.empty()) << FNotes.Texts().join(u'|').toStdString();
 }
 
 TEST_F(LoginDialog, APhoneLoginThatFailsSaysWhyAndStaysOpen) {
@@ -291,7 +312,47 @@ TEST_F(LoginDialog, TheContactAndTheRecoveryLinkFollowTheBrand) {
   }
 }
 
+TEST_F(LoginDialog, ThePhoneVerificationIsAskedOnlyUnderItsBrandOfAnAccountThatMustVerify) {
+  struct TCase {
+    QString Brand;
+    bool Force, Asked;
+  };
+  const TCase cases[] = {{u"Quirra"_s, true, true},
+                         {u"Quirra"_s, false, false},
+                         {u"测试品牌"_s, true, false},
+                         {u"quirra"_s, true, false}};  // the brand name compares exactly
+  int n = 0;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(QString(c.Brand + (c.Force ? u" force"_s : u""_s)).toStdString());
+    GBrandInfo.NameCH = c.Brand;
+    const QString code = u"u%1"_s.arg(++n);
+    AddUser(code, u"pw"_s, {}, c.Force);
+    auto dlg = Open(1);
+    dlg->edUserCode->setText(code);
+    dlg->edPassword->setText(u"pw"_s);
+    bool asked = false;
+    QTimer cancel;  // cancels the verification when it opens; gone with this case
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      if (auto *mp = dynamic_cast<TfmSubmitMP *>(QApplication::activeModalWidget())) {
+        asked = true;
+        mp->btnCancel->click();
+      }
+    });
+    cancel.start(0);
+    dlg->btnOK->click();
+    EXPECT_EQ(asked, c.Asked);
+    EXPECT_EQ(dlg->result() == QDialog::Accepted, !c.Asked);
+    // A login the program lets through reaches its tasks: the service holds none back for
+    // a check that was never asked.
+    if (!c.Asked) EXPECT_TRUE(login_dialog_test::TasksOpen());
+    FNotes.Clear();
+  }
+}
+
 TEST_F(LoginDialog, AnAccountThatMustVerifyItsPhoneDoesSoFirst) {
+  WriteCuli(u"Quirra"_s);  // the brand the program logs in under, and its record
+  GBrandInfo.NameCH = u"Quirra"_s;
   AddUser(u"wang"_s, u"pw"_s, {}, true);
   auto dlg = Open(1);
   dlg->edUserCode->setText(u"wang"_s);

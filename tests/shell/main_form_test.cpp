@@ -133,6 +133,25 @@ TEST_F(MainWindowFormTest, SupervisorItemsShowOnlyForTheSupervisorKind) {
     EXPECT_FALSE(Action(name)->isVisible()) << name.toStdString();
 }
 
+TEST_F(MainWindowFormTest, TheArchiveItemIsHiddenAtFirstShowOnlyForAnUnlimitedArchive) {
+  for (const auto &[capacity, shownAtFirst] : {std::pair{-1, false}, std::pair{0, true}, std::pair{20, true}}) {
+    SCOPED_TRACE(capacity);
+    GClientUser.任务存档容量 = capacity;
+    Main().FormShow();
+    QAction *storages = Action(u"miStorages"_s);
+    EXPECT_EQ(storages->isVisible(), shownAtFirst);
+    // Opening the system menu shows it again, and it opens the archive dialog.
+    PeekMenu(u"系统"_s);
+    EXPECT_TRUE(storages->isVisible());
+    bool opened = false;
+    MainRoutines().Storages = [&](QWidget *) { opened = true; };
+    storages->trigger();
+    EXPECT_TRUE(opened);
+    PeekMenu(u"任务"_s);  // another menu leaves it as it is
+    EXPECT_TRUE(storages->isVisible());
+  }
+}
+
 TEST_F(MainWindowFormTest, HiddenItemsWork) {
   QAction *tcmx = Action(u"miTCMX"_s);
   EXPECT_EQ(tcmx->text(), u"TCMX加载 "_s);

@@ -196,6 +196,25 @@ TEST_F(MainWindowTest, ASavedLocalTaskOpensAgainUnchanged) {
   EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
 }
 
+// The tool button "自动排课" is the menu's "全体自动排课": offered exactly when a task is
+// open, also after the last tab was closed and a task opened again.
+TEST_F(MainWindowTest, TheArrangeButtonFollowsTheArrangeCommand) {
+  QAction *menu = FFix->Main().FindCommand(u"全体自动排课"_s);
+  QAction *button = FFix->Main().FindCommand(u"自动排课"_s);
+  ASSERT_TRUE(menu && button);
+  auto expectBoth = [&](bool enabled, const char *when) {
+    EXPECT_EQ(menu->isEnabled(), enabled) << when;
+    EXPECT_EQ(button->isEnabled(), enabled) << when;
+  };
+  expectBoth(true, "a task open");
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, false));
+  Trigger(u"关闭当前任务"_s);
+  ASSERT_EQ(FFix->Main().pg->count(), 0);
+  expectBoth(false, "no task open");
+  ASSERT_TRUE(FFix->Main().OpenStoredInst(u'地', u"small"_s, u"1"_s, true, u"打开任务"_s));
+  expectBoth(true, "opened again");
+}
+
 TEST_F(MainWindowTest, OpenChoosesALocalTaskByItsName) {
   ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));
   ASSERT_TRUE(QFile::copy(GBaseFolder + u"datas/small.jsz"_s, GBaseFolder + u"datas/other.jsz"_s));

@@ -101,13 +101,7 @@ TEST(NativeNameDialog, EntryRoutine) {
 
 class DayLabelsDialog : public ::testing::Test {
 protected:
-  void SetUp() override {
-    BuildSmallSchool(1, false);
-    for (int d = 0; d < 5; ++d) {
-      GInst->FCalen->SetDayID(d, TDay::GetID_Default(1, 5, d));
-      GInst->FCalen->SetDayTitle(d, TDay::GetTitle_Default(1, 5, d));
-    }
-  }
+  void SetUp() override { BuildSmallSchool(1, false); }  // five days with their labels
   std::string Document() { return GInst->SaveToJosn(false).dump(); }
   static void Edit(QTableWidget *grid, int row, int col, const QString &text) {
     grid->item(row, col)->setText(text);
@@ -124,6 +118,7 @@ TEST_F(DayLabelsDialog, WritesEveryDayInOrder) {
   EXPECT_EQ(f.grid->horizontalHeaderItem(0)->text(), u"单字标识"_s);
   EXPECT_EQ(f.grid->horizontalHeaderItem(1)->text(), u"日次名称"_s);
   const TCalen &calen = *GInst->FCalen;
+  EXPECT_EQ(f.grid->item(4, 1)->text(), u"第⑸天"_s);
   for (int d = 0; d < 5; ++d) {
     EXPECT_EQ(f.grid->item(d, 0)->text(), calen.ArrayDays()[d]->ID);
     EXPECT_EQ(f.grid->item(d, 1)->text(), calen.ArrayDays()[d]->Title);

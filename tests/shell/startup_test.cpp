@@ -3,6 +3,7 @@
 // login. Configurations and downloads come from the test where a case needs them;
 // otherwise the local service inside the program answers.
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "platform/single_instance.h"
 #include "service/local_service.h"
 #include "shell/client_globals.h"
+#include "shell/client_settings.h"
 #include "shell/doing_form.h"
 #include "shell/login_dialog.h"
 #include "shell/main_form.h"
@@ -345,6 +347,63 @@ TEST_F(StartupSequence, TheWelcomePageIsFetchedWhenMissingOrChangedAndNeverBlock
       EXPECT_TRUE(FNotes.Notices.empty());
     }
     FNotes.Clear();
+  }
+}
+
+// A base folder of its own (zopk --base DIR), new or empty, starts from what ships beside
+// the program: the installation's brand (and nothing remembered of other logins) in a
+// settings file only its owner reads, the welcome page, and the local service's data.
+TEST_F(StartupSequence, ANewBaseFolderIsLaidDownFromWhatShipsBesideTheProgram) {
+  using startup_test::Read;
+  using startup_test::Write;
+  const QString program = FBase + u"program/"_s;
+  ASSERT_TRUE(QDir().mkpath(program));
+  Write(program + u"zopk"_s, startup_test::KOldExe);
+  const QByteArray brand = AesEncryptText(u"测试品牌"_s, DefaultClientKey()).toLatin1();
+  Write(program + u"zopk.culi"_s, "[Brand]\r\nBrand=" + brand + "\r\n[Remember]\r\nRememberedUserCode=" +
+                                      AesEncryptText(u"zhang"_s, DefaultClientKey()).toLatin1() + "\r\n");
+  Write(program + u"welcome.mht"_s, "<html>shipped</html>");
+  TStartupOptions o = Options();
+  o.ExeFile = program + u"zopk"_s;
+  for (const QString &name : {u"new"_s, u"empty"_s}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString base = FBase + name + u'/';
+    if (name == u"empty"_s) ASSERT_TRUE(QDir().mkpath(base));
+    o.BaseFolder = base;
+    FBrandAsked.clear();
+    const int logins = FLogins;
+    RunStartupSequence(o);
+    EXPECT_TRUE(FNotes.Notices.empty()) << FNotes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(FLogins, logins + 1);
+    EXPECT_EQ(GBaseFolder, base);
+    EXPECT_EQ(FBrandAsked, u"测试品牌"_s);
+    const QByteArray culi = Read(base + u"zopk.culi"_s);
+    EXPECT_TRUE(culi.contains(QByteArray(QByteArray("Brand=") + brand))) << culi.toStdString();
+    EXPECT_FALSE(culi.contains("Remember")) << culi.toStdString();
+    EXPECT_EQ(QFile::permissions(base + u"zopk.culi"_s) & 0x0077, 0) << "readable by others";
+    EXPECT_EQ(Read(base + u"welcome.mht"_s), "<html>shipped</html>");
+    EXPECT_TRUE(QDir(base + u"service-data"_s).exists());
+    CloseClientSettings();
+  }
+
+  // What lies in the folder already is kept.
+  Write(FBase + u"new/zopk.culi"_s, "[Brand]\r\nBrand=" + brand + "\r\n[Remember]\r\nDefaultLVM=x\r\n");
+  o.BaseFolder = FBase + u"new/"_s;
+  RunStartupSequence(o);
+  EXPECT_TRUE(Read(FBase + u"new/zopk.culi"_s).contains("DefaultLVM=x"));
+  CloseClientSettings();
+
+  // Nothing to lay down, or no folder to lay it in: the settings file is missing.
+  Write(FBase + u"blocked"_s, "a file where the folder would go");
+  QFile::remove(program + u"zopk.culi"_s);
+  for (const QString &base : {FBase + u"bare/"_s, FBase + u"blocked/"_s}) {
+    SCOPED_TRACE(base.toStdString());
+    FNotes.Clear();
+    o.BaseFolder = base;
+    if (base.endsWith(u"blocked/"_s)) Write(program + u"zopk.culi"_s, "[Brand]\r\nBrand=" + brand + "\r\n");
+    TStartupOutcome out = RunStartupSequence(o);
+    EXPECT_NE(out.ExitCode, 0);
+    EXPECT_EQ(FNotes.Single().Text, u"CULI丢失！！ Error!"_s);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -62,4 +63,32 @@ inline void DriveModal(const std::function<void()> &entry, const std::function<v
   });
   entry();
   EXPECT_TRUE(driven);
+}
+
+// Acts on the next modal dialog of type D once it shows, without waiting here: call it
+// before the step that opens the dialog. act must close the dialog; one still open after
+// act is rejected and fails the test, and no such dialog within ten seconds fails it too.
+template <class D>
+void WhenModal(std::function<void(D *)> act) {
+  auto *poll = new QTimer;
+  auto *waited = new QElapsedTimer;
+  waited->start();
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, waited, act = std::move(act)] {
+    auto *dlg = dynamic_cast<D *>(QApplication::activeModalWidget());
+    if (!dlg) {
+      if (waited->elapsed() < 10000) return;
+      ADD_FAILURE() << "no modal dialog of the kind expected";
+    }
+    poll->stop();
+    poll->deleteLater();
+    delete waited;
+    if (!dlg) return;
+    act(dlg);
+    if (dlg->isVisible()) {
+      ADD_FAILURE() << "the dialog is still open";
+      if (auto *d = qobject_cast<QDialog *>(dlg)) d->reject();
+    }
+  });
+  poll->start();
 }

@@ -87,7 +87,6 @@ protected:
   void SetUp() override { Open(1); }
   void Open(int weeks) {
     FFix.reset();
-    TStudioFixture::PrepareModel();
     auto inst = std::make_unique<TInst>();
     TSmallSchool s = BuildSmallSchool(weeks);
     s.Elem(0, u"物理"_s)->MNT_教师Add(GInst->FTeachers[static_cast<size_t>(Teacher(u"李老师"_s))]);

@@ -34,7 +34,6 @@ namespace individual_chart_test {
 
 TEST(IndividualChart, ClassChartShowsTheCoreCellTexts) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json"));
   ASSERT_TRUE(inst);
   TStudioFixture f(std::move(inst), 1200);
@@ -109,7 +108,6 @@ TEST(IndividualChart, MainAndSubTextsOfEachView) {
 
 TEST(IndividualChart, TwoWeeksThatDifferSitSideBySide) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   BuildSmallSchool(2);
   inst->FLiving = true;

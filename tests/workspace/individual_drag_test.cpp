@@ -318,7 +318,6 @@ TEST(IndividualDrag, TeacherViewMovesThePiece) {
 TEST(IndividualDrag, MapAndDropOverTheEngineMoves) {
   TCountingEngineHandMove hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);
   TCapturingNotifier notices;
   individual_fixture::ShowIndividual(f, TDim::班, GInst->FBans[0]);

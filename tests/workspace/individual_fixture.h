@@ -23,7 +23,6 @@ inline std::unique_ptr<TInst> LoadTaskFile(const QString &path) {
 }
 
 inline std::unique_ptr<TInst> Generated(const TGenSpec &spec) {
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   GenerateSchool(spec);
   inst->FLiving = true;

@@ -325,7 +325,6 @@ TEST(MasterDrag, EscCancelsOnce) {
 TEST(MasterDrag, MapAndDropOverTheEngineMoves) {
   TCountingEngineHandMove hand;  // outlives the window
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   TStudioFixture f(individual_fixture::LoadTaskFile(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json")), 1200);
   TCapturingNotifier notices;
   总表::TScrb *g = master_fixture::ShowMaster(f, TViewKind::总详, TDim::班);

@@ -2,9 +2,11 @@
 // without object, hidden rest days, venue unit counts, the wheel, the head strips that
 // follow the grid, controls made only for rows that come into view, selection gestures
 // and locking.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <cmath>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -20,6 +22,7 @@
 #include "model/inst.h"
 #include "model/res.h"
 #include "model/teacher.h"
+#include "shell/ui_helpers.h"
 #include "tests/workspace/master_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -43,6 +46,14 @@ TGenSpec Spec(int classes, int teachers, int weeks = 1) {
   spec.Teachers = teachers;
   spec.Weeks = weeks;
   return spec;
+}
+
+// The columns that hold cells: those of working day-periods (the generated week's
+// weekend rests).
+int WorkingColumns(const 总表::TScrb *g) {
+  return static_cast<int>(std::count_if(g->BcObjs().begin(), g->BcObjs().end(), [](const auto &c) {
+    return GInst->FCalen->CheckWork_DH(c->d, c->h);
+  }));
 }
 
 void Wheel(QWidget *w, int delta) {
@@ -73,7 +84,7 @@ TEST(MasterView, RowsOfEveryDimensionAndRowsWithoutObject) {
   bool someBusy = false;
   for (int br = 0; br < 40; ++br) {
     const std::vector<总表::TPic *> row = RowPics(g, br);
-    ASSERT_EQ(row.size(), g->BcObjs().size()) << br;
+    ASSERT_EQ(static_cast<int>(row.size()), master_view_test::WorkingColumns(g)) << br;
     for (总表::TPic *p : row) {
       if (br < 5) {
         someBusy = someBusy || p->FWArray_GroundColour[0] == 总表::KBusyColor;
@@ -148,10 +159,10 @@ TEST(MasterView, HiddenRestDaysCloseTheColumnGaps) {
   EXPECT_EQ(x->DayHead(3)->x(), 21 * 2 * P);
   EXPECT_EQ(x->DHourHead(3, 1)->x(), 21 * (2 * P + 1));
   EXPECT_EQ(x->DayHead(2), nullptr);
-  // Shown again: the rest day has columns but no cells.
+  // Shown again: the rest days (day 2 and the weekend) have columns but no cells.
   f.Tab().StudioForm()->Toggle隐藏公休日();
   g = master_fixture::Grid(f);
-  EXPECT_EQ(g->ColumnCount(), 5 * P);
+  EXPECT_EQ(g->ColumnCount(), 7 * P);
   EXPECT_EQ(g->AgentAt(0, 2, 0), nullptr);
   EXPECT_EQ(PicOf(g, 0, 3, 0)->x(), 21 * 3 * P);
 }
@@ -184,7 +195,6 @@ TEST(MasterView, VenueCellsShowUnitCounts) {
 
 TEST(MasterView, CellTextsOfClassesAndTeachers) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   GInst = inst.get();
   const TSmallSchool s = BuildSmallSchool(2);
@@ -243,7 +253,8 @@ TEST(MasterView, WheelStepsTwentyPixelsAndStripsFollow) {
 }
 
 TEST(MasterView, ControlsAndContentsOnlyForRowsThatCameIntoView) {
-  // The mid-size school: 60 classes, 120 teachers, 5 days of 1 + 4 + 4 + 2 periods.
+  // The mid-size school: 60 classes, 120 teachers, 5 working days (and a resting
+  // weekend) of 1 + 4 + 4 + 2 periods.
   TGenSpec spec = master_view_test::Spec(60, 120);
   spec.M = 1, spec.A = 4, spec.P = 4, spec.N = 2;
   auto inst = master_view_test::PlacedSchool(spec);
@@ -252,7 +263,8 @@ TEST(MasterView, ControlsAndContentsOnlyForRowsThatCameIntoView) {
   const int rows = g->RowCount();
   ASSERT_GE(rows, 120);
   const int seen = g->viewport()->height() / g->PH();
-  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), br <= seen ? g->ColumnCount() : 0) << br;
+  const int cells = master_view_test::WorkingColumns(g);
+  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), br <= seen ? cells : 0) << br;
   QScrollBar *v = g->verticalScrollBar();
   int lastMade = seen;
   while (v->value() < v->maximum()) {
@@ -267,10 +279,10 @@ TEST(MasterView, ControlsAndContentsOnlyForRowsThatCameIntoView) {
     lastMade = bottom;
   }
   // Every row was loaded exactly once on the way down.
-  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), g->ColumnCount()) << br;
+  for (int br = 0; br < rows; ++br) EXPECT_EQ(g->ContentLoads(br), cells) << br;
   // Scrolling back up loads nothing again.
   v->setValue(0);
-  for (int br = 0; br < rows; ++br) ASSERT_EQ(g->ContentLoads(br), g->ColumnCount()) << br;
+  for (int br = 0; br < rows; ++br) ASSERT_EQ(g->ContentLoads(br), cells) << br;
 }
 
 TEST(MasterView, ClickCtrlClickAndTheRectangle) {
@@ -389,4 +401,84 @@ TEST(MasterView, ContentsDroppedAndReloadedAroundLongJobs) {
   g->刷新指定区域({TBrDH::Create(busy->Br(), dh.d, dh.h), TBrDH::Create(29, 0, 0)});
   EXPECT_TRUE(busy->FAbouts[0].Elems.empty());
   EXPECT_EQ(busy->FWArray_GroundColour[0], 总表::KFreeColor);
+}
+
+namespace master_view_test {
+
+// Dark enough to read as text on the light grounds.
+bool Inky(QRgb c) { return qGray(c) < 96; }
+
+// The leftmost and rightmost columns of band holding text ink; {-1, -1} without ink.
+std::pair<int, int> InkColumns(const QImage &img, const QRect &band) {
+  int left = -1, right = -1;
+  for (int x = band.left(); x <= band.right(); ++x)
+    for (int y = band.top(); y <= band.bottom(); ++y)
+      if (Inky(img.pixel(x, y))) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+  return {left, right};
+}
+
+}  // namespace master_view_test
+
+// A highlighted subject's pale colour lies behind its text, which is drawn dark; two
+// lessons of a teacher at one time are cut with "…" inside the cell, not clipped at both
+// edges, and the cell's tool-tip names both.
+TEST(MasterView, HighlightedAndDoubleCellsCanBeRead) {
+  TStudioFixture f;
+  const QString teacher = DoubleBookATeacher();
+  ASSERT_FALSE(teacher.isEmpty());
+  TCourse *course = GInst->FCourses.at(0);
+  const TColor pale = 0xC0DCC0;  // the knowledge base's colour of 语文
+  course->HLCInstall(pale);
+  总表::TScrb *g = master_fixture::ShowMaster(f, TViewKind::总详, TDim::师);
+  master_fixture::MakeAllPics(g);
+  bool sawHighlight = false, sawDouble = false;
+  for (总表::TPic *p : g->Pics()) {
+    if (p->FAbouts.size() != 1 || p->FAbouts[0].Elems.empty()) continue;
+    const TPicAbout &a = p->FAbouts[0];
+    const QImage img = p->grab().toImage();
+    const QRect sub(0, 20, 60, 20);
+    if (a.Courses.size() == 1 && a.Courses[0] == course && !sawHighlight) {
+      sawHighlight = true;
+      int paleBehind = 0;
+      for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < 20; ++y) paleBehind += QColor(img.pixel(x, y)) == TColorToQColor(pale);
+      EXPECT_GT(paleBehind, 0);
+      EXPECT_NE(master_view_test::InkColumns(img, QRect(0, 0, 60, 20)).first, -1) << "the subject's name is not drawn dark";
+    }
+    if (a.Elems.size() == 2 && a.TextSub.contains(u',')) {
+      sawDouble = true;
+      const auto [left, right] = master_view_test::InkColumns(img, sub.adjusted(0, 2, 0, -2));
+      EXPECT_GT(left, 0) << a.TextSub.toStdString();
+      EXPECT_LT(right, 59) << a.TextSub.toStdString();
+      for (TBan *b : a.Bans) EXPECT_TRUE(p->toolTip().contains(b->Name())) << p->toolTip().toStdString();
+    }
+  }
+  EXPECT_TRUE(sawHighlight);
+  EXPECT_TRUE(sawDouble);
+}
+
+// Whatever ground or highlight lies behind a cell's text, the ink chosen for it stands out
+// (contrast of at least 4.5 to 1 between the two).
+TEST(MasterView, TextInkReadsOnEveryGround) {
+  auto luminance = [](const QColor &c) {
+    auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+  };
+  const TColor grounds[] = {总表::KFreeColor, 总表::KBusyColor, 总表::KBlue, drop_map::KRefused,
+                            drop_map::KNotAdvised, drop_map::KAllowed, drop_map::KGood};
+  const TColor highlights[] = {0xC0DCC0, 0xF0CAA6, 0xC0C0FF, 0x0000FF, 0x800000, 0x00FFFF, 0x808080};
+  for (TColor ground : grounds)
+    for (TColor highlight : highlights)
+      for (bool marked : {false, true}) {
+        const TColor back = chart_cells::EntryTextBack(false, 总表::KBlue, marked, highlight, ground);
+        EXPECT_EQ(back, marked ? highlight : ground);
+        const double a = luminance(TColorToQColor(back));
+        const double b = luminance(TColorToQColor(chart_cells::ReadableInkOn(back)));
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << std::hex << back;
+      }
+  EXPECT_EQ(chart_cells::EntryTextBack(true, 总表::KBlue, true, 0xC0DCC0, 总表::KFreeColor), 总表::KBlue);
 }

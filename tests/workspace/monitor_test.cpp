@@ -198,3 +198,17 @@ TEST_F(TMonitorTest, TheSceneReportsShowADoubleBookedTeacher) {
   GInst->战阵收场();
   EXPECT_FALSE(source.GetEReport(*rule, 0, report));
 }
+
+// Names wider than the panel are cut with "…" at its edge, never scrolled sideways out of
+// sight, and every node tells its whole text in its tool-tip.
+TEST_F(TMonitorTest, LongNamesAreCutAtThePanelEdgeAndTellThemselves) {
+  TFMStudio监察 m(nullptr);
+  Reports.Items = {{monitor_test::Key(1), u"张老师 星期一 第1节 第2节 第3节 第4节"_s}};
+  m.RefreshAllEQs();
+  EXPECT_EQ(m.tv->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(m.tv->textElideMode(), Qt::ElideRight);
+  for (QTreeWidgetItem *n : m.FBriefNodes) {
+    EXPECT_EQ(n->toolTip(0), n->text(0));
+    for (int i = 0; i < n->childCount(); ++i) EXPECT_EQ(n->child(i)->toolTip(0), n->child(i)->text(0));
+  }
+}

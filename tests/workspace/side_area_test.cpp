@@ -51,16 +51,16 @@ TEST(SideArea, TwentyOneTimetablesRelatedObjectsFirst) {
 
 TEST(SideArea, SizeOfAMiniTimetableAndTheWheel) {
   TInstCurrentGuard keep(GInst);
-  TGenSpec spec;  // five days of 4 + 4 periods, one week
+  TGenSpec spec;  // five working days of 4 + 4 periods in a week whose weekend is shown
   TStudioFixture f(individual_fixture::Generated(spec), 1200);
   f.Tab().辅助小表显示栏数 = 1;
   f.Tab().do日码数据();
   individual_fixture::ShowIndividual(f, TDim::班, GInst->FBans[0]);
   分表::TScrbAssist *side = Side(f);
   ASSERT_TRUE(side);
-  ASSERT_EQ(f.Tab().VisibleDayCount, 5);
+  ASSERT_EQ(f.Tab().VisibleDayCount, 7);
   ASSERT_EQ(side->PicMNs().size(), 21u);
-  EXPECT_EQ(side->PicMNs()[0]->size(), QSize(67, 141));
+  EXPECT_EQ(side->PicMNs()[0]->size(), QSize(89, 141));
   EXPECT_EQ(side->PicMNs()[1]->pos(), QPoint(0, 142));
   QScrollBar *bar = side->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 100);
@@ -123,7 +123,6 @@ TEST(SideArea, DoubleClickOpensTheRelatedTimetable) {
 
 TEST(SideArea, TwoWeekBusyMarksPerWeek) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   BuildSmallSchool(2);
   inst->FLiving = true;

@@ -3,20 +3,13 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "engine/rules/rule_registry.h"
 #include "common/error2.h"
 #include "engine/placement/parket.h"
 #include "model/ban.h"
 #include "model/elem.h"
 #include "model/teacher.h"
 
-void TStudioFixture::PrepareModel() {
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
-}
-
 TStudioFixture::TStudioFixture(int pgWidth) : FBefore(GInst) {
-  PrepareModel();
   auto inst = std::make_unique<TInst>();
   BuildSmallSchool(1);
   inst->FLiving = true;

@@ -26,9 +26,6 @@ public:
   TMainForm &Main() { return *FMain; }
   TStudioTab &Tab() { return *FTab; }
 
-  // Starts the rule catalogue and document sections the tasks need.
-  static void PrepareModel();
-
 private:
   void Open(std::unique_ptr<TInst> inst, int pgWidth);
   TInstCurrentGuard FBefore;

@@ -128,7 +128,6 @@ TEST(StudioLayout, MarkedColorsBlendInOrder) {
 }
 
 TEST(StudioTabLayout, RestDaysShownFromSixtyPixelsADay) {
-  TStudioFixture::PrepareModel();
   for (const int width : {420, 419}) {
     SCOPED_TRACE(width);
     TStudioFixture f(studio_test::Arranged7x8(), width);
@@ -292,6 +291,36 @@ TEST(StudioTabMask, SettingsUndoMasksAndAClickReopensAfterThePreChecks) {
   EXPECT_THROW(tab.doMaskOff(), EZoFault);
 }
 
+// The mask is a picture of the form with the back and forward buttons laid over it: they
+// must cover their pictures exactly, or the texts show twice.
+TEST(StudioTabMask, TheReplacementButtonsLookLikeTheButtonsTheyReplace) {
+  TStudioFixture f;
+  TStudioTab &tab = f.Tab();
+  f.Main().resize(1200, 800);
+  f.Main().show();
+  QApplication::processEvents();
+  QToolButton *back = tab.StudioForm()->btnBack;
+  QToolButton *forward = tab.StudioForm()->BtnForward;
+  const QRect backAt(back->mapTo(&tab, QPoint(0, 0)), back->size());
+  const QRect forwardAt(forward->mapTo(&tab, QPoint(0, 0)), forward->size());
+  const QImage before = tab.grab().toImage();
+  tab.doMaskOn();
+  QApplication::processEvents();
+  ASSERT_TRUE(tab.Masked());
+  EXPECT_EQ(tab.BtnBack()->geometry(), backAt);
+  EXPECT_EQ(tab.BtnForward()->geometry(), forwardAt);
+  EXPECT_EQ(tab.BtnBack()->arrowType(), Qt::LeftArrow);
+  EXPECT_EQ(tab.BtnForward()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  const QImage after = tab.grab().toImage();
+  for (const QRect &r : {backAt, forwardAt}) {
+    int differing = 0;
+    for (int x = r.left(); x <= r.right(); ++x)
+      for (int y = r.top(); y <= r.bottom(); ++y) differing += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_EQ(differing, 0) << r.x();
+  }
+  tab.doMaskOff();
+}
+
 TEST(StudioTabMask, EditGuardMasksAndClosesTheScene) {
   TCapturingNotifier notices;
   TStudioFixture f;
@@ -361,7 +390,6 @@ TEST(StudioMainForm, TabsAndWelcomePage) {
 }
 
 TEST(StudioToolbar, RestDayToggleShowsAndHidesTheRestDays) {
-  TStudioFixture::PrepareModel();
   TStudioFixture f(studio_test::Arranged7x8(), 1000);
   TStudioTab &tab = f.Tab();
   TStudioForm *form = tab.StudioForm();

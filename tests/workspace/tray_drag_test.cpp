@@ -175,7 +175,6 @@ TEST(TrayDrag, RefusalsStartNothingOrChangeNothing) {
 
 TEST(TrayDrag, UnpairedTwoWeekPatternShowsTheMessage) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   GInst = inst.get();
   BuildSmallSchool(2);

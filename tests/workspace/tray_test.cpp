@@ -192,7 +192,6 @@ TEST(TrayChart, RebuiltByMenuDoubleClickAndViewChanges) {
 
 TEST(TrayChart, TwoWeekCellsAndUnindexedTexts) {
   TInstCurrentGuard keep(GInst);
-  TStudioFixture::PrepareModel();
   auto inst = std::make_unique<TInst>();
   GInst = inst.get();
   TSmallSchool school = BuildSmallSchool(2);

@@ -10,7 +10,6 @@
 
 #include "common/cell_content.h"
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/calendar.h"
 #include "model/calendar_items.h"
@@ -63,8 +62,6 @@ int CmdCells(const QStringList &args) {
   const QString &name = args[2];
   if (option != u"--class"_s && option != u"--teacher"_s) return ZoFail("cells", usage);
 
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   nlohmann::ordered_json jo;
   QString error;
   if (!ReadTaskFile(file, jo, error)) return ZoFail("cells", error);

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "output/exports.h"
@@ -51,8 +50,6 @@ int CmdExport(const QStringList &args) {
   const QString &file = plain[0];
   const QString &out = plain[1];
 
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   nlohmann::ordered_json jo, joPerm;
   QString error;
   if (!ReadTaskFile(file, jo, error)) return ZoFail("export", error);

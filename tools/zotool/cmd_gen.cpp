@@ -7,8 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "common/error2.h"
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
@@ -52,9 +52,9 @@ int CmdGen(const QStringList &args) {
     else if (a == u"--seed"_s) {
       spec.Seed = v.toULongLong(&ok);
     } else {
-      return ZoFail("gen", u"未知选项 "_s + a);
+      return ZoFail("gen", u"未知选项 "_s + EchoValue(a));
     }
-    if (!ok) return ZoFail("gen", a + u" 的取值无效：“"_s + v + u"”"_s);
+    if (!ok) return ZoFail("gen", EchoValue(a) + u" 的取值无效：“"_s + EchoValue(v) + u"”"_s);
   }
   if (out.isEmpty() || !haveClasses || !haveTeachers || !haveDays || !havePeriods)
     return ZoFail("gen", QString::fromLatin1(kGenUsage));
@@ -64,8 +64,6 @@ int CmdGen(const QStringList &args) {
   QString err;
   if (!spec.Check(err)) return ZoFail("gen", err);
 
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   TInstCurrentGuard before(GInst);
   try {
     auto inst = std::make_unique<TInst>();

@@ -30,9 +30,9 @@
 #include <stdexcept>
 
 #include "common/enum_helpers.h"
+#include "common/error2.h"
 #include "common/uc_books.h"
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
@@ -151,12 +151,12 @@ void ReadGate(const ordered_json &jo, const char *key, const QString &where, TRu
 
 std::vector<int> Counts(const QString &text, int weeks, const QString &where) {
   const QStringList parts = text.split(u'|');
-  if (parts.size() != 1 && parts.size() != weeks) Bad(where, u"周数不符：“%1”"_s.arg(text));
+  if (parts.size() != 1 && parts.size() != weeks) Bad(where, u"周数不符：“%1”"_s.arg(EchoValue(text)));
   std::vector<int> r;
   for (const QString &p : parts) {
     bool ok = false;
     const int n = p.toInt(&ok);
-    if (!ok || n < 0 || n > 127) Bad(where, u"节数无效：“%1”"_s.arg(text));
+    if (!ok || n < 0 || n > 127) Bad(where, u"节数无效：“%1”"_s.arg(EchoValue(text)));
     r.push_back(n);
   }
   return r;
@@ -183,8 +183,8 @@ void ReadTable(const ordered_json &root, const char *key, Table &table, int days
   const QString where = QString::fromUtf8(key);
   for (const auto &[head, rows] : Object(root, key, where).items()) {
     const QString name = FromU8(head);
-    if (table.Contains(name)) Bad(where, u"重复的行“%1”"_s.arg(name));
-    ReadLevels(rows, where + u"."_s + name, days, periods, table.Add(name)->DAHArray_GYR);
+    if (table.Contains(name)) Bad(where, u"重复的行“%1”"_s.arg(EchoValue(name)));
+    ReadLevels(rows, where + u"."_s + EchoValue(name), days, periods, table.Add(name)->DAHArray_GYR);
   }
 }
 
@@ -243,18 +243,18 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
   const int weeks = m->Timaking.F周数;
   for (const ordered_json &c : Array(root, "Classes", u"Classes"_s)) {
     const QString name = Text(c, "Name", u"Classes"_s, true);
-    if (m->Bans().Contains(name)) Bad(u"Classes"_s, u"重复的班级“%1”"_s.arg(name));
+    if (m->Bans().Contains(name)) Bad(u"Classes"_s, u"重复的班级“%1”"_s.arg(EchoValue(name)));
     m->Bans().Add(name);
   }
   for (const ordered_json &c : Array(root, "Courses", u"Courses"_s)) {
     const QString name = Text(c, "Name", u"Courses"_s, true);
-    if (m->Courses().Contains(name)) Bad(u"Courses"_s, u"重复的科目“%1”"_s.arg(name));
+    if (m->Courses().Contains(name)) Bad(u"Courses"_s, u"重复的科目“%1”"_s.arg(EchoValue(name)));
     m->Courses().Add(name, Text(c, "SimplestName", u"Courses"_s));
   }
   for (const ordered_json &p : Array(root, "Plan", u"Plan"_s)) {
     const QString ban = Text(p, "Class", u"Plan"_s, true);
     const QString course = Text(p, "Course", u"Plan"_s, true);
-    const QString where = u"Plan.%1.%2"_s.arg(ban, course);
+    const QString where = u"Plan.%1.%2"_s.arg(EchoValue(ban), EchoValue(course));
     TNTKBan *b = m->Bans().Find(ban);
     TNTKCourse *c = m->Courses().Find(course);
     if (!b || !c) Bad(where, u"未列出的班级或科目"_s);
@@ -262,7 +262,7 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
     for (const auto &[q, v] : Object(p, "Counts", where).items()) {
       QType kind = QType::正;
       const QString k = FromU8(q);
-      if (k.size() != 1 || !QTypeHelper::TryCHCHARTo(k[0], kind)) Bad(where, u"未知的课型“%1”"_s.arg(k));
+      if (k.size() != 1 || !QTypeHelper::TryCHCHARTo(k[0], kind)) Bad(where, u"未知的课型“%1”"_s.arg(EchoValue(k)));
       if (!v.is_string()) Bad(where, u"节数须为文本"_s);
       cell.Decide一周节数(kind, Counts(FromU8(v.get<std::string>()), weeks, where));
     }
@@ -270,11 +270,11 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
   }
   for (const ordered_json &c : Array(root, "Classes", u"Classes"_s)) {
     TNTKBan *b = m->Bans().Get(Text(c, "Name", u"Classes"_s));
-    const QString where = u"Classes."_s + b->Name;
+    const QString where = u"Classes."_s + EchoValue(b->Name);
     if (const QString g = Text(c, "Grade", where); !g.isEmpty()) b->DecideGrade(g);
     if (const QString x = Text(c, "Xiao", where); !x.isEmpty()) b->DecideXiao(x);
     if (const QString z = Text(c, "Zhuren", where); !z.isEmpty()) {
-      if (!m->Teachers().Contains(z)) Bad(where, u"班主任“%1”不是计划中的教师"_s.arg(z));
+      if (!m->Teachers().Contains(z)) Bad(where, u"班主任“%1”不是计划中的教师"_s.arg(EchoValue(z)));
       b->DecideZhuren(z);
     }
   }
@@ -284,10 +284,10 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
   }
   for (const ordered_json &c : Array(root, "Classes", u"Classes"_s)) {
     TNTKBan *b = m->Bans().Get(Text(c, "Name", u"Classes"_s));
-    const QString where = u"Classes."_s + b->Name;
+    const QString where = u"Classes."_s + EchoValue(b->Name);
     b->Priority = Priority(c, where);
     for (const QString &g : TextList(c, "GroupsCustom", where)) {
-      if (m->CheckBanGroupNameInner(g) || m->Bans().Contains(g)) Bad(where, u"班级组名“%1”已被占用"_s.arg(g));
+      if (m->CheckBanGroupNameInner(g) || m->Bans().Contains(g)) Bad(where, u"班级组名“%1”已被占用"_s.arg(EchoValue(g)));
       if (!b->GroupsCustom().contains(g)) b->AddGroupCustom(g);
     }
   }
@@ -295,7 +295,7 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
     const QString name = Text(t, "Name", u"Teachers"_s, true);
     TNTKTeacher *x = m->Teachers().Find(name);
     if (!x) x = m->Teachers().Add(name);
-    const QString where = u"Teachers."_s + name;
+    const QString where = u"Teachers."_s + EchoValue(name);
     x->Priority = Priority(t, where);
     x->KJMSpecified = Text(t, "KJMSpecified", where);
     ReadGate(t, "RG有课口数多少", where, x->RG有课口数多少);
@@ -315,7 +315,7 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
     ReadGate(t, "RG晚饭从容", where, x->RG晚饭从容);
     for (const QString &g : TextList(t, "GroupsCustom", where)) {
       if (m->CheckTeacherGroupNameInner(g) || m->Teachers().Contains(g))
-        Bad(where, u"教师组名“%1”已被占用"_s.arg(g));
+        Bad(where, u"教师组名“%1”已被占用"_s.arg(EchoValue(g)));
       if (!x->GroupsCustom().contains(g)) x->AddGroupCustom(g);
     }
   }
@@ -340,8 +340,6 @@ int CmdNew(const QStringList &args) {
   ordered_json root;
   if (!ParseJsonText(QString::fromUtf8(data), root, err)) return ZoFail("new", u"“%1”：%2"_s.arg(in, err));
 
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   TInstCurrentGuard before(GInst);
   std::unique_ptr<TNTKO> model;
   try {

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "tools/zotool/output_lines.h"
@@ -43,7 +42,6 @@ int CmdRoundtrip(const QStringList &args) {
     if (!IsTaskFileName(n))
       return ZoFail("roundtrip", u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(n));
 
-  ZoRulesInitialize();
   nlohmann::ordered_json in, out, back;
   QString error;
   if (!ReadTaskFile(inName, in, error)) return ZoFail("roundtrip", error);

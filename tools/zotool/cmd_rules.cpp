@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "common/rule_manager.h"
-#include "engine/rules/rule_registry.h"
 #include "tools/zotool/output_lines.h"
 
 using namespace Qt::StringLiterals;
@@ -50,7 +49,6 @@ int CmdRules(const QStringList &args) {
     std::fputs("usage: zotool rules list|keys\n       zotool rules eval NAME [options]\n", stderr);
     return 1;
   }
-  ZoRulesInitialize();
   const bool list = args.first() == u"list"_s;
   const int count = GRuleManager->Count();
   for (int i = 0; i < count; ++i) {

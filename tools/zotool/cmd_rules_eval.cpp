@@ -18,7 +18,6 @@
 #include "common/rule_manager.h"
 #include "common/timaking.h"
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "engine/rules/rules_class.h"
 #include "engine/rules/rules_course.h"
 #include "engine/rules/rules_resource.h"
@@ -374,7 +373,6 @@ int CmdRulesEval(const QStringList &args) {
     std::fputs(kRulesEvalUsage, stderr);
     return 1;
   }
-  ZoRulesInitialize();
   QString name = args.first();
   if (name.startsWith(u"TRU"_s)) name = name.mid(3);
   bool known = false;

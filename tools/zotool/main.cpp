@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "engine/core_startup.h"
+
 using namespace Qt::StringLiterals;
 
 int CmdXlsDump(const QStringList &args);
@@ -41,7 +43,10 @@ const char kUsage[] =
     "                    write the Excel 97 export of the task's timetables; with\n"
     "                    --permanent, as a temporary adjustment of PERM\n"
     "  gen --classes N --teachers M --days D --periods E,M,A,N [--weeks 1|2] [--seed S] OUT\n"
-    "                    write the task document of a generated school\n"
+    "                    write the task document of a generated school, as the new-task\n"
+    "                    wizard makes it: D working days in a week whose last days rest\n"
+    "                    (D <= 7; with odd and even weeks for --weeks 2), in the 14-day\n"
+    "                    cycle (D <= 14), else in a provisional cycle of D days\n"
     "  grid roundtrip --kind KIND [--days D] [--periods P] [--weeks W] [TEXT]\n"
     "                    read a time grid text (or standard input) and print it back\n"
     "  moves FILE --piece N\n"
@@ -67,6 +72,7 @@ int usage(FILE *to, int code) {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  ZoCoreInitialize();
   const QStringList args = app.arguments().mid(1);
   if (args.isEmpty()) return usage(stderr, 1);
   const QString &cmd = args.first();

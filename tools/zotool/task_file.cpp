@@ -1,7 +1,9 @@
 #include "tools/zotool/task_file.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
+#include "model/task_document.h"
 #include "model/task_payload.h"
 
 using namespace Qt::StringLiterals;
@@ -11,8 +13,9 @@ bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &erro
   if (name.endsWith(u".jsz"_s, Qt::CaseInsensitive)) return LoadZipJsonFile(name, jo, error);
   QByteArray data;
   if (!ReadWholeFile(name, KMaxTaskFile, data, error)) return false;
-  if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  if (ParseJsonText(QString::fromUtf8(data), jo, error)) return true;
+  std::string_view text(data.constData(), static_cast<size_t>(data.size()));
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (ParseTaskDocumentUtf8(text, jo, error)) return true;
   error = u"任务文件“%1”已损坏：%2"_s.arg(name, error);
   return false;
 }

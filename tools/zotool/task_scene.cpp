@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/zo_fault.h"
-#include "engine/rules/rule_registry.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "tools/zotool/task_file.h"
@@ -22,8 +21,6 @@ TCurrentTask::~TCurrentTask() {
 }
 
 std::unique_ptr<TInst> LoadTaskFile(const QString &file, QString &error) {
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   nlohmann::ordered_json jo;
   if (!ReadTaskFile(file, jo, error)) return nullptr;
   TInst *prev = GInst;

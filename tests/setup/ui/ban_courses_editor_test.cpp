@@ -124,7 +124,8 @@ TEST_F(plan_editor, DayItemsAreCaptionedPerWeekAndWantTheCycleCount) {
   QStringList days;
   for (QAction *a : f.pm一周安排天数->actions())
     if (a->data().isValid()) days.append(a->text());
-  EXPECT_EQ(days, (QStringList{u"0.5天"_s, u"1天"_s, u"1.5天"_s, u"2天"_s, u"2.5天"_s}));
+  // Seven days a week (the weekend rests), shown per week of the two.
+  EXPECT_EQ(days, (QStringList{u"0.5天"_s, u"1天"_s, u"1.5天"_s, u"2天"_s, u"2.5天"_s, u"3天"_s, u"3.5天"_s}));
   for (int i = 1; i <= 5; ++i) {
     Choose(f, 0, u"RG一周安排天数"_s, days[i - 1]);
     EXPECT_EQ(School.Elem(0, u"语文"_s)->FRG一周安排天数.NWant, float(i));

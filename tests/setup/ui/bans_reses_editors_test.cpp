@@ -46,6 +46,13 @@ std::function<void(QDialog *)> PickTeacher(const QString &name) {
 
 }  // namespace
 
+// With grades and campuses every column shows.
+TEST_F(classes_venues_editors, EveryTitleCanBeReadAtTheDefaultSize) {
+  AddGrade();
+  TFMBans f(nullptr);
+  ExpectReadable(f, u"班级设置"_s);
+}
+
 TEST_F(classes_venues_editors, ListingAGradesGroupClearsTheFilterAndLocksTheOrder) {
   AddGrade();
   TFMBans f(nullptr);

@@ -165,6 +165,15 @@ TEST(wizard_calendar_pages, GoodPeriodRows) {
   EXPECT_EQ(f.GetSelecteds(), (std::vector<TGoodPeriod>{{3, 2}, {7, 1}}));
 }
 
+// The dialogs carry their headings as window captions: without one a window manager
+// shows the program's name.
+TEST(wizard_calendar_pages, EachDialogIsTitledWithItsHeading) {
+  TfmNewTask好及最好节次 good(nullptr, 4, 3, {});
+  TfmNewTask同嫌节次 disliked(nullptr, Stages(0, 4, 3, 0), {});
+  EXPECT_EQ(good.windowTitle(), u"哪些节次教学效果好(最好)"_s);
+  EXPECT_EQ(disliked.windowTitle(), u"哪些节次教师都嫌弃"_s);
+}
+
 TEST(wizard_calendar_pages, DislikedPeriodRows) {
   TfmNewTask同嫌节次 f(nullptr, Stages(1, 4, 3, 2), {u"4"_s, u"晚2"_s, u"9"_s});
   EXPECT_EQ(Captions(f.FCKList), (QStringList{u"早"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s,

@@ -37,6 +37,11 @@ std::function<void(QDialog *)> Pick(const QString &name, QStringList *offered = 
 
 }  // namespace
 
+TEST_F(subjects_editor, EveryTitleCanBeReadAtTheDefaultSize) {
+  TFMCourses f(nullptr);
+  ExpectReadable(f, u"科目设置"_s);
+}
+
 TEST_F(subjects_editor, APlainSubjectShowsOneWordPerColumnAndNoSubmenus) {
   TFMCourses f(nullptr);
   ASSERT_TRUE(ShowActive(&f));

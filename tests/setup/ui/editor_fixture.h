@@ -35,6 +35,7 @@
 #include "shell/data_grid.h"
 #include "tests/fixtures/school_fixture.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/ui_support/layout_checks.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "workspace/studio_hooks.h"
 
@@ -89,6 +90,19 @@ protected:
                              {"文", "1"},        {"理", ""},          {"体", ""},          {"趣", ""},
                              {"GH1", false},     {"GH2", false},      {"HLC", nullptr}};
     return {{"Name", "测试"}, {"CHARs", ordered_json::array({ch})}, {"DISCs", ordered_json::array()}};
+  }
+
+  // Shown at its default size, the editor carries its own caption, every title of its
+  // grid either fits its section or tells itself whole in its tool-tip, and no cell text of
+  // usual length is cut.
+  static void ExpectReadable(TFMBasicEditor &f, const QString &caption) {
+    ASSERT_TRUE(ShowActive(&f));
+    QApplication::processEvents();
+    EXPECT_EQ(f.windowTitle(), caption);
+    const QStringList bad = layout_checks::UnreadableTitles(*f.gd);
+    EXPECT_TRUE(bad.isEmpty()) << bad.join(u"; "_s).toStdString();
+    const QStringList cut = layout_checks::CutCells(*f.gd, 200);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u"; "_s).toStdString();
   }
 
   // The task document as text: equal texts mean the task did not change.

@@ -11,7 +11,11 @@
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
 #include "model/task_payload.h"
+#include "model/course.h"
+#include "model/coursub.h"
+#include "model/teacher.h"
 #include "setup/ui/ntk_plan_page.h"
+#include "shell/login_dialog.h"
 #include "shell/client_records.h"
 #include "tests/setup/ui/new_task_fixture.h"
 
@@ -183,17 +187,17 @@ protected:
     }
     SetServiceAddress(TServiceAddress{QString(), FService.path()});
     QString refusal;
-    QByteArray attachment;
     ASSERT_TRUE(GetISr()->Login2022帐号(QString(), u"u1"_s, u"secret-1"_s, QString(), QString(), QString(), refusal,
-                                         attachment))
+                                         FLoginAnswer))
         << refusal.toStdString();
     nlohmann::ordered_json jo;
     QString error;
-    ASSERT_TRUE(ReadServiceAnswer(attachment, jo, error)) << error.toStdString();
+    ASSERT_TRUE(ReadServiceAnswer(FLoginAnswer, jo, error)) << error.toStdString();
     GUserCode = u"u1"_s;
     GPassword = TClientUser::CreateFromJosn(jo["ClientUser"]).PW;
   }
   QTemporaryDir FService;
+  QByteArray FLoginAnswer;  // the service's answer to the login
 };
 
 using wizard_create_service = WizardOnline;
@@ -248,4 +252,77 @@ TEST_F(wizard_create_service, AnUnreachableServiceKeepsTheFormerTask) {
 }
 
 }  // namespace
+}  // namespace wizard_test
+
+namespace wizard_test {
+
+// The account and knowledge base the local service answers a login with, taken as the
+// login dialog takes them; new tasks stay local.
+class wizard_shipped_book : public WizardOnline {
+protected:
+  void SetUp() override {
+    WizardOnline::SetUp();
+    ASSERT_TRUE(ReadLoginAnswer(FLoginAnswer));
+    GClientUser.NewInstStoraged = true;
+    GClientUser.存储位置 = u'地';
+  }
+};
+
+// A three-grade plan: two classes a grade, 语文 6, 6 and 7 lessons by grade, one teacher
+// a grade for 语文, 数学 and 英语; with or without the grade column.
+TRows ThreeGradePlan(bool withGrades) {
+  TRows rows = {{u"班级"_s}, {u"班级"_s}};
+  if (withGrades) {
+    rows[0].push_back(u"年级"_s);
+    rows[1].push_back(u"年级"_s);
+  }
+  const QStringList subjects = {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s, u"音乐"_s, u"美术"_s};
+  for (const QString &c : subjects) {
+    rows[0].insert(rows[0].end(), {c, c});
+    rows[1].insert(rows[1].end(), {u"正"_s, u"教师"_s});
+  }
+  const QStringList grades = {u"初一"_s, u"初二"_s, u"初三"_s};
+  const QStringList chinese = {u"6"_s, u"6"_s, u"7"_s};
+  for (int g = 0; g < 3; ++g)
+    for (int k = 1; k <= 2; ++k) {
+      std::vector<QString> row = {grades[g] + QString::number(k)};
+      if (withGrades) row.push_back(grades[g]);
+      const QString t = QString::number(g + 1);
+      const QStringList cells = {chinese[g], u"语文师"_s + t, u"5"_s, u"数学师"_s + t, u"5"_s, u"英语师"_s + t,
+                                 QString::number(2 + g % 2), u"体育师"_s, u"1"_s, u"音乐师"_s, u"1"_s, u"美术师"_s};
+      row.insert(row.end(), cells.begin(), cells.end());
+      rows.push_back(row);
+    }
+  return rows;
+}
+
+// 语文, 数学 and 英语 are main subjects, 体育, 音乐 and 美术 minor; the main subjects are
+// divided so that each division's classes have the same count, so the task made from the
+// plan opens its scene without a refusal and its main-subject teachers are known.
+TEST_F(wizard_shipped_book, MainSubjectsAreChineseMathsAndEnglishAndTheTaskOpens) {
+  for (const bool withGrades : {true, false}) {
+    SCOPED_TRACE(withGrades ? "with grades" : "without grades");
+    notes.Clear();
+    std::unique_ptr<TfmNewTask> f =
+        Imported(Book(withGrades ? u"初中周六周日双休甲.xls"_s : u"初中周六周日双休乙.xls"_s, ThreeGradePlan(withGrades)));
+    QTest::mouseClick(f->BtnOK, Qt::LeftButton);
+    ASSERT_TRUE(f->result() == QDialog::Accepted && f->FNewInst) << notes.Texts().join(u" | ").toStdString();
+    TInst *inst = f->FNewInst.get();
+    Keep(std::move(f->FNewInst));
+    for (TCourse *c : inst->FCourses) {
+      const bool main = QStringList{u"语文"_s, u"数学"_s, u"英语"_s}.contains(c->Name());
+      EXPECT_EQ(c->GetUOS_LPE(), main ? u"主"_s : u"副"_s) << c->Name().toStdString();
+      for (TCoursub *cs : c->Coursubs()) EXPECT_EQ(cs->LPE(), main) << cs->Name().toStdString();
+    }
+    EXPECT_GT(inst->FNames_Course.value(u"语文"_s)->Coursubs().size(), 1u);
+    TError2 err;
+    EXPECT_TRUE(inst->CheckBefore战阵开场(false, err)) << err.Text().toStdString();
+    EXPECT_TRUE(inst->FNames_Teacher.value(u"语文师1"_s)->CheckIs主科教师());
+    EXPECT_FALSE(inst->FNames_Teacher.value(u"体育师"_s)->CheckIs主科教师());
+    inst->战阵开场();
+    EXPECT_TRUE(inst->FThescened);
+    inst->战阵收场();
+  }
+}
+
 }  // namespace wizard_test

@@ -3,10 +3,12 @@
 // and their defaults, what a workbook's file name sets, the import and its tabs, the task
 // name and the storage choice.
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolTip>
 
 #include "setup/ui/button_edit.h"
 #include "setup/ui/calendar_dialogs.h"
@@ -144,6 +146,30 @@ TEST_F(wizard_dialog, GoodPeriods) {
     EXPECT_EQ(Stop(*this, notes, *f), c.ok ? KPlanMissing : u"请正确设置教学效果好(最好)的节次!"_s)
         << c.text.toStdString();
   }
+}
+
+// At the dialog's own size every calendar field shows its text whole and from its start,
+// the default good periods included; a text too long for its field tells itself in the
+// field's tool-tip, above the field's hint.
+TEST_F(wizard_dialog, CalendarFieldsShowTheirWholeTexts) {
+  std::unique_ptr<TfmNewTask> f = Ready();
+  QApplication::processEvents();
+  for (TButtonEdit *e : {f->ed公休时间, f->ed补课日次, f->ed大课间, f->ed好及最好节次, f->ed同嫌节次}) {
+    SCOPED_TRACE(e->objectName().toStdString());
+    EXPECT_EQ(e->cursorPosition(), 0);
+    // The text, the field's frame and its button.
+    EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()) + 30, e->width()) << e->text().toStdString();
+  }
+  TButtonEdit *good = f->ed好及最好节次;
+  EXPECT_EQ(good->text(), u"1(最好),2(最好),3,5"_s);
+  good->setText(u"1(最好),2(最好),3(最好),4(最好),5,6,7,8,9,10,11,12,13,14,15,16"_s);
+  good->setToolTip(u"双击设置"_s);
+  good->resize(120, good->height());
+  QToolTip::hideText();
+  QHelpEvent help(QEvent::ToolTip, good->rect().center(), good->mapToGlobal(good->rect().center()));
+  QApplication::sendEvent(good, &help);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), good->text() + u"\n双击设置"_s);
 }
 
 // Defaults follow the period counts until the user sets the field.

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "common/uc_books.h"
-#include "engine/rules/rule_registry.h"
 #include "model/calendar_items.h"
 #include "model/elem.h"
 #include "model/inst.h"
@@ -77,8 +76,6 @@ protected:
     ASSERT_TRUE(FDir.isValid());
     FSaved = std::make_unique<TSaved>();
     GBaseFolder = FDir.path() + u"/"_s;
-    ZoRulesInitialize();
-    RegisterDocSectionElems();
     GUcBooks = TUcBooks::CreateFromJosn(nlohmann::ordered_json::array({ntk_test::BookJson()}));
     TClientUser u;
     u.NewInstStoraged = true;

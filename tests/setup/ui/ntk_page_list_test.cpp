@@ -1,7 +1,6 @@
 // A whole correct workbook through every import page, in the wizard's order, and the
 // wizard model it leaves; a sheet corrected in its grid counts as the workbook.
 #include "engine/grids/level_grid.h"
-#include "engine/rules/rule_registry.h"
 #include "model/ban.h"
 #include "model/elem.h"
 #include "model/groups.h"
@@ -116,8 +115,6 @@ TEST_F(ntk_pages_workbook, TheTaskBuilderTakesTheModelThePagesLeave) {
   MakeModel();
   LoadWorkbook(*this, *tabs);
   ASSERT_TRUE(CheckNTKGrids()) << notes.Texts().join(u" | ").toStdString();
-  ZoRulesInitialize();
-  RegisterDocSectionElems();
   TInst *prev = GInst;
   TSchoolKindAbouts abouts{};
   abouts[TSchoolKind::初中].UcBook = u"普通中学"_s;

@@ -43,6 +43,11 @@ protected:
   }
 };
 
+TEST_F(teacher_rules, EveryTitleCanBeReadAtTheDefaultSize) {
+  TFMTeachers f(nullptr);
+  ExpectReadable(f, u"教师设置"_s);
+}
+
 TEST_F(teacher_rules, OpensOnAllTeachersWithEveryColumn) {
   TFMTeachers f(nullptr);
   ASSERT_TRUE(ShowActive(&f));

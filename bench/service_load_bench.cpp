@@ -1,0 +1,156 @@
+// The local service over loopback HTTP under a password-guessing crowd: valid task
+// listings (QueryInstInfos with a session token) per second while N clients keep sending
+// wrong passwords, each call on a fresh connection as the program makes them. Each
+// guesser stands for another machine: it connects from a loopback address of its own
+// (127.0.0.2 and up). The second argument turns the guards against guessing on (1, the
+// defaults) or off (0), so that every wrong password costs a full hash.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "common/client_key.h"
+#include "service/http_server.h"
+#include "service/local_service.h"
+#include "shell/client_records.h"
+#include "shell/isr.h"
+#include "shell/service_client.h"
+#include "shell/sr_transport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Plain HTTP/1.1 from a chosen loopback source address, one connection per call.
+class TFromAddressTransport : public TSrTransport {
+public:
+  TFromAddressTransport(int port, std::string source) : FPort(port), FSource(std::move(source)) {}
+  TSrHttpReply Post(const QByteArray &soapAction, const QByteArray &contentType, const QByteArray &body) override {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    ::inet_pton(AF_INET, FSource.c_str(), &from.sin_addr);
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<uint16_t>(FPort));
+    QByteArray request = "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
+                         contentType + "\r\nSOAPAction: \"" + soapAction +
+                         "\"\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    QByteArray answer;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) == 0 &&
+        ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0 &&
+        ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
+      char buf[16384];
+      for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, n);
+    }
+    ::close(fd);
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    if (!answer.startsWith("HTTP/1.1 ") || end < 0) throw ESrTransportError(u"no answer"_s);
+    TSrHttpReply reply;
+    reply.Status = answer.mid(9, 3).toInt();
+    for (const QByteArray &line : answer.left(end).split('\n'))
+      if (line.toLower().startsWith("content-type:")) reply.ContentType = line.mid(13).trimmed();
+    reply.Body = answer.mid(end + 4);
+    return reply;
+  }
+
+private:
+  int FPort;
+  std::string FSource;
+};
+
+struct TLoadedService {
+  QTemporaryDir Dir;
+  std::shared_ptr<TLocalService> Service;
+  std::unique_ptr<TSoapHttpServer> Server;
+  std::thread Serving;
+  std::shared_ptr<TSrTransport> Transport;
+
+  TLoadedService(int guessers, bool guards) {
+    TLocalServiceOptions o;
+    o.DataFolder = Dir.path();
+    o.ClientKey = DefaultClientKey();
+    if (!guards) o.Limits.LoginDelaySeconds = o.Limits.LoginFailuresPerAccount = o.Limits.LoginFailuresPerAddress = 0;
+    Service = std::make_shared<TLocalService>(o);
+    QString error;
+    Service->AddAccount(TNewAccount{u"teacher"_s, u"right"_s, {}, 20, false}, error);
+    for (int i = 0; i < guessers; ++i)
+      Service->AddAccount(TNewAccount{u"victim%1"_s.arg(i), u"secret"_s, {}, 20, false}, error);
+    Server = std::make_unique<TSoapHttpServer>(*Service);
+    if (!Server->Bind(u"127.0.0.1"_s, 0, error)) throw std::runtime_error(error.toStdString());
+    Serving = std::thread([this] { Server->Serve(); });
+    Transport = NewHttpSrTransport(IsrEndpoint(Server->Root()));
+  }
+  ~TLoadedService() {
+    Server->Stop();
+    Serving.join();
+  }
+  std::unique_ptr<ISr> Sr() const { return GetISr(false, {}, Transport); }
+};
+
+void BM_QueryInstInfosWhileGuessing(benchmark::State &state) {
+  const int guessers = static_cast<int>(state.range(0));
+  TLoadedService s(guessers, state.range(1) != 0);
+  QString answer;
+  QByteArray attachment;
+  if (!s.Sr()->Login2022帐号({}, u"teacher"_s, u"right"_s, {}, {}, {}, answer, attachment)) {
+    state.SkipWithError("the valid login was refused");
+    return;
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<long> guesses{0};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < guessers; ++i)
+    crowd.emplace_back([&, i] {
+      auto transport = std::make_shared<TFromAddressTransport>(s.Server->Port(), "127.0.0." + std::to_string(2 + i));
+      for (int n = 0; !stop; ++n) {
+        QString refusal;
+        QByteArray none;
+        try {
+          GetISr(false, {}, transport)->Login2022帐号({}, u"victim%1"_s.arg(i), u"guess%1"_s.arg(n), {}, {}, {}, refusal, none);
+        } catch (const ESrTransportError &) {
+        }
+        ++guesses;
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd is at work
+  // The project's login answer carries the session token the program then sends.
+  nlohmann::ordered_json jo;
+  QString error;
+  const QString token = ReadServiceAnswer(attachment, jo, error)
+                            ? TClientUser::CreateFromJosn(jo["ClientUser"]).PW
+                            : QString();
+  long failed = 0;
+  const long guessesBefore = guesses;
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(s.Sr()->QueryInstInfos(u"teacher"_s, token, u"loc"_s));
+    } catch (const ESrTransportError &) {
+      ++failed;
+    }
+  }
+  const long guessed = guesses - guessesBefore;
+  stop = true;
+  for (std::thread &t : crowd) t.join();
+  state.counters["valid_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["guesses_per_s"] = benchmark::Counter(static_cast<double>(guessed), benchmark::Counter::kIsRate);
+  state.counters["valid_failed"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_QueryInstInfosWhileGuessing)
+    ->Args({0, 1})
+    ->Args({20, 1})
+    ->Args({20, 0})
+    ->UseRealTime()
+    ->MinTime(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,112 @@
+// The guard against guessing and flooding, on a clock the test moves.
+#include <gtest/gtest.h>
+
+#include "service/attempt_limiter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace attempt_limiter_test {
+
+constexpr qint64 S = 1000;  // one second in milliseconds
+
+// The password rule: three free failures, then 1 s doubling up to 4 s, locked for 60 s
+// on the eleventh attempt within ten minutes.
+const TAttemptRule KLogin{600, 10, 60, 3, 1, true, 4};
+
+struct TStep {
+  qint64 At;      // milliseconds
+  bool Allowed;   // the attempt is let through (and counted)
+  bool Locked;    // when refused: by a lock
+  qint64 WaitMs;  // when refused: how long until the next may go
+};
+
+void Steps(TAttemptLimiter &l, const QString &key, const std::vector<TStep> &steps) {
+  int n = 0;
+  for (const TStep &s : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << ++n << " at " << s.At << " ms");
+    const TAttemptVerdict v = l.Attempt(key, s.At);
+    EXPECT_EQ(v.Allowed, s.Allowed);
+    if (!s.Allowed) {
+      EXPECT_EQ(v.Locked, s.Locked);
+      EXPECT_EQ(v.WaitMs, s.WaitMs);
+    }
+  }
+}
+
+}  // namespace attempt_limiter_test
+
+using namespace attempt_limiter_test;
+
+TEST(AttemptLimiter, FailuresPastTheFreeOnesWaitLongerEachTimeThenLock) {
+  TAttemptLimiter l(KLogin);
+  Steps(l, u"zhang"_s,
+      {
+          {0, true, false, 0},
+          {0, true, false, 0},
+          {0, true, false, 0},
+          {0, true, false, 0},             // the fourth goes at once: three were free
+          {500, false, false, 500},        // after four, 1 s
+          {1 * S, true, false, 0},
+          {2 * S, false, false, 1 * S},    // after five, 2 s
+          {3 * S, true, false, 0},
+          {7 * S - 1, false, false, 1},    // after six, 4 s
+          {7 * S, true, false, 0},
+          {11 * S, true, false, 0},        // capped at 4 s
+          {15 * S, true, false, 0},
+          {19 * S, true, false, 0},        // the tenth
+          {23 * S, false, true, 60 * S},   // the eleventh locks
+          {83 * S - 1, false, true, 1},
+          {83 * S, true, false, 0},        // the lock is over and forgotten
+          {83 * S, true, false, 0},
+      });
+  EXPECT_TRUE(l.Attempt(u"li"_s, 0).Allowed);  // other keys are their own
+}
+
+TEST(AttemptLimiter, TheWindowForgetsOldAttemptsAndRefundsTakeBackSuccesses) {
+  TAttemptLimiter l(TAttemptRule{10, 2, 30});
+  Steps(l, u"a"_s, {{0, true}, {1 * S, true}, {10 * S, true}, {11 * S, true}, {12 * S, false, true, 30 * S}});
+  // A success taken back leaves room for one more attempt.
+  Steps(l, u"b"_s, {{0, true}, {0, true}});
+  l.Refund(u"b"_s);
+  Steps(l, u"b"_s, {{0, true}, {0, false, true, 30 * S}});
+  l.Refund(u"nobody"_s);  // nothing to take back
+  EXPECT_TRUE(l.Attempt(u"nobody"_s, 0).Allowed);
+}
+
+TEST(AttemptLimiter, AFixedGapSpacesAttempts) {
+  TAttemptLimiter l(TAttemptRule{60, 0, 0, 0, 60});  // one a minute, no lock
+  Steps(l, u"13800138000\n手机直登"_s,
+      {{0, true}, {59 * S, false, false, 1 * S}, {60 * S, true}, {61 * S, false, false, 59 * S}, {200 * S, true}});
+  // Refunded: the next one need not wait.
+  l.Refund(u"13800138000\n手机直登"_s);
+  EXPECT_TRUE(l.Attempt(u"13800138000\n手机直登"_s, 200 * S).Allowed);
+}
+
+TEST(AttemptLimiter, PeekCountsNothingAndZeroTurnsEverythingOff) {
+  TAttemptLimiter l(TAttemptRule{600, 1, 60});
+  EXPECT_TRUE(l.Peek(u"k"_s, 0).Allowed);
+  EXPECT_TRUE(l.Peek(u"k"_s, 0).Allowed);
+  EXPECT_TRUE(l.Attempt(u"k"_s, 0).Allowed);
+  // The next attempt would lock; peeking says so without starting the lock.
+  EXPECT_TRUE(l.Peek(u"k"_s, 0).Locked);
+  EXPECT_EQ(l.Peek(u"k"_s, 10 * S).WaitMs, 60 * S);
+  EXPECT_FALSE(l.Attempt(u"k"_s, 10 * S).Allowed);
+  const TAttemptVerdict v = l.Peek(u"k"_s, 11 * S);
+  EXPECT_TRUE(v.Locked);
+  EXPECT_EQ(v.WaitSeconds(), 59);
+
+  TAttemptLimiter off;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(off.Attempt(u"k"_s, 0).Allowed);
+}
+
+TEST(AttemptLimiter, ManyKeysAreSweptOnceIdle) {
+  TAttemptLimiter l(TAttemptRule{1, 2, 5});
+  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(l.Attempt(QString::number(i), 0).Allowed);
+  // Long after, the old keys are forgotten while a locked one is kept.
+  l.Attempt(u"locked"_s, 0);
+  l.Attempt(u"locked"_s, 0);
+  EXPECT_FALSE(l.Attempt(u"locked"_s, 0).Allowed);
+  for (int i = 5000; i < 10000; ++i) ASSERT_TRUE(l.Attempt(QString::number(i), 2 * S).Allowed);
+  EXPECT_FALSE(l.Attempt(u"locked"_s, 3 * S).Allowed);
+  EXPECT_TRUE(l.Attempt(u"0"_s, 3 * S).Allowed);
+}

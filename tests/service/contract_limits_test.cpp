@@ -1,0 +1,286 @@
+// The service contract under attack: guessing phone codes and passwords, flooding a
+// number with codes, and slow calls beside quick ones. Each limit is set short so the
+// tests are quick.
+#include <QElapsedTimer>
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "model/task_payload.h"
+#include "shell/client_records.h"
+#include "tests/service/contract_fixture.h"
+
+using namespace Qt::StringLiterals;
+using ojson = nlohmann::ordered_json;
+
+namespace contract_limits_test {
+
+const QString KPhone = u"13800138000"_s;
+const QString KLocation = u"loc"_s;
+
+QString Wrong(const QString &code) { return code == u"000000"_s ? u"111111"_s : u"000000"_s; }
+
+// The fault text of a call that must be refused with a fault.
+QString FaultOf(const std::function<void()> &call) {
+  try {
+    call();
+  } catch (const ESrFault &e) {
+    return e.message();
+  }
+  ADD_FAILURE() << "the call was not refused";
+  return {};
+}
+
+// Every guard off: the tests turn on the ones they are about.
+TServiceLimits NoLimits() {
+  TServiceLimits l;
+  l.SmsResendSeconds = l.SmsPerNumberPerHour = l.SmsPerAddressPerHour = l.CodeFailuresPerHour = 0;
+  l.LoginDelaySeconds = l.LoginFailuresPerAccount = l.LoginFailuresPerAddress = 0;
+  l.OutboxMaxMessages = 0;
+  return l;
+}
+
+TBackendOptions With(const std::function<void(TServiceLimits &)> &set) {
+  TBackendOptions o;
+  o.Limits = NoLimits();
+  set(o.Limits);
+  return o;
+}
+
+bool SendCode(const TBackend &b, const QString &mobile, const QString &purpose) {
+  return b.Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, mobile, purpose, {});
+}
+
+// An account login: true, or false with the refusal in answer.
+bool Login(const TBackend &b, const QString &code, const QString &pw, QString &answer) {
+  QByteArray att;
+  answer.clear();
+  return b.Sr()->Login2022帐号(u"品牌"_s, code, pw, KLocation, {}, {}, answer, att);
+}
+
+QString Token(const TBackend &b, const QString &code, const QString &pw) {
+  QString answer;
+  QByteArray att;
+  if (!b.Sr()->Login2022帐号(u"品牌"_s, code, pw, KLocation, {}, {}, answer, att)) return {};
+  ojson jo;
+  QString error;
+  return ReadServiceAnswer(att, jo, error) ? TClientUser::CreateFromJosn(jo["ClientUser"]).PW : QString();
+}
+
+qint64 MedianMs(std::vector<qint64> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+qint64 TimeMs(const std::function<void()> &call) {
+  QElapsedTimer t;
+  t.start();
+  call();
+  return t.elapsed();
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace contract_limits_test
+
+using namespace contract_limits_test;
+
+TEST_P(ContractTest, CodesForANumberAreSpacedAndCapped) {
+  auto b = Start(With([](TServiceLimits &l) { l.SmsResendSeconds = 60; }));
+  ASSERT_TRUE(SendCode(*b, KPhone, u"手机直登"_s));
+  const QString again = FaultOf([&] { SendCode(*b, KPhone, u"手机直登"_s); });
+  EXPECT_TRUE(again.contains(u"秒后再重新获取"_s)) << again.toStdString();
+  EXPECT_TRUE(SendCode(*b, KPhone, u"SubmitMP"_s));  // another purpose waits on its own
+  EXPECT_EQ(b->Admin().OutboxTexts(KPhone).size(), 2);
+
+  auto c = Start(With([](TServiceLimits &l) {
+    l.SmsPerNumberPerHour = 3;
+    l.SmsPerAddressPerHour = 5;
+  }));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SendCode(*c, KPhone, u"手机直登"_s));
+  const QString capped = FaultOf([&] { SendCode(*c, KPhone, u"手机直登"_s); });
+  EXPECT_TRUE(capped.contains(u"次数已达上限"_s)) << capped.toStdString();
+  EXPECT_EQ(c->Admin().OutboxTexts(KPhone).size(), 3);
+  // The caller's address asks for five in all, whatever the numbers.
+  ASSERT_TRUE(SendCode(*c, u"13900139000"_s, u"手机直登"_s));
+  ASSERT_TRUE(SendCode(*c, u"13900139001"_s, u"手机直登"_s));
+  const QString flooded = FaultOf([&] { SendCode(*c, u"13900139002"_s, u"手机直登"_s); });
+  EXPECT_TRUE(flooded.contains(u"过于频繁"_s)) << flooded.toStdString();
+  EXPECT_TRUE(c->Admin().OutboxTexts(u"13900139002"_s).isEmpty());
+}
+
+// A new code gives a guesser no new tries: wrong codes count per number, for the phone
+// login and the recovery alike, and lock the number for a while.
+TEST_P(ContractTest, WrongCodesLockTheNumberWhateverCodeTheyWereFor) {
+  struct TCase {
+    const char *What;
+    QString Purpose;
+    std::function<bool(const TBackend &, const QString &code)> Use;
+  };
+  const TCase cases[] = {
+      {"phone login", u"手机直登"_s,
+       [](const TBackend &b, const QString &code) {
+         int kind = -1, kind2 = -1;
+         QByteArray att;
+         return b.Sr()->Login2022手机(u"品牌"_s, KPhone, code, KLocation, {}, {}, kind, kind2, att);
+       }},
+      {"recovery", u"账密找回"_s,
+       [](const TBackend &b, const QString &code) {
+         QString user;
+         int kind = -1;
+         return b.Sr()->RetrieveUCPW(u"品牌"_s, KPhone, code, user, kind);
+       }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    auto b = Start(With([](TServiceLimits &l) {
+      l.CodeFailuresPerHour = 4;
+      l.CodeLockSeconds = 60;
+    }));
+    AddUser(*b, u"li"_s, u"pw"_s, KPhone);
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(SendCode(*b, KPhone, c.Purpose));
+      EXPECT_FALSE(c.Use(*b, Wrong(b->LastCode(KPhone))));
+    }
+    const QString right = b->LastCode(KPhone);
+    const QString locked = FaultOf([&] { c.Use(*b, right); });
+    EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << locked.toStdString();
+    // No new code while locked, and the lock holds for every purpose.
+    EXPECT_TRUE(FaultOf([&] { SendCode(*b, KPhone, u"SubmitMP"_s); }).contains(u"错误次数过多"_s));
+    EXPECT_EQ(b->Admin().OutboxTexts(KPhone).size(), 4);
+  }
+}
+
+TEST_P(ContractTest, TheOutboxKeepsABoundedHistory) {
+  auto b = Start(With([](TServiceLimits &l) { l.OutboxMaxMessages = 3; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(SendCode(*b, u"1390013900%1"_s.arg(i), u"手机直登"_s));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(b->Admin().OutboxTexts(u"1390013900%1"_s.arg(i)).size(), i < 2 ? 0 : 1) << i;
+
+  if (GetParam() != TTransportKind::InProc) return;  // ageing is the same on both
+  auto c = Start(With([](TServiceLimits &l) { l.OutboxKeepSeconds = 1; }));
+  ASSERT_TRUE(SendCode(*c, KPhone, u"手机直登"_s));
+  EXPECT_EQ(c->Admin().OutboxTexts(KPhone).size(), 1);
+  Sleep(2100);
+  EXPECT_TRUE(c->Admin().OutboxTexts(KPhone).isEmpty());
+}
+
+TEST_P(ContractTest, WrongPasswordsForAnAccountAreSlowedThenLocked) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFreeFailuresPerAccount = 2;
+    l.LoginDelaySeconds = 1;
+    l.LoginMaxDelaySeconds = 1;
+    l.LoginFailuresPerAccount = 4;
+    l.LoginLockSeconds = 60;
+  }));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  AddUser(*b, u"wang"_s, u"other"_s);
+  const QString token = Token(*b, u"zhang"_s, u"right"_s);
+  ASSERT_FALSE(token.isEmpty());
+  QString answer;
+  for (int i = 0; i < 3; ++i) {  // two free failures, and the third goes at once
+    EXPECT_FALSE(Login(*b, u"zhang"_s, u"guess%1"_s.arg(i), answer));
+    EXPECT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
+  }
+  EXPECT_FALSE(Login(*b, u"zhang"_s, u"right"_s, answer));  // too soon: not even checked
+  EXPECT_TRUE(answer.contains(u"秒后再试"_s)) << answer.toStdString();
+  Sleep(1100);
+  EXPECT_FALSE(Login(*b, u"zhang"_s, u"guess3"_s, answer));
+  EXPECT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
+  // Four failures: locked, the right password too, on every operation.
+  EXPECT_FALSE(Login(*b, u"zhang"_s, u"right"_s, answer));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  const QString fault = FaultOf([&] { b->Sr()->QueryInstInfos(u"zhang"_s, u"right"_s, KLocation); });
+  EXPECT_TRUE(fault.contains(u"分钟后再试"_s)) << fault.toStdString();
+  // A session already open goes on, and other accounts are untouched.
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, token, KLocation));
+  EXPECT_TRUE(Login(*b, u"wang"_s, u"other"_s, answer)) << answer.toStdString();
+}
+
+TEST_P(ContractTest, WrongPasswordsFromOneAddressAreLimitedAcrossAccounts) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFailuresPerAddress = 3;
+    l.LoginLockSeconds = 60;
+  }));
+  for (int i = 0; i < 4; ++i) AddUser(*b, u"user%1"_s.arg(i), u"pw%1"_s.arg(i));
+  QString answer;
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Login(*b, u"user3"_s, u"pw3"_s, answer));  // proven ones do not count
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Login(*b, u"user%1"_s.arg(i), u"wrong"_s, answer));
+  EXPECT_FALSE(Login(*b, u"user3"_s, u"pw3"_s, answer));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  EXPECT_FALSE(Login(*b, u"nobody"_s, u"wrong"_s, answer));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+}
+
+// Whether an account exists must not show in how long a refusal takes.
+TEST_P(ContractTest, AnUnknownAccountTakesAsLongAsAWrongPassword) {
+  auto b = Start(With([](TServiceLimits &) {}));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  QString answer;
+  Login(*b, u"nobody"_s, u"warm-up"_s, answer);
+  std::vector<qint64> known, unknown;
+  for (int i = 0; i < 3; ++i) {
+    known.push_back(TimeMs([&] { EXPECT_FALSE(Login(*b, u"zhang"_s, u"wrong%1"_s.arg(i), answer)); }));
+    unknown.push_back(TimeMs([&] { EXPECT_FALSE(Login(*b, u"nobody%1"_s.arg(i), u"wrong"_s, answer)); }));
+    EXPECT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
+  }
+  EXPECT_GT(MedianMs(unknown) * 3, MedianMs(known)) << "known " << MedianMs(known) << " ms, unknown "
+                                                     << MedianMs(unknown) << " ms";
+}
+
+// Password hashing and inflating uploads run without the store lock: while other callers
+// make such slow calls, a quick call takes a fraction of one slow call.
+TEST_P(ContractTest, SlowCallsDoNotHoldUpQuickOnes) {
+  auto b = Start(With([](TServiceLimits &) {}));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  const QString token = Token(*b, u"zhang"_s, u"right"_s);
+  ASSERT_FALSE(token.isEmpty());
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(u"zhang"_s, token, KLocation, u"大任务"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer))
+      << answer.toStdString();
+  // The small school with a long remark: megabytes to inflate and read on every save.
+  ojson doc;
+  ASSERT_TRUE(ZipAttachmentToJson(SmallSchoolPayload(), doc, answer));
+  doc["SS节次起止时间标签"] = std::string(2 * 1024 * 1024, 'x');
+  const QByteArray big = JsonToZipAttachment(doc);
+  struct TCase {
+    const char *What;
+    std::function<void(const TBackend &)> Slow;
+  };
+  const TCase cases[] = {
+      {"password check",
+       [](const TBackend &s) {
+         QString refusal;
+         Login(s, u"zhang"_s, u"wrong"_s, refusal);
+       }},
+      {"upload",
+       [&](const TBackend &s) {
+         QString refusal;
+         s.Sr()->SaveInst(u"zhang"_s, token, KLocation, u"大任务"_s, big, refusal);
+       }},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<qint64> alone;
+    for (int i = 0; i < 3; ++i) alone.push_back(TimeMs([&] { c.Slow(*b); }));
+    const qint64 slow = MedianMs(alone);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < 2; ++i)
+      crowd.emplace_back([&] {
+        while (!stop) c.Slow(*b);
+      });
+    Sleep(static_cast<int>(slow));
+    std::vector<qint64> quick;
+    for (int i = 0; i < 9; ++i)
+      quick.push_back(TimeMs([&] { EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, token, KLocation)); }));
+    stop = true;
+    for (std::thread &t : crowd) t.join();
+    EXPECT_LT(MedianMs(quick) * 4, slow) << "quick calls took " << MedianMs(quick) << " ms, a slow one " << slow
+                                         << " ms";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ContractTest,
+                         ::testing::Values(TTransportKind::InProc, TTransportKind::Loopback), TransportName);
