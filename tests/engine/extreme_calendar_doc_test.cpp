@@ -55,7 +55,8 @@ TEST(ExtremeCalendarDoc, LateDaysAndLastPeriodsSurviveSaveLoadSave) {
       {1, KMaxCycleDays, 1, 1},  // the last day 126; join codes of five characters from day 100
       {2, 3, 50, 50},            // the last period 99, in both weeks
   };
-  if (FullSize()) cases.push_back({2, KMaxCycleDays, 50, 50});
+  // The largest legal calendar: a provisional cycle of the most days, each of the most periods.
+  if (FullSize()) cases.push_back({1, KMaxCycleDays, 50, 50});
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.Weeks << " weeks, " << c.Days << " days of " << c.A + c.P);
     const int last = c.A + c.P - 1;
