@@ -238,7 +238,7 @@ public:
   bool number_float(number_float_t v, const string_t &s) { return Item() && Base::number_float(v, s); }
   bool binary(binary_t &v) { return Item() && Base::binary(v); }
   bool string(string_t &v) {
-    if (FOpen == 1 && FKeyLimited) CheckNames(v);
+    if (FOpen == 1 && FKeyLimited && DocSectionIsString(FSection)) CheckNames(v);
     if (FOpen == 3 && FInLimited && FNameKey && CharsUpTo(v, KMaxEntityNameChars) > KMaxEntityNameChars)
       throw ENameTooLong{FSection, FItems, Shown(v), Chars(v)};
     const bool ok = Item() && Base::string(v);

@@ -108,19 +108,9 @@ QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo) {
 
 bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,
                           qsizetype maxInflated) {
-  QByteArray raw;
-  if (!InflatePayload(payload, raw, error, maxInflated)) return false;
-  if (raw.size() < 2 || static_cast<uchar>(raw[0]) != 0xFF || static_cast<uchar>(raw[1]) != 0xFE) {
-    error = u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s;
-    return false;
-  }
-  if (raw.size() % 2 != 0) {
-    error = u"解压后的 UTF-16 文本长度为奇数，数据已损坏。"_s;
-    return false;
-  }
-  text = QString(reinterpret_cast<const QChar *>(raw.constData() + 2), (raw.size() - 2) / 2);
-  if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
-    for (QChar &c : text) c = QChar(static_cast<char16_t>((c.unicode() >> 8) | (c.unicode() << 8)));
+  std::string utf8;
+  if (!ZipPayloadToUtf8(payload, utf8, error, maxInflated)) return false;
+  text = QString::fromStdString(utf8);
   return true;
 }
 

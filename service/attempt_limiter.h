@@ -5,6 +5,8 @@
 // the serving process; safe to use from several threads.
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
+#include <climits>
 #include <mutex>
 #include <unordered_map>
 
@@ -24,7 +26,9 @@ struct TAttemptVerdict {
   bool Locked = false;  // refused by a lock rather than a wait
   qint64 WaitMs = 0;    // how long until the key may try again
   // Whole seconds for messages, at least 1 when refused.
-  int WaitSeconds() const { return WaitMs <= 0 ? 0 : static_cast<int>((WaitMs + 999) / 1000); }
+  int WaitSeconds() const {
+    return WaitMs <= 0 ? 0 : static_cast<int>(std::min<qint64>((WaitMs + 999) / 1000, INT_MAX));
+  }
 };
 
 class TAttemptLimiter {

@@ -51,9 +51,10 @@ void Refuse(int fd) {
   (void)!::send(fd, KBusy, sizeof KBusy - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
   ::shutdown(fd, SHUT_WR);
   // What the client sent already is read away, so that closing ends the connection
-  // rather than resetting it before the answer is read.
+  // rather than resetting it before the answer is read; a bounded amount, so that a
+  // client that keeps sending cannot hold the accepting thread.
   char sink[4096];
-  while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+  for (int i = 0; i < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
   }
   ::close(fd);
 }
@@ -66,9 +67,9 @@ void Refuse(int fd) {
 TConnectionStream::TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits)
     : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FBuffer(http_listener::KReadChunk) {}
 
-bool TConnectionStream::Wait(short events) const {
+bool TConnectionStream::Wait(short events, bool reading) const {
   qint64 wait = qint64(FLimits.IdleSeconds) * 1000;
-  if (FDeadline != 0) wait = std::min(wait, FDeadline - http_listener::SteadyMs());
+  if (reading && FDeadline != 0) wait = std::min(wait, FDeadline - http_listener::SteadyMs());
   if (wait <= 0) return false;
   pollfd p{FFd, events, 0};
   for (;;) {
@@ -80,20 +81,20 @@ bool TConnectionStream::Wait(short events) const {
 
 bool TConnectionStream::BeginRequest() {
   FDeadline = 0;
-  if (FBegin == FEnd && !Wait(POLLIN)) return false;
+  if (FBegin == FEnd && !Wait(POLLIN, true)) return false;
   FDeadline = http_listener::SteadyMs() + qint64(FLimits.HeaderSeconds) * 1000;
   return true;
 }
 
 void TConnectionStream::HeadersRead() { FDeadline = http_listener::SteadyMs() + qint64(FLimits.BodySeconds) * 1000; }
 
-bool TConnectionStream::is_readable() const { return FBegin < FEnd || Wait(POLLIN); }
+bool TConnectionStream::is_readable() const { return FBegin < FEnd || Wait(POLLIN, true); }
 
-bool TConnectionStream::is_writable() const { return Wait(POLLOUT); }
+bool TConnectionStream::is_writable() const { return Wait(POLLOUT, false); }
 
 ssize_t TConnectionStream::read(char *ptr, size_t size) {
   if (FBegin == FEnd) {
-    if (!Wait(POLLIN)) return -1;
+    if (!Wait(POLLIN, true)) return -1;
     ssize_t n;
     do n = ::recv(FFd, FBuffer.data(), FBuffer.size(), 0);
     while (n < 0 && errno == EINTR);
@@ -111,7 +112,7 @@ ssize_t TConnectionStream::read(char *ptr, size_t size) {
 ssize_t TConnectionStream::write(const char *ptr, size_t size) {
   size_t done = 0;
   while (done < size) {
-    if (!Wait(POLLOUT)) return -1;
+    if (!Wait(POLLOUT, false)) return -1;
     const ssize_t n = ::send(FFd, ptr + done, size - done, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return -1;

@@ -42,9 +42,10 @@ public:
   int socket() const override { return FFd; }
 
 private:
-  // Waits until the socket is ready for events, no longer than the stall limit and the
-  // request's deadline.
-  bool Wait(short events) const;
+  // Waits until the socket is ready for events, no longer than the stall limit and, while
+  // the request is read, its deadline. Answers have only the stall limit: the deadlines
+  // bound how long a client may take to ask, not how long the service takes to answer.
+  bool Wait(short events, bool reading) const;
 
   int FFd;
   std::string FPeer;

@@ -391,6 +391,10 @@ void TLocalService::TImpl::ChangePassword(TOpCall &c) {
   if (pw.isEmpty()) throw EServiceRefusal(u"新密码不能为空。"_s);
   if (pw.size() > 256) throw EServiceRefusal(u"新密码过长。"_s);
   const QString hash = Unlocked(c, [&] { return HashPassword(pw); });
+  // A recovery may have reset the password while the lock was let go: the caller proved
+  // the old one, which no longer counts.
+  const std::optional<TAccountRow> now = FStore.FindAccount(a.Code);
+  if (!now || now->PwHash != a.PwHash) throw EServiceRefusal(u"帐号密码已在别处更改，请重新登录后再修改。"_s);
   TServiceStore::TTransaction t(FStore);
   FStore.SetPassword(a.Code, hash);
   FStore.SetMustChangePW(a.Code, false);

@@ -11,25 +11,15 @@ using namespace Qt::StringLiterals;
 namespace base_folder {
 namespace {
 
-constexpr auto KOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 // The settings file of a new folder: the installation's brand value as it stands
-// (enciphered under the client key), in a file only its owner can read.
+// (enciphered under the client key); the settings file writes itself its owner's alone.
+// Without a brand to lay down nothing is made, and start-up reports the file missing.
 bool LayDownSettings(const QString &shipped, const QString &target, QString &error) {
   if (QFile::exists(target) || !QFile::exists(shipped)) return true;
   const TIniFile from(shipped);
   const QString brand = u"Brand"_s;
-  QFile f(target);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, KOwnerOnly)) {
-    error = u"无法建立设置文件“%1”：%2"_s.arg(target, f.errorString());
-    return false;
-  }
-  f.close();
   if (!from.ValueExists(brand, brand)) return true;
-  TIniFile to(target);
-  if (to.WriteString(brand, brand, from.ReadString(brand, brand), &error)) return true;
-  QFile::remove(target);
-  return false;
+  return TIniFile(target).WriteString(brand, brand, from.ReadString(brand, brand), &error);
 }
 
 }  // namespace
@@ -43,7 +33,7 @@ bool LayDownBaseFolder(const QString &ShippedFolder, const QString &BaseFolder, 
   if (!base.exists()) {
     // The program's private files go here: a folder it makes is its owner's alone.
     if (!QDir().mkpath(base.absolutePath()) ||
-        !QFile::setPermissions(base.absolutePath(), base_folder::KOwnerOnly | QFileDevice::ExeOwner)) {
+        !QFile::setPermissions(base.absolutePath(), TIniFile::KOwnerOnly | QFileDevice::ExeOwner)) {
       error = u"无法建立文件夹“%1”。"_s.arg(base.absolutePath());
       return false;
     }

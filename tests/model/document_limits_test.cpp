@@ -172,6 +172,8 @@ TEST(DocumentLimits, ANameLongerThanAnyEntityTakesStopsTheParse) {
       // Other members, nested values and sections without names are not names.
       {"{\"Teachers\":[{\"KJMSpecified\":\"" + long21 + "\",\"Name\":\"a\"}],\"Remarks\":[{\"ID\":\"" + huge + "\"}]}", {}},
       {"{\"Elems\":[{\"Name\":[\"" + long21 + "\"]}],\"Coursubs\":[{\"Name\":\"" + long21 + "\"}]}", {}},
+      // A list section given as text is no list of names: the load refuses its type.
+      {"{\"Bans\":\"" + long21 + "\"}", {}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Text.substr(0, 80));

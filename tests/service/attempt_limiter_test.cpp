@@ -62,6 +62,25 @@ TEST(AttemptLimiter, FailuresPastTheFreeOnesWaitLongerEachTimeThenLock) {
   EXPECT_TRUE(l.Attempt(u"li"_s, 0).Allowed);  // other keys are their own
 }
 
+// Doubling without a cap: the wait grows past what seconds in an int hold, and the
+// message's seconds stay positive.
+TEST(AttemptLimiter, AnUncappedDoublingWaitStaysPositiveInSeconds) {
+  TAttemptLimiter l(TAttemptRule{0, 0, 0, 0, 3600, true, 0});
+  qint64 at = 0;
+  TAttemptVerdict v;
+  for (int i = 0; i < 40; ++i) {
+    v = l.Attempt(u"zhang"_s, at);
+    if (!v.Allowed) {
+      at += v.WaitMs;
+      ASSERT_TRUE(l.Attempt(u"zhang"_s, at).Allowed);
+    }
+  }
+  v = l.Attempt(u"zhang"_s, at);
+  ASSERT_FALSE(v.Allowed);
+  EXPECT_GT(v.WaitMs, qint64(INT_MAX) * 1000);
+  EXPECT_EQ(v.WaitSeconds(), INT_MAX);
+}
+
 TEST(AttemptLimiter, TheWindowForgetsOldAttemptsAndRefundsTakeBackSuccesses) {
   TAttemptLimiter l(TAttemptRule{10, 2, 30});
   Steps(l, u"a"_s, {{0, true}, {1 * S, true}, {10 * S, true}, {11 * S, true}, {12 * S, false, true, 30 * S}});

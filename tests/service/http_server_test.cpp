@@ -11,8 +11,10 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
+#include "service/http_listener.h"
 #include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -141,6 +143,32 @@ TEST(HttpServer, ATricklingClientIsCutOffAtTheHeaderDeadline) {
   }
   EXPECT_TRUE(cut);
   EXPECT_LT(t.elapsed(), 8000);
+}
+
+// The deadlines bound how long a client takes to ask, not how long the service takes to
+// answer: an answer written after the body deadline (a slow call) still goes out, while
+// reading stays bound by it.
+TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  THttpLimits limits;
+  limits.HeaderSeconds = 1;
+  limits.BodySeconds = 1;
+  limits.IdleSeconds = 5;
+  {
+    TConnectionStream s(pair[0], "peer", 0, limits);
+    ASSERT_EQ(::send(pair[1], "P", 1, MSG_NOSIGNAL), 1);
+    ASSERT_TRUE(s.BeginRequest());
+    s.HeadersRead();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // the call outlasts the body deadline
+    EXPECT_FALSE(s.is_readable()) << "reading the request is past its deadline";
+    EXPECT_TRUE(s.is_writable());
+    EXPECT_EQ(s.write("answer", 6), 6);
+  }
+  char got[8] = {};
+  EXPECT_EQ(::recv(pair[1], got, sizeof got, MSG_DONTWAIT), 6);
+  ::close(pair[0]);
+  ::close(pair[1]);
 }
 
 // While the service takes no connection, the system holds a staff room's worth of them,
