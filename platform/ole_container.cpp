@@ -10,8 +10,10 @@
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +73,89 @@ QString ContainerFault(const QByteArray &file, const GError *gerror) {
   return u"复合文档的结构无法识别"_s;
 }
 
+// The directory's tree of entries, walked before the container library walks it: the
+// library loses an entry it reaches twice (and the memory it holds) and then reports a
+// damaged file as one without a workbook. Only what can be made sense of is checked; a
+// header or allocation table beyond that is left to the library, which refuses it itself.
+class TOleDirectoryCheck {
+public:
+  explicit TOleDirectoryCheck(const QByteArray &file) : FFile(file) {}
+
+  // False with the fault when an entry of the tree is reached twice or names no entry.
+  bool Check(QString &fault) {
+    const quint32 shift = HeaderField(FFile, 0x1E, 2);
+    if (shift != 9 && shift != 12) return true;
+    FSector = qsizetype(1) << shift;
+    if (!ReadFatSectors()) return true;
+    std::vector<quint32> dir;
+    for (quint32 s = HeaderField(FFile, 0x30, 4); s != KEndOfChain; s = Next(s)) {
+      if (!Holds(s) || dir.size() >= FSectorCount) return true;
+      dir.push_back(s);
+    }
+    const quint32 entries = static_cast<quint32>(dir.size() * (FSector / 128));
+    // Every entry at most once: the root, its siblings, and each storage's children.
+    std::vector<bool> seen(entries, false);
+    std::vector<quint32> todo{0};
+    while (!todo.empty()) {
+      const quint32 e = todo.back();
+      todo.pop_back();
+      if (e == KNoStream) continue;
+      if (e >= entries) {
+        fault = u"目录中有条目指向不存在的第%1号条目(目录共%2个条目)"_s.arg(e).arg(entries);
+        return false;
+      }
+      if (seen[e]) {
+        fault = u"目录中的条目相互指向成环(第%1号条目被指向不止一次)"_s.arg(e);
+        return false;
+      }
+      seen[e] = true;
+      const qsizetype at = (qsizetype(dir[e / (FSector / 128)]) + 1) * FSector + qsizetype(e % (FSector / 128)) * 128;
+      const quint32 type = HeaderField(FFile, at + 0x42, 1);
+      if (type == 0) continue;  // unused: its links mean nothing
+      todo.push_back(HeaderField(FFile, at + 0x44, 4));
+      todo.push_back(HeaderField(FFile, at + 0x48, 4));
+      if (type == 1 || type == 5) todo.push_back(HeaderField(FFile, at + 0x4C, 4));
+    }
+    return true;
+  }
+
+private:
+  static constexpr quint32 KEndOfChain = 0xFFFFFFFE;
+  static constexpr quint32 KNoStream = 0xFFFFFFFF;
+
+  bool Holds(quint32 sector) const { return sector < FSectorCount; }
+
+  // The sectors of the allocation table: 109 named in the header, the rest in the chain of
+  // its extension sectors.
+  bool ReadFatSectors() {
+    FSectorCount = static_cast<quint32>(std::max<qsizetype>(0, FFile.size() / FSector - 1));
+    const quint32 count = HeaderField(FFile, 0x2C, 4);
+    if (count > FSectorCount) return false;
+    for (quint32 i = 0; i < 109 && FFat.size() < count; ++i) FFat.push_back(HeaderField(FFile, 0x4C + 4 * i, 4));
+    const quint32 perSector = static_cast<quint32>(FSector / 4 - 1);
+    for (quint32 s = HeaderField(FFile, 0x44, 4); FFat.size() < count; s = Field(s, perSector)) {
+      if (!Holds(s)) return false;
+      for (quint32 i = 0; i < perSector && FFat.size() < count; ++i) FFat.push_back(Field(s, i));
+    }
+    return std::all_of(FFat.begin(), FFat.end(), [this](quint32 s) { return Holds(s); });
+  }
+
+  quint32 Field(quint32 sector, quint32 index) const {
+    return HeaderField(FFile, (qsizetype(sector) + 1) * FSector + qsizetype(index) * 4, 4);
+  }
+
+  // The sector after s in its chain; the end of the chain where the table says nothing.
+  quint32 Next(quint32 s) const {
+    const quint32 perSector = static_cast<quint32>(FSector / 4);
+    return s / perSector < FFat.size() ? Field(FFat[s / perSector], s % perSector) : KEndOfChain;
+  }
+
+  const QByteArray &FFile;
+  qsizetype FSector = 512;
+  quint32 FSectorCount = 0;
+  std::vector<quint32> FFat;
+};
+
 }  // namespace
 
 bool ReadOleWorkbookStream(const QByteArray &file, qint64 maxBytes, QByteArray &stream, QString &error) {
@@ -81,6 +166,10 @@ bool ReadOleWorkbookStream(const QByteArray &file, qint64 maxBytes, QByteArray &
   }
   if (!StartsWith(file, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
     error = u"不是Excel 97-2003格式(.xls)的工作簿"_s;
+    return false;
+  }
+  if (QString fault; !TOleDirectoryCheck(file).Check(fault)) {
+    error = u"Excel 97-2003工作簿文件已损坏:"_s + fault;
     return false;
   }
   InitGsf();

@@ -348,15 +348,19 @@ void TPicAssistZQ::paintEvent(QPaintEvent *) {
       if (!cal->ArrayDHours()[d][h]->Work()) continue;
       const TPicText &t = FDAHAText[static_cast<size_t>(d) * FNumH + h];
       const bool hot = F激动DH.d == d && F激动DH.h == h;
+      // The text of each week's cell takes the ink that reads on that cell's fill.
+      std::array<QColor, 2> ink{};
       for (int w = 0; w < weeks; ++w) {
         const TLeftWidth lw = weeks == 2 ? FDAW01LeftWidths[d][w] : FDALeftWidths[d];
         const QString main = t.empty() ? QString() : t[std::min<size_t>(w, t.size() - 1)].Main;
         const TColor fill = main.isEmpty() ? KFreeColor : hot ? KBlue : KBusyColor;
         p.fillRect(QRect(lw.Left, FHATopHeights[h].Top, lw.Width, FHATopHeights[h].Height), TColorToQColor(fill));
+        if (w < 2) ink[w] = TColorToQColor(chart_cells::ReadableInkOn(fill));
       }
       const TMainSub<TTopHeight> &bands = FHAMainSubTopHeights[h];
       if (t.size() == 1) {
         const TLeftWidth lw = FDALeftWidths[d];
+        p.setPen(ink[0]);
         p.setFont(UIFont(u"宋体"_s, 10));
         side_area::DrawCentred(p, QRect(lw.Left, bands.Main.Top, lw.Width, bands.Main.Height), t[0].Main);
         p.setFont(UIFont(u"楷体"_s, 10));
@@ -364,6 +368,7 @@ void TPicAssistZQ::paintEvent(QPaintEvent *) {
       } else {
         for (int w = 0; w < 2 && w < static_cast<int>(t.size()); ++w) {
           const TLeftWidth lw = FDAW01LeftWidths[d][w];
+          p.setPen(ink[w]);
           p.setFont(UIFont(u"宋体"_s, 9));
           side_area::DrawCentred(p, QRect(lw.Left, bands.Main.Top, lw.Width, bands.Main.Height), t[w].Main);
           p.setFont(UIFont(u"楷体"_s, 9));

@@ -72,6 +72,42 @@ TEST(XlsReader, AContainerTheLibraryRefusesIsDescribedInTheReadersWords) {
   }
 }
 
+// A directory whose entries point back into the tree is a damaged file, said so before
+// the container library walks it (the library loses such entries, and their memory, and
+// then finds no workbook).
+TEST(XlsReader, ADirectoryPointingBackIntoItselfIsDamaged) {
+  QByteArray good;
+  QString error;
+  ASSERT_TRUE(BuildOleWorkbookFile(WorkbookStream("wizard.xls"), good, error)) << error.toStdString();
+  const qsizetype sector = qsizetype(1) << (static_cast<uchar>(good[0x1E]) | static_cast<uchar>(good[0x1F]) << 8);
+  quint32 dirStart = 0;
+  for (int i = 3; i >= 0; --i) dirStart = (dirStart << 8) | static_cast<uchar>(good[0x30 + i]);
+  const auto entry = [&](int e) { return (qsizetype(dirStart) + 1) * sector + qsizetype(e) * 128; };
+  ASSERT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(good.constData() + entry(1)), 8), u"Workbook"_s);
+  struct TCase {
+    const char *What;
+    int Entry;
+    qsizetype Field;  // 0x44 left sibling, 0x48 right sibling, 0x4C child
+    quint32 Value;
+    QString Fault;
+  };
+  const TCase cases[] = {
+      {"the root is its own child", 0, 0x4C, 0, u"目录中的条目相互指向成环(第0号条目被指向不止一次)"_s},
+      {"the root's sibling is its child", 0, 0x44, 1, u"目录中的条目相互指向成环(第1号条目被指向不止一次)"_s},
+      {"the workbook is its own sibling", 1, 0x48, 1, u"目录中的条目相互指向成环(第1号条目被指向不止一次)"_s},
+      {"the root's child lies past the directory", 0, 0x4C, 4000, u"目录中有条目指向不存在的第4000号条目"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    QByteArray file = good;
+    SetHeaderField(file, entry(c.Entry) + c.Field, 4, c.Value);
+    QByteArray stream;
+    EXPECT_FALSE(ReadOleWorkbookStream(file, kXlsMaxFileBytes, stream, error));
+    EXPECT_TRUE(error.startsWith(u"Excel 97-2003工作簿文件已损坏:"_s + c.Fault)) << error.toStdString();
+    EXPECT_TRUE(stream.isEmpty());
+  }
+}
+
 TEST(XlsReader, WizardFixtureReadsSheetsInOrderWithMergedTexts) {
   const TXlsOpenResult r = TXlsWorkbook::Open(Fixture("wizard.xls"));
   ASSERT_TRUE(r.Ok()) << r.Error.toStdString();

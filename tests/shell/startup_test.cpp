@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <ios>
 
 #include "common/aes_text.h"
 #include "common/basic_utils.h"
@@ -383,14 +386,24 @@ TEST_F(StartupSequence, ANewBaseFolderIsLaidDownFromWhatShipsBesideTheProgram) {
     EXPECT_EQ(QFile::permissions(base + u"zopk.culi"_s) & 0x0077, 0) << "readable by others";
     EXPECT_EQ(Read(base + u"welcome.mht"_s), "<html>shipped</html>");
     EXPECT_TRUE(QDir(base + u"service-data"_s).exists());
+    // A folder the program makes is its owner's alone; one that was there keeps its mode.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(base).constData(), &st), 0);
+    if (name == u"new"_s) EXPECT_EQ(st.st_mode & 07777, 0700u) << std::oct << (st.st_mode & 07777);
     CloseClientSettings();
   }
 
-  // What lies in the folder already is kept.
-  Write(FBase + u"new/zopk.culi"_s, "[Brand]\r\nBrand=" + brand + "\r\n[Remember]\r\nDefaultLVM=x\r\n");
+  // What lies in the folder already is kept byte for byte, a settings file naming another
+  // brand than the one shipped beside the program included.
+  const QByteArray own = "[Brand]\r\nBrand=" + AesEncryptText(u"另一品牌"_s, DefaultClientKey()).toLatin1() +
+                         "\r\n[Remember]\r\nDefaultLVM=x\r\n\r\n[ETM]\r\nETM=" +
+                         AesEncryptText(u"3"_s, DefaultClientKey()).toLatin1() + "\r\n";
+  Write(FBase + u"new/zopk.culi"_s, own);
   o.BaseFolder = FBase + u"new/"_s;
+  FBrandAsked.clear();
   RunStartupSequence(o);
-  EXPECT_TRUE(Read(FBase + u"new/zopk.culi"_s).contains("DefaultLVM=x"));
+  EXPECT_EQ(FBrandAsked.toStdString(), "另一品牌");
+  EXPECT_EQ(Read(FBase + u"new/zopk.culi"_s).toStdString(), own.toStdString());
   CloseClientSettings();
 
   // Nothing to lay down, or no folder to lay it in: the settings file is missing.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QScrollBar>
 #include <QTest>
 
@@ -108,6 +109,25 @@ TEST(IndividualDrag, MapOfTheSecondCellOfADouble) {
   // Painting the map, the dragged cell and the enlarged timetable.
   EXPECT_FALSE(s.Chart->grab().isNull());
   EXPECT_FALSE(side->grab().isNull());
+  // The dragged lesson's cell in the enlarged timetable: its text reads on the cell's
+  // strong blue in white, as on the main grid, not in black.
+  {
+    分表::TPicAssistZQ *zq = side->PicZQing();
+    const QImage img = zq->grab().toImage();
+    const double dpr = img.devicePixelRatio();
+    const TDH hot = zq->F激动DH;
+    const QRect cell(zq->FDALeftWidths[hot.d].Left, zq->FHATopHeights[hot.h].Top, zq->FDALeftWidths[hot.d].Width,
+                     zq->FHATopHeights[hot.h].Height);
+    int dark = 0, light = 0;
+    for (int y = int(cell.top() * dpr); y < int((cell.bottom() + 1) * dpr); ++y)
+      for (int x = int(cell.left() * dpr); x < int((cell.right() + 1) * dpr); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (std::max({c.red(), c.green(), c.blue()}) < 80) ++dark;
+        if (std::min({c.red(), c.green(), c.blue()}) > 200) ++light;
+      }
+    EXPECT_EQ(dark, 0) << "black ink on the dragged lesson's blue cell";
+    EXPECT_GT(light, 0) << "no white ink on the dragged lesson's blue cell";
+  }
   // Releasing on the grabbed cell itself: refused.
   s.Release(src, src);
   EXPECT_EQ(s.Hand.Cancels, 1);
