@@ -67,9 +67,9 @@ void Refuse(int fd) {
 TConnectionStream::TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits)
     : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FBuffer(http_listener::KReadChunk) {}
 
-bool TConnectionStream::Wait(short events, bool reading) const {
+bool TConnectionStream::Wait(short events, qint64 deadline) const {
   qint64 wait = qint64(FLimits.IdleSeconds) * 1000;
-  if (reading && FDeadline != 0) wait = std::min(wait, FDeadline - http_listener::SteadyMs());
+  if (deadline != 0) wait = std::min(wait, deadline - http_listener::SteadyMs());
   if (wait <= 0) return false;
   pollfd p{FFd, events, 0};
   for (;;) {
@@ -80,42 +80,130 @@ bool TConnectionStream::Wait(short events, bool reading) const {
 }
 
 bool TConnectionStream::BeginRequest() {
-  FDeadline = 0;
-  if (FBegin == FEnd && !Wait(POLLIN, true)) return false;
-  FDeadline = http_listener::SteadyMs() + qint64(FLimits.HeaderSeconds) * 1000;
+  if (FReadEnded || FEnded) return false;
+  FReadDeadline = 0;
+  FAnswered = false;
+  if (FBegin == FEnd && !Wait(POLLIN, 0)) return false;
+  FReadDeadline = http_listener::SteadyMs() + qint64(FLimits.HeaderSeconds) * 1000;
+  FPart = TPart::Head;
+  FPartBytes = 0;
+  FHeadLines = 0;
   return true;
 }
 
-void TConnectionStream::HeadersRead() { FDeadline = http_listener::SteadyMs() + qint64(FLimits.BodySeconds) * 1000; }
+void TConnectionStream::HeadersRead(size_t maxBody) {
+  FReadDeadline = http_listener::SteadyMs() + qint64(FLimits.BodySeconds) * 1000;
+  FPart = TPart::Body;
+  FPartBytes = 0;
+  FMaxBody = maxBody;
+}
 
-bool TConnectionStream::is_readable() const { return FBegin < FEnd || Wait(POLLIN, true); }
+void TConnectionStream::Refuse(int status, const char *reason, const QString &text) {
+  if (FEnded) return;
+  const QByteArray body = text.toUtf8();
+  const std::string answer = "HTTP/1.1 " + std::to_string(status) + ' ' + reason +
+                             "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
+  write(answer.data(), answer.size());
+  FEnded = true;
+}
 
-bool TConnectionStream::is_writable() const { return Wait(POLLOUT, false); }
+void TConnectionStream::Finish() {
+  if (!FAnswered || FReadEnded) return;
+  ::shutdown(FFd, SHUT_WR);
+  const qint64 end = http_listener::SteadyMs() + qint64(FLimits.IdleSeconds) * 1000;
+  char sink[4096];
+  for (;;) {
+    const qint64 left = end - http_listener::SteadyMs();
+    if (left <= 0) return;
+    pollfd p{FFd, POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(left));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return;
+    const ssize_t n = ::recv(FFd, sink, sizeof sink, 0);
+    if (n == 0 || (n < 0 && errno != EINTR)) return;
+  }
+}
+
+bool TConnectionStream::is_readable() const {
+  return !FReadEnded && !FEnded && (FBegin < FEnd || Wait(POLLIN, FReadDeadline));
+}
+
+bool TConnectionStream::is_writable() const { return !FEnded && Wait(POLLOUT, FAnswering ? FAnswerDeadline : 0); }
+
+size_t TConnectionStream::Allowed(size_t size) {
+  if (FPart == TPart::Head) {
+    const auto cap = static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes));
+    // After the request line and as many fields as allowed, a head that has not ended
+    // with its blank line has too many fields.
+    if (FPartBytes < cap && FHeadLines < FLimits.MaxHeaders + 2) return std::min(size, cap - FPartBytes);
+    Refuse(431, "Request Header Fields Too Large",
+           u"请求行和请求头超过上限（%1 字节、%2 个字段），请求未被处理。"_s.arg(cap).arg(FLimits.MaxHeaders));
+    return 0;
+  }
+  if (FPartBytes < FMaxBody) return std::min(size, FMaxBody - FPartBytes);
+  Refuse(413, "Payload Too Large", u"请求体超过 %1 字节的上限，请求未被处理。"_s.arg(FMaxBody));
+  return 0;
+}
+
+void TConnectionStream::Count(const char *data, size_t n) {
+  FPartBytes += n;
+  if (FPart == TPart::Head) FHeadLines += static_cast<int>(std::count(data, data + n, '\n'));
+}
 
 ssize_t TConnectionStream::read(char *ptr, size_t size) {
+  if (FReadEnded || FEnded) return -1;
+  if (size == 0) return 0;
+  FAnswering = false;
+  FAnswered = false;
+  size = Allowed(size);
+  if (size == 0) return -1;
   if (FBegin == FEnd) {
-    if (!Wait(POLLIN, true)) return -1;
+    if (!Wait(POLLIN, FReadDeadline)) {
+      FReadEnded = true;
+      return -1;
+    }
     ssize_t n;
     do n = ::recv(FFd, FBuffer.data(), FBuffer.size(), 0);
     while (n < 0 && errno == EINTR);
-    if (n <= 0) return n;
+    if (n <= 0) {
+      FReadEnded = true;
+      return n;
+    }
     FBegin = 0;
     FEnd = static_cast<size_t>(n);
   }
   const size_t n = std::min(size, FEnd - FBegin);
   std::memcpy(ptr, FBuffer.data() + FBegin, n);
+  Count(ptr, n);
   FBegin += n;
   return static_cast<ssize_t>(n);
 }
 
-// Writes all of it; a reader that takes nothing for the stall limit ends the connection.
+// Writes all of it; a reader that takes nothing for the stall limit, or has not taken
+// the answer by its deadline, ends the connection.
 ssize_t TConnectionStream::write(const char *ptr, size_t size) {
+  if (FEnded) return -1;
+  if (!FAnswering) {
+    FAnswering = true;
+    FAnswered = true;
+    FAnswerDeadline = http_listener::SteadyMs() + qint64(FLimits.AnswerSeconds) * 1000;
+  }
   size_t done = 0;
   while (done < size) {
-    if (!Wait(POLLOUT, false)) return -1;
-    const ssize_t n = ::send(FFd, ptr + done, size - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
+    ssize_t n = -1;
+    if (Wait(POLLOUT, FAnswerDeadline)) {
+      // Without waiting: a blocking send would wait inside the system, past both limits,
+      // until the client has made room for all of it.
+      n = ::send(FFd, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    }
+    if (n <= 0) {
+      // An answer cut short leaves the client nothing it could read on.
+      FAnswered = false;
+      FEnded = true;
+      return -1;
+    }
     done += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(done);
@@ -264,6 +352,7 @@ void THttpListener::Work(const TServe &serve) {
       } catch (...) {
         // A failure inside one connection ends that connection only.
       }
+      stream.Finish();
     }
     Release(job);
   }

@@ -9,8 +9,11 @@ class TLocalService;
 
 // How the server holds its connections; see http_listener.h.
 struct THttpLimits {
-  int HeaderSeconds = 10;  // the request line and headers arrive within this
-  int BodySeconds = 60;    // the body arrives within this once the headers are in
+  int HeaderSeconds = 10;          // the request line and headers arrive within this
+  int BodySeconds = 60;            // the body arrives within this once the headers are in
+  int AnswerSeconds = 60;          // the client takes an answer within this once it begins
+  int MaxHeaders = 100;            // header fields of one request
+  int MaxHeaderBytes = 64 * 1024;  // the request line and headers together
   // No byte moving for this long ends a connection; a kept-alive one waits this long for
   // its next request.
   int IdleSeconds = 5;

@@ -1,6 +1,7 @@
-// zo-service's HTTP side under idle, trickling and crowding clients, seen through raw
-// sockets. Clients of other machines are stood in for by other loopback source
-// addresses (127.0.0.2 and up), which the system lets a socket bind to.
+// zo-service's HTTP side under idle, trickling, crowding and slowly reading clients and
+// requests shaped to cost memory, seen through raw sockets. Clients of other machines
+// are stood in for by other loopback source addresses (127.0.0.2 and up), which the
+// system lets a socket bind to.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -15,6 +16,8 @@
 #include <thread>
 
 #include "service/http_listener.h"
+#include "service/isr_contract.h"
+#include "service/soap_message.h"
 #include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -24,8 +27,10 @@ namespace http_server_test {
 // A TCP connection to the service on 127.0.0.1 from a chosen loopback address.
 class TRawClient {
 public:
-  TRawClient(const std::string &source, int port, bool wait = true) {
+  // receiveBuffer: a small receive window, so that answers back up in the service.
+  TRawClient(const std::string &source, int port, bool wait = true, int receiveBuffer = 0) {
     FFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
+    if (receiveBuffer > 0) ::setsockopt(FFd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in from{};
     from.sin_family = AF_INET;
     ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
@@ -52,19 +57,40 @@ public:
     return ::send(FFd, data.constData(), static_cast<size_t>(data.size()), MSG_NOSIGNAL) == data.size();
   }
   // Reads until the service closes the connection (true) or timeoutMs pass (false).
-  bool ReadUntilClosed(int timeoutMs, QByteArray &got) const {
+  bool ReadUntilClosed(int timeoutMs, QByteArray &got) const { return ReadToEnd(timeoutMs, got) != TEnd::Open; }
+
+  enum class TEnd { Clean, Reset, Open };
+  // Reads until the service ends the connection or timeoutMs pass, at most chunk bytes
+  // at a time with pauseMs between reads: how the connection ended.
+  TEnd ReadToEnd(int timeoutMs, QByteArray &got, size_t chunk = 4096, int pauseMs = 0) const {
     QElapsedTimer t;
     t.start();
+    std::vector<char> buf(chunk);
     for (;;) {
       const qint64 left = timeoutMs - t.elapsed();
-      if (left <= 0) return false;
+      if (left <= 0) return TEnd::Open;
       pollfd p{FFd, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      char buf[4096];
-      const ssize_t n = ::recv(FFd, buf, sizeof buf, 0);
-      if (n <= 0) return true;  // closed, or reset
-      got.append(buf, n);
+      const ssize_t n = ::recv(FFd, buf.data(), buf.size(), 0);
+      if (n == 0) return TEnd::Clean;
+      if (n < 0) return TEnd::Reset;
+      got.append(buf.data(), n);
+      if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
+  }
+  // Reads until an answer's head is in: the head, or what came by timeoutMs.
+  QByteArray ReadHead(int timeoutMs) const {
+    QElapsedTimer t;
+    t.start();
+    QByteArray got;
+    while (!got.contains("\r\n\r\n")) {
+      const qint64 left = timeoutMs - t.elapsed();
+      pollfd p{FFd, POLLIN, 0};
+      char c;
+      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0 || ::recv(FFd, &c, 1, 0) != 1) break;
+      got.append(c);
+    }
+    return got;
   }
 
 private:
@@ -80,6 +106,36 @@ std::unique_ptr<TBackend> Server(const QStringList &settings) {
 
 const QByteArray KHalfPost =
     "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n<soap:Env";
+
+// A valid call as the program's client makes it.
+struct TCall {
+  QByteArray Head;  // the request line and headers up to Content-Length, exclusive
+  QByteArray Body;
+};
+TCall IpCityCall(const QByteArray &extraHeaders = {}) {
+  const TSoapHttpBody b = EncodeSoapRequest(*FindIsrOperation(u"QueryClientIPCity"_s), {});
+  return {"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " + b.ContentType +
+              "\r\nSOAPAction: \"urn:srIntf-ISr#QueryClientIPCity\"\r\n" + extraHeaders,
+          b.Body};
+}
+QByteArray LengthHeader(qsizetype n) { return "Content-Length: " + QByteArray::number(n) + "\r\n"; }
+
+// Sends a request and reads until the service closes the connection: the answer, or
+// what came within timeoutMs.
+QByteArray Exchange(int port, const QByteArray &request, int timeoutMs = 3000) {
+  TRawClient c("127.0.0.2", port);
+  QByteArray got;
+  if (c.Connected() && c.Send(request)) c.ReadUntilClosed(timeoutMs, got);
+  return got;
+}
+
+// The status line of an answer, and whether its head ends the connection.
+QByteArray StatusLine(const QByteArray &answer) { return answer.left(answer.indexOf("\r\n")); }
+bool Closes(const QByteArray &answer) {
+  return answer.left(answer.indexOf("\r\n\r\n")).toLower().contains("\r\nconnection: close");
+}
+
+const QByteArray KWsdlGet = "GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 
 // A valid call that gives up after three seconds without an answer.
 void QuickCall(const TBackend &b) {
@@ -109,7 +165,7 @@ TEST(HttpServer, IdleClientsCannotHoldTheService) {
   int refused = 0;
   for (auto &c : idle) {
     QByteArray got;
-    if (c->ReadUntilClosed(1000, got)) ++refused;
+    if (c->ReadUntilClosed(1000, got) && got.startsWith("HTTP/1.1 503")) ++refused;
   }
   EXPECT_EQ(refused, 9);
   for (auto &c : idle) {
@@ -159,7 +215,7 @@ TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
     TConnectionStream s(pair[0], "peer", 0, limits);
     ASSERT_EQ(::send(pair[1], "P", 1, MSG_NOSIGNAL), 1);
     ASSERT_TRUE(s.BeginRequest());
-    s.HeadersRead();
+    s.HeadersRead(1024);
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // the call outlasts the body deadline
     EXPECT_FALSE(s.is_readable()) << "reading the request is past its deadline";
     EXPECT_TRUE(s.is_writable());
@@ -167,6 +223,39 @@ TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
   }
   char got[8] = {};
   EXPECT_EQ(::recv(pair[1], got, sizeof got, MSG_DONTWAIT), 6);
+  ::close(pair[0]);
+  ::close(pair[1]);
+}
+
+// A client that reads its answer slowly, though never stalling, is cut off at the answer
+// deadline, so that the worker it held serves others.
+TEST(HttpServer, ASlowReaderIsCutOffAtTheAnswerDeadline) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  const int small = 4096;
+  ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+  THttpLimits limits;
+  limits.AnswerSeconds = 1;
+  limits.IdleSeconds = 30;  // not what ends it
+  std::thread reader([&] {
+    char buf[256];
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 8000 && ::recv(pair[1], buf, sizeof buf, 0) > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::shutdown(pair[1], SHUT_RDWR);
+  });
+  {
+    TConnectionStream s(pair[0], "peer", 0, limits);
+    const std::string answer(1 << 20, 'a');
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(s.write(answer.data(), answer.size()), -1);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 3000);
+  }
+  ::shutdown(pair[0], SHUT_RDWR);
+  reader.join();
   ::close(pair[0]);
   ::close(pair[1]);
 }
@@ -204,4 +293,177 @@ TEST(HttpServer, ACrowdConnectingAtOnceIsHeldAndAnswered) {
     for (std::thread &t : clients) t.join();
   }
   EXPECT_EQ(answered, 150);
+}
+
+// The body has a deadline of its own, longer than the headers': a body that legitimately
+// takes longer than the header deadline allows is still read whole and answered.
+TEST(HttpServer, ABodyMayTakeLongerThanTheHeaderDeadline) {
+  auto b = Server({u"--header-seconds"_s, u"1"_s, u"--body-seconds"_s, u"6"_s, u"--idle-seconds"_s, u"3"_s});
+  const TCall call = IpCityCall();
+  TRawClient c("127.0.0.2", b->Port());
+  ASSERT_TRUE(c.Connected());
+  ASSERT_TRUE(c.Send(call.Head + LengthHeader(call.Body.size()) + "\r\n"));
+  QElapsedTimer t;
+  t.start();
+  const qsizetype piece = call.Body.size() / 10 + 1;
+  for (qsizetype at = 0; at < call.Body.size(); at += piece) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(c.Send(call.Body.mid(at, piece)));
+  }
+  EXPECT_GT(t.elapsed(), 2000) << "the body must outlast the header deadline";
+  QByteArray got;
+  EXPECT_TRUE(c.ReadUntilClosed(5000, got));
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+}
+
+// An encoded body would be inflated whole before any size check (a small one to hundreds
+// of megabytes), and the program's client never encodes one: it is refused from its
+// headers, before a byte of it is read, with the body sent or not.
+TEST(HttpServer, EncodedBodiesAreRefusedBeforeAnyIsRead) {
+  auto b = Server({u"--max-payload"_s, u"1024"_s});
+  const TCall call = IpCityCall();
+  // Inflates to four times the body cap.
+  const QByteArray bomb = qCompress(QByteArray(8 * 1024 * 1024, ' '), 9).mid(4);
+  struct TCase {
+    const char *What;
+    QByteArray Headers, Body;
+    QByteArray Status;
+  };
+  const TCase cases[] = {
+      {"gzip, body sent", "Content-Encoding: gzip\r\n", bomb, "HTTP/1.1 415 Unsupported Media Type"},
+      {"gzip, body held back", "Content-Encoding: gzip\r\n", {}, "HTTP/1.1 415 Unsupported Media Type"},
+      {"deflate", "Content-Encoding: deflate\r\n", {}, "HTTP/1.1 415 Unsupported Media Type"},
+      {"brotli", "Content-Encoding: br\r\n", {}, "HTTP/1.1 415 Unsupported Media Type"},
+      {"a second coding", "Content-Encoding: identity\r\nContent-Encoding: gzip\r\n", {},
+       "HTTP/1.1 415 Unsupported Media Type"},
+      {"identity", "Content-Encoding: identity\r\n", call.Body, "HTTP/1.1 200 OK"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const qsizetype length = c.Body.isEmpty() ? bomb.size() : c.Body.size();
+    const QByteArray answer = Exchange(b->Port(), call.Head + c.Headers + LengthHeader(length) + "\r\n" + c.Body);
+    EXPECT_EQ(StatusLine(answer), c.Status);
+    EXPECT_TRUE(Closes(answer));
+  }
+  QuickCall(*b);
+}
+
+// A request line and headers past their size or their number of fields are refused as
+// they arrive, rather than gathered whole.
+TEST(HttpServer, HeadsPastTheirLimitsAreRefused) {
+  auto b = Server({u"--max-headers"_s, u"20"_s, u"--max-header-bytes"_s, u"4096"_s});
+  const auto fields = [](int n, int size) {
+    QByteArray h;
+    for (int i = 0; i < n; ++i) h += "X-Field-" + QByteArray::number(i) + ": " + QByteArray(size, 'a') + "\r\n";
+    return h;
+  };
+  struct TCase {
+    const char *What;
+    QByteArray Headers;  // besides Host and Connection
+    QByteArray Status;
+  };
+  const TCase cases[] = {
+      {"as many fields as allowed", fields(18, 10), "HTTP/1.1 200 OK"},
+      {"one field too many", fields(19, 10), "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"a hundred thousand fields", fields(100000, 0), "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"too many bytes", fields(2, 2100), "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"one field longer than the head may be", fields(1, 100000), "HTTP/1.1 431 Request Header Fields Too Large"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    TRawClient client("127.0.0.2", b->Port());
+    ASSERT_TRUE(client.Connected());
+    // The service answers while the client is still sending.
+    std::thread sender([&] { client.Send(KWsdlGet + "Connection: close\r\n" + c.Headers + "\r\n"); });
+    QByteArray answer;
+    EXPECT_TRUE(client.ReadUntilClosed(8000, answer));
+    sender.join();
+    EXPECT_EQ(StatusLine(answer), c.Status);
+    EXPECT_TRUE(Closes(answer));
+  }
+  QuickCall(*b);
+}
+
+// A body whose length is in doubt is not read: the library would take the first of two
+// lengths and read the rest as the next request.
+TEST(HttpServer, ContentLengthsInDoubtAreRefused) {
+  auto b = Server({});
+  const TCall call = IpCityCall();
+  const QByteArray n = QByteArray::number(call.Body.size());
+  struct TCase {
+    const char *What;
+    QByteArray Headers;
+    QByteArray Status;
+  };
+  const TCase cases[] = {
+      {"two different lengths", "Content-Length: " + n + "\r\nContent-Length: " + n + "0\r\n",
+       "HTTP/1.1 400 Bad Request"},
+      {"not a number", "Content-Length: " + n + "x\r\n", "HTTP/1.1 400 Bad Request"},
+      {"a sign", "Content-Length: +" + n + "\r\n", "HTTP/1.1 400 Bad Request"},
+      {"a list", "Content-Length: " + n + ", " + n + "\r\n", "HTTP/1.1 400 Bad Request"},
+      {"the same length twice", "Content-Length: " + n + "\r\nContent-Length: " + n + "\r\n", "HTTP/1.1 200 OK"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const QByteArray answer = Exchange(b->Port(), call.Head + c.Headers + "\r\n" + call.Body);
+    EXPECT_EQ(StatusLine(answer), c.Status);
+    EXPECT_TRUE(Closes(answer));
+  }
+}
+
+// A body declared over the cap is refused at once, before it is sent (a client waiting
+// for "100 Continue" hears 413 instead), and a chunked body is cut off at the cap.
+TEST(HttpServer, BodiesOverTheCapAreRefusedWithoutReadingThem) {
+  auto b = Server({u"--max-payload"_s, u"1024"_s});  // the body cap is 2 MB and 1 KB
+  const TCall call = IpCityCall();
+  const QByteArray tooLarge = LengthHeader(10 * 1024 * 1024);
+  for (const QByteArray &expect : {QByteArray("Expect: 100-continue\r\n"), QByteArray()}) {
+    SCOPED_TRACE(expect.toStdString());
+    const QByteArray answer = Exchange(b->Port(), call.Head + expect + tooLarge + "\r\n");
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 413 Payload Too Large");
+    EXPECT_TRUE(Closes(answer));
+  }
+  {
+    TRawClient c("127.0.0.2", b->Port());
+    ASSERT_TRUE(c.Connected());
+    ASSERT_TRUE(c.Send(call.Head + "Expect: 100-continue\r\n" + LengthHeader(call.Body.size()) + "\r\n"));
+    EXPECT_EQ(c.ReadHead(3000), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(c.Send(call.Body));
+    QByteArray answer;
+    EXPECT_TRUE(c.ReadUntilClosed(3000, answer));
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+  }
+  {
+    TRawClient c("127.0.0.2", b->Port());
+    ASSERT_TRUE(c.Connected());
+    QByteArray request = call.Head + "Transfer-Encoding: chunked\r\n\r\n";
+    const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'a') + "\r\n";
+    for (int i = 0; i < 48; ++i) request += chunk;  // 3 MB
+    request += "0\r\n\r\n";
+    std::thread sender([&] { c.Send(request); });
+    QByteArray answer;
+    EXPECT_TRUE(c.ReadUntilClosed(8000, answer));
+    sender.join();
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 413 Payload Too Large");
+  }
+  QuickCall(*b);
+}
+
+// A client that sends many requests at once gets an answer to each the connection serves,
+// and then a clean end: closing while its further requests lie unread would reset the
+// connection and drop answers the client had not read yet.
+TEST(HttpServer, PipelinedAnswersAreAllReadBeforeTheConnectionEnds) {
+  auto b = Server({});
+  TRawClient c("127.0.0.2", b->Port(), true, 8192);
+  ASSERT_TRUE(c.Connected());
+  QByteArray requests;
+  for (int i = 0; i < 300; ++i) requests += KWsdlGet + "X-Pad: " + QByteArray(200, 'a') + "\r\n\r\n";
+  std::thread sender([&] { c.Send(requests); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the answers back up
+  QByteArray got;
+  const TRawClient::TEnd end = c.ReadToEnd(20000, got, 8192, 1);
+  sender.join();
+  EXPECT_EQ(end, TRawClient::TEnd::Clean);
+  EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 100);
+  EXPECT_TRUE(Closes(got.mid(got.lastIndexOf("HTTP/1.1 200 OK\r\n"))));
 }
