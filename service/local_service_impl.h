@@ -128,9 +128,21 @@ public:
   // Makes room for one more stored task by the account's policy; false with the refusal.
   bool MakeRoom(const TAccountRow &a, QString &error);
   TTaskRow StoreNewTask(const TAccountRow &a, const QString &name, bool living, const QByteArray &payload);
+  // The account's stored tasks, newest first, that a name can reach. A row an earlier
+  // version stored under a name no answer can carry is left out, so it cannot take the
+  // rest of the list or the latest task down with it; it stays in the store.
+  std::vector<TTaskRow> ListedTasks(const QString &code);
 };
 
-// A task name is outside input: refused when empty, too long, padded, or holding path
-// characters, separators or control characters.
+// Task names are outside input; refusals never quote them.
+// The name of a stored task to look up: refused when empty, too long, padded, or
+// holding path characters, separators, control characters or what no text can show.
+// Lenient, so that tasks stored by earlier versions can still be reached.
 bool CheckInstName(const QString &name, QString &error);
+// A name to store a task under: the program's own task-name rule (the name entry keeps
+// only letters, digits and ideographs), not empty and not too long.
+bool CheckNewInstName(const QString &name, QString &error);
+// A name as the service stores them: a new name, maybe with the mark "(n)" the service
+// adds to keep a taken name apart.
+bool CheckStoredInstName(const QString &name, QString &error);
 

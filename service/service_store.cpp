@@ -291,12 +291,6 @@ std::optional<TTaskRow> TServiceStore::FindTask(const QString &code, const QStri
   return OneTask(st);
 }
 
-std::optional<TTaskRow> TServiceStore::LatestTask(const QString &code) {
-  TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) + "WHERE code = ? ORDER BY last_post DESC, rowid DESC LIMIT 1").constData());
-  st.Bind(code);
-  return OneTask(st);
-}
-
 std::optional<TTaskRow> TServiceStore::OldestTask(const QString &code) {
   TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) + "WHERE code = ? ORDER BY last_post ASC, rowid ASC LIMIT 1").constData());
   st.Bind(code);

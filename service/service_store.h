@@ -92,7 +92,6 @@ public:
 
   std::vector<TTaskRow> Tasks(const QString &code);  // newest first
   std::optional<TTaskRow> FindTask(const QString &code, const QString &nameKey);
-  std::optional<TTaskRow> LatestTask(const QString &code);
   std::optional<TTaskRow> OldestTask(const QString &code);
   int TaskCount(const QString &code);
   QByteArray TaskPayload(const QString &id);

@@ -13,6 +13,9 @@
 #include "shell/isr.h"
 #include "shell/sr_transport.h"
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 enum class TTransportKind { InProc, Loopback };
 
 struct TBackendOptions {
@@ -36,6 +39,7 @@ public:
   TSrTransport &Transport() const { return *FTransport; }
   // The library over the same data folder: accounts, the SMS outbox, the logs.
   TLocalService &Admin() const { return *FAdmin; }
+  QString DataFolder() const { return FDir.path(); }
   QString Root() const { return FRoot; }
   int Port() const;
   qint64 ServerPid() const { return FServer ? FServer->processId() : 0; }
