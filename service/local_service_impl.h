@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <map>
-#include <set>
 #include <mutex>
+#include <optional>
 
 #include "service/attempt_limiter.h"
 #include "service/isr_contract.h"
@@ -28,6 +28,13 @@ struct TOpCall {
 
 enum class TPasswordCheck { Proven, Wrong, Held };
 
+// Who a call is: the account it proved, and the session it proved it with (none for a
+// password).
+struct TCaller {
+  TAccountRow Account;
+  std::optional<TSessionRow> Session;
+};
+
 class TLocalService::TImpl {
 public:
   explicit TImpl(TLocalServiceOptions options);
@@ -41,9 +48,6 @@ public:
   // Passwords verified in this process, as keyed digests, so scrypt runs once per
   // account and password rather than on every call.
   std::map<QString, QByteArray> FVerified;
-  // Accounts that must verify their phone but last logged in under a brand whose program
-  // asks no phone check, or with their phone: their tasks are not held back for it.
-  std::set<QString> FPhoneCheckWaived;
   QByteArray FCacheKey;
   // Guessing and flooding guards (TServiceLimits).
   TAttemptLimiter FLoginByAccount, FLoginByAddress;
@@ -66,6 +70,7 @@ public:
   }
   // The account the call's UserCode and PW (password or session token) prove; raises
   // EServiceRefusal otherwise.
+  TCaller Identify(TOpCall &c);
   TAccountRow Authenticate(TOpCall &c);
   // As Authenticate, for the task operations: refused while the account still has to
   // verify its phone or replace a recovery's temporary password.
@@ -81,7 +86,9 @@ public:
   QByteArray VerifiedDigest(const QString &pwHash, const QString &password) const;
   bool IsVerified(const TAccountRow &a, const QString &password) const;
   void ForgetVerified(const QString &code);
-  QString NewSession(const QString &code);
+  // The oldest creation time a session still valid may have.
+  qint64 SessionsNotBefore() const;
+  QString NewSession(const QString &code, bool phoneCheckWaived);
   QByteArray LoginAttachment(const TAccountRow &a, const QString &brand, const QString &token);
   // Consumes the number's code for the purpose when it is right; raises EServiceRefusal
   // while the number is locked after too many wrong codes.

@@ -33,6 +33,9 @@ class TBackend {
 public:
   TBackend(TTransportKind kind, TBackendOptions options = {});
   ~TBackend();
+  // Stops the service and starts it again over the same data folder, as after a reboot:
+  // what it kept only in memory is gone.
+  void Restart();
 
   // A fresh interface for one call, as the program makes them.
   std::unique_ptr<ISr> Sr() const;
@@ -48,7 +51,11 @@ public:
   QString LastCode(const QString &mobile) const;
 
 private:
+  void Open();
+  void Close();
+
   TTransportKind FKind;
+  TBackendOptions FOptions;
   QTemporaryDir FDir;
   std::shared_ptr<TLocalService> FAdmin;
   std::shared_ptr<TSrTransport> FTransport;
