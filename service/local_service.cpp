@@ -139,41 +139,59 @@ bool TLocalService::TImpl::IsVerified(const TAccountRow &a, const QString &passw
 
 void TLocalService::TImpl::ForgetVerified(const QString &code) { FVerified.erase(code); }
 
-TAccountRow TLocalService::TImpl::Authenticate(TOpCall &c) {
+qint64 TLocalService::TImpl::SessionsNotBefore() const {
+  return Now() - qint64(FOptions.SessionLifetimeDays) * 86400;
+}
+
+TCaller TLocalService::TImpl::Identify(TOpCall &c) {
   const QString code = c.In.Text(u"UserCode"_s);
   const QString pw = c.In.Text(u"PW"_s);
   if (pw.isEmpty()) throw EServiceRefusal(local_service::KBadCredentials);
   std::optional<TAccountRow> a = FStore.FindAccount(code);
-  const qint64 notBefore = Now() - qint64(FOptions.SessionLifetimeDays) * 86400;
-  if (a && FStore.SessionValid(Sha256Hex(pw), code, notBefore)) return *a;
+  if (a) {
+    if (const std::optional<TSessionRow> s = FStore.FindSession(Sha256Hex(pw), code, SessionsNotBefore()))
+      return TCaller{*a, s};
+  }
   // An ended session (logged out, expired, or ended by a new password) is no guess: it
   // is neither hashed nor counted, or a client still holding it would lock its own
   // account. A password of that very form still passes once proven at login.
   if (HasSessionTokenForm(pw)) {
-    if (a && IsVerified(*a, RemoveSpaces(pw))) return *a;
+    if (a && IsVerified(*a, RemoveSpaces(pw))) return TCaller{*a, {}};
     throw EServiceRefusal(local_service::KBadCredentials);
   }
   QString refusal;
   switch (CheckPassword(c, code, a, pw, refusal)) {
-    case TPasswordCheck::Proven: return *a;
+    case TPasswordCheck::Proven: return TCaller{*a, {}};
     case TPasswordCheck::Held: throw EServiceRefusal(refusal);
     case TPasswordCheck::Wrong: break;
   }
   throw EServiceRefusal(local_service::KBadCredentials);
 }
 
+TAccountRow TLocalService::TImpl::Authenticate(TOpCall &c) { return Identify(c).Account; }
+
+// A session waives the phone check as its login did. A password belongs to no session:
+// after an account login the program calls with the password, so it passes while a
+// session of the account waives the check, whichever program made it.
 TAccountRow TLocalService::TImpl::AuthenticateForTasks(TOpCall &c) {
-  TAccountRow a = Authenticate(c);
-  if (a.ForceSubmitMP && !FPhoneCheckWaived.contains(a.Code))
+  const TCaller caller = Identify(c);
+  const TAccountRow &a = caller.Account;
+  const bool waived = caller.Session ? caller.Session->PhoneCheckWaived
+                                     : a.ForceSubmitMP && FStore.AnySessionWaivesPhoneCheck(a.Code, SessionsNotBefore());
+  if (a.ForceSubmitMP && !waived)
     throw EServiceRefusal(u"此帐号须先完成手机验证才能使用排课任务，请重新登录并按提示验证手机号。"_s);
   if (a.MustChangePW)
     throw EServiceRefusal(u"此帐号的密码已被重置，须先设置新密码才能使用排课任务，请重新登录并按提示修改密码。"_s);
   return a;
 }
 
-QString TLocalService::TImpl::NewSession(const QString &code) {
+// Sessions end where they are made: each new one clears away those that have expired.
+QString TLocalService::TImpl::NewSession(const QString &code, bool phoneCheckWaived) {
   const QString token = NewSessionToken();
-  FStore.AddSession(Sha256Hex(token), code, Now());
+  TServiceStore::TTransaction t(FStore);
+  FStore.DeleteSessionsBefore(SessionsNotBefore());
+  FStore.AddSession(Sha256Hex(token), code, Now(), phoneCheckWaived);
+  t.Commit();
   return token;
 }
 
@@ -266,6 +284,7 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   const QString code = NewSmsCode();
   const int lifetime = FOptions.SmsCodeLifetimeSeconds;
   TServiceStore::TTransaction t(FStore);
+  FStore.DeleteExpiredSmsCodes(Now());
   FStore.AddSmsCode(mp, purpose, CodeDigest(mp, purpose, code), Now() + lifetime);
   AddOutboxMessage(mp, u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s
                            .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), code)
@@ -345,17 +364,12 @@ void TLocalService::TImpl::Login2022帐号(TOpCall &c) {
     case TPasswordCheck::Held: c.Out.Set(u"Answer"_s, refusal); return;
     case TPasswordCheck::Wrong: c.Out.Set(u"Answer"_s, u"帐号或密码错误，请重新输入！"_s); return;
   }
-  if (a->ForceSubmitMP) {
-    // Only the "Quirra" program asks for the phone check after an account login; under
-    // another brand the account would otherwise never reach its tasks.
-    if (BrandOrOwn(c.In.Text(u"BrandName"_s)) == u"Quirra"_s) {
-      FPhoneCheckWaived.erase(a->Code);
-      FStore.SetMpPendingUntil(a->Code, Now() + local_service::KSubmitMpWindow);
-    } else {
-      FPhoneCheckWaived.insert(a->Code);
-    }
-  }
-  c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code))});
+  // Only the "Quirra" program asks for the phone check after an account login; under
+  // another brand the account would otherwise never reach its tasks.
+  const bool asksPhoneCheck = BrandOrOwn(c.In.Text(u"BrandName"_s)) == u"Quirra"_s;
+  if (a->ForceSubmitMP && asksPhoneCheck) FStore.SetMpPendingUntil(a->Code, Now() + local_service::KSubmitMpWindow);
+  c.Out.Set(u"Attachment"_s,
+            TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code, !asksPhoneCheck))});
   c.Out.Set(u"Answer"_s, QString());
   c.Out.Set(u"return"_s, true);
 }
@@ -374,8 +388,8 @@ void TLocalService::TImpl::Login2022手机(TOpCall &c) {
     c.Out.Set(u"Kind"_s, 4);  // no account has the number: the account login may help
     return;
   }
-  if (a->ForceSubmitMP) FPhoneCheckWaived.insert(a->Code);  // the number has just been proven
-  c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code))});
+  // The number has just been proven.
+  c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code, true))});
   c.Out.Set(u"Kind"_s, 0);
   c.Out.Set(u"return"_s, true);
 }

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <map>
-#include <set>
 #include <mutex>
+#include <optional>
 
 #include "service/attempt_limiter.h"
 #include "service/isr_contract.h"
@@ -28,6 +28,13 @@ struct TOpCall {
 
 enum class TPasswordCheck { Proven, Wrong, Held };
 
+// Who a call is: the account it proved, and the session it proved it with (none for a
+// password).
+struct TCaller {
+  TAccountRow Account;
+  std::optional<TSessionRow> Session;
+};
+
 class TLocalService::TImpl {
 public:
   explicit TImpl(TLocalServiceOptions options);
@@ -41,9 +48,6 @@ public:
   // Passwords verified in this process, as keyed digests, so scrypt runs once per
   // account and password rather than on every call.
   std::map<QString, QByteArray> FVerified;
-  // Accounts that must verify their phone but last logged in under a brand whose program
-  // asks no phone check, or with their phone: their tasks are not held back for it.
-  std::set<QString> FPhoneCheckWaived;
   QByteArray FCacheKey;
   // Guessing and flooding guards (TServiceLimits).
   TAttemptLimiter FLoginByAccount, FLoginByAddress;
@@ -66,6 +70,7 @@ public:
   }
   // The account the call's UserCode and PW (password or session token) prove; raises
   // EServiceRefusal otherwise.
+  TCaller Identify(TOpCall &c);
   TAccountRow Authenticate(TOpCall &c);
   // As Authenticate, for the task operations: refused while the account still has to
   // verify its phone or replace a recovery's temporary password.
@@ -81,7 +86,9 @@ public:
   QByteArray VerifiedDigest(const QString &pwHash, const QString &password) const;
   bool IsVerified(const TAccountRow &a, const QString &password) const;
   void ForgetVerified(const QString &code);
-  QString NewSession(const QString &code);
+  // The oldest creation time a session still valid may have.
+  qint64 SessionsNotBefore() const;
+  QString NewSession(const QString &code, bool phoneCheckWaived);
   QByteArray LoginAttachment(const TAccountRow &a, const QString &brand, const QString &token);
   // Consumes the number's code for the purpose when it is right; raises EServiceRefusal
   // while the number is locked after too many wrong codes.
@@ -128,9 +135,21 @@ public:
   // Makes room for one more stored task by the account's policy; false with the refusal.
   bool MakeRoom(const TAccountRow &a, QString &error);
   TTaskRow StoreNewTask(const TAccountRow &a, const QString &name, bool living, const QByteArray &payload);
+  // The account's stored tasks, newest first, that a name can reach. A row an earlier
+  // version stored under a name no answer can carry is left out, so it cannot take the
+  // rest of the list or the latest task down with it; it stays in the store.
+  std::vector<TTaskRow> ListedTasks(const QString &code);
 };
 
-// A task name is outside input: refused when empty, too long, padded, or holding path
-// characters, separators or control characters.
+// Task names are outside input; refusals never quote them.
+// The name of a stored task to look up: refused when empty, too long, padded, or
+// holding path characters, separators, control characters or what no text can show.
+// Lenient, so that tasks stored by earlier versions can still be reached.
 bool CheckInstName(const QString &name, QString &error);
+// A name to store a task under: the program's own task-name rule (the name entry keeps
+// only letters, digits and ideographs), not empty and not too long.
+bool CheckNewInstName(const QString &name, QString &error);
+// A name as the service stores them: a new name, maybe with the mark "(n)" the service
+// adds to keep a taken name apart.
+bool CheckStoredInstName(const QString &name, QString &error);
 

@@ -1,8 +1,10 @@
 // The stored-task operations of the local service. An account reaches only its own
 // tasks: every lookup is by the authenticated account's code and the name's folded key.
 #include <QDateTime>
+#include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
+#include "common/name_checks.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
 #include "service/task_shape.h"
@@ -22,33 +24,66 @@ TInstInfo InfoOf(const TTaskRow &t) {
   return TInstInfo{t.Ctid, t.Name, QDateTime::fromMSecsSinceEpoch(t.LastPostMs, Qt::UTC), t.Living};
 }
 
-}  // namespace
-}  // namespace local_service_tasks
+// The name without the mark "(n)" the service adds to keep a taken name apart.
+QString WithoutTakenMark(const QString &name) {
+  static const QRegularExpression mark(u"\\([0-9]{1,9}\\)$"_s);
+  const QRegularExpressionMatch m = mark.match(name);
+  return m.hasMatch() ? name.left(m.capturedStart()) : name;
+}
 
-bool CheckInstName(const QString &name, QString &error) {
+bool CheckNameLength(const QString &name, QString &error) {
   if (name.trimmed().isEmpty()) {
     error = u"任务名称不能为空。"_s;
     return false;
   }
-  if (name.size() > local_service_tasks::KMaxNameChars) {
-    error = u"任务名称过长（最多 %1 个字符）。"_s.arg(local_service_tasks::KMaxNameChars);
+  if (name.size() > KMaxNameChars) {
+    error = u"任务名称过长（最多 %1 个字符）。"_s.arg(KMaxNameChars);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+}  // namespace local_service_tasks
+
+bool CheckInstName(const QString &name, QString &error) {
+  const QString base = local_service_tasks::WithoutTakenMark(name);
+  if (!local_service_tasks::CheckNameLength(base, error)) return false;
   if (name != name.trimmed()) {
     error = u"任务名称的首尾不能有空白。"_s;
     return false;
   }
   static const QString forbidden = u"/\\:*?\"<>|"_s;
-  for (const QChar c : name)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c) || c.category() == QChar::Other_Format) {
-      error = u"任务名称“%1”含有不允许的字符（路径字符、分隔符或控制字符）。"_s.arg(name);
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const QChar c = name[i];
+    const bool loneSurrogate = c.isHighSurrogate() ? i + 1 == name.size() || !name[i + 1].isLowSurrogate()
+                                                   : c.isLowSurrogate() && (i == 0 || !name[i - 1].isHighSurrogate());
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c) || c.category() == QChar::Other_Format ||
+        c.isNonCharacter() || loneSurrogate) {
+      error = u"任务名称含有不允许的字符（路径字符、分隔符、控制字符或无法显示的字符）。"_s;
       return false;
     }
+  }
   if (name.count(u'.') == name.size()) {
     error = u"任务名称不能只由“.”组成。"_s;
     return false;
   }
   return true;
+}
+
+bool CheckNewInstName(const QString &name, QString &error) {
+  if (!local_service_tasks::CheckNameLength(name, error)) return false;
+  TNativeCharKind firstKind{};
+  int weightedLength = 0;
+  if (!CheckNativeChars(name, firstKind, weightedLength)) {
+    error = u"任务名称只能由汉字、英文字母和数字组成，不能含有空格、标点或其他符号。"_s;
+    return false;
+  }
+  return true;
+}
+
+bool CheckStoredInstName(const QString &name, QString &error) {
+  return CheckNewInstName(local_service_tasks::WithoutTakenMark(name), error);
 }
 
 bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &error) const {
@@ -106,10 +141,17 @@ TTaskRow TLocalService::TImpl::StoreNewTask(const TAccountRow &a, const QString 
   return t;
 }
 
+std::vector<TTaskRow> TLocalService::TImpl::ListedTasks(const QString &code) {
+  std::vector<TTaskRow> r = FStore.Tasks(code);
+  QString error;
+  std::erase_if(r, [&](const TTaskRow &t) { return !CheckInstName(t.Name, error); });
+  return r;
+}
+
 void TLocalService::TImpl::QueryInstInfos(TOpCall &c) {
   const TAccountRow a = AuthenticateForTasks(c);
   std::vector<TInstInfo> list;
-  for (const TTaskRow &t : FStore.Tasks(a.Code)) list.push_back(local_service_tasks::InfoOf(t));
+  for (const TTaskRow &t : ListedTasks(a.Code)) list.push_back(local_service_tasks::InfoOf(t));
   c.Out.Set(u"return"_s, std::move(list));
 }
 
@@ -119,7 +161,7 @@ void TLocalService::TImpl::NewInst(TOpCall &c) {
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckInstName(name, error) || !Unlocked(c, [&] { return CheckPayload(payload, error); })) {
+  if (!CheckNewInstName(name, error) || !Unlocked(c, [&] { return CheckPayload(payload, error); })) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
@@ -141,7 +183,7 @@ void TLocalService::TImpl::NewInstNoStoraged(TOpCall &c) {
   QString error;
   c.Out.Set(u"return"_s, false);
   c.Out.Set(u"NewName"_s, QString());
-  if (!CheckInstName(name, error)) return;
+  if (!CheckNewInstName(name, error)) return;
   c.Out.Set(u"NewName"_s, UniqueName(a.Code, name, c.In.Texts(u"Names"_s)));
   c.Out.Set(u"return"_s, true);
 }
@@ -166,8 +208,9 @@ void TLocalService::TImpl::LoadInstLatest(TOpCall &c) {
   c.Out.Set(u"InstName"_s, QString());
   c.Out.Set(u"Living"_s, false);
   if (c.In.Text(u"Purpose"_s) != u"打开任务"_s) return;
-  const std::optional<TTaskRow> t = FStore.LatestTask(a.Code);
-  if (!t) return;
+  const std::vector<TTaskRow> listed = ListedTasks(a.Code);
+  if (listed.empty()) return;
+  const TTaskRow *t = &listed.front();
   c.Out.Set(u"CTID"_s, t->Ctid);
   c.Out.Set(u"InstName"_s, t->Name);
   c.Out.Set(u"Living"_s, t->Living);
@@ -181,7 +224,13 @@ void TLocalService::TImpl::SaveInst(TOpCall &c) {
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckInstName(name, error) || !Unlocked(c, [&] { return CheckPayload(payload, error); })) {
+  // A task an earlier version stored under a name the program would not give it can
+  // still be opened and copied, but is saved only under a new name.
+  if (!CheckStoredInstName(name, error)) {
+    c.Out.Set(u"Answer"_s, error + u"请用“复制转存为”换一个名称保存。"_s);
+    return;
+  }
+  if (!Unlocked(c, [&] { return CheckPayload(payload, error); })) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
@@ -224,7 +273,7 @@ void TLocalService::TImpl::CopyInst(TOpCall &c) {
   const QString wanted = c.In.Text(u"NewName"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckInstName(source, error) || !CheckInstName(wanted, error)) {
+  if (!CheckInstName(source, error) || !CheckNewInstName(wanted, error)) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }

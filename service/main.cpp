@@ -165,7 +165,7 @@ int main(int argc, char **argv) {
       const QString password = ReadSecretLine();
       QString error;
       if (!service.AddAccount(TNewAccount{addUser, password, mobile, capacity, forceSubmit}, error)) return Fail(error);
-      std::printf("account %s created\n", addUser.toUtf8().constData());
+      std::printf("%s\n", u"帐号“%1”已创建。"_s.arg(addUser).toUtf8().constData());
       return 0;
     }
     if (countAccounts) {

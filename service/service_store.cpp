@@ -79,7 +79,9 @@ CREATE TABLE IF NOT EXISTS accounts(
   capacity INTEGER NOT NULL, full_policy INTEGER NOT NULL, must_change_pw INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS sessions(
   token_hash TEXT PRIMARY KEY, code TEXT NOT NULL REFERENCES accounts(code) ON DELETE CASCADE,
-  created INTEGER NOT NULL);
+  created INTEGER NOT NULL, phone_check_waived INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS sessions_by_code ON sessions(code);
+CREATE INDEX IF NOT EXISTS sessions_by_created ON sessions(created);
 CREATE TABLE IF NOT EXISTS tasks(
   id TEXT PRIMARY KEY, code TEXT NOT NULL REFERENCES accounts(code) ON DELETE CASCADE,
   name TEXT NOT NULL, name_key TEXT NOT NULL, ctid TEXT NOT NULL, last_post INTEGER NOT NULL,
@@ -87,6 +89,7 @@ CREATE TABLE IF NOT EXISTS tasks(
 CREATE TABLE IF NOT EXISTS sms_codes(
   mobile TEXT NOT NULL, purpose TEXT NOT NULL, code_hash TEXT NOT NULL, expires INTEGER NOT NULL,
   tries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(mobile, purpose));
+CREATE INDEX IF NOT EXISTS sms_codes_by_expiry ON sms_codes(expires);
 CREATE TABLE IF NOT EXISTS sms_outbox(
   id INTEGER PRIMARY KEY, mobile TEXT NOT NULL, text TEXT NOT NULL, created INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS exec_log(
@@ -143,6 +146,10 @@ TServiceStore::TServiceStore(const QString &dataFolder) {
     // Data folders made before accounts could be recovered lack the column.
     if (!Prepare("SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'must_change_pw'").Step())
       Exec("ALTER TABLE accounts ADD COLUMN must_change_pw INTEGER NOT NULL DEFAULT 0");
+    // Nor did their sessions keep the phone-check waiver, which was kept in memory and
+    // lost on every restart: those sessions waive nothing until their next login.
+    if (!Prepare("SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'phone_check_waived'").Step())
+      Exec("ALTER TABLE sessions ADD COLUMN phone_check_waived INTEGER NOT NULL DEFAULT 0");
   } catch (...) {
     sqlite3_close(FDb);
     throw;
@@ -247,14 +254,27 @@ void TServiceStore::SetFullPolicy(const QString &code, int policy) {
   Prepare("UPDATE accounts SET full_policy = ? WHERE code = ?").Bind(policy).Bind(code).Run();
 }
 
-void TServiceStore::AddSession(const QString &tokenHash, const QString &code, qint64 now) {
-  Prepare("INSERT INTO sessions(token_hash, code, created) VALUES(?, ?, ?)").Bind(tokenHash).Bind(code).Bind(now).Run();
+void TServiceStore::AddSession(const QString &tokenHash, const QString &code, qint64 now, bool phoneCheckWaived) {
+  TStmt st = Prepare("INSERT INTO sessions(token_hash, code, created, phone_check_waived) VALUES(?, ?, ?, ?)");
+  st.Bind(tokenHash).Bind(code).Bind(now).Bind(phoneCheckWaived).Run();
 }
 
-bool TServiceStore::SessionValid(const QString &tokenHash, const QString &code, qint64 notBefore) {
-  TStmt st = Prepare("SELECT 1 FROM sessions WHERE token_hash = ? AND code = ? AND created >= ?");
+std::optional<TSessionRow> TServiceStore::FindSession(const QString &tokenHash, const QString &code,
+                                                      qint64 notBefore) {
+  TStmt st = Prepare("SELECT phone_check_waived FROM sessions WHERE token_hash = ? AND code = ? AND created >= ?");
   st.Bind(tokenHash).Bind(code).Bind(notBefore);
+  if (!st.Step()) return std::nullopt;
+  return TSessionRow{st.Int(0) != 0};
+}
+
+bool TServiceStore::AnySessionWaivesPhoneCheck(const QString &code, qint64 notBefore) {
+  TStmt st = Prepare("SELECT 1 FROM sessions WHERE code = ? AND created >= ? AND phone_check_waived <> 0 LIMIT 1");
+  st.Bind(code).Bind(notBefore);
   return st.Step();
+}
+
+void TServiceStore::DeleteSessionsBefore(qint64 notBefore) {
+  Prepare("DELETE FROM sessions WHERE created < ?").Bind(notBefore).Run();
 }
 
 void TServiceStore::DeleteSession(const QString &tokenHash) {
@@ -288,12 +308,6 @@ std::vector<TTaskRow> TServiceStore::Tasks(const QString &code) {
 std::optional<TTaskRow> TServiceStore::FindTask(const QString &code, const QString &nameKey) {
   TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) + "WHERE code = ? AND name_key = ?").constData());
   st.Bind(code).Bind(nameKey);
-  return OneTask(st);
-}
-
-std::optional<TTaskRow> TServiceStore::LatestTask(const QString &code) {
-  TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) + "WHERE code = ? ORDER BY last_post DESC, rowid DESC LIMIT 1").constData());
-  st.Bind(code);
   return OneTask(st);
 }
 
@@ -334,6 +348,10 @@ void TServiceStore::DeleteTask(const QString &id) { Prepare("DELETE FROM tasks W
 void TServiceStore::AddSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 expires) {
   TStmt st = Prepare("INSERT OR REPLACE INTO sms_codes(mobile, purpose, code_hash, expires, tries) VALUES(?, ?, ?, ?, 0)");
   st.Bind(mobile).Bind(purpose).Bind(codeHash).Bind(expires).Run();
+}
+
+void TServiceStore::DeleteExpiredSmsCodes(qint64 now) {
+  Prepare("DELETE FROM sms_codes WHERE expires <= ?").Bind(now).Run();
 }
 
 bool TServiceStore::TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,

@@ -44,6 +44,11 @@ struct TTaskRow {
   bool Living = false;
 };
 
+// What a session holds beyond the account it proves.
+struct TSessionRow {
+  bool PhoneCheckWaived = false;
+};
+
 struct TSmsMessage {
   QString Mobile;
   QString Text;
@@ -85,14 +90,20 @@ public:
   void SetAutoLoadLatest(const QString &code, bool on);
   void SetFullPolicy(const QString &code, int policy);
 
-  void AddSession(const QString &tokenHash, const QString &code, qint64 now);
-  bool SessionValid(const QString &tokenHash, const QString &code, qint64 notBefore);
+  // phoneCheckWaived: the account's tasks are not held back for a phone check it still
+  // owes while it calls with this session.
+  void AddSession(const QString &tokenHash, const QString &code, qint64 now, bool phoneCheckWaived);
+  // The account's session made at notBefore or later.
+  std::optional<TSessionRow> FindSession(const QString &tokenHash, const QString &code, qint64 notBefore);
+  // Whether some session of the account made at notBefore or later waives the phone check.
+  bool AnySessionWaivesPhoneCheck(const QString &code, qint64 notBefore);
   void DeleteSession(const QString &tokenHash);
   void DeleteSessions(const QString &code);
+  // Drops the sessions made before notBefore: they can no longer prove anything.
+  void DeleteSessionsBefore(qint64 notBefore);
 
   std::vector<TTaskRow> Tasks(const QString &code);  // newest first
   std::optional<TTaskRow> FindTask(const QString &code, const QString &nameKey);
-  std::optional<TTaskRow> LatestTask(const QString &code);
   std::optional<TTaskRow> OldestTask(const QString &code);
   int TaskCount(const QString &code);
   QByteArray TaskPayload(const QString &id);
@@ -103,6 +114,8 @@ public:
 
   // Replaces any earlier code of the number and purpose.
   void AddSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 expires);
+  // Drops the codes that expired at now or before.
+  void DeleteExpiredSmsCodes(qint64 now);
   // Consumes the code when it matches and has not expired; a wrong code counts a try and
   // the code dies after maxTries wrong ones.
   bool TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,

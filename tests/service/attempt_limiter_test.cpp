@@ -62,6 +62,44 @@ TEST(AttemptLimiter, FailuresPastTheFreeOnesWaitLongerEachTimeThenLock) {
   EXPECT_TRUE(l.Attempt(u"li"_s, 0).Allowed);  // other keys are their own
 }
 
+// The wait due after each attempt, for rules of each shape: attempts go as soon as they
+// may, and after the k-th the next must wait Waits[k - 1] seconds.
+TEST(AttemptLimiter, TheWaitAfterEachAttemptFollowsTheRule) {
+  struct TCase {
+    const char *What;
+    TAttemptRule Rule;
+    std::vector<qint64> Waits;
+  };
+  const TCase cases[] = {
+      {"a fixed wait after two free attempts", {0, 0, 0, 2, 5, false, 0}, {0, 0, 5, 5, 5}},
+      {"a fixed wait from the first attempt", {0, 0, 0, 0, 7, false, 0}, {7, 7, 7}},
+      {"doubling after three free attempts, capped", {0, 0, 0, 3, 1, true, 4}, {0, 0, 0, 1, 2, 4, 4, 4}},
+      {"doubling from the first attempt", {0, 0, 0, 0, 3, true, 0}, {3, 6, 12, 24, 48}},
+      {"a cap below the first wait", {0, 0, 0, 1, 10, true, 6}, {0, 6, 6}},
+      {"no wait at all", {0, 0, 0, 2, 0, true, 0}, {0, 0, 0, 0}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    [&c] {  // a case that goes wrong stops itself only
+      TAttemptLimiter l(c.Rule);
+      qint64 at = 0;
+      for (size_t k = 1; k <= c.Waits.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "after attempt " << k);
+        ASSERT_TRUE(l.Attempt(u"k"_s, at).Allowed);
+        const qint64 wait = c.Waits[k - 1] * S;
+        const TAttemptVerdict v = l.Peek(u"k"_s, at);
+        EXPECT_EQ(v.Allowed, wait == 0);
+        EXPECT_FALSE(v.Locked);
+        EXPECT_EQ(v.WaitMs, wait);
+        if (wait > 0) {
+          EXPECT_FALSE(l.Peek(u"k"_s, at + wait - 1).Allowed);
+        }
+        at += wait;
+      }
+    }();
+  }
+}
+
 // Doubling without a cap: the wait grows past what seconds in an int hold, and the
 // message's seconds stay positive.
 TEST(AttemptLimiter, AnUncappedDoublingWaitStaysPositiveInSeconds) {

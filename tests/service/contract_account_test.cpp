@@ -1,14 +1,18 @@
 // The service contract, start-up and account half: configuration, account and phone
 // login, sessions, verification, recovery and the account settings.
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
+#include <sqlite3.h>
 
 #include "common/aes_text.h"
 #include "common/basic_utils.h"
 #include "common/client_key.h"
 #include "common/uc_books.h"
+#include "service/password_hash.h"
+#include "service/service_store.h"
 #include "shell/client_records.h"
 #include "tests/service/contract_fixture.h"
 
@@ -31,6 +35,31 @@ TBackendOptions AskingAgainAtOnce() {
   TBackendOptions o;
   o.Limits.SmsResendSeconds = 0;
   return o;
+}
+
+// The first column of every row a statement gives, read straight from the service's
+// database beside the running service.
+QStringList Rows(const TBackend &b, const char *sql) {
+  sqlite3 *db = nullptr;
+  const QByteArray file = QDir(b.DataFolder()).filePath(u"service.sqlite3"_s).toUtf8();
+  QStringList r;
+  if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+      int rc;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+      EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db);
+    } else {
+      ADD_FAILURE() << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+  } else {
+    ADD_FAILURE() << "cannot open " << file.toStdString();
+  }
+  sqlite3_close(db);
+  return r;
 }
 
 // Logs in with the password; the session token the answer carries.
@@ -180,16 +209,20 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   // A ciphered text nested far deeper than any record is refused unread.
   EXPECT_FALSE(b->Sr()->SubmitMP(AesEncryptText(QString(5000, u'[') + QString(5000, u']'), DefaultClientKey())));
 
+  // Under "Quirra" the account's tasks stay closed until the number is verified, for the
+  // session and the password alike.
+  const QString token = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
+  ASSERT_FALSE(token.isEmpty());
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s), ESrFault);
+  EXPECT_THROW(b->Sr()->ExecInst(u"wang"_s, u"pw"_s, u"loc"_s, u"任务"_s, u"note"_s), ESrFault);
   // Only the "Quirra" program asks for the check after an account login: under another
-  // brand the account reaches its tasks at once.
+  // brand the account reaches its tasks at once, with that session or, as the program
+  // calls after an account login, with the password.
   const QString other = LoginToken(*b, u"wang"_s, u"pw"_s);
   ASSERT_FALSE(other.isEmpty());
   EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, other, u"loc"_s));
-  const QString token = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
-  ASSERT_FALSE(token.isEmpty());
-  // Under "Quirra" the account's tasks stay closed until the number is verified.
+  EXPECT_NO_THROW(b->Sr()->ExecInst(u"wang"_s, u"pw"_s, u"loc"_s, u"任务"_s, u"note"_s));
   EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s), ESrFault);
-  EXPECT_THROW(b->Sr()->ExecInst(u"wang"_s, u"pw"_s, u"loc"_s, u"任务"_s, u"note"_s), ESrFault);
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
   EXPECT_TRUE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));
   EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s));
@@ -199,6 +232,84 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
   ASSERT_TRUE(b->Sr()->Login2022手机(u"品牌"_s, KMobile, b->LastCode(KMobile), u"loc"_s, {}, {}, kind, kind2, att));
   EXPECT_FALSE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceSubmitMP);
+}
+
+// The waiver of the phone check belongs to the session its login made: a "Quirra" login
+// holds back only its own session, and a restart keeps every session's waiver.
+TEST_P(ContractTest, ThePhoneCheckWaiverStaysWithItsSessionAcrossARestart) {
+  auto b = Start(AskingAgainAtOnce());
+  AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, true);
+  AddUser(*b, u"li"_s, u"pw"_s, KMobile, 20, true);
+  const QString other = LoginToken(*b, u"wang"_s, u"pw"_s);
+  const QString quirra = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
+  ASSERT_FALSE(other.isEmpty());
+  ASSERT_FALSE(quirra.isEmpty());
+  int kind = -1, kind2 = -1;
+  QByteArray att;
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, KMobile, u"手机直登"_s, {}));
+  ASSERT_TRUE(b->Sr()->Login2022手机(u"Quirra"_s, KMobile, b->LastCode(KMobile), u"loc"_s, {}, {}, kind, kind2, att));
+  const QString byPhone = TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).PW;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "before the restart" : "after the restart");
+    EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, other, u"loc"_s));
+    EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, quirra, u"loc"_s), ESrFault);
+    EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"li"_s, byPhone, u"loc"_s));
+    b->Restart();
+  }
+  // Logging out ends the waiving session: the password no longer rides on it.
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, u"pw"_s, u"loc"_s));
+  b->Sr()->Logout(u"wang"_s, other, u"loc"_s);
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, u"pw"_s, u"loc"_s), ESrFault);
+}
+
+// A session lasts its lifetime; one past it, and a phone code past its own, are cleared
+// away when new ones are made, so the store holds only what can still prove something.
+TEST_P(ContractTest, ExpiredSessionsAndCodesAreClearedAway) {
+  auto b = Start(AskingAgainAtOnce());
+  AddUser(*b, u"zhang"_s, u"pw"_s, KMobile);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  constexpr qint64 KDay = 86400;
+  {
+    TServiceStore store(b->DataFolder());
+    store.AddSession(u"expired long ago"_s, u"zhang"_s, now - 400 * KDay, false);
+    store.AddSession(u"just expired"_s, u"zhang"_s, now - 30 * KDay - 60, true);
+    store.AddSession(u"still valid"_s, u"zhang"_s, now - 29 * KDay, false);
+    store.AddSmsCode(u"13900139000"_s, u"手机直登"_s, u"expired"_s, now - 1);
+    store.AddSmsCode(u"13900139001"_s, u"SubmitMP"_s, u"still valid"_s, now + 3600);
+  }
+  auto sessions = [&] { return Rows(*b, "SELECT token_hash FROM sessions ORDER BY created"); };
+  auto codes = [&] { return Rows(*b, "SELECT code_hash FROM sms_codes ORDER BY expires DESC"); };
+  ASSERT_EQ(sessions().size(), 3);
+  const QString token = LoginToken(*b, u"zhang"_s, u"pw"_s);
+  ASSERT_FALSE(token.isEmpty());
+  EXPECT_EQ(sessions(), (QStringList{u"still valid"_s, Sha256Hex(token)}));
+  ASSERT_EQ(codes().size(), 2);
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
+  const QStringList left = codes();
+  ASSERT_EQ(left.size(), 2);
+  EXPECT_EQ(left[0], u"still valid"_s);
+}
+
+// A data folder of a version whose sessions had no waiver column: opened, it gains the
+// column and keeps its accounts, sessions and tasks.
+TEST_P(ContractTest, AnEarlierDataFolderIsUpgradedWithItsData) {
+  auto b = Start();
+  AddUser(*b, u"zhang"_s, u"pw"_s);
+  const QString token = LoginToken(*b, u"zhang"_s, u"pw"_s);
+  ASSERT_FALSE(token.isEmpty());
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(u"zhang"_s, token, u"loc"_s, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+  const char *waiver = "SELECT name FROM pragma_table_info('sessions') WHERE name = 'phone_check_waived'";
+  ASSERT_EQ(Rows(*b, waiver).size(), 1);
+  Rows(*b, "ALTER TABLE sessions DROP COLUMN phone_check_waived");
+  ASSERT_TRUE(Rows(*b, waiver).isEmpty());
+  b->Restart();
+  EXPECT_EQ(Rows(*b, waiver).size(), 1);
+  EXPECT_EQ(Rows(*b, "SELECT token_hash FROM sessions"), QStringList{Sha256Hex(token)});
+  std::vector<TInstInfo> infos;
+  ASSERT_NO_THROW(infos = b->Sr()->QueryInstInfos(u"zhang"_s, token, u"loc"_s));
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].Name_, u"甲"_s);
 }
 
 TEST_P(ContractTest, RecoverySendsATemporaryPasswordThatMustBeReplaced) {

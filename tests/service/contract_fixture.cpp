@@ -10,24 +10,35 @@
 
 using namespace Qt::StringLiterals;
 
-TBackend::TBackend(TTransportKind kind, TBackendOptions options) : FKind(kind) {
+TBackend::TBackend(TTransportKind kind, TBackendOptions options) : FKind(kind), FOptions(std::move(options)) {
+  Open();
+}
+
+TBackend::~TBackend() { Close(); }
+
+void TBackend::Restart() {
+  Close();
+  Open();
+}
+
+void TBackend::Open() {
   TLocalServiceOptions o;
   o.DataFolder = FDir.path();
   o.ClientKey = DefaultClientKey();
-  o.SmsCodeLifetimeSeconds = options.SmsCodeLifetimeSeconds;
-  o.MaxAttachmentBytes = options.MaxAttachmentBytes;
-  o.MaxInflatedBytes = options.MaxInflatedBytes;
-  o.Limits = options.Limits;
+  o.SmsCodeLifetimeSeconds = FOptions.SmsCodeLifetimeSeconds;
+  o.MaxAttachmentBytes = FOptions.MaxAttachmentBytes;
+  o.MaxInflatedBytes = FOptions.MaxInflatedBytes;
+  o.Limits = FOptions.Limits;
   FAdmin = std::make_shared<TLocalService>(o);
-  if (kind == TTransportKind::InProc) {
+  if (FKind == TTransportKind::InProc) {
     FTransport = NewInProcSrTransport(FAdmin);
     return;
   }
   FServer = std::make_unique<QProcess>();
   FServer->setProcessChannelMode(QProcess::SeparateChannels);
   FServer->start(QString::fromUtf8(ZO_SERVICE_EXE),
-                 QStringList{u"--data"_s, FDir.path(), u"--listen"_s, u"127.0.0.1:0"_s} + ServiceArguments(options) +
-                     options.ServerArguments);
+                 QStringList{u"--data"_s, FDir.path(), u"--listen"_s, u"127.0.0.1:0"_s} + ServiceArguments(FOptions) +
+                     FOptions.ServerArguments);
   if (!FServer->waitForStarted(10000)) throw std::runtime_error("zo-service did not start");
   QByteArray line;
   while (!line.contains('\n') && FServer->waitForReadyRead(20000)) line += FServer->readAllStandardOutput();
@@ -38,11 +49,14 @@ TBackend::TBackend(TTransportKind kind, TBackendOptions options) : FKind(kind) {
   FTransport = NewHttpSrTransport(IsrEndpoint(FRoot));
 }
 
-TBackend::~TBackend() {
+void TBackend::Close() {
   if (FServer) {
     FServer->kill();
     FServer->waitForFinished(5000);
+    FServer.reset();
   }
+  FTransport.reset();
+  FAdmin.reset();
 }
 
 QStringList ServiceArguments(const TBackendOptions &options) {

@@ -13,6 +13,9 @@
 #include "shell/isr.h"
 #include "shell/sr_transport.h"
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 enum class TTransportKind { InProc, Loopback };
 
 struct TBackendOptions {
@@ -30,12 +33,16 @@ class TBackend {
 public:
   TBackend(TTransportKind kind, TBackendOptions options = {});
   ~TBackend();
+  // Stops the service and starts it again over the same data folder, as after a reboot:
+  // what it kept only in memory is gone.
+  void Restart();
 
   // A fresh interface for one call, as the program makes them.
   std::unique_ptr<ISr> Sr() const;
   TSrTransport &Transport() const { return *FTransport; }
   // The library over the same data folder: accounts, the SMS outbox, the logs.
   TLocalService &Admin() const { return *FAdmin; }
+  QString DataFolder() const { return FDir.path(); }
   QString Root() const { return FRoot; }
   int Port() const;
   qint64 ServerPid() const { return FServer ? FServer->processId() : 0; }
@@ -44,7 +51,11 @@ public:
   QString LastCode(const QString &mobile) const;
 
 private:
+  void Open();
+  void Close();
+
   TTransportKind FKind;
+  TBackendOptions FOptions;
   QTemporaryDir FDir;
   std::shared_ptr<TLocalService> FAdmin;
   std::shared_ptr<TSrTransport> FTransport;

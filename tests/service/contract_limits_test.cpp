@@ -152,6 +152,39 @@ TEST_P(ContractTest, WrongCodesLockTheNumberWhateverCodeTheyWereFor) {
   }
 }
 
+// Only wrong codes count towards the lock: right ones, many in a row or between wrong
+// ones, are taken back, so a number in daily use is never locked by its own logins.
+TEST_P(ContractTest, RightCodesNeverCountTowardsTheLock) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.CodeFailuresPerHour = 3;
+    l.CodeLockSeconds = 60;
+  }));
+  AddUser(*b, u"li"_s, u"pw"_s, KPhone);
+  auto login = [&](const QString &code) {
+    int kind = -1, kind2 = -1;
+    QByteArray att;
+    return b->Sr()->Login2022手机(u"品牌"_s, KPhone, code, KLocation, {}, {}, kind, kind2, att);
+  };
+  // 'R' a right code, 'W' a wrong one: eight right and two wrong, never a third.
+  const QString steps = u"RRRRWRRWRR"_s;
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i + 1 << " " << QString(steps[i]).toStdString());
+    ASSERT_TRUE(SendCode(*b, KPhone, u"手机直登"_s));
+    const QString code = b->LastCode(KPhone);
+    if (steps[i] == u'R') {
+      EXPECT_TRUE(login(code));
+    } else {
+      EXPECT_FALSE(login(Wrong(code)));
+    }
+  }
+  // The wrong ones did count: a third locks the number, the right code too.
+  ASSERT_TRUE(SendCode(*b, KPhone, u"手机直登"_s));
+  const QString code = b->LastCode(KPhone);
+  EXPECT_FALSE(login(Wrong(code)));
+  const QString locked = FaultOf([&] { login(code); });
+  EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << locked.toStdString();
+}
+
 TEST_P(ContractTest, TheOutboxKeepsABoundedHistory) {
   auto b = Start(With([](TServiceLimits &l) { l.OutboxMaxMessages = 3; }));
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(SendCode(*b, u"1390013900%1"_s.arg(i), u"手机直登"_s));

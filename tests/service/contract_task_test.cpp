@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/task_payload.h"
+#include "service/service_store.h"
 #include "service/soap_message.h"
 #include "tests/service/contract_fixture.h"
 
@@ -188,12 +189,12 @@ TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
        u"规则设置"_s},
       {"oversized", u"新"_s, big, u"过大"_s},
       {"empty", u"新"_s, QByteArray(), u"没有收到"_s},
-      {"slash", u"../新"_s, payload, u"不允许的字符"_s},
-      {"backslash", u"a\\b"_s, payload, u"不允许的字符"_s},
-      {"bar", u"a|b"_s, payload, u"不允许的字符"_s},
-      {"control", u"a\tb"_s, payload, u"不允许的字符"_s},
-      {"dots", u".."_s, payload, u"只由"_s},
-      {"padded", u" 新 "_s, payload, u"首尾"_s},
+      {"slash", u"../新"_s, payload, u"只能由汉字、英文字母和数字组成"_s},
+      {"backslash", u"a\\b"_s, payload, u"只能由汉字、英文字母和数字组成"_s},
+      {"bar", u"a|b"_s, payload, u"只能由汉字、英文字母和数字组成"_s},
+      {"control", u"a\tb"_s, payload, u"只能由汉字、英文字母和数字组成"_s},
+      {"dots", u".."_s, payload, u"只能由汉字、英文字母和数字组成"_s},
+      {"padded", u" 新 "_s, payload, u"只能由汉字、英文字母和数字组成"_s},
       {"blank", u"  "_s, payload, u"不能为空"_s},
   };
   for (const TCase &c : cases) {
@@ -210,6 +211,114 @@ TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
   QByteArray loaded;
   ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"原有"_s, u"打开任务"_s, loaded));
   EXPECT_EQ(loaded, payload);
+}
+
+// The program's name entry keeps only letters, digits and ideographs; the service takes
+// no other name for a task it stores, whatever client sends it.
+TEST_P(ContractTest, NamesTheProgramWouldRefuseAreRefusedForEveryStoredTask) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"原有"_s, true, u"新建任务"_s, payload, answer));
+  const QString says = u"只能由汉字、英文字母和数字组成"_s;
+  const QString names[] = {u"高一-排课"_s, u"高一 排课"_s, u"高一（1）班"_s, u"排课\U0001F600"_s, u"第1版。"_s};
+  for (const QString &name : names) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_FALSE(b->Sr()->NewInst(U, P, L, name, true, u"新建任务"_s, payload, answer));
+    EXPECT_TRUE(answer.contains(says)) << answer.toStdString();
+    EXPECT_FALSE(b->Sr()->NewInst(U, P, L, name, false, u"存档导入"_s, payload, answer));
+    EXPECT_TRUE(answer.contains(says)) << answer.toStdString();
+    EXPECT_FALSE(b->Sr()->CopyInst(U, P, L, u"原有"_s, name, answer));
+    EXPECT_TRUE(answer.contains(says)) << answer.toStdString();
+    EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, name, payload, answer));
+    EXPECT_TRUE(answer.contains(says)) << answer.toStdString();
+    QString newName;
+    EXPECT_FALSE(b->Sr()->NewInstNoStoraged(U, P, L, name, {}, newName));
+  }
+
+  // Text no client can type, sent as a raw message: refused with the message, never
+  // echoed back (the answer could not carry it).
+  struct TRaw {
+    const char *Operation;
+    const char *NameParam;
+  };
+  for (const TRaw &raw : {TRaw{"NewInst", "InstName"}, TRaw{"CopyInst", "NewName"}, TRaw{"SaveInst", "InstName"}}) {
+    SCOPED_TRACE(raw.Operation);
+    const TSoapOperation &op = *FindIsrOperation(QString::fromLatin1(raw.Operation));
+    TSoapValues args;
+    args.Set(u"UserCode"_s, U);
+    args.Set(u"PW"_s, P);
+    args.Set(u"CIPC"_s, L);
+    args.Set(u"InstName"_s, u"原有"_s);
+    args.Set(QString::fromLatin1(raw.NameParam), u"高一NAMEHOLE排课"_s);
+    args.Set(u"Living"_s, true);
+    args.Set(u"Purpose"_s, u"新建任务"_s);
+    args.Set(u"Attachment"_s, TSoapAttachment{payload});
+    TSoapHttpBody request = EncodeSoapRequest(op, args);
+    ASSERT_EQ(request.Body.count("NAMEHOLE"), 1);
+    request.Body.replace("NAMEHOLE", "&#xFFFF;");
+    const TSrHttpReply r = b->Transport().Post("urn:srIntf-ISr#" + QByteArray(raw.Operation), request.ContentType,
+                                               request.Body);
+    ASSERT_EQ(r.Status, 200) << r.Body.left(2000).toStdString();
+    TSoapValues results;
+    QString text;
+    ASSERT_EQ(DecodeSoapResponse(op, r.ContentType, r.Body, results, text), TSoapAnswer::Ok) << text.toStdString();
+    EXPECT_FALSE(results.Bool(u"return"_s));
+    EXPECT_TRUE(results.Text(u"Answer"_s).contains(says)) << results.Text(u"Answer"_s).toStdString();
+  }
+  EXPECT_EQ(Names(*b), QStringList{u"原有"_s});
+  // The service's own mark for a taken name is no name to ask for, but a task it names
+  // so saves.
+  EXPECT_FALSE(b->Sr()->CopyInst(U, P, L, u"原有"_s, u"原有(2)"_s, answer));
+  EXPECT_TRUE(answer.contains(says)) << answer.toStdString();
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"原有"_s, true, u"存档导入"_s, payload, answer));
+  ASSERT_EQ(answer, u"原有(2)"_s);
+  EXPECT_TRUE(b->Sr()->SaveInst(U, P, L, u"原有(2)"_s, ChangedPayload(payload), answer)) << answer.toStdString();
+}
+
+// Rows an earlier version stored: one under a name no answer can carry is left out of
+// the list and of the latest task (it stays stored, and the rest stays reachable); one
+// under a name the program would not give is listed, opens and copies, and saves only
+// under a new name.
+TEST_P(ContractTest, AnAccountsListOutlivesRowsStoredByEarlierVersions) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"甲"_s, true, u"新建任务"_s, payload, answer));
+  const QString unshowable = u"乙"_s + QChar(0xFFFF);
+  const QString oldStyle = u"高一-排课"_s;
+  {
+    TServiceStore store(b->DataFolder());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    int n = 0;
+    for (const QString &name : {oldStyle, unshowable}) {
+      TTaskRow t;
+      t.Id = u"earlier%1"_s.arg(++n);
+      t.Code = U;
+      t.Name = name;
+      t.Ctid = u"20200101000000"_s;
+      t.LastPostMs = now + 60000 * n;  // the unshowable one is the newest
+      t.Living = true;
+      store.InsertTask(t, name.toCaseFolded(), payload);
+    }
+  }
+  EXPECT_EQ(Names(*b), (QStringList{oldStyle, u"甲"_s}));
+  QString ctid, name;
+  bool living = false;
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInstLatest(U, P, L, u"打开任务"_s, ctid, name, living, loaded));
+  EXPECT_EQ(name, oldStyle);
+  EXPECT_EQ(loaded, payload);
+
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, oldStyle, u"打开任务"_s, loaded));
+  EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, oldStyle, payload, answer));
+  EXPECT_TRUE(answer.contains(u"复制转存为"_s)) << answer.toStdString();
+  ASSERT_TRUE(b->Sr()->CopyInst(U, P, L, oldStyle, u"高一排课"_s, answer)) << answer.toStdString();
+  ASSERT_TRUE(b->Sr()->MakeInstLiving(U, P, L, u"高一排课"_s, answer)) << answer.toStdString();
+  EXPECT_TRUE(b->Sr()->SaveInst(U, P, L, u"高一排课"_s, ChangedPayload(payload), answer)) << answer.toStdString();
+  EXPECT_EQ(Names(*b), (QStringList{oldStyle, u"高一排课"_s, u"甲"_s}));
 }
 
 TEST_P(ContractTest, MalformedMessagesGetAFault) {

@@ -24,9 +24,10 @@ struct TRun {
   QString Out, Err;
 };
 
-TRun RunService(const QStringList &args) {
+TRun RunService(const QStringList &args, const QByteArray &input = {}) {
   QProcess p;
   p.start(QString::fromUtf8(ZO_SERVICE_EXE), args);
+  if (!input.isEmpty() && p.waitForStarted(30000)) p.write(input);
   p.closeWriteChannel();
   TRun r;
   if (!p.waitForFinished(30000)) return r;
@@ -62,6 +63,36 @@ TEST(ServiceProgram, HelpPrintsTheUsageWithEverySetting) {
   const TRun bad = RunService({u"--data"_s, u"x"_s, u"--workers"_s, u"0"_s});
   EXPECT_EQ(bad.Exit, 1);
   EXPECT_TRUE(bad.Err.contains(u"--workers 需要 1 到 4096 之间的整数"_s)) << bad.Err.toStdString();
+}
+
+// The administration commands answer in Chinese, like the usage; the count stays a bare
+// number for scripts.
+TEST(ServiceProgram, AdministrationAnswersInChinese) {
+  QTemporaryDir dir;
+  struct TCase {
+    const char *What;
+    QStringList Args;
+    QByteArray Input;
+    int Exit;
+    QString Says;  // the whole line, on standard output when it succeeds, else on standard error
+  };
+  const TCase cases[] = {
+      {"a new account", {u"--add-user"_s, u"zhang"_s, u"--mobile"_s, u"13800138000"_s}, "secret\n", 0,
+       u"帐号“zhang”已创建。"_s},
+      {"a taken code", {u"--add-user"_s, u"zhang"_s}, "secret\n", 1, u"zo-service: 帐号“zhang”或其手机号已被使用。"_s},
+      {"a malformed code", {u"--add-user"_s, u"张 三"_s}, "secret\n", 1,
+       u"zo-service: 帐号只能由 1 到 64 个字母、数字或 _ . @ - 组成。"_s},
+      {"no password", {u"--add-user"_s, u"li"_s}, "\n", 1, u"zo-service: 密码不能为空（空格不计）。"_s},
+      {"a malformed number", {u"--add-user"_s, u"li"_s, u"--mobile"_s, u"123"_s}, "secret\n", 1,
+       u"zo-service: 手机号“123”格式不正确。"_s},
+      {"the count", {u"--count-accounts"_s}, {}, 0, u"1"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const TRun r = RunService(QStringList{u"--data"_s, dir.path()} + c.Args, c.Input);
+    EXPECT_EQ(r.Exit, c.Exit) << r.Err.toStdString();
+    EXPECT_EQ((c.Exit == 0 ? r.Out : r.Err).trimmed(), c.Says);
+  }
 }
 
 // The service sends no real SMS: the administrator reads a number's codes from the outbox.
