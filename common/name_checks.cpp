@@ -73,3 +73,13 @@ bool CheckCourseSimplestName(const QString &text, TError2 &error) {
 bool CheckCoursubExt(const QString &text, TError2 &error) {
   return CheckShortName(text, false, 10, error);
 }
+
+QString TaskNameWithoutTakenMark(const QString &name) {
+  if (!name.endsWith(u')')) return name;
+  const qsizetype open = name.lastIndexOf(u'(');
+  const qsizetype digits = name.size() - open - 2;
+  if (open < 0 || digits < 1 || digits > 9) return name;
+  for (qsizetype i = open + 1; i + 1 < name.size(); ++i)
+    if (name[i] < u'0' || name[i] > u'9') return name;
+  return name.left(open);
+}

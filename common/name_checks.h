@@ -14,6 +14,9 @@ bool IsNativeChar(QChar ch);
 // character (left as it was for an empty text) and weightedLength is set.
 bool CheckNativeChars(const QString &text, TNativeCharKind &firstKind, int &weightedLength);
 QString KeepNativeChars(const QString &text);
+// A stored task's name without the mark "(n)" (one to nine digits) that the program and
+// the service add at its end to keep a taken name apart; the name itself without one.
+QString TaskNameWithoutTakenMark(const QString &name);
 
 // A course's short name: not empty, native, not led by a digit, weighted length at
 // most 4. On failure error.Keynote gets the message; on success error is unchanged.

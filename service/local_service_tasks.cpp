@@ -1,7 +1,6 @@
 // The stored-task operations of the local service. An account reaches only its own
 // tasks: every lookup is by the authenticated account's code and the name's folded key.
 #include <QDateTime>
-#include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
 #include "common/name_checks.h"
@@ -24,13 +23,6 @@ TInstInfo InfoOf(const TTaskRow &t) {
   return TInstInfo{t.Ctid, t.Name, QDateTime::fromMSecsSinceEpoch(t.LastPostMs, Qt::UTC), t.Living};
 }
 
-// The name without the mark "(n)" the service adds to keep a taken name apart.
-QString WithoutTakenMark(const QString &name) {
-  static const QRegularExpression mark(u"\\([0-9]{1,9}\\)$"_s);
-  const QRegularExpressionMatch m = mark.match(name);
-  return m.hasMatch() ? name.left(m.capturedStart()) : name;
-}
-
 bool CheckNameLength(const QString &name, QString &error) {
   if (name.trimmed().isEmpty()) {
     error = u"任务名称不能为空。"_s;
@@ -47,7 +39,7 @@ bool CheckNameLength(const QString &name, QString &error) {
 }  // namespace local_service_tasks
 
 bool CheckInstName(const QString &name, QString &error) {
-  const QString base = local_service_tasks::WithoutTakenMark(name);
+  const QString base = TaskNameWithoutTakenMark(name);
   if (!local_service_tasks::CheckNameLength(base, error)) return false;
   if (name != name.trimmed()) {
     error = u"任务名称的首尾不能有空白。"_s;
@@ -83,7 +75,7 @@ bool CheckNewInstName(const QString &name, QString &error) {
 }
 
 bool CheckStoredInstName(const QString &name, QString &error) {
-  return CheckNewInstName(local_service_tasks::WithoutTakenMark(name), error);
+  return CheckNewInstName(TaskNameWithoutTakenMark(name), error);
 }
 
 bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &error) const {

@@ -32,7 +32,9 @@ bool GClosing = false;
 bool LocalTaskFilePath(const QString &Name, QString &Path, QString &Error) {
   TNativeCharKind kind{};
   int length = 0;
-  if (Name.isEmpty() || !CheckNativeChars(Name, kind, length)) {
+  // The "(n)" a new task's name takes beside a taken one leads nowhere outside the folder.
+  const QString bare = TaskNameWithoutTakenMark(Name);
+  if (bare.isEmpty() || !CheckNativeChars(bare, kind, length)) {
     Error = u"任务名称“%1”不能用作本地文件名。"_s.arg(EchoValue(Name));
     return false;
   }

@@ -65,3 +65,14 @@ TEST(NameChecks, NativeCharsKindAndWeightedLength) {
   EXPECT_FALSE(IsNativeChar(QChar(0x4DFF)));
   EXPECT_EQ(KeepNativeChars(u"高一(3)班 A-b"_s), u"高一3班Ab"_s);
 }
+
+TEST(NameChecks, TaskNameWithoutTakenMark) {
+  const std::pair<QString, QString> cases[] = {
+      {u"高一排课(2)"_s, u"高一排课"_s},     {u"高一排课(123456789)"_s, u"高一排课"_s},
+      {u"高一排课"_s, u"高一排课"_s},        {u"高一排课(1234567890)"_s, u"高一排课(1234567890)"_s},
+      {u"高一排课()"_s, u"高一排课()"_s},    {u"高一排课(2a)"_s, u"高一排课(2a)"_s},
+      {u"a(2)(3)"_s, u"a(2)"_s},             {u"(2)"_s, QString()},
+      {u"a(2"_s, u"a(2"_s},                  {u"2)"_s, u"2)"_s},
+  };
+  for (const auto &[name, bare] : cases) EXPECT_EQ(TaskNameWithoutTakenMark(name), bare) << name.toStdString();
+}

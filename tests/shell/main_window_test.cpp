@@ -19,6 +19,7 @@
 #include "model/rule_settings.h"
 #include "model/task_payload.h"
 #include "output/exports.h"
+#include "setup/ui/new_task_storage.h"
 #include "shell/client_globals.h"
 #include "shell/inst_dialog.h"
 #include "shell/native_name_dialog.h"
@@ -194,6 +195,22 @@ TEST_F(MainWindowTest, ASavedLocalTaskOpensAgainUnchanged) {
   EXPECT_EQ(GInst->SaveToJosn(false).dump(), saved);
   EXPECT_EQ(GInst->F存储位置, u'地');
   EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
+}
+
+// A new task takes "(2)" beside a taken name; the program then saves and opens it by that
+// name like any other.
+TEST_F(MainWindowTest, ATaskNamedBesideATakenOneSavesAndOpensAgain) {
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(false, false, false));
+  GInst->FName = UniqueLocalTaskName(GBaseFolder + u"datas"_s, u"small"_s);
+  ASSERT_EQ(GInst->FName, u"small(2)"_s);
+  EditTask();
+  FNotes.Clear();
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, false)) << FNotes.Texts().join(u'|').toStdString();
+  const std::string saved = GInst->SaveToJosn(false).dump();
+  FFix->Main().CloseAllInstTabs();
+  ASSERT_TRUE(FFix->Main().OpenStoredInst(u'地', u"small(2)"_s, u"2"_s, true, u"打开任务"_s))
+      << FNotes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(GInst->SaveToJosn(false).dump(), saved);
 }
 
 // The tool button "自动排课" is the menu's "全体自动排课": offered exactly when a task is
@@ -388,7 +405,8 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheTaskModified) {
 }
 
 TEST_F(MainWindowTest, SaveRefusesUnsafeNamesAndTasksWithoutStorage) {
-  for (const QString &name : {u"../x"_s, u"a/b"_s, QString()}) {
+  for (const QString &name : {u"../x"_s, u"a/b"_s, QString(), u"(2)"_s, u"..(2)"_s, u"a/(2)"_s, u"x(2)/(3)"_s,
+                              u"x(1234567890)"_s}) {
     QString path, error;
     EXPECT_FALSE(LocalTaskFilePath(name, path, error)) << name.toStdString();
   }
