@@ -157,6 +157,12 @@ public:
   int CountSidedParkets(QType Q, int LLL, int &W) const;
   int CountWeekParkets(QType Q, int LLL, int W) const;
   TWTASInt CalcWeekParkets(QType Q, int LLL) const;
+  // Whether the pieces hold what the counts say, as the piece moves and the combined
+  // patterns keep them: for every kind, run length and week the simple patterns' pieces
+  // plus the runs that the combined patterns' pieces took equal the runs counted, and
+  // with two weeks at most one one-week pattern of a kind and run length holds pieces.
+  // Else what says where they part, naming the item.
+  bool CheckPiecesHoldCounts(QString &what) const;
   void IncMatWell(QType Q, int LLL);
   void DecMatWell(QType Q, int LLL);
   void IncMatSide(QType Q, int LLL, int w);

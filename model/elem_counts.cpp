@@ -2,6 +2,7 @@
 // lesson kind and run length holds the pieces common to every week; in a two-week cycle
 // the surplus of the week with more lies in that week's one-week pattern, so at most one
 // of the two one-week patterns holds pieces.
+#include "common/enum_helpers.h"
 #include "common/list_utils.h"
 #include "engine/placement/patt.h"
 #include "model/ban.h"
@@ -108,6 +109,30 @@ TWTASInt TElem::CalcWeekParkets(QType Q, int LLL) const {
   const int sided = CountSidedParkets(Q, LLL, sw);
   if (sw >= 0) weeks[sw] += sided;
   return TWTASInt::Create(weeks);
+}
+
+bool TElem::CheckPiecesHoldCounts(QString &what) const {
+  const int nw = ElemWeekCount(u"TElem.CheckPiecesHoldCounts"_s);
+  for (QType q : AllQTypes)
+    for (int l = 1; l <= 4; ++l) {
+      const auto lessons = [q, l]() -> QString { return QTypeHelper::ToUOS(q) + LLLTypeHelper::ToUOS(l, true); };
+      if (nw == 2 && PiecesOf(FPattSimpleSided[q][l][0]) > 0 && PiecesOf(FPattSimpleSided[q][l][1]) > 0) {
+        what = u"%1的%2在单周课型和双周课型中都有课子（两周都有的课应在每周课型中）"_s.arg(
+            ToString_CourseBans(false), lessons());
+        return false;
+      }
+      TWTASInt held = CalcWeekParkets(q, l);
+      for (const TPatt *p : FXPatts[q]) held.Change(p->CalcTakenRuns(this, l));
+      for (int w = 0; w < nw; ++w)
+        if (held.Seprs[w] != FNol[q][l].Seprs[w]) {
+          const QString week = nw == 1 ? QString() : w == 0 ? u"单周"_s : u"双周"_s;
+          what = u"%1%2的%3教学计划为 %4 个，课子有 %5 个"_s.arg(ToString_CourseBans(false), week, lessons(),
+                                                                QString::number(FNol[q][l].Seprs[w]),
+                                                                QString::number(held.Seprs[w]));
+          return false;
+        }
+    }
+  return true;
 }
 
 void TElem::IncMatWell(QType Q, int LLL) { GetPattSimpleWell(Q, LLL)->AddParketAnyOne(); }

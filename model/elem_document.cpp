@@ -32,6 +32,37 @@ const TRule &Rule一天安排节数下限() { return GateRule(GRU课素一天安
 QString CountKey(QType q) { return QTypeHelper::ToCHCHAR(q) + u"课节数"_s; }
 QString RunKey(QType q, int l) { return QTypeHelper::ToCHCHAR(q) + u"课"_s + QString::number(l) + u"连数"_s; }
 
+QString WeekName(int nw, int w) { return nw == 1 ? QString() : w == 0 ? u"单周"_s : u"双周"_s; }
+
+// A week holds no more lessons of a kind than the calendar has periods of that kind.
+TWTASInt LessonCounts(int nw, const QString &text, QType q, int periods) {
+  const TWTASInt v = TWTASInt::FNSTo(nw, text);
+  for (int w = 0; w < nw; ++w)
+    if (v.Seprs[w] > periods) {
+      const QString week = WeekName(nw, w);
+      ZoRaise(u"%1%2 节，超过了一周的%3节数 %4"_s.arg(week.isEmpty() ? QString() : week + u" "_s,
+                                                    QString::number(v.Seprs[w]), QTypeHelper::ToUOS(q),
+                                                    QString::number(periods)));
+    }
+  return v;
+}
+
+// Runs are made of the week's lessons: the periods of the runs read so far (used, per
+// week) must not pass the lessons.
+TWTASInt RunCounts(int nw, const QString &text, QType q, int l, const TWTASInt &lessons, TWArray<int> &used) {
+  const TWTASInt v = TWTASInt::FNSTo(nw, text);
+  for (int w = 0; w < nw; ++w) {
+    used[w] += l * v.Seprs[w];
+    if (used[w] > lessons.Seprs[w]) {
+      const QString week = WeekName(nw, w);
+      ZoRaise(u"%1连课占 %2 节，超过了%3%4节数 %5"_s.arg(week, QString::number(used[w]),
+                                                       week.isEmpty() ? QString() : week + u"的"_s,
+                                                       QTypeHelper::ToUOS(q), QString::number(lessons.Seprs[w])));
+    }
+  }
+  return v;
+}
+
 }  // namespace
 
 std::vector<TElem::TResNeed> TElem::StringToResNeeds(const QString &Str) {
@@ -108,12 +139,17 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
   s.Teachers = TJosnRead::TextTo(jo, u"Teachers"_s, KElemRead,
                                  [](const QString &t) { return TTeacher::ToItemArray(t, u','); });
   s.ResNeeds = TJosnRead::TextTo(jo, u"ResNeeds"_s, KElemRead, [](const QString &t) { return StringToResNeeds(t); });
-  const auto counts = [nw](const QString &t) { return TWTASInt::FNSTo(nw, t); };
   for (QType q : AllQTypes) {
-    if (c.QArray_Checked()[q]) s.课节数[q] = TJosnRead::TextTo(jo, CountKey(q), KElemRead, counts);
+    if (!c.QArray_Checked()[q]) continue;
+    s.课节数[q] = TJosnRead::TextTo(jo, CountKey(q), KElemRead, [&](const QString &t) {
+      return LessonCounts(nw, t, q, c.QArray_NODH()[q]);
+    });
+    TWArray<int> used(nw);
     for (int l = 2; l <= 4; ++l)
-      if (inst.FLLLEnabled[q][l] && c.QArray_Checked()[q])
-        s.课多节连数[q][l] = TJosnRead::TextTo(jo, RunKey(q, l), KElemRead, counts);
+      if (inst.FLLLEnabled[q][l])
+        s.课多节连数[q][l] = TJosnRead::TextTo(jo, RunKey(q, l), KElemRead, [&](const QString &t) {
+          return RunCounts(nw, t, q, l, s.课节数[q], used);
+        });
   }
   const QString item = s.Course->Name();
   const auto gate = [&](const QString &key, const TRule &rule) {

@@ -208,6 +208,10 @@ public:
   void XPattDec(int Num);
   // The member plan items that hold a run longer than 4 periods here.
   std::vector<TElem *> GetElemsOfIllegalLLL() const;
+  // Per week, the runs of length LLL (1 to 4) that the pattern's pieces have taken from
+  // Elem's simple patterns (as XPattInc takes them); 0 for a simple pattern or an item
+  // not in it.
+  TWArray<int> CalcTakenRuns(const TElem *Elem, int LLL) const;
 
   // Plan-change hooks (xpatt.cpp), called by the plan item around its own change.
   void MNTDoBefore_ElemAddRes(TElem *Elem, TRes *Res, int RPNum);

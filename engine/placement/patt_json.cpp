@@ -120,6 +120,11 @@ void TPatt::LoadItemsFromJosn(const json &ja) {
   const QString routine = u"TPatt.LoadItemsFromJosn"_s;
   if (!ja.is_array()) Refuse(routine, u"不是数组"_s);
   TJosnRead::ForEachItem(ja, u"Patts"_s, [](const json &jo) { LoadFromJosn(jo); });
+  // A piece more than the plan item counts is a lesson nobody planned, one less a lesson
+  // lost; both would be arranged and scored as if the plan said so.
+  QString what;
+  for (const TElem *e : Task(routine).FElems)
+    if (!e->CheckPiecesHoldCounts(what)) Refuse(routine, u"\"Patts\" 的课子与教学计划不符："_s + what);
 }
 
 TPatt *TPatt::LoadFromJosn(const json &jo) {

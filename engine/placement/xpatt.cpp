@@ -174,6 +174,12 @@ void TPatt::XPattDec(int Num) {
       if (HasRuns(*about, a)) elem->ChangeMat(FQ, a, RunChange(*about, a, Num, +1));
 }
 
+TWArray<int> TPatt::CalcTakenRuns(const TElem *Elem, int LLL) const {
+  const TElemAbout *about = FPTK == TPTK::xpt ? FElems_.Find(Elem) : nullptr;
+  if (!about || LLL < 1 || LLL > LLLLimit(this) || !HasRuns(*about, LLL)) return TWArray<int>(WeekCount());
+  return RunChange(*about, LLL, static_cast<int>(FParkets.size()), +1);
+}
+
 std::vector<TElem *> TPatt::GetElemsOfIllegalLLL() const {
   std::vector<TElem *> r;
   for (const auto &[elem, about] : FElems_)

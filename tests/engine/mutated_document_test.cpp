@@ -162,3 +162,149 @@ TEST(MutatedDocument, RefusedItemsOfRequirementSectionsNameTheirItem) {
     EXPECT_TRUE(fault.contains(c.inMessage)) << c.section << ": " << fault.toStdString();
   }
 }
+
+namespace {
+
+// The one-week small school (five days of seven regular periods), placed.
+json OneWeekSchool() {
+  TFixtureTask task;
+  BuildSmallSchool(1);
+  return task.Inst().SaveToJosn(false);
+}
+
+// The "Elems" item of a subject and its classes, and its position.
+size_t ElemIndex(const json &doc, const char *coursub, const char *bans) {
+  for (size_t i = 0; i < doc["Elems"].size(); ++i)
+    if (doc["Elems"][i]["Coursub"] == coursub && doc["Elems"][i]["Bans"] == bans) return i;
+  ADD_FAILURE() << coursub << " " << bans;
+  return 0;
+}
+
+json &ElemItem(json &doc, const char *coursub, const char *bans) { return doc["Elems"][ElemIndex(doc, coursub, bans)]; }
+
+// The def of the item's simple pattern: its position, "-", the run length and the week.
+std::string SimpleDef(const json &doc, const char *coursub, const char *bans, const char *rest) {
+  return std::to_string(ElemIndex(doc, coursub, bans)) + "-" + rest;
+}
+
+// The "Patts" item of a def; a new one without pieces when the document has none.
+json &PattItem(json &doc, const std::string &def) {
+  for (json &jo : doc["Patts"])
+    if (jo["def"] == def) return jo;
+  doc["Patts"].push_back({{"Q", "正"}, {"def", def}, {"Parkets", ""}});
+  return doc["Patts"].back();
+}
+
+void AddPieces(json &doc, const std::string &def, int n) {
+  json &jo = PattItem(doc, def);
+  std::string tokens = jo["Parkets"].get<std::string>();
+  for (int i = 0; i < n; ++i) tokens += tokens.empty() ? "~" : ",~";
+  jo["Parkets"] = tokens;
+}
+
+void SetPieces(json &doc, const std::string &def, const std::string &tokens) { PattItem(doc, def)["Parkets"] = tokens; }
+
+void RemovePatt(json &doc, const std::string &def) {
+  json &patts = doc["Patts"];
+  for (size_t i = 0; i < patts.size(); ++i)
+    if (patts[i]["def"] == def) {
+      patts.erase(i);
+      return;
+    }
+  ADD_FAILURE() << def;
+}
+
+}  // namespace
+
+// The pieces of a plan item hold the lessons its counts declare, run length by run length
+// and week by week, with those its combined patterns hold; the counts stay within the
+// periods the calendar has. A document that parts from either is refused, naming the
+// item; one that changes counts and pieces together loads.
+TEST(MutatedDocument, PiecesMustHoldTheirItemsCounts) {
+  const QString pieces = u"TPatt.LoadItemsFromJosn: \"Patts\" 的课子与教学计划不符："_s;
+  struct TCase {
+    const char *Name;
+    int Weeks;  // 2: the placed two-week fixture; 1: the placed one-week school
+    std::function<void(json &)> Mutate;
+    QString Refusal;  // a part of the message; empty: the document loads
+  };
+  const TCase cases[] = {
+      {"as written", 2, [](json &) {}, {}},
+      {"six lessons with twenty single pieces and a double", 2,
+       [](json &d) {
+         ElemItem(d, "数学", "高一1班")["正课节数"] = "6";
+         AddPieces(d, SimpleDef(d, "数学", "高一1班", "1"), 15);
+         AddPieces(d, SimpleDef(d, "数学", "高一1班", "2"), 1);
+       },
+       pieces + u"数学(高一1班)单周的正课单节课教学计划为 6 个，课子有 20 个"_s},
+      {"a piece fewer than the lessons", 2,
+       [](json &d) { SetPieces(d, SimpleDef(d, "数学", "高一1班", "1"), "~003,~006,~100,~101"); },
+       pieces + u"数学(高一1班)单周的正课单节课教学计划为 5 个，课子有 4 个"_s},
+      {"the pattern of an item's pieces left out", 2, [](json &d) { RemovePatt(d, SimpleDef(d, "英语", "高一1班", "1")); },
+       pieces + u"英语(高一1班)单周的正课单节课教学计划为 4 个，课子有 0 个"_s},
+      {"a count raised without its piece", 2, [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "6"; },
+       pieces + u"数学(高一1班)单周的正课单节课教学计划为 6 个，课子有 5 个"_s},
+      {"a count raised with its piece", 2,
+       [](json &d) {
+         ElemItem(d, "数学", "高一1班")["正课节数"] = "6";
+         AddPieces(d, SimpleDef(d, "数学", "高一1班", "1"), 1);
+       },
+       {}},
+      {"a double the item does not count", 2, [](json &d) { AddPieces(d, SimpleDef(d, "英语", "高一1班", "2"), 1); },
+       pieces + u"英语(高一1班)单周的正课2节连课教学计划为 0 个，课子有 1 个"_s},
+      {"the one-week piece in the other week", 2,
+       [](json &d) {
+         RemovePatt(d, SimpleDef(d, "物理", "高一1班", "10"));
+         AddPieces(d, SimpleDef(d, "物理", "高一1班", "11"), 1);
+       },
+       pieces + u"物理(高一1班)单周的正课单节课教学计划为 2 个，课子有 1 个"_s},
+      {"both weeks' one-week patterns with pieces", 2,
+       [](json &d) {
+         SetPieces(d, SimpleDef(d, "物理", "高一2班", "1"), "~103");
+         AddPieces(d, SimpleDef(d, "物理", "高一2班", "10"), 1);
+         AddPieces(d, SimpleDef(d, "物理", "高一2班", "11"), 1);
+       },
+       pieces + u"物理(高一2班)的正课单节课在单周课型和双周课型中都有课子（两周都有的课应在每周课型中）"_s},
+      {"a combined piece more", 2, [](json &d) { SetPieces(d, "(14-00,15-01)", "~203,~"); },
+       pieces + u"音乐(高一3班)单周的正课单节课教学计划为 1 个，课子有 2 个"_s},
+      {"a combined pattern without its piece", 2, [](json &d) { SetPieces(d, "(14-00,15-01)", ""); },
+       pieces + u"音乐(高一3班)单周的正课单节课教学计划为 1 个，课子有 0 个"_s},
+      {"a combined pattern's lessons held by one-week pieces instead", 2,
+       [](json &d) {
+         RemovePatt(d, "(14-00,15-01)");
+         AddPieces(d, "14-10", 1);
+         AddPieces(d, "15-11", 1);
+       },
+       {}},
+      {"an item of two classes a piece short", 2, [](json &d) { SetPieces(d, SimpleDef(d, "体育", "高一1班,高一2班", "1"), "~204"); },
+       pieces + u"体育(高一1班,高一2班)单周的正课单节课教学计划为 2 个，课子有 1 个"_s},
+      {"a count past the calendar's periods", 2, [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "65535"; },
+       u"\"Elems\" 第 2 项“数学 高一1班”: \"正课节数\" = \"65535\": 单周 65535 节，超过了一周的正课节数 49"_s},
+      {"one week's count past the calendar's periods", 2, [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "5|50"; },
+       u"\"正课节数\" = \"5|50\": 双周 50 节，超过了一周的正课节数 49"_s},
+      {"runs of more periods than the lessons", 2, [](json &d) { ElemItem(d, "语文", "高一1班")["正课2连数"] = "1|3"; },
+       u"\"Elems\" 第 1 项“语文 高一1班”: \"正课2连数\" = \"1|3\": 双周连课占 6 节，超过了双周的正课节数 5"_s},
+      {"one week: a piece more", 1, [](json &d) { AddPieces(d, SimpleDef(d, "数学", "高一1班", "1"), 1); },
+       pieces + u"数学(高一1班)的正课单节课教学计划为 5 个，课子有 6 个"_s},
+      {"one week: a count past the calendar's periods", 1, [](json &d) { ElemItem(d, "英语", "高一2班")["正课节数"] = "36"; },
+       u"“英语 高一2班”: \"正课节数\" = \"36\": 36 节，超过了一周的正课节数 35"_s},
+      {"one week: every period of the calendar", 1,
+       [](json &d) {
+         ElemItem(d, "英语", "高一2班")["正课节数"] = "35";
+         AddPieces(d, SimpleDef(d, "英语", "高一2班", "1"), 31);
+       },
+       {}},
+      {"one week: runs of more periods than the lessons", 1, [](json &d) { ElemItem(d, "语文", "高一3班")["正课3连数"] = "2"; },
+       u"\"正课3连数\" = \"2\": 连课占 8 节，超过了正课节数 5"_s},
+  };
+  const json twoWeeks = ReadFixture(), oneWeek = OneWeekSchool();
+  TFixtureTask task;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    json doc = c.Weeks == 2 ? twoWeeks : oneWeek;
+    c.Mutate(doc);
+    const QString fault = Refusal(doc);
+    if (c.Refusal.isEmpty()) EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    else EXPECT_TRUE(fault.contains(c.Refusal)) << fault.toStdString();
+  }
+}

@@ -36,11 +36,13 @@ TEST(PattJson, SaveAndLoadKeepPatternsPiecesLocksAndOrder) {
     const TSmallSchool s = BuildSmallSchool(weeks);
     TInst &inst = task.Inst();
     if (weeks == 2) EmptyCombined(s);
-    // A simple pattern emptied of its pieces is not written.
-    TPatt *emptied = s.Elem(2, u"英语"_s)->FPattSimpleWell[QType::正][1];
+    // A simple pattern emptied of its pieces is not written: class 3's double of 语文
+    // dissolved into single periods.
+    TElem *chinese = s.Elem(2, u"语文"_s);
+    TPatt *emptied = chinese->FPattSimpleWell[QType::正][2];
     ASSERT_NE(emptied, nullptr);
-    TError2 err;
-    while (!emptied->FParkets.empty()) ASSERT_TRUE(emptied->RemoveParketAnyOne(err));
+    chinese->MNT_非常节连数Change(QType::正, 2, TWTASInt::Create(weeks, {-1}));
+    ASSERT_TRUE(emptied->FParkets.empty());
     const QString emptiedDef = emptied->CalcJoDef();
 
     const json before = inst.SaveToJosn_PattsParkets();
@@ -133,6 +135,8 @@ const TBadItem KBadItems[] = {
     {"two items of one class at one offset", nullptr, "(0-0,1-0)", nullptr},
     {"combined item on its class's lesson", nullptr, "(12-0,0-0)", nullptr},
     {"run longer than 4 periods", nullptr, "(1-0,1-1,1-2,1-3,1-4,1-6)", nullptr},
+    {"more pieces than the plan item counts", nullptr, nullptr, "~,~,~,~,~,~,~,~,~"},
+    {"no pieces where the plan item counts some", nullptr, nullptr, ""},
 };
 
 TEST(PattJson, ReadingRefusesWhatTheWriterNeverWritesAndKeepsThePlacement) {

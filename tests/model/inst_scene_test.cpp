@@ -67,18 +67,37 @@ json &ElemOf(json &doc, const char *coursub, const char *bans) {
   throw std::runtime_error("no such plan item");
 }
 
+// Drops the plan item's simple patterns ("position-…"), as an item without lessons has
+// none: the pieces must hold what the counts say.
+void DropSimplePatts(json &doc, const char *coursub, const char *bans) {
+  std::string prefix;
+  for (size_t i = 0; i < doc["Elems"].size() && prefix.empty(); ++i)
+    if (doc["Elems"][i]["Coursub"] == coursub && doc["Elems"][i]["Bans"] == bans) prefix = std::to_string(i) + "-";
+  if (prefix.empty()) throw std::runtime_error("no such plan item");
+  json patts = json::array();
+  for (const json &p : doc["Patts"])
+    if (p["def"].get<std::string>().rfind(prefix, 0) != 0) patts.push_back(p);
+  doc["Patts"] = patts;
+}
+
 json Renamed(const json &item, const char *name) {
   json r = item;
   r["Name"] = name;
   return r;
 }
 
+// 美术 is the last plan item: the others keep their positions, and 音乐 takes back its
+// week-0 lesson from the combined pattern the two shared.
 void DropArt(json &d) {
   json elems = json::array();
   for (const json &e : d["Elems"])
     if (e["Coursub"] != "美术") elems.push_back(e);
   d["Elems"] = elems;
-  d["Patts"] = json::array();  // patterns name plan items by position
+  json patts = json::array();
+  for (const json &p : d["Patts"])
+    if (p["def"] != "(14-00,15-01)") patts.push_back(p);
+  patts.push_back({{"Q", "正"}, {"def", "14-10"}, {"Parkets", "~"}});
+  d["Patts"] = patts;
 }
 
 struct TCheckCase {
@@ -121,7 +140,7 @@ TEST(SceneChecks, FirstFailingCheckWithItsLines) {
       {"8 item without lessons",
        [](json &d) {
          ElemOf(d, "物理", "高一1班")["正课节数"] = "0";
-         d["Patts"] = json::array();
+         DropSimplePatts(d, "物理", "高一1班");
        },
        u"以下班级教学计划一周节数尚未正确设定!", {u"物理(高一1班)"_s}},
       {"9 combined item over two campuses",
@@ -348,8 +367,10 @@ TEST(SceneQueries, MainSubdivisionCountsAgreeAndAreNotZero) {
       {"all zero",
        [](json &d) {
          for (json &e : d["Elems"])
-           if (e["Coursub"] == "语文") e["正课节数"] = "0", e["正课2连数"] = "0";
-         d["Patts"] = json::array();
+           if (e["Coursub"] == "语文") {
+             e["正课节数"] = "0", e["正课2连数"] = "0";
+             DropSimplePatts(d, "语文", e["Bans"].get<std::string>().c_str());
+           }
        },
        "语文", false},
       {"no item", DropArt, "美术", false},
