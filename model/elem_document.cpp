@@ -5,6 +5,7 @@
 #include "common/enum_helpers.h"
 #include "common/json_text.h"
 #include "common/text_split.h"
+#include "common/timaking.h"
 #include "engine/rules/rules_course.h"
 #include "model/ban.h"
 #include "model/calendar.h"
@@ -34,15 +35,18 @@ QString RunKey(QType q, int l) { return QTypeHelper::ToCHCHAR(q) + u"课"_s + QS
 
 QString WeekName(int nw, int w) { return nw == 1 ? QString() : w == 0 ? u"单周"_s : u"双周"_s; }
 
-// A week holds no more lessons of a kind than the calendar has periods of that kind.
-TWTASInt LessonCounts(int nw, const QString &text, QType q, int periods) {
+// A week's count of lessons fits some calendar: no more than the periods of the longest
+// week there can be. Not this task's calendar: the plan editor lets a count pass the
+// periods it has (the arrangement then leaves lessons waiting), and such a task saved
+// must open again.
+TWTASInt LessonCounts(int nw, const QString &text) {
+  constexpr int KMost = KMaxCycleDays * KMaxPeriodsPerDay;
   const TWTASInt v = TWTASInt::FNSTo(nw, text);
   for (int w = 0; w < nw; ++w)
-    if (v.Seprs[w] > periods) {
+    if (v.Seprs[w] > KMost) {
       const QString week = WeekName(nw, w);
-      ZoRaise(u"%1%2 节，超过了一周的%3节数 %4"_s.arg(week.isEmpty() ? QString() : week + u" "_s,
-                                                    QString::number(v.Seprs[w]), QTypeHelper::ToUOS(q),
-                                                    QString::number(periods)));
+      ZoRaise(u"%1%2 节，任何日历的一周都容纳不下（一周至多 %3 节）"_s.arg(
+          week.isEmpty() ? QString() : week + u" "_s, QString::number(v.Seprs[w]), QString::number(KMost)));
     }
   return v;
 }
@@ -142,7 +146,7 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
   for (QType q : AllQTypes) {
     if (!c.QArray_Checked()[q]) continue;
     s.课节数[q] = TJosnRead::TextTo(jo, CountKey(q), KElemRead, [&](const QString &t) {
-      return LessonCounts(nw, t, q, c.QArray_NODH()[q]);
+      return LessonCounts(nw, t);
     });
     TWArray<int> used(nw);
     for (int l = 2; l <= 4; ++l)

@@ -218,7 +218,7 @@ void RemovePatt(json &doc, const std::string &def) {
 
 // The pieces of a plan item hold the lessons its counts declare, run length by run length
 // and week by week, with those its combined patterns hold; the counts stay within the
-// periods the calendar has. A document that parts from either is refused, naming the
+// periods some calendar has. A document that parts from either is refused, naming the
 // item; one that changes counts and pieces together loads.
 TEST(MutatedDocument, PiecesMustHoldTheirItemsCounts) {
   const QString pieces = u"TPatt.LoadItemsFromJosn: \"Patts\" 的课子与教学计划不符："_s;
@@ -278,16 +278,24 @@ TEST(MutatedDocument, PiecesMustHoldTheirItemsCounts) {
        {}},
       {"an item of two classes a piece short", 2, [](json &d) { SetPieces(d, SimpleDef(d, "体育", "高一1班,高一2班", "1"), "~204"); },
        pieces + u"体育(高一1班,高一2班)单周的正课单节课教学计划为 2 个，课子有 1 个"_s},
-      {"a count past the calendar's periods", 2, [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "65535"; },
-       u"\"Elems\" 第 2 项“数学 高一1班”: \"正课节数\" = \"65535\": 单周 65535 节，超过了一周的正课节数 49"_s},
-      {"one week's count past the calendar's periods", 2, [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "5|50"; },
-       u"\"正课节数\" = \"5|50\": 双周 50 节，超过了一周的正课节数 49"_s},
+      {"a count no calendar holds", 2, [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "65535"; },
+       u"\"Elems\" 第 2 项“数学 高一1班”: \"正课节数\" = \"65535\": 单周 65535 节，任何日历的一周都容纳不下（一周至多 12700 节）"_s},
+      {"one week's count no calendar holds", 2, [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "5|12701"; },
+       u"\"正课节数\" = \"5|12701\": 双周 12701 节，任何日历的一周都容纳不下"_s},
       {"runs of more periods than the lessons", 2, [](json &d) { ElemItem(d, "语文", "高一1班")["正课2连数"] = "1|3"; },
        u"\"Elems\" 第 1 项“语文 高一1班”: \"正课2连数\" = \"1|3\": 双周连课占 6 节，超过了双周的正课节数 5"_s},
       {"one week: a piece more", 1, [](json &d) { AddPieces(d, SimpleDef(d, "数学", "高一1班", "1"), 1); },
        pieces + u"数学(高一1班)的正课单节课教学计划为 5 个，课子有 6 个"_s},
-      {"one week: a count past the calendar's periods", 1, [](json &d) { ElemItem(d, "英语", "高一2班")["正课节数"] = "36"; },
-       u"“英语 高一2班”: \"正课节数\" = \"36\": 36 节，超过了一周的正课节数 35"_s},
+      {"one week: a count past the calendar's periods without its pieces", 1,
+       [](json &d) { ElemItem(d, "英语", "高一2班")["正课节数"] = "36"; },
+       pieces + u"英语(高一2班)的正课单节课教学计划为 36 个，课子有 4 个"_s},
+      // The plan editor lets a count pass the periods the calendar has; the task opens again.
+      {"one week: a count past the calendar's periods with its pieces", 1,
+       [](json &d) {
+         ElemItem(d, "英语", "高一2班")["正课节数"] = "36";
+         AddPieces(d, SimpleDef(d, "英语", "高一2班", "1"), 32);
+       },
+       {}},
       {"one week: every period of the calendar", 1,
        [](json &d) {
          ElemItem(d, "英语", "高一2班")["正课节数"] = "35";
