@@ -113,49 +113,68 @@ void TJsonValueBuilder::RefuseDuplicate(const string_t &k) const {
   throw EJsonDuplicateKey{JsonDuplicateKeyMessage(where, k)};
 }
 
-void TJsonUtf8Writer::Put3(char32_t code) {
-  FOut += static_cast<char>(0xE0 | (code >> 12));
-  FOut += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  FOut += static_cast<char>(0x80 | (code & 0x3F));
+namespace json_text {
+namespace {
+
+char *Put3(char *o, char32_t code) {
+  *o++ = static_cast<char>(0xE0 | (code >> 12));
+  *o++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  *o++ = static_cast<char>(0x80 | (code & 0x3F));
+  return o;
 }
 
+}  // namespace
+}  // namespace json_text
+
 void TJsonUtf8Writer::Append(const char16_t *units, size_t n) {
+  using json_text::Put3;
+  // Room for the most it can write (three bytes a unit, and a surrogate left waiting),
+  // cut to what it wrote.
+  const size_t at = FOut.size();
+  FOut.resize(at + 3 * n + 3);
+  char *o = FOut.data() + at;
   for (size_t i = 0; i < n; ++i) {
     const char16_t u = units[i];
+    if (u < 0x80 && FHigh == 0) {
+      *o++ = static_cast<char>(u);
+      continue;
+    }
     if (FHigh != 0) {
       if (u >= 0xDC00 && u <= 0xDFFF) {
         const char32_t code = 0x10000 + ((char32_t(FHigh) - 0xD800) << 10) + (u - 0xDC00);
-        FOut += static_cast<char>(0xF0 | (code >> 18));
-        FOut += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        FOut += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        FOut += static_cast<char>(0x80 | (code & 0x3F));
+        *o++ = static_cast<char>(0xF0 | (code >> 18));
+        *o++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (code & 0x3F));
         FHigh = 0;
         continue;
       }
-      Put3(FHigh);
+      o = Put3(o, FHigh);
       FHigh = 0;
     }
     if (u < 0x80) {
-      FOut += static_cast<char>(u);
+      *o++ = static_cast<char>(u);
     } else if (u < 0x800) {
-      FOut += static_cast<char>(0xC0 | (u >> 6));
-      FOut += static_cast<char>(0x80 | (u & 0x3F));
+      *o++ = static_cast<char>(0xC0 | (u >> 6));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
     } else if (u >= 0xD800 && u <= 0xDBFF) {
       FHigh = u;
     } else {
-      Put3(u);  // a low surrogate here has no partner before it
+      o = Put3(o, u);  // a low surrogate here has no partner before it
     }
   }
+  FOut.resize(static_cast<size_t>(o - FOut.data()));
 }
 
 void TJsonUtf8Writer::Finish() {
-  if (FHigh != 0) Put3(FHigh);
+  if (FHigh == 0) return;
+  char bytes[3];
+  FOut.append(bytes, static_cast<size_t>(json_text::Put3(bytes, FHigh) - bytes));
   FHigh = 0;
 }
 
 std::string JsonUtf8(QStringView text) {
   std::string utf8;
-  utf8.reserve(static_cast<size_t>(text.size()));
   TJsonUtf8Writer writer(utf8);
   writer.Append(text.utf16(), static_cast<size_t>(text.size()));
   writer.Finish();

@@ -32,7 +32,6 @@ public:
   void Finish();
 
 private:
-  void Put3(char32_t code);
   std::string &FOut;
   char16_t FHigh = 0;  // a high surrogate waiting for its partner, or 0
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
 #include <functional>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -83,26 +84,30 @@ bool ZipToUtf8(const QByteArray &payload, std::string &utf8, QString &error, qsi
   int odd = -1;  // the first byte of a unit the chunk before ended in, or -1
   bool bomRead = false;
   const bool ok = InflateChunks(payload, maxInflated, error, tooLarge, [&](const char *chunk, qsizetype size) {
-    const auto byte = [chunk](qsizetype i) { return static_cast<unsigned char>(chunk[i]); };
-    qsizetype i = 0;
+    inflated += size;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(chunk);
+    qsizetype left = size;
     units.clear();
-    if (odd >= 0 && size > 0) {
-      units += static_cast<char16_t>(odd | byte(i++) << 8);
+    if (odd >= 0 && left > 0) {
+      units += static_cast<char16_t>(odd | bytes[0] << 8);
       odd = -1;
+      ++bytes, --left;
     }
-    for (; i + 1 < size; i += 2) units += static_cast<char16_t>(byte(i) | byte(i + 1) << 8);
-    if (i < size) odd = byte(i);
+    const size_t had = units.size();
+    units.resize(had + static_cast<size_t>(left / 2));
+    qFromLittleEndian<quint16>(bytes, left / 2, units.data() + had);
+    if (left % 2 != 0) odd = bytes[left - 1];
+    size_t from = 0;
     if (!bomRead && !units.empty()) {
       // The byte-order mark; it is no part of the text.
       if (units.front() != 0xFEFF) {
         error = notText;
         return false;
       }
-      units.erase(0, 1);
       bomRead = true;
+      from = 1;
     }
-    inflated += size;
-    writer.Append(units.data(), units.size());
+    writer.Append(units.data() + from, units.size() - from);
     return true;
   });
   if (ok && inflated < 2) error = notText;
