@@ -4,6 +4,10 @@
 // which builds and frees every hour cell of every class, teacher and venue. The wizard
 // makes the one-week calendar (a provisional cycle of 127 days); a two-week cycle of as
 // many days only a document holds, so that one is the same document with two weeks.
+//
+// Reading a document's text into its JSON value, as every load of a file does (the
+// checks of outside text included): the generated school of 150 classes and 300
+// teachers, as .json text and as the .jsz payload (inflated and decoded first).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +16,8 @@
 #include "common/timaking.h"
 #include "model/elem.h"
 #include "model/inst.h"
+#include "model/task_document.h"
+#include "model/task_payload.h"
 #include "tools/school_gen/school_gen.h"
 
 namespace {
@@ -42,6 +48,44 @@ void BM_LongCalendarLoadSave(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_LongCalendarLoadSave)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+const nlohmann::ordered_json &LargeSchool() {
+  static const nlohmann::ordered_json doc = [] {
+    TGenSpec spec;
+    spec.Classes = 150;
+    spec.Teachers = 300;
+    spec.Days = 6;
+    spec.M = 1, spec.A = 4, spec.P = 4, spec.N = 2;
+    TInstCurrentGuard before(GInst);
+    auto inst = std::make_unique<TInst>();
+    GenerateSchool(spec);
+    return inst->SaveToJosn(false);
+  }();
+  return doc;
+}
+
+void BM_ParseDocumentText(benchmark::State &state) {
+  const std::string text = JsonToDocumentText(LargeSchool()).toStdString();
+  for (auto _ : state) {
+    nlohmann::ordered_json jo;
+    QString error;
+    if (!ParseTaskDocumentUtf8(text, jo, error)) state.SkipWithError(qPrintable(error));
+    benchmark::DoNotOptimize(jo);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseDocumentText)->Unit(benchmark::kMillisecond);
+
+void BM_ParseDocumentPayload(benchmark::State &state) {
+  const QByteArray payload = JsonToZipAttachment(LargeSchool());
+  for (auto _ : state) {
+    nlohmann::ordered_json jo;
+    QString error;
+    if (!ZipAttachmentToJson(payload, jo, error)) state.SkipWithError(qPrintable(error));
+    benchmark::DoNotOptimize(jo);
+  }
+}
+BENCHMARK(BM_ParseDocumentPayload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

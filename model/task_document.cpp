@@ -11,6 +11,7 @@
 #include "common/enum_helpers.h"
 #include "common/error2.h"
 #include "common/json_text.h"
+#include "common/json_value_builder.h"
 #include "common/school_kind.h"
 #include "common/text_split.h"
 #include "common/zo_fault.h"
@@ -220,13 +221,13 @@ json ParseOrRaise(const QString &text, const QString &routine) {
 
 namespace {
 
-// Builds the document as the library's own parser does and counts, on the way, the
-// items of the sections that hold a limited number of them: one past the limit stops the
-// parse there, before the rest of the document is built. (The library's parser callback
-// would do the counting too, but it rescans an array at the end of each of its objects:
-// quadratic in the size of a section.)
-class TCountingSax : public nlohmann::detail::json_sax_dom_parser<json> {
-  using Base = nlohmann::detail::json_sax_dom_parser<json>;
+// Builds the document as every parse of outside text does (a key twice in one object
+// refused) and counts, on the way, the items of the sections that hold a limited number
+// of them: one past the limit stops the parse there, before the rest of the document is
+// built. (The library's parser callback would do the counting too, but it rescans an
+// array at the end of each of its objects: quadratic in the size of a section.)
+class TCountingSax : public TJsonValueBuilder {
+  using Base = TJsonValueBuilder;
 
 public:
   explicit TCountingSax(json &root) : Base(root), FRoot(root) {}
@@ -335,6 +336,8 @@ bool ParseTaskDocumentUtf8(std::string_view text, json &jo, QString &error) {
     error = TooManyItemsMessage(e.Section);
   } catch (const ENameTooLong &e) {
     error = NameTooLongMessage(e);
+  } catch (const EJsonDuplicateKey &e) {
+    error = e.Message;
   } catch (const nlohmann::json::exception &e) {
     error = JsonSyntaxMessage(e.what());
   }

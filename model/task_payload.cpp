@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <QtEndian>
 #include <functional>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
@@ -26,9 +27,11 @@ QString SizeText(qsizetype bytes) {
 
 // Inflates one zlib stream whole, handing each inflated chunk to take (false: stop, its
 // message already in error). False with a message when the data is not zlib data, ends
-// early, is followed by further bytes, or inflates past maxSize bytes.
-bool InflateChunks(const QByteArray &in, qsizetype maxSize, QString &error,
+// early, is followed by further bytes, or inflates past maxSize bytes (tooLarge then set:
+// the chunk past it is never handed on).
+bool InflateChunks(const QByteArray &in, qsizetype maxSize, QString &error, bool &tooLarge,
                    const std::function<bool(const char *chunk, qsizetype size)> &take) {
+  tooLarge = false;
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) {
     error = u"无法初始化解压缩。"_s;
@@ -53,7 +56,10 @@ bool InflateChunks(const QByteArray &in, qsizetype maxSize, QString &error,
                                     : u"数据不是有效的压缩格式（zlib 错误 %1）。"_s.arg(rc));
     const qsizetype got = static_cast<qsizetype>(sizeof buf - zs.avail_out);
     inflated += got;
-    if (inflated > maxSize) return fail(u"解压后的数据超过上限（%1）。"_s.arg(SizeText(maxSize)));
+    if (inflated > maxSize) {
+      tooLarge = true;
+      return fail(u"解压后的数据超过上限（%1）。"_s.arg(SizeText(maxSize)));
+    }
     if (!take(buf, got)) return fail({});
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) return fail(u"数据不完整：压缩流提前结束。"_s);
   }
@@ -65,6 +71,56 @@ bool InflateChunks(const QByteArray &in, qsizetype maxSize, QString &error,
   return true;
 }
 
+// Inflates and decodes a payload into the UTF-8 text of its JSON, as ZipPayloadToUtf8.
+// The UTF-16 units go to the parser's writer (TJsonUtf8Writer) as they come, so that a
+// broken one is refused by the parser, with line and column, as in a .json file.
+bool ZipToUtf8(const QByteArray &payload, std::string &utf8, QString &error, qsizetype maxInflated,
+               bool &tooLarge) {
+  utf8.clear();
+  const QString notText = u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s;
+  TJsonUtf8Writer writer(utf8);
+  std::u16string units;
+  qsizetype inflated = 0;
+  int odd = -1;  // the first byte of a unit the chunk before ended in, or -1
+  bool bomRead = false;
+  const bool ok = InflateChunks(payload, maxInflated, error, tooLarge, [&](const char *chunk, qsizetype size) {
+    inflated += size;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(chunk);
+    qsizetype left = size;
+    units.clear();
+    if (odd >= 0 && left > 0) {
+      units += static_cast<char16_t>(odd | bytes[0] << 8);
+      odd = -1;
+      ++bytes, --left;
+    }
+    const size_t had = units.size();
+    units.resize(had + static_cast<size_t>(left / 2));
+    qFromLittleEndian<quint16>(bytes, left / 2, units.data() + had);
+    if (left % 2 != 0) odd = bytes[left - 1];
+    size_t from = 0;
+    if (!bomRead && !units.empty()) {
+      // The byte-order mark; it is no part of the text.
+      if (units.front() != 0xFEFF) {
+        error = notText;
+        return false;
+      }
+      bomRead = true;
+      from = 1;
+    }
+    writer.Append(units.data() + from, units.size() - from);
+    return true;
+  });
+  if (ok && inflated < 2) error = notText;
+  if (ok && inflated >= 2 && inflated % 2 != 0) error = u"解压后的 UTF-16 文本长度为奇数，数据已损坏。"_s;
+  if (ok && inflated >= 2 && inflated % 2 == 0) {
+    writer.Finish();
+    return true;
+  }
+  utf8.clear();
+  utf8.shrink_to_fit();
+  return false;
+}
+
 }  // namespace
 }  // namespace task_payload
 
@@ -72,7 +128,8 @@ using task_payload::KMaxPayloadFile;
 
 bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsizetype maxSize) {
   out.clear();
-  const bool ok = task_payload::InflateChunks(in, maxSize, error, [&out](const char *chunk, qsizetype size) {
+  bool tooLarge = false;
+  const bool ok = task_payload::InflateChunks(in, maxSize, error, tooLarge, [&out](const char *chunk, qsizetype size) {
     out.append(chunk, size);
     return true;
   });
@@ -115,29 +172,8 @@ bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &err
 }
 
 bool ZipPayloadToUtf8(const QByteArray &payload, std::string &utf8, QString &error, qsizetype maxInflated) {
-  utf8.clear();
-  const QString notText = u"解压后的内容不是带字节序标记的 UTF-16 文本。"_s;
-  // Decodes across chunk ends (a character or a surrogate pair may straddle one) and
-  // drops the byte-order mark it starts with, once checked.
-  QStringDecoder decoder(QStringConverter::Utf16LE);
-  unsigned char head[2] = {};
-  qsizetype inflated = 0;
-  const bool ok = task_payload::InflateChunks(payload, maxInflated, error, [&](const char *chunk, qsizetype size) {
-    for (qsizetype i = 0; i < size && inflated + i < 2; ++i) head[inflated + i] = static_cast<unsigned char>(chunk[i]);
-    inflated += size;
-    if (inflated >= 2 && (head[0] != 0xFF || head[1] != 0xFE)) {
-      error = notText;
-      return false;
-    }
-    utf8 += QString(decoder.decode(QByteArrayView(chunk, size))).toStdString();
-    return true;
-  });
-  if (ok && inflated < 2) error = notText;
-  if (ok && inflated >= 2 && inflated % 2 != 0) error = u"解压后的 UTF-16 文本长度为奇数，数据已损坏。"_s;
-  if (ok && inflated >= 2 && inflated % 2 == 0) return true;
-  utf8.clear();
-  utf8.shrink_to_fit();
-  return false;
+  bool tooLarge = false;
+  return task_payload::ZipToUtf8(payload, utf8, error, maxInflated, tooLarge);
 }
 
 bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
@@ -168,7 +204,16 @@ bool ReadWholeFile(const QString &fileName, qsizetype maxSize, QByteArray &data,
 bool LoadZipJsonFile(const QString &fileName, nlohmann::ordered_json &jo, QString &error) {
   QByteArray data;
   if (!ReadWholeFile(fileName, KMaxPayloadFile, data, error)) return false;
-  if (ZipAttachmentToJson(data, jo, error)) return true;
+  std::string text;
+  bool tooLarge = false;
+  if (!task_payload::ZipToUtf8(data, text, error, KMaxInflatedPayload, tooLarge)) {
+    error = tooLarge ? u"任务文件“%1”过大：解压后超过 %2 的上限。"_s.arg(
+                           fileName, task_payload::SizeText(KMaxInflatedPayload))
+                     : u"任务文件“%1”已损坏：%2"_s.arg(fileName, error);
+    return false;
+  }
+  data = QByteArray();  // one copy of the task at a time
+  if (ParseTaskDocumentUtf8(text, jo, error)) return true;
   error = u"任务文件“%1”已损坏：%2"_s.arg(fileName, error);
   return false;
 }

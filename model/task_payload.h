@@ -9,9 +9,12 @@
 
 #include "common/json_text.h"
 
-// Largest inflated payload accepted: a task file is outside input, and a hostile one
-// must not exhaust memory.
-inline constexpr qsizetype KMaxInflatedPayload = 256 * 1024 * 1024;
+// Largest inflated payload accepted, by the program and (unless told otherwise) by the
+// service alike: a task file is outside input, and a hostile one must not exhaust memory.
+// A generated school of 150 classes and 300 teachers inflates to 2.8 MiB, so this leaves
+// room for several times that. A raw task file (.zo), the same text uncompressed, is held
+// to it too.
+inline constexpr qsizetype KMaxInflatedPayload = 16 * 1024 * 1024;
 
 // The document text the way the task document is written: indented, non-ASCII as itself.
 QString JsonToDocumentText(const nlohmann::ordered_json &jo);
@@ -35,6 +38,8 @@ bool ZipPayloadToUtf8(const QByteArray &payload, std::string &utf8, QString &err
 // the data does not inflate or parse, or holds more than a task can.
 bool ZipAttachmentToJson(const QByteArray &payload, nlohmann::ordered_json &jo, QString &error,
                          qsizetype maxInflated = KMaxInflatedPayload);
+// Reads a local task file (.jsz): as ZipAttachmentToJson, the message naming the file; one
+// that inflates past KMaxInflatedPayload is refused as too large as soon as it does.
 bool LoadZipJsonFile(const QString &fileName, nlohmann::ordered_json &jo, QString &error);
 
 

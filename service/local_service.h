@@ -51,9 +51,8 @@ struct TLocalServiceOptions {
   // The client key that enciphers phone-verification texts.
   QString ClientKey;
   qsizetype MaxAttachmentBytes = 64 * 1024 * 1024;
-  // An uploaded task is inflated and read whole: a generated school of 150 classes and
-  // 300 teachers inflates to 2.8 MiB, so this leaves room for several times that.
-  qsizetype MaxInflatedBytes = 16 * 1024 * 1024;
+  // An uploaded task is inflated and read whole, held to what the program opens.
+  qsizetype MaxInflatedBytes = KMaxInflatedPayload;
   int SmsCodeLifetimeSeconds = 300;
   int SessionLifetimeDays = 30;
   TServiceLimits Limits;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/error2.h"
 #include "common/school_kind.h"
 #include "model/document_sections.h"
 
@@ -95,7 +96,7 @@ bool CheckTaskShape(const ojson &jo, QString &error) {
   }
   for (const auto &[key, value] : jo.items())
     if (key.rfind("RU", 0) == 0 && !value.is_object()) {
-      error = u"任务数据不是任务文档：规则设置“%1”应为对象。"_s.arg(QString::fromStdString(key));
+      error = u"任务数据不是任务文档：规则设置“%1”应为对象。"_s.arg(EchoValue(std::string_view(key)));
       return false;
     }
   TSchoolKind kind;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/json_text.h"
 #include "model/task_document.h"
 #include "model/task_payload.h"
 
@@ -22,7 +23,7 @@ bool ReadRawTaskFile(const QString &FileName, nlohmann::ordered_json &Jo, QStrin
       Error = u"文件“%1”不是可读的文本。"_s.arg(FileName);
       return false;
     }
-    utf8 = text.toStdString();
+    utf8 = JsonUtf8(text);  // a broken surrogate is the parser's to refuse
   }
   if (!ParseTaskDocumentUtf8(utf8, Jo, Error)) {
     Error = u"文件“%1”不是 JSON 文本：%2"_s.arg(FileName, Error);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -69,6 +70,12 @@ void StringPaths(const json &v, const json::json_pointer &at, const std::string 
     for (size_t i = 0; i < v.size(); ++i) StringPaths(v[i], at / i, shape + "/*", shapes, paths);
 }
 
+// The names a text section holds.
+size_t NameCountOf(const json &text) {
+  const std::string &s = text.get_ref<const std::string &>();
+  return s.empty() ? 0 : static_cast<size_t>(std::count(s.begin(), s.end(), ',')) + 1;
+}
+
 }  // namespace
 }  // namespace document_limits_test
 
@@ -112,6 +119,52 @@ TEST(DocumentLimits, ASectionPastWhatATaskHoldsStopsTheParse) {
   QString error;
   EXPECT_TRUE(ParseTaskDocumentUtf8(nested + "]]}", jo, error)) << error.toStdString();
   EXPECT_TRUE(ParseTaskDocumentUtf8(patts + "]}", jo, error)) << error.toStdString();
+}
+
+// The limit is of one kind, and each limited section holds its own kind: sections full
+// to the limit side by side are counted apart, however many items they make together.
+TEST(DocumentLimits, EachSectionIsCountedOnItsOwn) {
+  struct TSection {
+    const char *Key;
+    std::string Item;
+  };
+  const TSection sections[] = {
+      {"Xiaos", "a"}, {"Teachers", "{\"Name\":\"x\"}"}, {"TeacherGroups", "{}"}, {"Reses", "1"},
+  };
+  // Every section at the limit, and the one at position past one item more.
+  const auto document = [&](size_t past) {
+    std::string text = "{\"Calen\":{}";
+    for (size_t i = 0; i < std::size(sections); ++i) {
+      const bool names = std::string(sections[i].Key) == "Xiaos";
+      std::string items = sections[i].Item;
+      for (int n = 1; n < KMaxEntityCount + (i == past ? 1 : 0); ++n) items.append(",").append(sections[i].Item);
+      text += ",\"" + std::string(sections[i].Key) + "\":" + (names ? "\"" + items + "\"" : "[" + items + "]");
+    }
+    return text + "}";
+  };
+  json jo;
+  QString error;
+  ASSERT_TRUE(ParseTaskDocumentUtf8(document(std::size(sections)), jo, error)) << error.toStdString();
+  const json full = jo;
+  for (size_t i = 0; i < std::size(sections); ++i) {
+    const std::string key = sections[i].Key;
+    EXPECT_EQ(jo.at(key).is_string() ? NameCountOf(jo.at(key)) : jo.at(key).size(), size_t(KMaxEntityCount)) << key;
+  }
+  for (const size_t past : {size_t(0), size_t(2), std::size(sections) - 1}) {
+    SCOPED_TRACE(sections[past].Key);
+    EXPECT_FALSE(ParseTaskDocumentUtf8(document(past), jo, error));
+    EXPECT_TRUE(error.startsWith(u"TInst.LoadFromJosn: \"%1\" 多于 32767 项"_s.arg(QString::fromUtf8(sections[past].Key))))
+        << error.toStdString();
+  }
+
+  // A document built elsewhere: the check before the load counts the same way. (Its
+  // calendar is refused after that check.)
+  json built = full;
+  for (const char *required : {"Courses", "前后节互斥科目对s", "Coursubs", "Bans", "BanGroups", "Elems", "Patts"})
+    built[required] = json::array();
+  EXPECT_FALSE(LoadRefusal(built).contains(u"多于"_s)) << LoadRefusal(built).toStdString();
+  built["Reses"].push_back(1);
+  EXPECT_EQ(LoadRefusal(built), u"TInst.LoadFromJosn: \"Reses\" 多于 32767 项：一个任务最多有 32767 个场地"_s);
 }
 
 TEST(DocumentLimits, ADocumentBuiltElsewhereIsCheckedBeforeAnythingIsBuilt) {

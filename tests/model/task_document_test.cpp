@@ -9,6 +9,7 @@
 #include "common/zo_fault.h"
 #include "model/document_sections.h"
 #include "model/rule_settings.h"
+#include "model/task_payload.h"
 #include "task_fixture.h"
 #include "tests/common/test_rules.h"
 #include "tests/test_helpers.h"
@@ -113,6 +114,29 @@ TEST(TaskDocument, WrittenAndReadBackIdentically) {
 
 // After reading, runs of 2 to 4 are allowed for every lesson kind, runs of 1 exactly for
 // the kinds the calendar uses (here 正, 补 and 晚, no early periods).
+// The writer never writes a key twice in one object: a setting given twice, which the
+// parser would let the last one win ("CSNEnabled": true, then false), is refused, in a
+// .json text as in a .jsz.
+TEST(TaskDocument, AKeyTwiceInOneObjectIsRefused) {
+  TTestRegistry rules;
+  const std::string written = SampleDocument().dump(2);
+  const std::string once = "\"CSNEnabled\": true,";
+  std::string twice = written;
+  ASSERT_NE(twice.find(once), std::string::npos);
+  twice.insert(twice.find(once) + once.size(), "\n  \"CSNEnabled\": false,");
+  json jo;
+  QString error;
+  ASSERT_TRUE(ParseTaskDocumentUtf8(written, jo, error)) << error.toStdString();
+  const QString outermost = u"JSON 文本中键 \"CSNEnabled\" 在同一对象中出现了两次（顶层对象），不是本程序的数据。"_s;
+  EXPECT_FALSE(ParseTaskDocumentUtf8(twice, jo, error));
+  EXPECT_EQ(error, outermost);
+  EXPECT_FALSE(ZipAttachmentToJson(JsonTextToZipPayload(QString::fromStdString(twice)), jo, error));
+  EXPECT_EQ(error, outermost);
+  // In an item of a section whose items the parse counts.
+  EXPECT_FALSE(ParseTaskDocumentUtf8(R"({"Teachers": [{"Name": "甲"}, {"Name": "乙", "Name": "丙"}]})", jo, error));
+  EXPECT_EQ(error, u"JSON 文本中键 \"Name\" 在同一对象中出现了两次（\"Teachers\" 第 2 项），不是本程序的数据。"_s);
+}
+
 TEST(TaskDocument, RunLengthOneFollowsTheCalendar) {
   TTestRegistry rules;
   json doc = SampleDocument();

@@ -5,12 +5,34 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <zlib.h>
+
+#include "model/task_document.h"
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
+using namespace std::string_literals;
 
 namespace {
+// One zlib stream of the bytes.
+QByteArray Deflate(const QByteArray &raw) {
+  uLongf len = compressBound(static_cast<uLong>(raw.size()));
+  QByteArray out(static_cast<qsizetype>(len), '\0');
+  EXPECT_EQ(compress(reinterpret_cast<Bytef *>(out.data()), &len, reinterpret_cast<const Bytef *>(raw.constData()),
+                     static_cast<uLong>(raw.size())),
+            Z_OK);
+  out.truncate(static_cast<qsizetype>(len));
+  return out;
+}
+
+// A payload of UTF-16 units as they are, broken or not: little-endian after the mark.
+QByteArray PayloadOfUnits(const std::u16string &units) {
+  QByteArray raw("\xFF\xFE", 2);
+  for (char16_t u : units) raw.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+  return Deflate(raw);
+}
+
 QByteArray InflateAll(const QByteArray &z) {
   QByteArray out(4096, '\0');
   uLongf len = static_cast<uLongf>(out.size());
@@ -139,4 +161,55 @@ TEST(TaskPayload, AtomicWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {
   ASSERT_TRUE(LoadZipJsonFile(path, back, error)) << error.toStdString();
   EXPECT_EQ(back, jo);
   EXPECT_FALSE(LoadZipJsonFile(dir.filePath(u"missing.jsz"_s), back, error));
+}
+
+// A surrogate without its partner in a .jsz is refused as the same damage in a .json file
+// is (written as UTF-8 can only be: the three bytes of its code), by the parser with the
+// line and column; never read as another character, which would drop a key so damaged.
+TEST(TaskPayload, BrokenUtf16IsRefusedAsInAJsonFile) {
+  constexpr char16_t KHigh = 0xD83D, KLow = 0xDE00;
+  struct TCase {
+    const char *What;
+    std::u16string Units;  // the .jsz's text
+    std::string Bytes;     // the .json's bytes
+  };
+  const TCase cases[] = {
+      {"a high surrogate in a key", u"{\n  \"CSN"s + KHigh + u"Enabled\": true\n}"s,
+       "{\n  \"CSN\xED\xA0\xBD" "Enabled\": true\n}"},
+      {"a low surrogate in a value", u"{\"Remarks\": [\"备"s + KLow + u"注\"]}"s,
+       "{\"Remarks\": [\"\xE5\xA4\x87\xED\xB8\x80\xE6\xB3\xA8\"]}"},
+      {"a high surrogate ending the text", u"{}"s + KHigh, "{}\xED\xA0\xBD"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    json fromJson, fromJsz;
+    QString jsonError, jszError;
+    EXPECT_FALSE(ParseTaskDocumentUtf8(c.Bytes, fromJson, jsonError));
+    EXPECT_FALSE(ZipAttachmentToJson(PayloadOfUnits(c.Units), fromJsz, jszError));
+    EXPECT_EQ(jszError, jsonError);
+    EXPECT_TRUE(jszError.contains(u"parse error at line"_s)) << jszError.toStdString();
+  }
+  // A pair split between two inflated chunks (64 KiB each) is one character.
+  const std::u16string filler(32764, u'x');
+  const std::u16string pair{KHigh, KLow};
+  json jo;
+  QString error;
+  ASSERT_TRUE(ZipAttachmentToJson(PayloadOfUnits(u"[\""s + filler + pair + u"\"]"s), jo, error)) << error.toStdString();
+  EXPECT_EQ(jo.at(0).get<std::string>(), std::string(filler.size(), 'x') + "\xF0\x9F\x98\x80");
+}
+
+// A local task file inflates no further than the service takes: a tiny file that would
+// inflate to hundreds of megabytes is refused as it reaches the limit.
+TEST(TaskPayload, ALocalTaskFilePastTheInflatedLimitIsTooLarge) {
+  // The text of a document followed by blanks, which the parser would take: once
+  // inflated, two bytes past the limit (InflationIsCapped: where a cap starts).
+  QByteArray raw = QByteArray("\xFF\xFE{\0}\0", 6) + QByteArray(" \0", 2).repeated((KMaxInflatedPayload + 2 - 6) / 2);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"大任务.jsz"_s);
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(file, Deflate(raw), error)) << error.toStdString();
+  json jo;
+  EXPECT_FALSE(LoadZipJsonFile(file, jo, error));
+  EXPECT_EQ(error, u"任务文件“%1”过大：解压后超过 16 MB 的上限。"_s.arg(file));
+  EXPECT_TRUE(jo.is_null());
 }

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "common/error2.h"
 #include "model/task_payload.h"
 #include "service/service_store.h"
 #include "service/soap_message.h"
@@ -319,6 +320,36 @@ TEST_P(ContractTest, AnAccountsListOutlivesRowsStoredByEarlierVersions) {
   ASSERT_TRUE(b->Sr()->MakeInstLiving(U, P, L, u"高一排课"_s, answer)) << answer.toStdString();
   EXPECT_TRUE(b->Sr()->SaveInst(U, P, L, u"高一排课"_s, ChangedPayload(payload), answer)) << answer.toStdString();
   EXPECT_EQ(Names(*b), (QStringList{oldStyle, u"高一排课"_s, u"甲"_s}));
+}
+
+// An upload's refusal quotes what it refuses cut, however large: a payload of a few
+// kilobytes may hold a text of millions of characters.
+TEST_P(ContractTest, RefusedUploadsQuoteHugeTextsCut) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  nlohmann::ordered_json school;
+  QString answer;
+  ASSERT_TRUE(ZipAttachmentToJson(SmallSchoolPayload(), school, answer)) << answer.toStdString();
+  school["RU" + std::string(1'000'000, 'x')] = 1;
+  struct TCase {
+    const char *What;
+    QByteArray Payload;
+    QString Says;
+  };
+  const TCase cases[] = {
+      // The parser stops at the line break, at the end of a string it quotes.
+      {"a syntax error in a huge string", JsonTextToZipPayload(u"{\"Remarks\": [\""_s + QString(3'000'000, u'x') + u"\n\"]}"_s),
+       u"last read: '\"%1…'"_s.arg(QString(KEchoChars - 1, u'x'))},
+      {"a rule setting of a huge key", JsonToZipAttachment(school), u"规则设置“RU%1…”"_s.arg(QString(KEchoChars - 2, u'x'))},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_LT(c.Payload.size(), 64 * 1024);
+    EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"新"_s, true, u"新建任务"_s, c.Payload, answer));
+    EXPECT_TRUE(answer.contains(c.Says)) << answer.left(300).toStdString();
+    EXPECT_LT(answer.size(), 500);
+  }
+  EXPECT_TRUE(Names(*b).isEmpty());
 }
 
 TEST_P(ContractTest, MalformedMessagesGetAFault) {

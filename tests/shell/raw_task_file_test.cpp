@@ -1,0 +1,35 @@
+// Raw task files (.zo): the document as UTF-16 text, read through the same checks as a
+// task file of any other form.
+#include "shell/raw_task_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/task_payload.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::string_literals;
+using json = nlohmann::ordered_json;
+
+// A surrogate without its partner is refused where it stands, as in a .json file; never
+// read as "?", which would drop the key it damages.
+TEST(RawTaskFile, BrokenUtf16IsRefusedWithLineAndColumn) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"任务.zo"_s);
+  QByteArray raw("\xFF\xFE", 2);
+  for (char16_t u : u"{\"CSN"s + char16_t(0xD83D) + u"Enabled\": true}"s)
+    raw.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(file, raw, error)) << error.toStdString();
+  json jo;
+  EXPECT_FALSE(ReadRawTaskFile(file, jo, error));
+  EXPECT_TRUE(error.contains(u"line 1, column 7"_s) && error.contains(u"ill-formed UTF-8"_s)) << error.toStdString();
+
+  const json written = {{"Remarks", json::array({"备注😀"})}};
+  ASSERT_TRUE(WriteRawTaskFile(file, written, error)) << error.toStdString();
+  ASSERT_TRUE(ReadRawTaskFile(file, jo, error)) << error.toStdString();
+  EXPECT_EQ(jo, written);
+}
