@@ -4,8 +4,10 @@
 # saves (the check reads the trees where the run reads them, changing none).
 # MODE "fold": the run whose move trees fold between tries and the same run never folding
 # them save the same document, byte for byte, and end with the same last line.
+# MODE "passes": a pass limit below 1 other than -1 is refused, as the help says, and a
+# limit of 1 makes one pass.
 #   -DZOTOOL=path -DDIR=output folder -DNAME=prefix of the files written there
-#   -DMODE=twice|verify|fold -DFILE=task file, or -DGEN="zotool gen's arguments"
+#   -DMODE=twice|verify|fold|passes -DFILE=task file, or -DGEN="zotool gen's arguments"
 #   [-DSEED=S] [-DPASSES=N]
 if(NOT SEED)
   set(SEED 3)
@@ -90,7 +92,28 @@ function(expect_same a b what)
   message(FATAL_ERROR "${what}:\n  ${a}: ${line_${a}}\n  ${b}: ${line_${b}}\n${first}")
 endfunction()
 
-if(MODE STREQUAL "verify")
+if(MODE STREQUAL "passes")
+  execute_process(COMMAND "${ZOTOOL}" --help OUTPUT_VARIABLE help)
+  if(NOT help MATCHES "at most N passes \\(N >= 1, 30 unless given; -1: until a\n *pass moves nothing\\)"
+     OR NOT help MATCHES "--never-fold")
+    message(FATAL_ERROR "zotool --help does not say what --passes takes, or lacks --never-fold:\n${help}")
+  endif()
+  foreach(bad 0 -2 x)
+    file(REMOVE "${DIR}/${NAME}-refused.json")
+    execute_process(COMMAND "${ZOTOOL}" arrange "${FILE}" --passes ${bad} -o "${DIR}/${NAME}-refused.json"
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 1 OR NOT out STREQUAL ""
+       OR NOT err STREQUAL "zotool arrange: --passes 须为正整数（轮数上限）或 -1（不限轮数，直到一轮不再移动）\n"
+       OR EXISTS "${DIR}/${NAME}-refused.json")
+      message(FATAL_ERROR "--passes ${bad} not refused as the help says (exit ${rc}):\n${out}\n${err}")
+    endif()
+  endforeach()
+  set(PASSES 1)
+  arrange(one)
+  if(NOT line_one MATCHES " passes=1 ")
+    message(FATAL_ERROR "--passes 1: ${line_one}")
+  endif()
+elseif(MODE STREQUAL "verify")
   arrange(verified --verify)
   arrange(unchecked)
   expect_same(verified unchecked "the run under --verify differs from the same run unchecked")

@@ -42,9 +42,12 @@ bool ParseArgs(const QStringList &args, TArrangeArgs &a, QString &error) {
     const bool hasValue = i + 1 < args.size();
     bool ok = true;
     if (s == u"--passes"_s && hasValue) {
+      // At most N passes; -1: no limit. The run compares its limit with the passes it
+      // has made, never 0, so 0 would mean no limit too: refused rather than taken for
+      // either.
       a.Passes = args[++i].toInt(&ok);
-      if (!ok || a.Passes < -1) {
-        error = u"--passes 须为 -1 或不小于 0 的整数"_s;
+      if (!ok || a.Passes == 0 || a.Passes < -1) {
+        error = u"--passes 须为正整数（轮数上限）或 -1（不限轮数，直到一轮不再移动）"_s;
         return false;
       }
     } else if (s == u"--seed"_s && hasValue) {
