@@ -160,7 +160,7 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
         TPatt *patt = FSOWMobilizedPatts[i];
         for (size_t j = 0; j < patt->FSOWMobilizedParkets.size(); ++j) {
           if (SOWAutoTryOne(patt->FSOWMobilizedParkets[j])) ++count;
-          auto_arrange::FoldTrees();
+          if (!FSOWNeverFold) auto_arrange::FoldTrees();
           StepProgress(1);
         }
       }
@@ -235,8 +235,10 @@ bool TInst::SOWAutoTryOne(TParket *Parket) {
   // 3. and 4. Fresh delta trees; no strict rule part may worsen.
   cands.clear();
   for (TVari *v : kept) {
+    const bool reread = FSOWBeforeReread && v->HasVITO();
     TVITO *vito = v->GetVITO();
     if (vito->Debuilded()) vito->ReBuild();
+    if (reread) FSOWBeforeReread(v);
     const bool worsens = auto_arrange::GScratch.HasStrictParts
                              ? v->Check严格规则恶化(auto_arrange::GScratch.StrictParts)
                              : v->Check严格规则恶化_自动();

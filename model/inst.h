@@ -323,6 +323,12 @@ public:
   std::function<uint64_t()> FSOWSeedSource;
   // Called after every move an automatic run carries out (the checks of the tool).
   std::function<void()> FSOWAfterExecute;
+  // Called with each candidate whose delta tree, built in an earlier try, an automatic
+  // run is about to read again, once the tree is rebuilt (the checks of the tool).
+  std::function<void(TVari *)> FSOWBeforeReread;
+  // An automatic run that never folds its delta trees between tries: slower and larger,
+  // otherwise the very same run; kept so that the checks can compare the two.
+  bool FSOWNeverFold = false;
   int FSOWAutoPasses = 0;  // passes of the last automatic run
   uint64_t FSOWRandom = 0;  // the state of the automatic run's random generator
   TQArray<TQECSetting> FQECSetting{};

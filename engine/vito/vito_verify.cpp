@@ -52,7 +52,8 @@ int PartCount(int Number) {
 }
 
 QString MoveTitle(const TVari &v, int index) {
-  return u"cached move #%1 (%2 parters, direction %3)"_s.arg(index).arg(v.FParters.size()).arg(v.FDR);
+  const QString which = index < 0 ? u"move read"_s : u"cached move #%1"_s.arg(index);
+  return which + u" (%1 parters, direction %2)"_s.arg(v.FParters.size()).arg(v.FDR);
 }
 
 bool SameTree(const TVITO &kept, const TVITO &fresh, double tol, const QString &title, QString &failure) {
@@ -71,39 +72,96 @@ bool SameBits(const T &a, const T &b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// A station of a tree and its twin in the never-folded copy, bit for bit.
-template <class S, class F>
-bool SameStations(const TVITArray<S> &kept, const TVITArray<S> &shadow, F &&fields) {
-  if (kept.Count() != shadow.Count()) return false;
-  for (int i = 0; i < kept.Count(); ++i)
-    if (!SameBits(kept[i]->EVTotalChange, shadow[i]->EVTotalChange) || !fields(*kept[i], *shadow[i])) return false;
-  return true;
+// Rule-change fields, packed or not.
+template <class T>
+bool SameSums(const TVITSums<T> &a, const TVITSums<T> &b) {
+  T x, y;
+  a.CopyTo(x);
+  b.CopyTo(y);
+  return SameBits(x, y);
 }
 
-// The tree (unfolded and valid) against its never-folded copy, bit for bit: the totals
-// and rule changes of the root and of every station.
+bool SameMarks(const TVITStation &a, const TVITStation &b) {
+  return a.SelfDebuilded == b.SelfDebuilded && a.CountOfSubDebuildeds == b.CountOfSubDebuildeds;
+}
+
+QString Marks(const TVITStation &s) {
+  return u"withdrawn %1 with %2 withdrawn below"_s.arg(int(s.SelfDebuilded)).arg(s.CountOfSubDebuildeds);
+}
+
+// Empty when a tree's stations of one kind equal their twins in the never-folded copy,
+// bit for bit and in their withdrawn marks; else what differs first.
+template <class S, class F>
+QString StationDifference(const TVITArray<S> &kept, const TVITArray<S> &shadow, const QString &kind, F &&fields) {
+  if (kept.Count() != shadow.Count())
+    return u"%1 stations: %2 against %3"_s.arg(kind).arg(kept.Count()).arg(shadow.Count());
+  for (int i = 0; i < kept.Count(); ++i) {
+    const QString at = u"%1 station %2"_s.arg(kind).arg(i);
+    if (!SameMarks(*kept[i], *shadow[i])) return at + u" is "_s + Marks(*kept[i]) + u", not "_s + Marks(*shadow[i]);
+    if (!SameBits(kept[i]->EVTotalChange, shadow[i]->EVTotalChange) || !fields(*kept[i], *shadow[i]))
+      return at + u" differs in its changes"_s;
+  }
+  return {};
+}
+
+// The tree (valid, folded or not) against its never-folded copy, bit for bit: the
+// totals, rule changes and withdrawn marks of the root and of every station.
 bool SameAsShadow(const TVITO &kept, const TVITO &shadow, const QString &title, QString &failure) {
-  const TVITOChanges changes = kept.Changes();
-  const bool root = SameBits(kept.EVTotalChange, shadow.EVTotalChange) && SameBits(changes, shadow.Changes());
-  auto sums = [](const auto &a, const auto &b) { return SameBits(a.Fields(), b.Fields()); };
-  const bool stations =
-      SameStations(kept.ArrayVITBans, shadow.ArrayVITBans, sums) &&
-      SameStations(kept.ArrayVITTeachers, shadow.ArrayVITTeachers, sums) &&
-      SameStations(kept.ArrayVITElems, shadow.ArrayVITElems, sums) &&
-      SameStations(kept.ArrayVITCourses, shadow.ArrayVITCourses,
-                   [](const TVITCourse &a, const TVITCourse &b) { return SameBits(a.EV单时班数上限Change, b.EV单时班数上限Change); }) &&
-      SameStations(kept.ArrayVITReses, shadow.ArrayVITReses,
-                   [](const TVITRes &a, const TVITRes &b) {
-                     return SameBits(a.EV指定日节不排Change, b.EV指定日节不排Change) &&
-                            SameBits(a.EV单时用量不超限Change, b.EV单时用量不超限Change);
-                   }) &&
-      SameStations(kept.ArrayVITTmxs, shadow.ArrayVITTmxs, [](const TVITTmx &a, const TVITTmx &b) {
-        return SameBits(a.EV教师指定日节互斥Change, b.EV教师指定日节互斥Change);
-      });
-  if (root && stations) return true;
-  failure = title + (root ? u": a station differs"_s : u": the root differs"_s) +
-            u" from the same tree never folded (in the last bit)"_s;
+  QString d;
+  if (!SameMarks(kept, shadow)) {
+    d = u"the root is "_s + Marks(kept) + u", not "_s + Marks(shadow);
+  } else {
+    const TVITOChanges changes = kept.Changes();
+    if (!SameBits(kept.EVTotalChange, shadow.EVTotalChange) || !SameBits(changes, shadow.Changes()))
+      d = u"the root differs in its changes"_s;
+  }
+  auto sums = [](const auto &a, const auto &b) { return SameSums(a.FChanges, b.FChanges); };
+  if (d.isEmpty()) d = StationDifference(kept.ArrayVITBans, shadow.ArrayVITBans, u"class"_s, sums);
+  if (d.isEmpty()) d = StationDifference(kept.ArrayVITTeachers, shadow.ArrayVITTeachers, u"teacher"_s, sums);
+  if (d.isEmpty()) d = StationDifference(kept.ArrayVITElems, shadow.ArrayVITElems, u"plan item"_s, sums);
+  if (d.isEmpty())
+    d = StationDifference(kept.ArrayVITCourses, shadow.ArrayVITCourses, u"course"_s,
+                          [](const TVITCourse &a, const TVITCourse &b) {
+                            return SameBits(a.EV单时班数上限Change, b.EV单时班数上限Change);
+                          });
+  if (d.isEmpty())
+    d = StationDifference(kept.ArrayVITReses, shadow.ArrayVITReses, u"venue"_s, [](const TVITRes &a, const TVITRes &b) {
+      return SameBits(a.EV指定日节不排Change, b.EV指定日节不排Change) &&
+             SameBits(a.EV单时用量不超限Change, b.EV单时用量不超限Change);
+    });
+  if (d.isEmpty())
+    d = StationDifference(kept.ArrayVITTmxs, shadow.ArrayVITTmxs, u"exclusion group"_s,
+                          [](const TVITTmx &a, const TVITTmx &b) {
+                            return SameBits(a.EV教师指定日节互斥Change, b.EV教师指定日节互斥Change);
+                          });
+  if (d.isEmpty()) return true;
+  failure = title + u": against the same tree never folded, "_s + d;
   return false;
+}
+
+// A valid tree against its twin (rebuilt where withdrawn) and a tree built afresh.
+bool CheckTree(TVari &v, const QString &title, const TMoveVerifyOptions &Options, QString &failure) {
+  const TVITO &tree = *v.FVITO;
+  QString marked;
+  if (tree.Debuilded()) marked = u"the root is "_s + Marks(tree);
+  int place = 0;
+  VITForEach(
+      [&](const TVITStation &s) {
+        if (marked.isEmpty() && s.Debuilded()) marked = u"station %1 is "_s.arg(place) + Marks(s);
+        ++place;
+      },
+      tree.ArrayVITCourses, tree.ArrayVITElems, tree.ArrayVITBans, tree.ArrayVITTeachers, tree.ArrayVITReses,
+      tree.ArrayVITTmxs);
+  if (!marked.isEmpty()) {
+    failure = title + u": still withdrawn after its ReBuild: "_s + marked;
+    return false;
+  }
+  if (TVITO *shadow = v.ShadowVITO()) {
+    if (shadow->Debuilded()) shadow->ReBuild();
+    if (!SameAsShadow(tree, *shadow, title, failure)) return false;
+  }
+  const TVITO freshTree(&v);
+  return SameTree(tree, freshTree, Options.RelTol, title, failure);
 }
 
 }  // namespace vito_verify
@@ -137,14 +195,22 @@ bool VerifyMoveConsistency(QString &Failure, const TMoveVerifyOptions &Options) 
     TVari *v = moves[i];
     if (!v->HasVITO()) continue;
     TVITO *tree = v->FVITO.get();
-    tree->UnfoldTree();
-    if (tree->Debuilded()) tree->ReBuild();
-    if (TVITO *shadow = v->ShadowVITO()) {
-      if (shadow->Debuilded()) shadow->ReBuild();
-      if (!SameAsShadow(*tree, *shadow, MoveTitle(*v, static_cast<int>(i)), Failure)) return false;
+    // A folded tree replays its withdrawals when it is read: it is checked there.
+    if (tree->Debuilded()) {
+      if (tree->TreeFolded()) continue;
+      tree->ReBuild();
     }
-    const TVITO freshTree(v);
-    if (!SameTree(*tree, freshTree, Options.RelTol, MoveTitle(*v, static_cast<int>(i)), Failure)) return false;
+    if (!CheckTree(*v, MoveTitle(*v, static_cast<int>(i)), Options, Failure)) return false;
   }
   return true;
+}
+
+bool VerifyTreeAsRead(TVari &Vari, QString &Failure, const TMoveVerifyOptions &Options) {
+  using namespace vito_verify;
+  Failure.clear();
+  if (!Vari.HasVITO()) {
+    Failure = MoveTitle(Vari, -1) + u": read without its tree"_s;
+    return false;
+  }
+  return CheckTree(Vari, MoveTitle(Vari, -1), Options, Failure);
 }

@@ -1,5 +1,5 @@
 // Folded delta trees: the packed rule changes and the item records give back every bit,
-// and a run in which trees fold, are withdrawn while folded and unfold again keeps each
+// and a run in which trees fold, are withdrawn while folded and are read again keeps each
 // tree equal, bit for bit, to its never-folded twin.
 #include <gtest/gtest.h>
 
@@ -43,8 +43,9 @@ TVITOChanges OddChanges() {
 bool SameBits(const TVITOChanges &a, const TVITOChanges &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Every move a random run makes on pieces of the world, with trees cached, read, folded
-// and executed at random, checking all of them against their never-folded twins after
-// each execution.
+// and executed at random: each tree checked against a fresh one and its never-folded
+// twin where it is read, after its ReBuild, and every tree not left folded and withdrawn
+// after each execution.
 void RunFolding(TVitoWorld &world, int Executions) {
   std::vector<TParket *> pieces;
   for (TParket *p : world.Inst().FParkets)
@@ -65,7 +66,16 @@ void RunFolding(TVitoWorld &world, int Executions) {
     v = v ? v : p->QuestVari(target);
     return v->FIsPassable ? v : nullptr;
   };
-  int executed = 0, tries = 0, withdrawnFolded = 0;
+  int executed = 0, tries = 0, withdrawnFolded = 0, readWithdrawnFolded = 0;
+  // Reads the tree as a try does, rebuilt where withdrawn, and checks it there.
+  auto read = [&](TVari *v) -> QString {
+    TVITO *t = v->GetVITO();
+    if (t->TreeFolded() && t->Debuilded()) ++readWithdrawnFolded;
+    if (t->Debuilded()) t->ReBuild();
+    QString failure;
+    if (!VerifyTreeAsRead(*v, failure)) return u"read after move %1: "_s.arg(executed) + failure;
+    return QString();
+  };
   while (executed < Executions && ++tries < 100 * Executions) {
     TVari *v = pick();
     if (!v) continue;
@@ -77,14 +87,21 @@ void RunFolding(TVitoWorld &world, int Executions) {
         v->GetVITO()->FoldTree();
         break;
       case 2: {
-        // Read as a try reads it, then folded again.
-        TVITO *t = v->GetVITO();
-        if (t->Debuilded()) t->ReBuild();
-        (void)t->GetEVTotalChange();
-        t->FoldTree();
+        // A cached tree read again (most often), or this one; then folded again.
+        std::vector<TVari *> cached;
+        for (TVari *k : GInst->FSOWVaris)
+          if (k->HasVITO()) cached.push_back(k);
+        if (!cached.empty() && world.Rnd.Below(4) != 0)
+          v = cached[static_cast<size_t>(world.Rnd.Below(static_cast<int>(cached.size())))];
+        const QString failure = read(v);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        v->GetVITO()->FoldTree();
         break;
       }
       default: {
+        // A run executes a move it has just read.
+        const QString readFailure = read(v);
+        ASSERT_TRUE(readFailure.isEmpty()) << readFailure.toStdString();
         std::vector<TVITO *> folded;
         for (TVari *k : GInst->FSOWVaris)
           if (k != v && k->HasVITO() && k->FVITO->TreeFolded() && !k->FVITO->Debuilded()) folded.push_back(k->FVITO.get());
@@ -96,7 +113,7 @@ void RunFolding(TVitoWorld &world, int Executions) {
             ++withdrawnFolded;
         QString failure;
         ASSERT_TRUE(VerifyMoveConsistency(failure)) << "after move " << executed << ": " << failure.toStdString();
-        // The check unfolded every tree; most fold again.
+        // The check rebuilt the withdrawn trees that were not folded; most fold again.
         for (TVari *k : GInst->FSOWVaris)
           if (k->HasVITO() && world.Rnd.Below(4) != 0) k->FVITO->FoldTree();
       }
@@ -104,10 +121,11 @@ void RunFolding(TVitoWorld &world, int Executions) {
   }
   EXPECT_EQ(executed, Executions);
   EXPECT_GT(withdrawnFolded, 0) << "no folded tree was withdrawn";
+  EXPECT_GT(readWithdrawnFolded, 0) << "no tree withdrawn while folded was read";
 }
 
 // Per generated school and on the small all-rules task, where a run is cheap.
-int Executions() { return std::getenv("ZO_FULL_SIZE") ? 60 : 6; }
+int Executions() { return std::getenv("ZO_FULL_SIZE") ? 60 : 12; }
 int AllRulesExecutions() { return std::getenv("ZO_FULL_SIZE") ? 200 : 40; }
 
 }  // namespace vito_fold_test

@@ -15,7 +15,9 @@
 #include "engine/hito/hito.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
+#include "engine/placement/vari.h"
 #include "engine/rules/rules_class.h"
+#include "engine/vito/vito.h"
 #include "model/auto_arrange.h"
 #include "model/ban.h"
 #include "model/course.h"
@@ -125,6 +127,33 @@ TEST_F(AutoArrange, LimitOneMakesOnePassAndLimitZeroRunsUntilAPassMovesNothing) 
   ASSERT_GE(movesPerPass.size(), 2u);
   EXPECT_EQ(movesPerPass.back(), 0);
   for (size_t i = 0; i + 1 < movesPerPass.size(); ++i) EXPECT_GT(movesPerPass[i], 0) << "pass " << i;
+}
+
+// The delta trees a run reads again are folded between tries, unless the run never folds
+// them: then it takes the other path, the one the folding run is compared with.
+TEST_F(AutoArrange, ARunThatNeverFoldsKeepsEveryTreeUnfolded) {
+  Open(1, false);
+  // Reads again, and those while some cached tree was folded.
+  int rereads = 0, folded = 0;
+  GInst->FSOWBeforeReread = [&](TVari *) {
+    ++rereads;
+    const auto &moves = GInst->FSOWVaris;
+    folded += std::any_of(moves.begin(), moves.end(), [](TVari *v) { return v->HasVITO() && v->FVITO->TreeFolded(); });
+  };
+  for (bool never : {false, true}) {
+    SCOPED_TRACE(never);
+    GInst->FSOWNeverFold = never;
+    rereads = folded = 0;
+    GInst->SOWAutoArrange(nullptr, GInst->FParkets, 2, true);
+    EXPECT_GT(rereads, 0);
+    if (never)
+      EXPECT_EQ(folded, 0);
+    else
+      EXPECT_GT(folded, 0);
+    GInst->战阵收场();
+    GInst->战阵开场();
+    GInst->SOWUnSettles(nullptr, GInst->FParkets);
+  }
 }
 
 TEST_F(AutoArrange, AThrowingReporterDoesNotFailTheRun) {

@@ -1,7 +1,7 @@
-// zotool arrange FILE [--passes N] [--seed S] [--verify] [-o OUT]: the automatic
-// arrangement of all pieces as the arrangement command runs it: the placed unlocked
-// pieces are taken off, every piece is arranged with the pieces outside the run free
-// to move, and the scene is reopened so the evaluation is built from scratch.
+// zotool arrange FILE [--passes N] [--seed S] [--verify] [--never-fold] [-o OUT]: the
+// automatic arrangement of all pieces as the arrangement command runs it: the placed
+// unlocked pieces are taken off, every piece is arranged with the pieces outside the run
+// free to move, and the scene is reopened so the evaluation is built from scratch.
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,10 @@ struct TArrangeArgs {
   bool HasSeed = false;
   uint64_t Seed = 0;
   bool Verify = false;
+  bool NeverFold = false;
 };
+
+const QString KUsage = u"usage: zotool arrange FILE [--passes N] [--seed S] [--verify] [--never-fold] [-o OUT]"_s;
 
 bool ParseArgs(const QStringList &args, TArrangeArgs &a, QString &error) {
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -39,9 +42,12 @@ bool ParseArgs(const QStringList &args, TArrangeArgs &a, QString &error) {
     const bool hasValue = i + 1 < args.size();
     bool ok = true;
     if (s == u"--passes"_s && hasValue) {
+      // At most N passes; -1: no limit. The run compares its limit with the passes it
+      // has made, never 0, so 0 would mean no limit too: refused rather than taken for
+      // either.
       a.Passes = args[++i].toInt(&ok);
-      if (!ok || a.Passes < -1) {
-        error = u"--passes 须为 -1 或不小于 0 的整数"_s;
+      if (!ok || a.Passes == 0 || a.Passes < -1) {
+        error = u"--passes 须为正整数（轮数上限）或 -1（不限轮数，直到一轮不再移动）"_s;
         return false;
       }
     } else if (s == u"--seed"_s && hasValue) {
@@ -53,6 +59,8 @@ bool ParseArgs(const QStringList &args, TArrangeArgs &a, QString &error) {
       }
     } else if (s == u"--verify"_s) {
       a.Verify = true;
+    } else if (s == u"--never-fold"_s) {
+      a.NeverFold = true;
     } else if (s == u"-o"_s && hasValue) {
       a.Out = args[++i];
       if (!IsTaskFileName(a.Out)) {
@@ -62,12 +70,12 @@ bool ParseArgs(const QStringList &args, TArrangeArgs &a, QString &error) {
     } else if (!s.startsWith(u'-') && a.File.isEmpty()) {
       a.File = s;
     } else {
-      error = u"usage: zotool arrange FILE [--passes N] [--seed S] [--verify] [-o OUT]"_s;
+      error = KUsage;
       return false;
     }
   }
   if (a.File.isEmpty()) {
-    error = u"usage: zotool arrange FILE [--passes N] [--seed S] [--verify] [-o OUT]"_s;
+    error = KUsage;
     return false;
   }
   return true;
@@ -89,6 +97,7 @@ int CmdArrange(const QStringList &args) {
     if (!t.CheckBefore战阵开场(false, err)) return ZoFail("arrange", u"请检查修正有关设置："_s + err.Text());
     t.战阵开场();
     if (a.HasSeed) t.FSOWSeedSource = [seed = a.Seed] { return seed; };
+    t.FSOWNeverFold = a.NeverFold;
     int moves = 0;
     // Under --verify each kept tree has a never-folded twin to be compared with.
     struct TShadows {
@@ -100,6 +109,11 @@ int CmdArrange(const QStringList &args) {
         ++moves;
         QString diff;
         if (!VerifyMoveConsistency(diff)) throw EZoFault(u"第 %1 步之后增量评价与重算不一致：%2"_s.arg(moves).arg(diff));
+      };
+      t.FSOWBeforeReread = [&moves](TVari *v) {
+        QString diff;
+        if (!VerifyTreeAsRead(*v, diff))
+          throw EZoFault(u"第 %1 步之后读取的增量树与重算不一致：%2"_s.arg(moves).arg(diff));
       };
     }
     const std::vector<TParket *> all = t.FParkets;
