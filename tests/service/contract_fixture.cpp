@@ -120,3 +120,8 @@ void ContractTest::AddUser(TBackend &b, const QString &code, const QString &pass
 std::string TransportName(const ::testing::TestParamInfo<TTransportKind> &info) {
   return info.param == TTransportKind::InProc ? "InProc" : "Loopback";
 }
+
+QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner) {
+  return R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><x:)" + operation +
+         R"( xmlns:x="urn:srIntf-ISr">)" + inner + "</x:" + operation + "></s:Body></s:Envelope>";
+}

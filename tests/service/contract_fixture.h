@@ -63,6 +63,10 @@ private:
   QString FRoot;
 };
 
+// A request envelope written by hand, as another client might: the operation's element,
+// in the interface's namespace, holding inner.
+QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner);
+
 // A real task document (the two-week small school) as the compressed payload.
 QByteArray SmallSchoolPayload();
 // The same task with another class weight: a changed document.

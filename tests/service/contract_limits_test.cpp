@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "model/task_payload.h"
+#include "service/soap_message.h"
 #include "shell/client_records.h"
 #include "tests/service/contract_fixture.h"
 
@@ -314,6 +315,39 @@ TEST_P(ContractTest, SlowCallsDoNotHoldUpQuickOnes) {
     EXPECT_LT(MedianMs(quick) * 4, slow) << "quick calls took " << MedianMs(quick) << " ms, a slow one " << slow
                                          << " ms";
   }
+}
+
+// Envelopes the XML parser would hold at many times their bytes, sent without an account
+// to the one operation that needs none, are refused with a fault before they are parsed,
+// and the service goes on answering.
+TEST_P(ContractTest, HostileEnvelopesGetAFaultWithoutAnAccount) {
+  auto b = Start();
+  const TEnvelopeLimits &limit = KSoapRequestLimits;
+  const QByteArray op = "QueryClientIPCity";
+  const QByteArray laughs = R"(<!DOCTYPE s:Envelope [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]>)";
+  struct TCase {
+    const char *What;
+    QByteArray Body, Says;
+  };
+  const TCase cases[] = {
+      {"empty elements", HandEnvelope(op, QByteArray("<a/>").repeated(limit.Elements)), "元素过多"},
+      {"nesting", HandEnvelope(op, QByteArray("<a>").repeated(limit.Depth) + QByteArray("</a>").repeated(limit.Depth)),
+       "嵌套过深"},
+      {"attributes", HandEnvelope(op, "<a" + QByteArray(" b=''").repeated(limit.Attributes) + "/>"), "属性过多"},
+      {"bytes", HandEnvelope(op, QByteArray("<a/>").repeated(4 * 1024 * 1024)), "信封过大"},
+      {"entities", laughs + HandEnvelope(op, "<a>&b;&b;&b;</a>"), "文档类型声明"},
+  };
+  const TSoapOperation &query = *FindIsrOperation(QString::fromLatin1(op));
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const TSrHttpReply r = b->Transport().Post(IsrSoapAction(query.Name), "text/xml; charset=utf-8", c.Body);
+    EXPECT_EQ(r.Status, 500);
+    TSoapValues results;
+    QString text;
+    ASSERT_EQ(DecodeSoapResponse(query, r.ContentType, r.Body, results, text), TSoapAnswer::Fault);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
+  }
+  EXPECT_FALSE(b->Sr()->QueryClientIPCity().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ContractTest,

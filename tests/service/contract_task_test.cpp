@@ -24,6 +24,17 @@ QStringList Names(const TBackend &b, const QString &user = U, const QString &pw 
   return r;
 }
 
+// The request the program's client would send, with "HOLE" in one of its texts replaced
+// by raw XML.
+TSrHttpReply PostWithHole(const TBackend &b, const QString &operation, const TSoapValues &args,
+                          const QByteArray &xml) {
+  const TSoapHttpBody request = EncodeSoapRequest(*FindIsrOperation(operation), args);
+  EXPECT_EQ(request.Body.count("HOLE"), 1);
+  QByteArray body = request.Body;
+  body.replace("HOLE", xml);
+  return b.Transport().Post(IsrSoapAction(operation), request.ContentType, body);
+}
+
 }  // namespace
 
 TEST_P(ContractTest, TaskPayloadsRoundTripByteForByte) {
@@ -350,6 +361,60 @@ TEST_P(ContractTest, RefusedUploadsQuoteHugeTextsCut) {
     EXPECT_LT(answer.size(), 500);
   }
   EXPECT_TRUE(Names(*b).isEmpty());
+}
+
+// A text is never cut at a control character, whichever operation reads it: the call is
+// refused with a fault and nothing changes. Line ends and tabs are kept.
+TEST_P(ContractTest, TextsHoldingControlCharactersAreRefusedNeverCut) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"任务"_s, true, u"新建任务"_s, payload, answer)) << answer.toStdString();
+  struct TCase {
+    QString Operation, Param, Text;
+    QByteArray Xml;
+  };
+  const TCase cases[] = {
+      {u"NewInst"_s, u"InstName"_s, u"任务HOLE尾"_s, "&#0;"},
+      {u"DeleteInst"_s, u"InstName"_s, u"任务HOLEx"_s, "&#0;"},
+      {u"SaveInst"_s, u"InstName"_s, u"任务HOLE"_s, "&#x0;"},
+      {u"CopyInst"_s, u"NewName"_s, u"任务HOLE"_s, "&#4294967296;"},
+      {u"LeaveWord"_s, u"Message"_s, u"留言HOLE"_s, "&#1;"},
+      {u"ExecInst"_s, u"Note"_s, u"呼叫课子数HOLE"_s, QByteArray("\x1b", 1)},
+      {u"Login2022帐号"_s, u"UserCode"_s, U + u"HOLE"_s, QByteArray("\0", 1)},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Operation.toStdString());
+    TSoapValues args;
+    args.Set(u"UserCode"_s, U);
+    args.Set(u"PW"_s, P);
+    args.Set(u"CIPC"_s, L);
+    args.Set(u"InstName"_s, u"任务"_s);
+    args.Set(u"Living"_s, true);
+    args.Set(u"Purpose"_s, u"新建任务"_s);
+    args.Set(u"Attachment"_s, TSoapAttachment{ChangedPayload(payload)});
+    args.Set(c.Param, c.Text);
+    const TSrHttpReply r = PostWithHole(*b, c.Operation, args, c.Xml);
+    EXPECT_EQ(r.Status, 500);
+    TSoapValues results;
+    QString text;
+    ASSERT_EQ(DecodeSoapResponse(*FindIsrOperation(c.Operation), r.ContentType, r.Body, results, text),
+              TSoapAnswer::Fault);
+    EXPECT_TRUE(text.contains(u"控制字符"_s)) << text.toStdString();
+  }
+  EXPECT_EQ(Names(*b), QStringList{u"任务"_s});
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"任务"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, payload);
+  EXPECT_TRUE(b->Admin().LeaveWordLog().empty());
+  EXPECT_TRUE(b->Admin().ExecInstLog().empty());
+
+  const QString lines = u"第一行\r\n第二行\n\t缩进"_s;
+  b->Sr()->LeaveWord(U, P, L, lines);
+  const std::vector<QStringList> words = b->Admin().LeaveWordLog();
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].value(3), lines);
 }
 
 TEST_P(ContractTest, MalformedMessagesGetAFault) {

@@ -13,6 +13,7 @@
 #include "shell/isr.h"
 #include "shell/service_client.h"
 #include "shell/sr_transport.h"
+#include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,13 +33,6 @@ TSoapValues RoundTrip(const QString &opName, const TSoapValues &args, const TSoa
   QString text;
   EXPECT_EQ(DecodeSoapResponse(op, res.ContentType, res.Body, results, text), TSoapAnswer::Ok) << text.toStdString();
   return results;
-}
-
-// A request envelope written by hand, as another client might: the operation's element
-// holding inner.
-QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner) {
-  return R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><x:)" + operation +
-         R"( xmlns:x="urn:srIntf-ISr">)" + inner + "</x:" + operation + "></s:Body></s:Envelope>";
 }
 
 QByteArray Repeated(const QByteArray &piece, int times) { return piece.repeated(times); }
