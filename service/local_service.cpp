@@ -499,10 +499,18 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   // The action names the operation the body names, sent as UTF-8 or percent-encoded.
   if (!action.isEmpty() && QUrl::fromPercentEncoding(action) != QString::fromUtf16(isr::KActionPrefix) + op->Name)
     return Fault(500, true, u"SOAPAction 与消息体中的操作 %1 不符。"_s.arg(op->Name));
-  std::unique_lock<std::mutex> guard(FImpl->FLock);
-  TOpCall call{args, {}, peer, guard};
+  // An answer that cannot be written is the service's fault like any other: no exception
+  // leaves here, since in-process the caller is the program itself.
   try {
-    (FImpl.get()->*TImpl::Handlers().at(op->Name))(call);
+    TSoapValues results;
+    {
+      std::unique_lock<std::mutex> guard(FImpl->FLock);
+      TOpCall call{args, {}, peer, guard};
+      (FImpl.get()->*TImpl::Handlers().at(op->Name))(call);
+      results = std::move(call.Out);
+    }
+    const TSoapHttpBody b = EncodeSoapResponse(*op, results);
+    return TSoapExchange{200, b.ContentType, b.Body};
   } catch (const EServiceRefusal &e) {
     return Fault(500, true, e.message());
   } catch (const EZoFault &e) {
@@ -510,9 +518,6 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   } catch (const std::exception &e) {
     return Fault(500, false, u"服务内部错误：%1"_s.arg(QString::fromUtf8(e.what())));
   }
-  guard.unlock();
-  const TSoapHttpBody b = EncodeSoapResponse(*op, call.Out);
-  return TSoapExchange{200, b.ContentType, b.Body};
 }
 
 QByteArray TLocalService::Wsdl() const {

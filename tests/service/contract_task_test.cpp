@@ -417,6 +417,26 @@ TEST_P(ContractTest, TextsHoldingControlCharactersAreRefusedNeverCut) {
   EXPECT_EQ(words[0].value(3), lines);
 }
 
+// An answer that cannot be written is the service's fault: nothing is thrown into the
+// program that runs the service in-process. The caller's address is answered as given.
+TEST(LocalService, AnAnswerThatCannotBeWrittenIsAFault) {
+  TBackend b(TTransportKind::InProc);
+  const TSoapOperation &op = *FindIsrOperation(u"QueryClientIPCity"_s);
+  const TSoapHttpBody request = EncodeSoapRequest(op, {});
+  TSoapExchange answer;
+  ASSERT_NO_THROW(answer = b.Admin().HandleSoap(request.ContentType, IsrSoapAction(op.Name), request.Body,
+                                                u"127.0.0.1\u0001"_s));
+  EXPECT_EQ(answer.Status, 500);
+  EXPECT_TRUE(answer.Body.contains("soap:Server")) << answer.Body.toStdString();
+  TSoapValues results;
+  QString text;
+  EXPECT_EQ(DecodeSoapResponse(op, answer.ContentType, answer.Body, results, text), TSoapAnswer::Fault);
+  EXPECT_TRUE(text.contains(u"服务内部错误"_s)) << text.toStdString();
+  // The same call from an address an answer can carry is answered.
+  answer = b.Admin().HandleSoap(request.ContentType, IsrSoapAction(op.Name), request.Body, u"127.0.0.1"_s);
+  EXPECT_EQ(answer.Status, 200);
+}
+
 TEST_P(ContractTest, MalformedMessagesGetAFault) {
   auto b = Start();
   AddUser(*b, U, P);
