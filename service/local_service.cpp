@@ -341,9 +341,15 @@ void TLocalService::TImpl::SubmitMP(TOpCall &c) {
   const QString code = field("UserCode");
   const QString mp = field("MP");
   std::optional<TAccountRow> a = FStore.FindAccount(code);
-  // The text names an account but proves nothing: only one that has just logged in
-  // with its password and been asked to verify may bind a number.
+  // The cipher key is in every copy of the program, so the text proves nothing by
+  // itself: it must carry the session of a login that proved the account's password
+  // and was asked to verify (one that still owes the check), within the window that
+  // login opened. Anyone else could bind a number of their own and log in with it.
   if (!a || a->MpPendingUntil < Now()) return;
+  const QString session = field("PW");
+  if (!HasSessionTokenForm(session)) return;
+  const std::optional<TSessionRow> s = FStore.FindSession(Sha256Hex(session), code, SessionsNotBefore());
+  if (!s || s->PhoneCheckWaived) return;
   if (!TakeCode(mp, u"SubmitMP"_s, field("vcUserInputed"))) return;
   TServiceStore::TTransaction t(FStore);
   if (!FStore.SetMobile(code, mp)) return;  // another account has the number
