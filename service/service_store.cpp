@@ -311,6 +311,14 @@ std::optional<TTaskRow> TServiceStore::FindTask(const QString &code, const QStri
   return OneTask(st);
 }
 
+std::vector<QString> TServiceStore::TaskNameKeysFrom(const QString &code, const QString &prefix) {
+  TStmt st = Prepare("SELECT name_key FROM tasks WHERE code = ? AND instr(name_key, ?) = 1");
+  st.Bind(code).Bind(prefix);
+  std::vector<QString> r;
+  while (st.Step()) r.push_back(st.Text(0));
+  return r;
+}
+
 std::optional<TTaskRow> TServiceStore::OldestTask(const QString &code) {
   TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) + "WHERE code = ? ORDER BY last_post ASC, rowid ASC LIMIT 1").constData());
   st.Bind(code);

@@ -104,6 +104,8 @@ public:
 
   std::vector<TTaskRow> Tasks(const QString &code);  // newest first
   std::optional<TTaskRow> FindTask(const QString &code, const QString &nameKey);
+  // The name keys of the account's tasks that begin with prefix, in one pass.
+  std::vector<QString> TaskNameKeysFrom(const QString &code, const QString &prefix);
   std::optional<TTaskRow> OldestTask(const QString &code);
   int TaskCount(const QString &code);
   QByteArray TaskPayload(const QString &id);
