@@ -74,9 +74,10 @@ QString LoginToken(const TBackend &b, const QString &code, const QString &pw, co
 
 // The ciphered verification text of the phone check; session: what the account login
 // answered with, as the program sends it (null: a text without one).
-QString VerifyText(const QString &code, const QString &mobile, const QString &vc, const char *session) {
+QString VerifyText(const QString &code, const QString &mobile, const QString &vc, const char *session,
+                   const std::string &location = {}) {
   ojson jo = {{"BrandRestricted", "Quirra"}, {"UserCode", code.toStdString()}, {"MP", mobile.toStdString()},
-              {"vcUserInputed", vc.toStdString()}, {"CIPC", ""}};
+              {"vcUserInputed", vc.toStdString()}, {"CIPC", location}};
   if (session) jo["PW"] = session;
   return AesEncryptText(QString::fromStdString(jo.dump()), DefaultClientKey());
 }
@@ -235,6 +236,9 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   // That session was never asked to verify, so it binds no number.
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
   EXPECT_FALSE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile), other)));
+  // A text far longer than any the program sends is refused unread.
+  EXPECT_FALSE(b->Sr()->SubmitMP(
+      VerifyText(u"wang"_s, KMobile, b->LastCode(KMobile), token.toStdString().c_str(), std::string(4096, 'x'))));
   EXPECT_TRUE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile), token)));
   EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s));
   // The number now opens the account, which no longer has to verify.
