@@ -86,6 +86,34 @@ TEST_P(ContractTest, TaskPayloadsRoundTripByteForByte) {
   EXPECT_EQ(Names(*b).size(), 2);
 }
 
+// A task made without storing it is named apart from the account's stored tasks and from
+// those the program made in this run, whatever their case; a run's list past what any
+// school makes is refused, saying why.
+TEST_P(ContractTest, AnUnstoredTaskIsNamedApartFromTheRunsTasksUpToABound) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  {
+    TServiceStore store(b->DataFolder());
+    TTaskRow t;
+    t.Id = u"stored"_s;
+    t.Code = U;
+    t.Name = u"ab(1001)"_s;
+    store.InsertTask(t, t.Name, SmallSchoolPayload());
+  }
+  QStringList made{u"AB"_s};
+  for (int i = 2; i <= 1000; ++i) made << (i % 2 ? u"ab(%1)"_s : u"AB(%1)"_s).arg(i);
+  QString newName;
+  ASSERT_TRUE(b->Sr()->NewInstNoStoraged(U, P, L, u"Ab"_s, made, newName));
+  EXPECT_EQ(newName, u"Ab(1002)"_s);
+  made << u"ab(1002)"_s;
+  try {
+    b->Sr()->NewInstNoStoraged(U, P, L, u"Ab"_s, made, newName);
+    ADD_FAILURE() << "a list past the bound was taken";
+  } catch (const ESrFault &e) {
+    EXPECT_EQ(e.message(), u"本次运行已新建的任务过多（1001 个，上限 1000 个），请重新启动程序后再新建任务。"_s);
+  }
+}
+
 TEST_P(ContractTest, CopiesAreDormantUntilActivatedAndDeletingRemovesOnlyOne) {
   auto b = Start();
   AddUser(*b, U, P);
