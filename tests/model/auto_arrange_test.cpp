@@ -146,10 +146,13 @@ TEST_F(AutoArrange, ARunThatNeverFoldsKeepsEveryTreeUnfolded) {
     rereads = folded = 0;
     GInst->SOWAutoArrange(nullptr, GInst->FParkets, 2, true);
     EXPECT_GT(rereads, 0);
-    if (never)
+    if (never) {
       EXPECT_EQ(folded, 0);
-    else
+      EXPECT_EQ(GInst->FSOWAutoFolds, 0);
+    } else {
       EXPECT_GT(folded, 0);
+      EXPECT_GT(GInst->FSOWAutoFolds, 0);
+    }
     GInst->战阵收场();
     GInst->战阵开场();
     GInst->SOWUnSettles(nullptr, GInst->FParkets);
