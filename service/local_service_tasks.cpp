@@ -6,6 +6,7 @@
 #include "common/name_checks.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
+#include "service/task_load_check.h"
 #include "service/task_shape.h"
 
 using namespace Qt::StringLiterals;
@@ -93,7 +94,7 @@ bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &erro
     error = u"任务数据无法读取：%1"_s.arg(why);
     return false;
   }
-  return CheckTaskShape(jo, error);
+  return CheckTaskShape(jo, error) && CheckTaskLoads(jo, error);
 }
 
 QString TLocalService::TImpl::UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken) {

@@ -131,6 +131,37 @@ TEST_F(MainWindowOnlineTest, ARefusedOnlineSaveShowsTheAnswerAndKeepsTheTaskModi
   EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
 }
 
+// A task past the size the program opens is not saved, locally or online: the refusal
+// says so before the file or the stored task is touched, both keep what they held, and
+// the task stays modified.
+TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveStays) {
+  GInst->F存储位置 = u'地';
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, true));
+  QFile local(GBaseFolder + u"datas/small.jsz"_s);
+  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+  const QByteArray localBefore = local.readAll();
+  local.close();
+  const QByteArray onlineBefore = StoredPayload(u"small"_s);
+
+  GInst->FRemarks.Add(u"大"_s, QString(static_cast<qsizetype>(KMaxInflatedPayload / 2), u'x'));
+  for (const QChar storage : {u'地', u'网'}) {
+    SCOPED_TRACE(QString(storage).toStdString());
+    GInst->F存储位置 = storage;
+    FNotes.Clear();
+    EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, true));
+    const TNotice n = FNotes.Single();
+    EXPECT_EQ(n.Kind, TNotifyKind::Error);
+    EXPECT_TRUE(n.Text.startsWith(u"保存失败：任务过大：任务数据有 16."_s)) << n.Text.toStdString();
+    EXPECT_TRUE(n.Text.contains(u"超过程序能打开的 16 MB 上限"_s)) << n.Text.toStdString();
+    EXPECT_TRUE(n.Text.endsWith(u"原有的存档未改动。"_s)) << n.Text.toStdString();
+    EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
+  }
+  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+  EXPECT_EQ(local.readAll(), localBefore);
+  EXPECT_EQ(StoredPayload(u"small"_s), onlineBefore);
+  EXPECT_EQ(QDir(GBaseFolder + u"datas"_s).entryList(QDir::Files), QStringList{u"small.jsz"_s});
+}
+
 TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnlyOnceActivated) {
   TfmStorages dlg(&FFix->Main());
   ASSERT_TRUE(dlg.FillList());
