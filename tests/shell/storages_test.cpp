@@ -15,6 +15,7 @@
 #include "common/client_key.h"
 #include "model/task_payload.h"
 #include "service/local_service.h"
+#include "service/service_store.h"
 #include "shell/archive_file.h"
 #include "shell/client_globals.h"
 #include "shell/main_routines.h"
@@ -228,6 +229,33 @@ TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnly
   EXPECT_EQ(FNotes.Texts(), QStringList{u"保存成功！"_s});
   dlg.btnRefresh->click();  // the list shows the activation once refreshed
   for (const TInstInfo &i : dlg.FInstInfos) EXPECT_TRUE(i.Living) << i.Name_.toStdString();
+}
+
+// An archive is exported only when it would import: a stored task the program cannot
+// open (stored by an earlier version) is refused with the reason, and no file is made.
+TEST_F(MainWindowOnlineTest, AStoredTaskTheProgramCannotOpenIsNotExported) {
+  {
+    TServiceStore store(GBaseFolder + u"service-data"_s);
+    TTaskRow t;
+    t.Id = u"earlier"_s;
+    t.Code = GUserCode;
+    t.Name = u"broken"_s;
+    t.Ctid = u"20200101000000"_s;
+    t.Living = true;
+    store.InsertTask(t, t.Name, JsonTextToZipPayload(u"{\"Calen\": 5}"_s));
+  }
+  TfmStorages dlg(&FFix->Main());
+  ASSERT_TRUE(dlg.FillList());
+  Select(dlg, u"broken"_s);
+  MainRoutines().PickSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &name,
+                                        const QString &ext) -> QString { return GBaseFolder + name + u"."_s + ext; };
+  FNotes.Clear();
+  dlg.btnExport->click();
+  const TNotice n = FNotes.Single();
+  EXPECT_EQ(n.Kind, TNotifyKind::Error);
+  EXPECT_TRUE(n.Text.startsWith(u"任务存档“broken”不能导出：内容不是可读的排课任务："_s)) << n.Text.toStdString();
+  EXPECT_FALSE(QFile::exists(GBaseFolder + u"broken.zos"_s));
+  EXPECT_EQ(GInst->FName, u"small"_s);
 }
 
 TEST_F(MainWindowOnlineTest, ArchivesThatHoldNoTaskAreNotImported) {
