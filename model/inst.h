@@ -383,3 +383,8 @@ private:
   TInst *FPrev;
   bool FArmed = true;
 };
+
+// Whether a document reads as a task, by reading it into a trial task freed at once: the
+// one complete check of a document. The task current before is current again after, and
+// nothing of it is touched. False with the reader's message.
+bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error);

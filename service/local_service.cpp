@@ -11,6 +11,7 @@
 #include "common/aes_text.h"
 #include "common/json_text.h"
 #include "common/text_utils.h"
+#include "engine/core_startup.h"
 #include "service/client_answers.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
@@ -519,7 +520,11 @@ const std::map<QString, TLocalService::TImpl::THandler> &TLocalService::TImpl::H
 
 // ---- the public face
 
-TLocalService::TLocalService(TLocalServiceOptions options) : FImpl(std::make_unique<TImpl>(std::move(options))) {}
+TLocalService::TLocalService(TLocalServiceOptions options) {
+  // Uploads are read as tasks (task_load_check.h): the core's start-up, once per process.
+  ZoCoreInitialize();
+  FImpl = std::make_unique<TImpl>(std::move(options));
+}
 TLocalService::~TLocalService() = default;
 
 const TLocalServiceOptions &TLocalService::Options() const { return FImpl->FOptions; }

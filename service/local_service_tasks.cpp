@@ -7,6 +7,7 @@
 #include "common/name_checks.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
+#include "service/task_load_check.h"
 #include "service/task_shape.h"
 
 using namespace Qt::StringLiterals;
@@ -97,7 +98,7 @@ bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &erro
     error = u"任务数据无法读取：%1"_s.arg(why);
     return false;
   }
-  return CheckTaskShape(jo, error);
+  return CheckTaskShape(jo, error) && CheckTaskLoads(jo, error);
 }
 
 // The names taken are gathered once, so each "(n)" tried costs one lookup rather than

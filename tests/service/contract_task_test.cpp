@@ -3,8 +3,11 @@
 // nothing changed.
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include "common/error2.h"
+#include "common/notifier.h"
+#include "model/inst.h"
 #include "model/task_payload.h"
 #include "service/service_store.h"
 #include "service/soap_message.h"
@@ -251,6 +254,55 @@ TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
   QByteArray loaded;
   ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"原有"_s, u"打开任务"_s, loaded));
   EXPECT_EQ(loaded, payload);
+}
+
+// The service stores only what the program opens: an upload the program's reader
+// refuses is refused with the reader's message, on every path that takes one, and what
+// was stored stays. In-process the trial read runs inside the program: the user's task
+// stays current and untouched, and the reader's notices never reach the user.
+TEST_P(ContractTest, TasksTheProgramCannotOpenAreNotStored) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  nlohmann::ordered_json school;
+  QString answer;
+  ASSERT_TRUE(ZipAttachmentToJson(payload, school, answer)) << answer.toStdString();
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"原有"_s, true, u"新建任务"_s, payload, answer)) << answer.toStdString();
+
+  class TRecorder final : public TNotifier {
+  public:
+    void Notify(TNotifyKind, const QString &, const QString &text) override { Texts << text; }
+    QStringList Texts;
+  } notes;
+  TNotifier *const before = SetNotifier(&notes);
+  std::unique_ptr<TInst> mine = TInst::CreateFromJosn(school);
+  const nlohmann::ordered_json mineBefore = mine->SaveToJosn(false);
+
+  nlohmann::ordered_json disagreeing = school;
+  disagreeing["Elems"][0]["正课节数"] = "6";
+  const QString says = u"任务数据不是程序能打开的任务：TPatt.LoadItemsFromJosn: \"Patts\" 的课子与教学计划不符："
+                       u"语文(高一1班)单周的正课单节课教学计划为 4 个，课子有 3 个"_s;
+  const QByteArray bad = JsonToZipAttachment(disagreeing);
+  EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"新"_s, true, u"新建任务"_s, bad, answer));
+  EXPECT_EQ(answer, says);
+  EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"新"_s, false, u"存档导入"_s, bad, answer));
+  EXPECT_EQ(answer, says);
+  EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, u"原有"_s, bad, answer));
+  EXPECT_EQ(answer, says);
+  EXPECT_EQ(Names(*b), QStringList{u"原有"_s});
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"原有"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, payload);
+
+  // A task the reader takes with a notice is stored, the notice kept from the user.
+  nlohmann::ordered_json noticed = school;
+  noticed["Teachers"][0]["RG一天之内课时跨度上限"] = "乱";
+  EXPECT_TRUE(b->Sr()->SaveInst(U, P, L, u"原有"_s, JsonToZipAttachment(noticed), answer)) << answer.toStdString();
+  EXPECT_TRUE(notes.Texts.isEmpty()) << notes.Texts.join(u'|').toStdString();
+  EXPECT_EQ(GInst, mine.get());
+  EXPECT_EQ(mine->SaveToJosn(false), mineBefore);
+  mine.reset();
+  SetNotifier(before);
 }
 
 // The program's name entry keeps only letters, digits and ideographs; the service takes
