@@ -81,6 +81,8 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--connections-per-address"_s, &h.ConnectionsPerAddress, 0, 100000, u"每个客户端地址同时可占的连接数，0 不限"_s},
       {u"--workers"_s, &h.Workers, 1, 4096, u"同时处理的连接数"_s},
       {u"--backlog"_s, &h.Backlog, 128, 65535, u"系统为尚未接收的连接保留的队列长度"_s},
+      {u"--payload-calls"_s, &h.PayloadCalls, 1, 1024, u"同时处理的传送任务数据的请求数（新建、保存、打开任务），更多的稍候或被告知服务正忙"_s},
+      {u"--payload-wait-seconds"_s, &h.PayloadWaitSeconds, 0, 3600, u"传送任务数据的请求最多等待的秒数"_s},
   };
 }
 

@@ -16,8 +16,10 @@
 #include <thread>
 
 #include "service/http_listener.h"
+#include "service/http_server.h"
 #include "service/isr_contract.h"
 #include "service/soap_message.h"
+#include "shell/service_client.h"
 #include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -112,9 +114,10 @@ struct TCall {
   QByteArray Head;  // the request line and headers up to Content-Length, exclusive
   QByteArray Body;
 };
-TCall IpCityCall(const QByteArray &extraHeaders = {}) {
+TCall IpCityCall(const QByteArray &extraHeaders = {}, bool close = true) {
   const TSoapHttpBody b = EncodeSoapRequest(*FindIsrOperation(u"QueryClientIPCity"_s), {});
-  return {"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " + b.ContentType +
+  return {"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n" + QByteArray(close ? "Connection: close\r\n" : "") +
+              "Content-Type: " + b.ContentType +
               "\r\nSOAPAction: \"urn:srIntf-ISr#QueryClientIPCity\"\r\n" + extraHeaders,
           b.Body};
 }
@@ -466,4 +469,121 @@ TEST(HttpServer, PipelinedAnswersAreAllReadBeforeTheConnectionEnds) {
   EXPECT_EQ(end, TRawClient::TEnd::Clean);
   EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 100);
   EXPECT_TRUE(Closes(got.mid(got.lastIndexOf("HTTP/1.1 200 OK\r\n"))));
+}
+
+// A body whose framing is in doubt is refused and the connection closed, so that no part
+// of it is read as a next request. A lone "chunked", in any case and with whitespace
+// around it (which is no part of a field's value), is read as chunked and the connection
+// serves the next request.
+TEST(HttpServer, TransferEncodingsInDoubtAreRefusedAndTheConnectionClosed) {
+  auto b = Server({});
+  const TCall call = IpCityCall({}, false);
+  const QByteArray chunked = QByteArray::number(call.Body.size(), 16) + "\r\n" + call.Body + "\r\n0\r\n\r\n";
+  const QByteArray length = LengthHeader(chunked.size());
+  const QByteArray next = KWsdlGet + "Connection: close\r\n\r\n";
+  struct TCase {
+    const char *What;
+    QByteArray Headers;
+    QByteArray Status;  // empty: both requests are answered 200
+  };
+  const TCase cases[] = {
+      {"chunked, then a length", "Transfer-Encoding: chunked\r\n" + length, "HTTP/1.1 400 Bad Request"},
+      {"a length, then chunked", length + "Transfer-Encoding: chunked\r\n", "HTTP/1.1 400 Bad Request"},
+      {"chunked twice in one field", "Transfer-Encoding: chunked, chunked\r\n", "HTTP/1.1 400 Bad Request"},
+      {"chunked in two fields", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n",
+       "HTTP/1.1 400 Bad Request"},
+      {"an empty coding before chunked", "Transfer-Encoding: , chunked\r\n", "HTTP/1.1 400 Bad Request"},
+      {"an unknown coding", "Transfer-Encoding: xchunked\r\n", "HTTP/1.1 501 Not Implemented"},
+      {"an unknown coding and a length", "Transfer-Encoding: xchunked\r\n" + length, "HTTP/1.1 501 Not Implemented"},
+      {"gzip, then chunked", "Transfer-Encoding: gzip, chunked\r\n", "HTTP/1.1 501 Not Implemented"},
+      {"chunked, then gzip", "Transfer-Encoding: chunked, gzip\r\n", "HTTP/1.1 501 Not Implemented"},
+      {"chunked with a space after it", "Transfer-Encoding: chunked \r\n", {}},
+      {"chunked in capitals", "Transfer-Encoding: CHUNKED\r\n", {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const QByteArray answer = Exchange(b->Port(), call.Head + c.Headers + "\r\n" + chunked + next);
+    if (c.Status.isEmpty()) {
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+      EXPECT_FALSE(Closes(answer));
+      EXPECT_EQ(answer.count("HTTP/1.1 200 OK\r\n"), 2) << answer.toStdString();
+    } else {
+      EXPECT_EQ(StatusLine(answer), c.Status);
+      EXPECT_TRUE(Closes(answer));
+      EXPECT_EQ(answer.count("HTTP/1.1 "), 1) << "a part of the body was answered as a request";
+    }
+  }
+  SCOPED_TRACE("HTTP/1.0");
+  QByteArray old = call.Head + "Transfer-Encoding: chunked\r\n\r\n" + chunked + next;
+  old.replace("HTTP/1.1\r\n", "HTTP/1.0\r\n");
+  const QByteArray answer = Exchange(b->Port(), old);
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(answer.count("HTTP/1.1 "), 1);
+}
+
+// Calls carrying a task payload take turns, however many ask at once: a bounded number
+// run until their answer is out, as many more wait a little, the rest are told "busy"
+// (a call without its action among them), while light calls are answered meanwhile.
+TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
+  TBackend backend(TTransportKind::InProc);
+  const QString user = u"chen"_s, pw = u"密码"_s;
+  QString error;
+  TNewAccount account;
+  account.Code = user;
+  account.Password = pw;
+  ASSERT_TRUE(backend.Admin().AddAccount(account, error)) << error.toStdString();
+  THttpLimits limits;
+  limits.PayloadCalls = 2;
+  limits.PayloadWaitSeconds = 1;
+  TSoapHttpServer server(backend.Admin(), limits);
+  ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
+  std::atomic<int> holding{0}, most{0};
+  server.WatchPayloadTurns([&] {
+    const int now = ++holding;
+    for (int m = most; now > m && !most.compare_exchange_weak(m, now);) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    --holding;
+  });
+  std::thread serving([&] { server.Serve(); });
+  const auto sr = [&] { return GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(server.Root()), 20000)); };
+  QString answer;
+  ASSERT_TRUE(sr()->NewInst(user, pw, {}, u"高一排课"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+
+  std::atomic<int> loaded{0}, refused{0};
+  std::vector<std::thread> loads;
+  for (int i = 0; i < 8; ++i)
+    loads.emplace_back([&] {
+      try {
+        QByteArray payload;
+        if (sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) ++loaded;
+      } catch (const ESrTransportError &) {
+        ++refused;
+      }
+    });
+  while (holding < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(sr()->QueryInstInfos(user, pw, {}).size(), 1u);
+  {
+    TSoapValues v;
+    v.Set(u"UserCode"_s, user);
+    v.Set(u"PW"_s, pw);
+    v.Set(u"InstName"_s, u"高一排课"_s);
+    v.Set(u"Purpose"_s, u"打开任务"_s);
+    const TSoapHttpBody body = EncodeSoapRequest(*FindIsrOperation(u"LoadInst"_s), v);
+    const QByteArray answer = Exchange(server.Port(), "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                                      "Content-Type: " + body.ContentType + "\r\n" +
+                                                          LengthHeader(body.Body.size()) + "\r\n" + body.Body);
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable") << "a call without its action takes a turn too";
+    EXPECT_TRUE(answer.contains("\r\nRetry-After: "));
+  }
+  EXPECT_EQ(holding, 2) << "the light calls were answered while the turns were held";
+  for (std::thread &t : loads) t.join();
+  EXPECT_EQ(most, 2);
+  EXPECT_EQ(loaded + refused, 8);
+  EXPECT_GE(loaded, 2);
+  EXPECT_GE(refused, 4) << "more than twice the turns were let wait";
+  QByteArray payload;
+  EXPECT_TRUE(sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) << "the turns were given back";
+  server.Stop();
+  serving.join();
 }
