@@ -254,17 +254,13 @@ QString TSoapHttpServer::Root() const { return u"http://%1:%2"_s.arg(FImpl->Host
 
 bool TSoapHttpServer::Serve() {
   http_server::TRequestEngine &engine = FImpl->Engine;
-  return FImpl->Listener.Serve([&engine](TConnectionStream &stream) {
+  return FImpl->Listener.Serve([&engine](TConnectionStream &stream, int n) {
     struct TEndTurn {
       ~TEndTurn() { http_server::tPayloadTurn.reset(); }
-    };
-    for (int n = 1; n <= http_server::KRequestsPerConnection; ++n) {
-      bool closed = false;
-      TEndTurn endTurn;  // the answer is out, or the connection failed
-      if (!stream.BeginRequest() || !engine.Process(stream, n == http_server::KRequestsPerConnection, closed) ||
-          closed)
-        return;
-    }
+    } endTurn;  // the answer is out, or the connection failed
+    const bool last = n >= http_server::KRequestsPerConnection;
+    bool closed = false;
+    return stream.BeginRequest() && engine.Process(stream, last, closed) && !closed && !last;
   });
 }
 

@@ -18,9 +18,19 @@ struct THttpLimits {
   // No byte moving for this long ends a connection; a kept-alive one waits this long for
   // its next request.
   int IdleSeconds = 5;
+  // Past GraceSeconds, a request's head and body, and an answer, move at least this fast
+  // or the connection ends; 0: no minimum.
+  int GraceSeconds = 2;
+  int MinBytesPerSecond = 4096;
   int ConnectionsPerAddress = 16;  // held at once by one client address
-  int Workers = 64;                // connections served at once; as many more may wait
-  int Backlog = 511;               // connections the system holds before they are accepted
+  // Held at once, gathering a request, waiting for a worker, served or ending; for a
+  // new one, the one that has waited longest without a whole request is dropped.
+  int Connections = 512;
+  int Workers = 64;  // connections served at once
+  // Workers only requests that arrived whole may take, so that callers who ask promptly
+  // are served while the others take the rest with bodies still arriving.
+  int PromptWorkers = 16;
+  int Backlog = 511;  // connections the system holds before they are accepted
   // Calls whose request or answer carries a task's payload, each of which takes many
   // times the payload's size while it is read, checked or encoded, run this many at once
   // until their answer is out; as many more wait up to PayloadWaitSeconds, and the rest

@@ -178,6 +178,77 @@ TEST(HttpServer, IdleClientsCannotHoldTheService) {
   QuickCall(*b);
 }
 
+// Slow heads and bodies from several addresses neither hold the service nor keep their
+// connections: a head or body sent a byte at a time ends once the grace is past, and
+// while bodies that keep the minimum rate hold the workers they may, a caller who sends
+// its request promptly is answered at once.
+TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
+  auto b = Server({u"--workers"_s, u"4"_s, u"--prompt-workers"_s, u"2"_s, u"--grace-seconds"_s, u"1"_s,
+                   u"--min-bytes-per-second"_s, u"1024"_s, u"--header-seconds"_s, u"30"_s, u"--body-seconds"_s,
+                   u"30"_s});
+  const TCall call = IpCityCall();
+  const QByteArray slowHead = "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  const QByteArray largeBody = call.Head + LengthHeader(60000000) + "\r\n";
+  std::atomic<bool> stop{false};
+  std::atomic<qint64> longestHead{0};
+  std::atomic<int> headsCut{0};
+  std::vector<std::thread> clients;
+  for (int a = 0; a < 4; ++a)
+    for (int i = 0; i < 8; ++i)
+      clients.emplace_back([&, a, i] {
+        const std::string from = "127.0.0." + std::to_string(20 + a);
+        const bool head = i % 4 < 2, keepsRate = i % 4 == 3;
+        while (!stop) {
+          TRawClient c(from, b->Port());
+          QElapsedTimer t;
+          t.start();
+          if (!c.Connected() || !c.Send(head ? slowHead : largeBody)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+          }
+          bool cut = false;
+          while (!stop && !cut) {
+            QByteArray got;
+            cut = c.ReadUntilClosed(keepsRate ? 100 : 500, got) || !c.Send(QByteArray(keepsRate ? 200 : 1, 'a'));
+          }
+          if (head) {
+            headsCut += cut;
+            for (qint64 m = longestHead, now = t.elapsed(); now > m && !longestHead.compare_exchange_weak(m, now);) {
+            }
+          }
+        }
+      });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the slow ones take what they can
+  for (int i = 0; i < 4; ++i) {
+    QElapsedTimer t;
+    t.start();
+    QuickCall(*b);
+    EXPECT_LT(t.elapsed(), 1000) << "a prompt caller waited for the slow ones";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  stop = true;
+  for (std::thread &t : clients) t.join();
+  EXPECT_GT(headsCut, 8);
+  EXPECT_LT(longestHead, 3000) << "a head sent a byte at a time outlived the grace";
+}
+
+// When the service holds as many connections as it may, the one that has waited longest
+// without sending a whole request makes room for a new caller, who is answered.
+TEST(HttpServer, WhenFullTheLongestWaitingConnectionMakesRoom) {
+  auto b = Server({u"--connections"_s, u"16"_s});
+  std::vector<std::unique_ptr<TRawClient>> idle;
+  for (int i = 0; i < 16; ++i) {
+    idle.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(20 + i), b->Port()));
+    ASSERT_TRUE(idle.back()->Connected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the first has waited longest
+  }
+  QuickCall(*b);
+  QByteArray got;
+  EXPECT_TRUE(idle.front()->ReadUntilClosed(1000, got));
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+  EXPECT_FALSE(idle.back()->ReadUntilClosed(100, got)) << "only the one that waited longest was dropped";
+}
+
 // A client that sends its headers a byte at a time never stalls, but the header
 // deadline ends it.
 TEST(HttpServer, ATricklingClientIsCutOffAtTheHeaderDeadline) {
@@ -301,7 +372,8 @@ TEST(HttpServer, ACrowdConnectingAtOnceIsHeldAndAnswered) {
 // The body has a deadline of its own, longer than the headers': a body that legitimately
 // takes longer than the header deadline allows is still read whole and answered.
 TEST(HttpServer, ABodyMayTakeLongerThanTheHeaderDeadline) {
-  auto b = Server({u"--header-seconds"_s, u"1"_s, u"--body-seconds"_s, u"6"_s, u"--idle-seconds"_s, u"3"_s});
+  auto b = Server({u"--header-seconds"_s, u"1"_s, u"--body-seconds"_s, u"6"_s, u"--idle-seconds"_s, u"3"_s,
+                   u"--min-bytes-per-second"_s, u"0"_s});
   const TCall call = IpCityCall();
   TRawClient c("127.0.0.2", b->Port());
   ASSERT_TRUE(c.Connected());
