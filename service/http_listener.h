@@ -25,8 +25,9 @@
 
 #include "service/http_server.h"
 
-// One admitted connection as the HTTP library reads and writes it, with the deadlines
-// and size limits of the request being read and the deadline of the answer being written.
+// An admitted connection as the HTTP library reads and writes one request on it, with
+// the deadlines, minimum rate and size limits of the request being read and the
+// deadline and minimum rate of the answer being written.
 class TConnectionStream : public httplib::Stream {
 public:
   // readAhead: the bytes of the request (and any after it) read already. whole: they hold

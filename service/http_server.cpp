@@ -196,6 +196,11 @@ bool IsLoopbackHost(const QString &host) {
 
 TSoapHttpServer::TSoapHttpServer(TLocalService &service, THttpLimits limits)
     : FImpl(std::make_unique<TImpl>(service, limits)) {
+  // Buffers the size of a payload get mappings of their own, given back when freed. By
+  // default the allocator raises this threshold to the largest buffer freed, and then
+  // keeps such buffers in the serving threads' own arenas, whose free room trimming
+  // does not give back: one payload's copies stayed resident per worker that sent one.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   httplib::Server &s = FImpl->Engine;
   TImpl *impl = FImpl.get();
   s.Post(QString::fromUtf16(isr::KSoapPath).toStdString(), [impl](const httplib::Request &req, httplib::Response &res) {
