@@ -35,32 +35,39 @@ qint64 ContentLength(const std::string &text) {
 // The body's framing by Transfer-Encoding. The library reads a chunked body only when the
 // first Transfer-Encoding field is "chunked" (in any case, without the whitespace around a
 // field's value, which is no part of it), and otherwise falls back to Content-Length; a
-// request it would frame other than its sender meant (a length besides the coding,
-// "chunked" twice or not last, codings it does not know, or a coding in HTTP/1.0) is
-// refused and the connection closed, so that no rest of it is read as the next request.
-// True when refused.
+// request it would frame other than its sender meant is refused and the connection
+// closed, so that no rest of it is read as the next request: "chunked" twice or not last
+// (400, as the framing leaves the body's end unknown), a coding the service does not know
+// (501), and a length besides the coding, a coding in HTTP/1.0, or the coding spread over
+// several fields or with empty items (400). True when refused.
 bool RefuseByTransferEncoding(const httplib::Request &req, TConnectionStream &stream) {
   const auto [begin, end] = req.headers.equal_range("Transfer-Encoding");
   if (begin == end) return false;
-  int chunked = 0, empty = 0;
-  QByteArray unknown;
+  QList<QByteArray> codings;
+  bool empty = false;
   for (auto i = begin; i != end; ++i)
     for (const QByteArray &item : QByteArray::fromStdString(i->second).split(',')) {
       const QByteArray coding = item.trimmed().toLower();
-      if (coding == "chunked") ++chunked;
-      else if (coding.isEmpty()) ++empty;
-      else if (unknown.isEmpty()) unknown = item.trimmed();
+      if (coding.isEmpty()) empty = true;
+      else codings << coding;
     }
-  if (!unknown.isEmpty()) {
+  const qsizetype chunked = codings.count("chunked");
+  const auto unknown = std::find_if(codings.begin(), codings.end(), [](const QByteArray &c) { return c != "chunked"; });
+  QString doubt;
+  if (chunked > 1 || (chunked == 1 && codings.last() != "chunked")) {
+    doubt = u"chunked 须只出现一次且在最后"_s;
+  } else if (unknown != codings.end()) {
     stream.Refuse(501, "Not Implemented",
                   u"请求体的传输编码（Transfer-Encoding）“%1”不受支持，只接受 chunked，请求未被处理。"_s.arg(
-                      QString::fromUtf8(unknown.left(64))));
+                      QString::fromUtf8(unknown->left(64))));
     return true;
+  } else if (req.has_header("Content-Length")) {
+    doubt = u"同时给出了 Content-Length"_s;
+  } else if (chunked == 0 || empty || std::next(begin) != end) {
+    doubt = u"chunked 须在一个字段中单独给出"_s;
+  } else if (req.version != "HTTP/1.1") {
+    doubt = u"HTTP/1.0 的请求不能分块传输"_s;
   }
-  QString doubt;
-  if (req.has_header("Content-Length")) doubt = u"同时给出了 Content-Length"_s;
-  else if (chunked != 1 || empty != 0 || std::next(begin) != end) doubt = u"chunked 须出现且只出现一次"_s;
-  else if (req.version != "HTTP/1.1") doubt = u"HTTP/1.0 的请求不能分块传输"_s;
   if (doubt.isEmpty()) return false;
   stream.Refuse(400, "Bad Request", u"请求头中的 Transfer-Encoding 无法确定请求体的长度（%1），请求未被处理。"_s.arg(doubt));
   return true;

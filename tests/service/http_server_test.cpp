@@ -568,7 +568,7 @@ TEST(HttpServer, TransferEncodingsInDoubtAreRefusedAndTheConnectionClosed) {
       {"an unknown coding", "Transfer-Encoding: xchunked\r\n", "HTTP/1.1 501 Not Implemented"},
       {"an unknown coding and a length", "Transfer-Encoding: xchunked\r\n" + length, "HTTP/1.1 501 Not Implemented"},
       {"gzip, then chunked", "Transfer-Encoding: gzip, chunked\r\n", "HTTP/1.1 501 Not Implemented"},
-      {"chunked, then gzip", "Transfer-Encoding: chunked, gzip\r\n", "HTTP/1.1 501 Not Implemented"},
+      {"chunked, then gzip", "Transfer-Encoding: chunked, gzip\r\n", "HTTP/1.1 400 Bad Request"},
       {"chunked with a space after it", "Transfer-Encoding: chunked \r\n", {}},
       {"chunked in capitals", "Transfer-Encoding: CHUNKED\r\n", {}},
   };
