@@ -74,8 +74,10 @@ TPatt::TPatt(QType Q, const std::vector<PElean> &Eleans) : FQ(Q) {
   // Nothing below refuses: the pattern is filed everywhere.
   if (GetIsFull()) {
     std::vector<TBanHour *> bells = FBells_.Keys();
+    std::vector<THour *> hoururs;
+    for (PElean e : FEleans) AddDistinct(hoururs, e->WHour->Hour);
     TPigure *pigure = nullptr;
-    if (!TPigure::FindItem(FQ, bells, pigure)) pigure = new TPigure(FQ, bells);
+    if (!TPigure::FindItem(FQ, bells, hoururs, pigure)) pigure = new TPigure(FQ, bells, hoururs);
     FPigure = pigure;
     FPigure->FPatts.push_back(this);
   }
