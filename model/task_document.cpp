@@ -210,6 +210,16 @@ constexpr TQECKeys KQECKeys[] = {
     {QType::晚, "晚课折算系数", "晚课折算计入班级课量", "晚课折算计入教师课量"},
 };
 
+// A value taken from a short list only: the list's own fault, then what the key may say.
+template <class F>
+auto OneOf(const QString &allowed, F &&read) {
+  try {
+    return read();
+  } catch (const EZoFault &e) {
+    ZoRaise(e.message() + u": 应为"_s + allowed);
+  }
+}
+
 json ParseOrRaise(const QString &text, const QString &routine) {
   json jo;
   QString error;
@@ -338,8 +348,8 @@ bool ParseTaskDocumentUtf8(std::string_view text, json &jo, QString &error) {
     error = NameTooLongMessage(e);
   } catch (const EJsonDuplicateKey &e) {
     error = e.Message;
-  } catch (const nlohmann::json::exception &e) {
-    error = JsonSyntaxMessage(e.what());
+  } catch (const EJsonSyntax &e) {
+    error = JsonSyntaxMessage(text, e);
   }
   return false;
 }
@@ -532,13 +542,20 @@ void TInst::LoadFromJosn(const json &jo) {
   TCalenJosn::CreateFromJosn(jo.at("Calen"));
   Set节次起止时间标签ArrayBySS(TJosnRead::Text(jo, u"SS节次起止时间标签"_s, KTaskLoad));
   const QString lll = TJosnRead::Text(jo, u"多节连课Enabled"_s, KTaskLoad);
-  FLLLEnabled = TJosnRead::Value(u"多节连课Enabled"_s, lll, [&] { return FNSToLLLEnabled(lll); });
+  FLLLEnabled = TJosnRead::Value(u"多节连课Enabled"_s, lll, [&] {
+    return OneOf(u"以“,”分隔的课类与连堂节数，如“正2,正3,补2”（课类为正、补、早、晚，节数为 1 到 4）"_s,
+                 [&] { return FNSToLLLEnabled(lll); });
+  });
   GetArray周期影响波单元();
   FCSNEnabled = TJosnRead::Bool(jo, u"CSNEnabled"_s, false, KTaskLoad);
   const QString mode = TJosnRead::Text(jo, u"常规节连模式"_s, KTaskLoad);
-  F常规节连模式 = TJosnRead::Value(u"常规节连模式"_s, mode, [&] { return TT常规节连模式Helper::IDTo(mode); });
+  F常规节连模式 = TJosnRead::Value(u"常规节连模式"_s, mode, [&] {
+    return OneOf(u"“11”、“12”或“22”"_s, [&] { return TT常规节连模式Helper::IDTo(mode); });
+  });
   const QString kind = TJosnRead::Text(jo, u"SchoolKind"_s, KTaskLoad);
-  FSchoolKind = TJosnRead::Value(u"SchoolKind"_s, kind, [&] { return TSchoolKindHelper::NameTo(kind); });
+  FSchoolKind = TJosnRead::Value(u"SchoolKind"_s, kind, [&] {
+    return OneOf(u"学校类型“学前”、“小学”、“初中”、“高中”或“院校”"_s, [&] { return TSchoolKindHelper::NameTo(kind); });
+  });
   F班维权重 = TJosnRead::Single(jo, u"班维权重"_s, 0, KTaskLoad);
   F师维权重 = TJosnRead::Single(jo, u"师维权重"_s, 0, KTaskLoad);
   F资维权重 = TJosnRead::Single(jo, u"资维权重"_s, 0, KTaskLoad);
