@@ -262,7 +262,7 @@ TEST_F(ExclusionCmx, BadItemsFailTheRead) {
       {R"([{"Ban":"一班","Course1":"化学","Course2":"数学","CmxkOrd":0,"RG":"×"}])",
        u"\"Cmxs\" 第 1 项“一班 化学”: \"Course1\" = \"化学\": TCourse.GetItem"_s},
       {R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":1,"RG":""}])",
-       u"\"Cmxs\" 第 1 项“一班 语文”: TCmx.Create"_s},
+       u"\"Cmxs\" 第 1 项“一班 语文”: \"RG\" = \"\": 一天半天不相容的设置须选“口”（半天）或“日”（一天）"_s},
       {R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":1,"RG":"R"}])",
        u"\"Cmxs\" 第 1 项“一班 语文”: \"RG\" = \"R\": TRuleGate.FNSParse.iPickupMode"_s},
   };

@@ -327,6 +327,8 @@ TEST(MutatedDocument, RefusalsGiveTheirReason) {
   };
   const auto appendPatt = [](json &d, const char *def) { d["Patts"].push_back({{"Q", "正"}, {"def", def}, {"Parkets", "~"}}); };
   const auto appendCopy = [](json &d, const char *section) { d[section].push_back(d[section][0]); };
+  static const json kGroup = {{"NameSpecified", "甲组"}, {"GroupKind", "CUSTOM"}, {"GKPARM", "高一1班"}};
+  static const json kCmx = {{"Ban", "高一1班"}, {"Course1", "语文"}, {"Course2", "数学"}, {"CmxkOrd", 1}, {"RG", "Y日"}};
   const TCase cases[] = {
       {"a pattern given twice", [&](json &d) { appendPatt(d, "0-2"); },
        u"\"Patts\" 第 20 项“正 0-2”: \"def\" = \"0-2\": TPatt.Create2: 课型定义“0-2”与第 2 项重复：语文(高一1班)的正课2节连课只能有一个课型"_s},
@@ -382,6 +384,32 @@ TEST(MutatedDocument, RefusalsGiveTheirReason) {
        u"\"Reses\" 第 3 项“操场”: TRes.CreateItemsFromJosn: 名称 \"操场\" 与前面的项重名，名称不能重复"_s},
       {"a campus given twice", [](json &d) { d["Xiaos"] = "东校区,东校区"; },
        u"\"Xiaos\" = \"东校区,东校区\": TXiao.CreateItemsFromJosn: 名称 \"东校区\" 与前面的项重名，名称不能重复"_s},
+      {"a class group given twice", [](json &d) { d["BanGroups"] = json::array({kGroup, kGroup}); },
+       u"\"BanGroups\" 第 2 项“甲组 CUSTOM”: TBanGroup.CreateFromJosn: 名称 \"甲组\" 与前面的项重名，名称不能重复"_s},
+      {"a custom class group without a name", [](json &d) {
+         json g = kGroup;
+         g["NameSpecified"] = "";
+         d["BanGroups"] = json::array({g});
+       },
+       u"\"BanGroups\" 第 1 项“CUSTOM 高一1班”: TBanGroup.CreateFromJosn: 名称 \"\" 自定义的班级组须有名称"_s},
+      {"a teacher group of a subject twice", [](json &d) {
+         const json g = {{"NameSpecified", ""}, {"GroupKind", "COURSE"}, {"GKPARM", "语文"}};
+         d["TeacherGroups"] = json::array({g, g});
+       },
+       u"\"TeacherGroups\" 第 2 项“COURSE 语文”: TTeacherGroup.CreateFromJosn: 名称 \"语文\" 与前面的项重名，名称不能重复"_s},
+      {"a subject pair given twice", [](json &d) {
+         const json p = {{"前科", "语文"}, {"后科", "数学"}};
+         d["前后节互斥科目对s"] = json::array({p, p});
+       },
+       u"\"前后节互斥科目对s\" 第 2 项“语文 数学”: \"后科\" = \"数学\": 科目对“语文”“数学”前面已有，同一对科目只能设置一次"_s},
+      {"a class's subject pair given twice", [](json &d) { d["Cmxs"] = json::array({kCmx, kCmx}); },
+       u"\"Cmxs\" 第 2 项“高一1班 语文”: \"Course2\" = \"数学\": 班级“高一1班”的科目“语文”与“数学”前面已有互斥设置，同一对科目只能设置一次"_s},
+      {"a class's subject paired with itself", [](json &d) {
+         json c = kCmx;
+         c["Course2"] = "语文";
+         d["Cmxs"] = json::array({c});
+       },
+       u"\"Cmxs\" 第 1 项“高一1班 语文”: \"Course2\" = \"语文\": 与 \"Course1\" 是同一科目"_s},
   };
   const json good = ReadFixture();
   TFixtureTask task;
