@@ -359,6 +359,12 @@ void SetDocumentLoadsCmxs(bool on) { GLoadsCmxs = on; }
 
 // Typed reads.
 
+QType TJosnRead::LessonKind(const QString &text) {
+  if (text.size() != 1 || !u"正补早晚"_s.contains(text[0]))
+    ZoRaise(u"QTypeHelper.CHCHARTo: 课类应为“正”、“补”、“早”或“晚”"_s);
+  return QTypeHelper::CHCHARTo(text[0]);
+}
+
 void TJosnRead::Refuse(const QString &routine, const QString &key, const QString &what) {
   ZoRaise(routine + u": \""_s + key + u"\" "_s + what);
 }

@@ -165,10 +165,7 @@ TPatt *TPatt::LoadFromJosn(const json &jo) {
   const QString q = text("Q");
   const QString def = text("def");
   const QString parkets = text("Parkets");
-  const QType Q = TJosnRead::Value(u"Q"_s, q, [&] {
-    if (q.size() != 1 || !u"正补早晚"_s.contains(q[0])) Refuse(u"QTypeHelper.CHCHARTo"_s, u"课类应为“正”、“补”、“早”或“晚”"_s);
-    return QTypeHelper::CHCHARTo(q[0]);
-  });
+  const QType Q = TJosnRead::Value(u"Q"_s, q, [&] { return TJosnRead::LessonKind(q); });
   TPatt *patt = TJosnRead::Value(u"def"_s, def, [&] { return Create2(Q, def); });
   TJosnRead::Value(u"Parkets"_s, parkets, [&] { patt->LoadParketsFromJoStr(parkets); });
   return patt;
