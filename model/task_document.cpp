@@ -476,8 +476,39 @@ void TJosnRead::ForEachItem(const json &ja, const QString &section,
   }
 }
 
+namespace {
+
+// The name look-ups refuse with their routine's name alone: a refused list of names (not a
+// requirement grid, whose texts hold more than names) is told which name the task lacks.
+QString MissingNameReason(const QString &key, const QString &value, const QString &fault) {
+  if (!GInst || key.startsWith(u"RG"_s)) return {};
+  const struct {
+    const char16_t *Routine, *Noun;
+    std::function<bool(const QString &)> Has;
+  } kinds[] = {
+      {u"TTeacher.GetItem", u"教师", [](const QString &n) { return GInst->FNames_Teacher.contains(n); }},
+      {u"TBan.GetItem", u"班级", [](const QString &n) { return GInst->FNames_Ban.contains(n); }},
+      // A subdivision's name starts with its subject's.
+      {u"TCourse.GetItem", u"科目", [](const QString &n) { return GInst->FNames_Course.contains(n.section(u'-', 0, 0)); }},
+      {u"TXiao.GetItem", u"校区", [](const QString &n) { return GInst->FNames_Xiao.contains(n); }},
+      {u"TGrade.GetItem", u"年级", [](const QString &n) { return GInst->FNames_Grade.contains(n); }},
+  };
+  for (const auto &k : kinds) {
+    if (fault != QStringView(k.Routine)) continue;
+    const bool subject = QStringView(k.Routine) == u"TCourse.GetItem";
+    for (const QString &name : value.split(u',')) {
+      if (k.Has(name)) continue;
+      if (name.isEmpty()) return u": 缺少%1名称"_s.arg(QStringView(k.Noun));
+      return u": 任务中没有%1“%2”"_s.arg(QStringView(k.Noun), EchoValue(subject ? name.section(u'-', 0, 0) : name));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 void TJosnRead::RefuseValue(const QString &key, const QString &value, const QString &what) {
-  ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what);
+  ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what + MissingNameReason(key, value, what));
 }
 
 // The multi-period switch text.
