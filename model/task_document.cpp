@@ -507,8 +507,24 @@ QString MissingNameReason(const QString &key, const QString &value, const QStrin
 
 }  // namespace
 
+// The readers of a few value notations refuse with their routine's name alone: what the
+// value may be.
+QString NotationReason(const QString &fault) {
+  static const std::pair<QStringView, QStringView> reasons[] = {
+      {u"DGType.FNSTo", u"应为“1”、“0”、空，或“↑”“↓”后跟级数，如“↑2”"},
+      {u"TWTASInt.FNSTo", u"应为一个非负整数（每周相同），或按周次以“|”分隔的非负整数，如“3|2”"},
+      {u"FNSToWArray", u"应为一个非负整数（每周相同），或按周次以“|”分隔的非负整数，如“3|2”"},
+      {u"TBGKHelper.FNSTo", u"应为 ALL、XIAO、GRADE 或 CUSTOM"},
+      {u"TTGKHelper.FNSTo", u"应为 ALL、ZHUREN、GRADE、COURSE、COURSUB 或 CUSTOM"},
+  };
+  for (const auto &[routine, reason] : reasons)
+    if (fault == routine) return u": "_s + reason;
+  return {};
+}
+
 void TJosnRead::RefuseValue(const QString &key, const QString &value, const QString &what) {
-  ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what + MissingNameReason(key, value, what));
+  ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what + MissingNameReason(key, value, what) +
+          NotationReason(what));
 }
 
 // The multi-period switch text.

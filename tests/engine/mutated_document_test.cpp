@@ -376,6 +376,14 @@ TEST(MutatedDocument, RefusalsGiveTheirReason) {
        u"\"Elems\" 第 5 项“语文 高一2班”: \"Bans\" = \"高一2班\": TBan.GetItem: 任务中没有班级“高一2班”"_s},
       {"a subdivision of a subject the task lacks", [](json &d) { d["Coursubs"][0]["Name"] = "化学-甲"; },
        u"\"Coursubs\" 第 1 项“化学-甲”: \"Name\" = \"化学-甲\": TCourse.GetItem: 任务中没有科目“化学”"_s},
+      {"an importance that is no level", [](json &d) { d["Teachers"][0]["Importance"] = "2"; },
+       u"\"Teachers\" 第 1 项“张老师”: \"Importance\" = \"2\": DGType.FNSTo: 应为“1”、“0”、空，或“↑”“↓”后跟级数，如“↑2”"_s},
+      {"a count that is no number", [](json &d) { d["Elems"][1]["正课节数"] = "五"; },
+       u"\"Elems\" 第 2 项“数学 高一1班”: \"正课节数\" = \"五\": TWTASInt.FNSTo: 应为一个非负整数（每周相同），或按周次以“|”分隔的非负整数，如“3|2”"_s},
+      {"a group kind that is none", [](json &d) {
+         d["TeacherGroups"] = json::array({{{"NameSpecified", "甲组"}, {"GroupKind", "TEAM"}, {"GKPARM", "张老师"}}});
+       },
+       u"\"TeacherGroups\" 第 1 项“甲组 TEAM”: \"GroupKind\" = \"TEAM\": TTGKHelper.FNSTo: 应为 ALL、ZHUREN、GRADE、COURSE、COURSUB 或 CUSTOM"_s},
       {"a class given twice", [&](json &d) { appendCopy(d, "Bans"); },
        u"\"Bans\" 第 4 项“高一1班”: TBan.CreateItemsFromJosn: 名称 \"高一1班\" 与前面的项重名，名称不能重复"_s},
       {"a teacher given twice", [&](json &d) { appendCopy(d, "Teachers"); },
