@@ -519,7 +519,7 @@ TEST_F(DistributionsDoc, ReadersRefuseBadItems) {
       {"bad Q", {{"Bans", "一班"}, {"Q", "夜"}, {"TimapDH", map5}, {"RG", g}}, false,
        u"\"BistsCustom\" 第 1 项“一班 夜”: \"Q\" = \"夜\": QTypeHelper.CHCHARTo: 课类应为“正”、“补”、“早”或“晚”"_s},
       {"unknown class", {{"Bans", "九班"}, {"Q", "正"}, {"TimapDH", map5}, {"RG", g}}, false,
-       u"\"BistsCustom\" 第 1 项“九班 正”: \"Bans\" = \"九班\": TBan.GetItem"_s},
+       u"\"BistsCustom\" 第 1 项“九班 正”: \"Bans\" = \"九班\": TBan.GetItem: 任务中没有班级“九班”"_s},
       {"day count", {{"Bans", "一班"}, {"Q", "正"}, {"TimapDH", map4}, {"RG", g}}, false,
        u"\"BistsCustom\" 第 1 项“一班 正”: \"TimapDH\" = \"%1\": TTimapDH.FNSTo"_s.arg(QString::fromStdString(map4))},
       {"repeated class", {{"Bans", "一班,一班"}, {"Q", "正"}, {"TimapDH", map5}, {"RG", g}}, false,
