@@ -302,6 +302,9 @@ bool ParseJsonUtf8(std::string_view text, nlohmann::ordered_json &jo, QString &e
     error = e.Message;
   } catch (const EJsonSyntax &e) {
     error = JsonSyntaxMessage(text, e);
+  } catch (const nlohmann::json::exception &) {
+    // The parser reports its faults through the builder; anything else is no text of ours.
+    error = u"JSON 文本无法解析。"_s;
   }
   return false;
 }

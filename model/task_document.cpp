@@ -350,6 +350,9 @@ bool ParseTaskDocumentUtf8(std::string_view text, json &jo, QString &error) {
     error = e.Message;
   } catch (const EJsonSyntax &e) {
     error = JsonSyntaxMessage(text, e);
+  } catch (const nlohmann::json::exception &) {
+    // The parser reports its faults through the builder; anything else is no text of ours.
+    error = u"JSON 文本无法解析。"_s;
   }
   return false;
 }
