@@ -147,6 +147,9 @@ public:
 
   // Frees every pattern of the task, the last first (their pieces must be gone).
   static void UnLoads();
+  // The kind of a pattern of these records: with one plan item, simple when each week holds
+  // a whole run or, in a one-week pattern, none; SidedW the week of a one-week pattern.
+  static TPTK KindOf(const std::vector<PElean> &Eleans, int &SidedW);
   static bool FindXPatt(QType Q, const std::vector<PElean> &Eleans, TPatt *&Patt);
   static bool ContainXPatt(QType Q, const std::vector<PElean> &Eleans);
   bool CheckMatch(QType Q, const std::vector<PElean> &Eleans) const;
@@ -252,7 +255,6 @@ public:
 
 private:
   void PriACCUM(PElean Elean);
-  TPTK CalcPTK() const;
   void RegisterWithEntities();
   void UnregisterFromEntities() noexcept;
 };

@@ -67,10 +67,37 @@ void CheckOneLessonPerClassPeriod(const std::vector<PElean> &eleans, const QStri
     for (size_t j = 0; j < i; ++j) {
       const TElean *a = eleans[i], *b = eleans[j];
       if (a->WHour != b->WHour) continue;
+      if (a == b)
+        Refuse(routine, u"课型定义“%1”中%2的同一节课出现了两次"_s.arg(EchoValue(def), a->Elem->ToString_CourseBans(false)));
       for (const TBan *ban : a->Elem->FBans)
         if (std::find(b->Elem->FBans.begin(), b->Elem->FBans.end(), ban) != b->Elem->FBans.end())
           Refuse(routine, u"课型定义“%1”中%2在同一周次节次有两节课"_s.arg(EchoValue(def), ban->Name()));
     }
+}
+
+// A run offset of the day: the calendar's periods, counted from 0.
+void CheckOffset(int h, const QString &def, const QString &routine) {
+  const int periods = CurrentCalen(routine).NUM_H();
+  if (h >= periods)
+    Refuse(routine, u"课型定义“%1”中的节次 %2 超出了日历一天的 %3 节（节次从 0 起）"_s.arg(EchoValue(def)).arg(h).arg(periods));
+}
+
+void CheckRunLength(int lll, const QString &def, const QString &routine) {
+  if (lll < 1 || lll > 4) Refuse(routine, u"课型定义“%1”的连堂节数 %2 不正确（应为 1 到 4）"_s.arg(EchoValue(def)).arg(lll));
+  const int periods = CurrentCalen(routine).NUM_H();
+  if (lll > periods)
+    Refuse(routine, u"课型定义“%1”的连堂节数 %2 超过了日历一天的 %3 节"_s.arg(EchoValue(def)).arg(lll).arg(periods));
+}
+
+// A plan item has one simple pattern per lesson kind, run length and week (w −1: every
+// week); a document that defines one twice is refused here, naming the item that did.
+void CheckSimpleSlotFree(TElem *elem, QType Q, int lll, int w, const QString &def, const QString &routine) {
+  const TPatt *taken = w < 0 ? elem->FPattSimpleWell[Q][lll] : elem->FPattSimpleSided[Q][lll][w];
+  if (!taken) return;
+  const QString week = w < 0 ? QString() : w == 0 ? u"单周"_s : u"双周"_s;
+  Refuse(routine, u"课型定义“%1”与第 %2 项重复：%3%4的%5只能有一个课型"_s.arg(EchoValue(def))
+                      .arg(taken->GetIndex() + 1)
+                      .arg(elem->ToString_CourseBans(false), week, QTypeHelper::ToUOS(Q) + LLLTypeHelper::ToUOS(lll, true)));
 }
 
 }  // namespace
@@ -138,10 +165,7 @@ TPatt *TPatt::LoadFromJosn(const json &jo) {
   const QString q = text("Q");
   const QString def = text("def");
   const QString parkets = text("Parkets");
-  const QType Q = TJosnRead::Value(u"Q"_s, q, [&] {
-    if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
-    return QTypeHelper::CHCHARTo(q[0]);
-  });
+  const QType Q = TJosnRead::Value(u"Q"_s, q, [&] { return TJosnRead::LessonKind(q); });
   TPatt *patt = TJosnRead::Value(u"def"_s, def, [&] { return Create2(Q, def); });
   TJosnRead::Value(u"Parkets"_s, parkets, [&] { patt->LoadParketsFromJoStr(parkets); });
   return patt;
@@ -155,6 +179,7 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
       QString rest;
       TElem *elem = SplitItem(item, rest, routine);
       const int h = DigitOf(rest[0], routine, item);
+      CheckOffset(h, JoDef, routine);
       if (rest.size() == 1) {
         for (int w = 0; w < WeekCount(); ++w) eleans.push_back(TElean::GetItem(elem, w, h));
       } else {
@@ -162,6 +187,15 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
       }
     }
     CheckOneLessonPerClassPeriod(eleans, JoDef, routine);
+    // Whole runs of one plan item make its simple pattern, whatever the brackets say.
+    int sidedW = -1;
+    if (TPatt::KindOf(eleans, sidedW) != TPTK::xpt) {
+      int noh = 0;
+      for (PElean e : eleans) noh = std::max(noh, EleanH(e) + 1);
+      if (noh > 4)
+        Refuse(routine, u"课型定义“%1”中%2的连堂超过4节"_s.arg(EchoValue(JoDef), eleans.front()->Elem->ToString_CourseBans(false)));
+      CheckSimpleSlotFree(eleans.front()->Elem, Q, noh, sidedW, JoDef, routine);
+    }
     auto *patt = new TPatt(Q, eleans);
     const std::vector<TElem *> illegal = patt->GetElemsOfIllegalLLL();
     if (!illegal.empty()) {
@@ -173,8 +207,11 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
   QString rest;
   TElem *elem = SplitItem(JoDef, rest, routine);
   const int lll = DigitOf(rest[0], routine, JoDef);
-  if (rest.size() == 1) return CreateSimpleWell(Q, lll, elem);
-  return CreateSimpleSided(Q, WeekOf(rest[1], routine, JoDef), lll, elem);
+  CheckRunLength(lll, JoDef, routine);
+  const int w = rest.size() == 1 ? -1 : WeekOf(rest[1], routine, JoDef);
+  CheckSimpleSlotFree(elem, Q, lll, w, JoDef, routine);
+  if (w < 0) return CreateSimpleWell(Q, lll, elem);
+  return CreateSimpleSided(Q, w, lll, elem);
 }
 
 // A token is "~" or "&" (unlocked or locked) and, for a placed piece, the join code of

@@ -86,8 +86,8 @@ TEST(PlanItemDoc, SubdivisionOfTheCoursubText) {
       {"生物-?", nullptr, ""},
       {"生物", bio->FCoursubs.front(), ""},
       {"生物-", bio->FCoursubs.front(), ""},
-      {"生物-无此", nullptr, "TElem.CreateItemsFromJosn"},
-      {"化学", nullptr, "TElem.CreateItemsFromJosn"},
+      {"生物-无此", nullptr, "\"Coursub\" = \"生物-无此\": 科目“生物”没有分型“无此”"},
+      {"化学", nullptr, "\"Coursub\" = \"化学\": 任务中没有科目“化学”"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Text);
@@ -153,12 +153,12 @@ TEST(PlanItemDoc, RefusedVenueNeedsRegisterNothing) {
     const char *Needs;
     const char *Fault;
   } cases[] = {
-      {"操场~1,操场~1", "TElem.Create"},
-      {"操场~1,操场~2", "TElem.Create"},
-      {"礼堂~1", "\"ResNeeds\" = \"礼堂~1\": TElem.StringToResNeeds"},
-      {"操场~x", "\"ResNeeds\" = \"操场~x\": TElem.StringToResNeeds"},
-      {"操场", "\"ResNeeds\" = \"操场\": TElem.StringToResNeeds"},
-      {"操场~99999", "\"ResNeeds\" = \"操场~99999\": TElem.StringToResNeeds"},
+      {"操场~1,操场~1", "\"ResNeeds\" = \"操场~1,操场~1\": 场地“操场”出现了两次"},
+      {"操场~1,操场~2", "\"ResNeeds\" = \"操场~1,操场~2\": 场地“操场”出现了两次"},
+      {"礼堂~1", "\"ResNeeds\" = \"礼堂~1\": TElem.StringToResNeeds: 任务中没有场地“礼堂”"},
+      {"操场~x", "\"ResNeeds\" = \"操场~x\": TElem.StringToResNeeds: 场地“操场”的数量“x”不正确"},
+      {"操场", "\"ResNeeds\" = \"操场\": TElem.StringToResNeeds: “操场”应写作“场地名~数量”"},
+      {"操场~99999", "\"ResNeeds\" = \"操场~99999\": TElem.StringToResNeeds: 场地“操场”的数量“99999”不正确"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Needs);
