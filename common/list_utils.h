@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 std::vector<int> CreateIntArray(int Count, int Value);
@@ -47,6 +48,17 @@ bool RemoveOne(std::vector<T *, A> &list, const T *p) {
   auto it = std::find(list.begin(), list.end(), p);
   if (it == list.end()) return false;
   list.erase(it);
+  return true;
+}
+
+// Removes the last occurrence of p; false when absent. For lists that give up their
+// newest entries first (an item's pieces as its counts fall), where a search from the
+// front would make taking many away quadratic.
+template <class T, class A>
+bool RemoveLastOne(std::vector<T *, A> &list, const T *p) {
+  auto it = std::find(list.rbegin(), list.rend(), p);
+  if (it == list.rend()) return false;
+  list.erase(std::next(it).base());
   return true;
 }
 

@@ -60,18 +60,19 @@ TParket::TParket(TPatt *Patt) : FPatt(Patt) {
 }
 
 TParket::~TParket() {
+  // A piece stands once in each list; the newest go first, so each search starts at the end.
   if (FSOWMobilized) SOWDemobilize();
   for (const auto &i : FPatt->FReses_)
-    if (i.first) RemoveOne(i.first->FParkets, this);
+    if (i.first) RemoveLastOne(i.first->FParkets, this);
   for (const auto &i : FPatt->FTeachers_)
-    if (i.first) RemoveOne(i.first->FParkets, this);
-  for (const auto &i : FPatt->FBans_) RemoveOne(i.first->FParkets, this);
+    if (i.first) RemoveLastOne(i.first->FParkets, this);
+  for (const auto &i : FPatt->FBans_) RemoveLastOne(i.first->FParkets, this);
   if (GInst) {
-    RemoveOne(GInst->FWaitingParkets, this);
-    RemoveOne(GInst->FParkets, this);
+    RemoveLastOne(GInst->FWaitingParkets, this);
+    RemoveLastOne(GInst->FParkets, this);
   }
-  RemoveOne(FPatt->FWaitingParkets, this);
-  RemoveOne(FPatt->FParkets, this);
+  RemoveLastOne(FPatt->FWaitingParkets, this);
+  RemoveLastOne(FPatt->FParkets, this);
 }
 
 void TParket::Free(TParket *Parket) {
