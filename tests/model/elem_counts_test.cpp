@@ -321,3 +321,28 @@ TEST(ChangeMat, DeletingAnItemFreesTheClassPairsOfItsSubject) {
   EXPECT_FALSE(math->mxCourses.Contains(s.Course(u"物理"_s)));
   (void)p1;
 }
+
+// A combined pattern takes many copies at once from its items' simple patterns and gives
+// them back whole: 130 copies of class 3's alternating 音乐|美术.
+TEST(ChangeMat, CombinedPatternTakesAndGivesBackManyCopiesWhole) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(2, false);
+  TElem *music = s.Elem(2, u"音乐"_s), *art = s.Elem(2, u"美术"_s);
+  TError2 err;
+  ASSERT_TRUE(music->MNTCheckBefore_一周课数Change(QType::正, W({130, 0}), err)) << err.Keynote.toStdString();
+  music->MNT_一周课数Change(QType::正, W({130, 0}));
+  ASSERT_TRUE(art->MNTCheckBefore_一周课数Change(QType::正, W({0, 130}), err)) << err.Keynote.toStdString();
+  art->MNT_一周课数Change(QType::正, W({0, 130}));
+  QString what;
+  const auto hold = [&] {
+    for (const TElem *e : {music, art}) EXPECT_TRUE(e->CheckPiecesHoldCounts(what)) << what.toStdString();
+  };
+  ASSERT_TRUE(s.Alternating->MNT_XPattInc(130, err)) << err.Keynote.toStdString();
+  EXPECT_EQ(s.Alternating->FParkets.size(), 131u);
+  EXPECT_EQ(music->CountWeekParkets(QType::正, 1, 0), 0);
+  hold();
+  EXPECT_NO_THROW(Reopened());
+  ASSERT_TRUE(s.Alternating->MNT_XPattDec(131, err)) << err.Keynote.toStdString();
+  EXPECT_EQ(music->CountWeekParkets(QType::正, 1, 0), 131);
+  hold();
+}
