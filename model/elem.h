@@ -183,7 +183,8 @@ public:
   bool MNTCheckBefore_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM, TError2 &err) const;
   void MNT_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM);
 
-  // The wizard's items: per wizard class, per wizard subject whose cell has lessons.
+  // The wizard's items: per wizard class, per wizard subject whose cell has lessons. A
+  // cell's counts that CheckWeekCountsHeld refuses raise its message.
   static void CreateItemsNTK();
 
   // Plan edits (elem_edits.cpp, elem_merge.cpp). Edits run with the scheduling scene

@@ -41,8 +41,8 @@ bool InChangeRange(int64_t c) { return c >= KChangeMin && c <= KChangeMax; }
 
 QString CountsWeekName(int nw, int w) { return nw == 1 ? QString() : w == 0 ? u"单周"_s : u"双周"_s; }
 
-// The document reader skips the counts of a kind the calendar has no periods of but keeps
-// their pieces, so such lessons would make a task that saves and never opens again.
+// Lessons of a kind the calendar has no periods of could never be placed, and the document
+// reader takes no counts of such a kind: they would not survive saving and opening.
 QString NoPeriodsOfKind(QType Q, const QString &Item, const QString &what) {
   return u"日历中没有%1节次，%2%3！"_s.arg(QTypeHelper::ToUOS(Q), Item, what);
 }
