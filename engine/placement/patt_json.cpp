@@ -75,10 +75,11 @@ void CheckOneLessonPerClassPeriod(const std::vector<PElean> &eleans, const QStri
     }
 }
 
-// A pattern of a lesson kind the calendar has no periods of: the plan items' reader takes
-// no counts of such a kind and its pieces could never be placed. Earlier versions let the
-// plan editor make them; they are left out with a line saying whose they were, so that
-// the task still opens. False for any other pattern, and for one LoadFromJosn refuses.
+// Pieces of a lesson kind the calendar has no periods of: the plan items' reader takes no
+// counts of such a kind and the pieces could never be placed. Earlier versions let the
+// plan editor make them; their pattern is left out with a line saying whose they were, so
+// that the task still opens. False for any other pattern (an empty one is read as ever),
+// and for one LoadFromJosn refuses.
 bool LeaveOutKindWithoutPeriods(const json &jo, QStringList &dropped) {
   const QString routine = u"TPatt.LoadFromJosn"_s;
   auto text = [&](const char *key, QString &v) {
@@ -91,7 +92,8 @@ bool LeaveOutKindWithoutPeriods(const json &jo, QStringList &dropped) {
   QType Q = QType::正;
   if (!text("Q", q) || !text("def", def) || !text("Parkets", parkets)) return false;
   if (q.size() != 1 || !QTypeHelper::TryCHCHARTo(q[0], Q)) return false;
-  if (Task(routine).FCalen->QArray_Checked()[Q]) return false;
+  const qsizetype pieces = parkets.isEmpty() ? 0 : parkets.count(u',') + 1;
+  if (pieces == 0 || Task(routine).FCalen->QArray_Checked()[Q]) return false;
   QString kind = QTypeHelper::ToUOS(Q);
   std::vector<TElem *> elems;
   TJosnRead::Value(u"def"_s, def, [&] {
@@ -106,8 +108,6 @@ bool LeaveOutKindWithoutPeriods(const json &jo, QStringList &dropped) {
       kind += LLLTypeHelper::ToUOS(DigitOf(rest[0], routine, def), true);
     }
   });
-  const qsizetype pieces = parkets.isEmpty() ? 0 : parkets.count(u',') + 1;
-  if (pieces == 0) return true;
   QStringList items;
   for (const TElem *e : elems) items.append(e->ToString_CourseBans(false));
   dropped.append(u"%1的%2 %3 个"_s.arg(items.join(u'、'), kind).arg(pieces));

@@ -201,8 +201,8 @@ TEST(PlanItemDoc, RefusedVenueNeedsRegisterNothing) {
 
 // Earlier versions let the plan editor make pieces of a kind the calendar has no periods
 // of, with counts the reader skips: such a task opens, without those pieces, and a notice
-// names whose they were. Nothing else is left out. The small school has regular periods
-// only.
+// names whose they were. Nothing else is left out, an empty pattern of such a kind
+// neither. The small school has regular periods only.
 TEST(PlanItemDoc, PiecesOfAKindTheCalendarLacksAreLeftOutWithANotice) {
   TFixtureTask task;
   BuildSmallSchool(2, true);
@@ -218,11 +218,14 @@ TEST(PlanItemDoc, PiecesOfAKindTheCalendarLacksAreLeftOutWithANotice) {
   doc["Elems"][std::stoul(chinese)]["早课节数"] = "2";
   doc["Patts"].push_back({{"Q", "早"}, {"def", chinese + "-1"}, {"Parkets", "~,~"}});
   doc["Patts"].push_back({{"Q", "晚"}, {"def", "(" + chinese + "-0," + math + "-0)"}, {"Parkets", "~"}});
-  doc["Patts"].push_back({{"Q", "补"}, {"def", "(" + math + "-00," + chinese + "-01)"}, {"Parkets", ""}});
+  const ordered_json empty = {{"Q", "补"}, {"def", "(" + math + "-00," + chinese + "-01)"}, {"Parkets", ""}};
+  doc["Patts"].push_back(empty);
+  ordered_json want = clean;
+  want["Patts"].push_back(empty);
 
   TNoticeLog log;
   const std::unique_ptr<TInst> back = TInst::CreateFromJosn(doc);
-  EXPECT_EQ(back->SaveToJosn(false), clean);
+  EXPECT_EQ(back->SaveToJosn(false), want);
   GInst = &task.Inst();
   ASSERT_EQ(log.Texts.size(), 1);
   EXPECT_EQ(log.Texts[0], u"警告|日历中没有以下课子所属课型的节次，这些课子排不进课表，未予载入（请核对这些教学计划后保存任务）：\n"
