@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 std::vector<int> CreateIntArray(int Count, int Value);
@@ -51,15 +51,23 @@ bool RemoveOne(std::vector<T *, A> &list, const T *p) {
   return true;
 }
 
-// Removes the last occurrence of p; false when absent. For lists that give up their
-// newest entries first (an item's pieces as its counts fall), where a search from the
-// front would make taking many away quadratic.
+// Removes one occurrence of p, searching from both ends at once; false when absent. For
+// lists where an entry stands once and those that go lie mostly near one end (a task's
+// pieces: the newest as counts fall, the oldest as the task is freed), so that taking
+// many away is not quadratic.
 template <class T, class A>
-bool RemoveLastOne(std::vector<T *, A> &list, const T *p) {
-  auto it = std::find(list.rbegin(), list.rend(), p);
-  if (it == list.rend()) return false;
-  list.erase(std::next(it).base());
-  return true;
+bool RemoveOneNearEnds(std::vector<T *, A> &list, const T *p) {
+  for (size_t i = 0, j = list.size(); i < j; ++i) {
+    if (list[i] == p) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    if (list[--j] == p) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+      return true;
+    }
+  }
+  return false;
 }
 
 // Removes every occurrence of p.

@@ -60,19 +60,19 @@ TParket::TParket(TPatt *Patt) : FPatt(Patt) {
 }
 
 TParket::~TParket() {
-  // A piece stands once in each list; the newest go first, so each search starts at the end.
+  // A piece stands once in each list, and those that go lie mostly near an end.
   if (FSOWMobilized) SOWDemobilize();
   for (const auto &i : FPatt->FReses_)
-    if (i.first) RemoveLastOne(i.first->FParkets, this);
+    if (i.first) RemoveOneNearEnds(i.first->FParkets, this);
   for (const auto &i : FPatt->FTeachers_)
-    if (i.first) RemoveLastOne(i.first->FParkets, this);
-  for (const auto &i : FPatt->FBans_) RemoveLastOne(i.first->FParkets, this);
+    if (i.first) RemoveOneNearEnds(i.first->FParkets, this);
+  for (const auto &i : FPatt->FBans_) RemoveOneNearEnds(i.first->FParkets, this);
   if (GInst) {
-    RemoveLastOne(GInst->FWaitingParkets, this);
-    RemoveLastOne(GInst->FParkets, this);
+    RemoveOneNearEnds(GInst->FWaitingParkets, this);
+    RemoveOneNearEnds(GInst->FParkets, this);
   }
-  RemoveLastOne(FPatt->FWaitingParkets, this);
-  RemoveLastOne(FPatt->FParkets, this);
+  RemoveOneNearEnds(FPatt->FWaitingParkets, this);
+  RemoveOneNearEnds(FPatt->FParkets, this);
 }
 
 void TParket::Free(TParket *Parket) {
