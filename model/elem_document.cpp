@@ -40,13 +40,12 @@ QString WeekName(int nw, int w) { return nw == 1 ? QString() : w == 0 ? u"单周
 // periods it has (the arrangement then leaves lessons waiting), and such a task saved
 // must open again.
 TWTASInt LessonCounts(int nw, const QString &text) {
-  constexpr int KMost = KMaxCycleDays * KMaxPeriodsPerDay;
   const TWTASInt v = TWTASInt::FNSTo(nw, text);
   for (int w = 0; w < nw; ++w)
-    if (v.Seprs[w] > KMost) {
+    if (v.Seprs[w] > KMaxWeekLessons) {
       const QString week = WeekName(nw, w);
       ZoRaise(u"%1%2 节，任何日历的一周都容纳不下（一周至多 %3 节）"_s.arg(
-          week.isEmpty() ? QString() : week + u" "_s, QString::number(v.Seprs[w]), QString::number(KMost)));
+          week.isEmpty() ? QString() : week + u" "_s, QString::number(v.Seprs[w]), QString::number(KMaxWeekLessons)));
     }
   return v;
 }

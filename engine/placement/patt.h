@@ -189,6 +189,8 @@ public:
 
   // The "Patts" item of the task document (patt_json.cpp). Readers raise, with the
   // routine's name and what is wrong, on any text they cannot read exactly.
+  // LoadItemsFromJosn leaves out the patterns holding pieces of a lesson kind the
+  // calendar has no periods of, and warns through the notifier naming their items.
   static nlohmann::ordered_json SaveItemsToJosn();
   nlohmann::ordered_json SaveToJosn() const;
   QString CalcJoDef() const;

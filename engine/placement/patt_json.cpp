@@ -9,10 +9,12 @@
 
 #include "common/enum_helpers.h"
 #include "common/error2.h"
+#include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/placement_task.h"
 #include "model/ban.h"
+#include "model/calendar.h"
 #include "model/calendar_products.h"
 #include "model/document_sections.h"
 #include "model/elem.h"
@@ -100,6 +102,45 @@ void CheckSimpleSlotFree(TElem *elem, QType Q, int lll, int w, const QString &de
                       .arg(elem->ToString_CourseBans(false), week, QTypeHelper::ToUOS(Q) + LLLTypeHelper::ToUOS(lll, true)));
 }
 
+// Pieces of a lesson kind the calendar has no periods of: the plan items' reader takes no
+// counts of such a kind and the pieces could never be placed. Earlier versions let the
+// plan editor make them; their pattern is left out with a line saying whose they were, so
+// that the task still opens. False for any other pattern (an empty one is read as ever),
+// and for one LoadFromJosn refuses.
+bool LeaveOutKindWithoutPeriods(const json &jo, QStringList &dropped) {
+  const QString routine = u"TPatt.LoadFromJosn"_s;
+  auto text = [&](const char *key, QString &v) {
+    auto it = jo.is_object() ? jo.find(key) : jo.end();
+    if (it == jo.end() || !it->is_string()) return false;
+    v = QString::fromStdString(it->get<std::string>());
+    return true;
+  };
+  QString q, def, parkets;
+  QType Q = QType::正;
+  if (!text("Q", q) || !text("def", def) || !text("Parkets", parkets)) return false;
+  if (q.size() != 1 || !QTypeHelper::TryCHCHARTo(q[0], Q)) return false;
+  const qsizetype pieces = parkets.isEmpty() ? 0 : parkets.count(u',') + 1;
+  if (pieces == 0 || Task(routine).FCalen->QArray_Checked()[Q]) return false;
+  QString kind = QTypeHelper::ToUOS(Q);
+  std::vector<TElem *> elems;
+  TJosnRead::Value(u"def"_s, def, [&] {
+    QString rest;
+    if (def.size() >= 2 && def.startsWith(u'(') && def.endsWith(u')')) {
+      kind += u"组合关联课"_s;
+      for (const QString &item : def.mid(1, def.size() - 2).split(u','))
+        if (TElem *e = SplitItem(item, rest, routine); std::find(elems.begin(), elems.end(), e) == elems.end())
+          elems.push_back(e);
+    } else {
+      elems.push_back(SplitItem(def, rest, routine));
+      kind += LLLTypeHelper::ToUOS(DigitOf(rest[0], routine, def), true);
+    }
+  });
+  QStringList items;
+  for (const TElem *e : elems) items.append(e->ToString_CourseBans(false));
+  dropped.append(u"%1的%2 %3 个"_s.arg(items.join(u'、'), kind).arg(pieces));
+  return true;
+}
+
 }  // namespace
 
 // ---- Writing
@@ -146,12 +187,20 @@ QString TPatt::CalcJoParkets() const {
 void TPatt::LoadItemsFromJosn(const json &ja) {
   const QString routine = u"TPatt.LoadItemsFromJosn"_s;
   if (!ja.is_array()) Refuse(routine, u"不是数组"_s);
-  TJosnRead::ForEachItem(ja, u"Patts"_s, [](const json &jo) { LoadFromJosn(jo); });
+  QStringList dropped;
+  TJosnRead::ForEachItem(ja, u"Patts"_s, [&dropped](const json &jo) {
+    if (!LeaveOutKindWithoutPeriods(jo, dropped)) LoadFromJosn(jo);
+  });
   // A piece more than the plan item counts is a lesson nobody planned, one less a lesson
   // lost; both would be arranged and scored as if the plan said so.
   QString what;
   for (const TElem *e : Task(routine).FElems)
     if (!e->CheckPiecesHoldCounts(what)) Refuse(routine, u"\"Patts\" 的课子与教学计划不符："_s + what);
+  if (dropped.isEmpty()) return;
+  const QString text = u"日历中没有以下课子所属课型的节次，这些课子排不进课表，未予载入（请核对这些教学计划后保存任务）：\n"_s +
+                       dropped.join(u'\n');
+  qWarning("%s", qUtf8Printable(text));
+  GetNotifier().Notify(TNotifyKind::Warning, u"警告"_s, text);
 }
 
 TPatt *TPatt::LoadFromJosn(const json &jo) {
