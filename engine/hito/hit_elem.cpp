@@ -90,7 +90,8 @@ void THITElemWDSegmenta::PriACCUM(int Start, const TPITElemWeek *PIT) {
     const int at = Start + h->Index - first;
     // Positions lie inside one segmenta: a lesson outside it is a fault of the placement.
     if (at < 0 || at >= static_cast<int>(ArrayHours_课数.size())) ZoRaise(u"THITElemWDSegmenta.PriACCUM"_s);
-    ArrayHours_课数[static_cast<size_t>(at)] = 1;
+    // Counted, not flagged: a move's change must stay the difference of two fresh counts.
+    ArrayHours_课数[static_cast<size_t>(at)] += 1;
   }
   课数 += PIT->课数();
   应有堂数 += PIT->堂数();
@@ -266,6 +267,23 @@ void THITElem::BuildItems() {
   if (FHasWave) 课值周期影响波 = T周期影响波(s.W, s.D);
   节连起点WDHours.assign(static_cast<size_t>(s.CellsWDH()), 0);
   点位本真节连长度.assign(static_cast<size_t>(s.CellsWDH()), 0);
+  节连起点计数.assign(static_cast<size_t>(s.CellsWDH()), TLLLArray<uint8_t>{});
+  本真节连计数.assign(static_cast<size_t>(s.CellsWDH()), TLLLArray<uint8_t>{});
+}
+
+int THITElem::LongestOf(const TLLLArray<uint8_t> &Counts) {
+  for (int l = TLLLArray<uint8_t>::High; l >= TLLLArray<uint8_t>::Low; --l)
+    if (Counts[l] > 0) return l;
+  return 0;
+}
+
+void THITElem::CountRun(std::vector<TLLLArray<uint8_t>> &Counts, std::vector<int8_t> &Table, size_t Cell, int lll,
+                        int dr) {
+  if (lll < TLLLArray<uint8_t>::Low || lll > TLLLArray<uint8_t>::High || Cell >= Counts.size() ||
+      (dr < 0 && Counts[Cell][lll] == 0))
+    ZoRaise(u"THITElem.CountRun"_s);
+  Counts[Cell][lll] = static_cast<uint8_t>(Counts[Cell][lll] + dr);
+  Table[Cell] = static_cast<int8_t>(LongestOf(Counts[Cell]));
 }
 
 void THITElem::PriACCUM(const TParket *, const TDHour *Postime, const TPITElem *PITElem) {
@@ -283,11 +301,11 @@ void THITElem::PriACCUM(const TParket *, const TDHour *Postime, const TPITElem *
     有课WDHours.push_back(c.ArrayWDHours()[w][D0][h]);
   }
   for (const auto &e : PITElem->节连起点WHoururs)
-    节连起点WDHours[static_cast<size_t>(s.WDH(e.Key->Week->Index, D0, P0 + e.Key->Hour->Index))] =
-        static_cast<int8_t>(e.Value->lll);
+    CountRun(节连起点计数, 节连起点WDHours, static_cast<size_t>(s.WDH(e.Key->Week->Index, D0, P0 + e.Key->Hour->Index)),
+             e.Value->lll, 1);
   for (const auto &e : PITElem->WHoururs_节连)
-    点位本真节连长度[static_cast<size_t>(s.WDH(e.Key->Week->Index, D0, P0 + e.Key->Hour->Index))] =
-        static_cast<int8_t>(e.Value->lll);
+    CountRun(本真节连计数, 点位本真节连长度, static_cast<size_t>(s.WDH(e.Key->Week->Index, D0, P0 + e.Key->Hour->Index)),
+             e.Value->lll, 1);
   const int sega = Postime->DSegmenta->Segmenta->Index;
   const QType Q = PITElem->PITO->Q();
   for (const auto &e : PITElem->PITWeeks) {

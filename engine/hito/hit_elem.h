@@ -57,7 +57,9 @@ public:
   static int Calc起位续长(std::span<const uint8_t> Flags, std::span<uint8_t> Out);
 
   TWDSegmenta *WDSegmenta;
-  std::vector<uint8_t> ArrayHours_课数;  // [period of the segmenta]: 1 with a lesson of the item
+  // [period of the segmenta]: lessons of the item there; more than 1 only where pieces of
+  // an item without classes meet, as nothing keeps them apart. Occupied when not 0.
+  std::vector<uint8_t> ArrayHours_课数;
   int 课数 = 0;
   int 应有堂数 = 0;  // blocks the placed pieces make
   std::vector<uint8_t> 实际起位续长序列;  // [scan position]: run length starting there
@@ -140,6 +142,18 @@ public:
   int 本真节连长度At(int w, int d, int h) const {
     return 点位本真节连长度[static_cast<size_t>(FShape->WDH(w, d, h))];
   }
+  const TLLLArray<uint8_t> &节连起点计数At(int w, int d, int h) const {
+    return 节连起点计数[static_cast<size_t>(FShape->WDH(w, d, h))];
+  }
+  const TLLLArray<uint8_t> &本真节连计数At(int w, int d, int h) const {
+    return 本真节连计数[static_cast<size_t>(FShape->WDH(w, d, h))];
+  }
+  // The longest length counted, 0 for none.
+  static int LongestOf(const TLLLArray<uint8_t> &Counts);
+  // Counts a run of length lll in (dr 1) or out (dr −1) at a cell, and sets the cell of
+  // Table to the longest run left there.
+  static void CountRun(std::vector<TLLLArray<uint8_t>> &Counts, std::vector<int8_t> &Table, size_t Cell, int lll,
+                       int dr);
 
   TElem *Elem;
   THITGrid<THITElemWDHour> ArrayHITWDHours;          // [(w * D + d) * H + h]
@@ -155,6 +169,10 @@ public:
   // Genuine runs by week-day-period: the run's length where one starts (covers), 0 else.
   std::vector<int8_t> 节连起点WDHours;    // [(w * D + d) * H + h]
   std::vector<int8_t> 点位本真节连长度;  // [(w * D + d) * H + h]
+  // The runs behind the two tables, counted by length: pieces of an item without classes
+  // may meet, and a period then reads its longest run whatever order the pieces came in.
+  std::vector<TLLLArray<uint8_t>> 节连起点计数;  // [(w * D + d) * H + h][length]
+  std::vector<TLLLArray<uint8_t>> 本真节连计数;  // [(w * D + d) * H + h][length]
   TEVGeneral EV科目指定日节不排;
   TEVHaonao EV不得非法连堂;
   TEVHaonao EV课值周期影响均衡;

@@ -53,15 +53,14 @@ void FileLLL(TPoolVector<TVITElemSpot> &spots, uint8_t removed, uint8_t added, T
   auto in = [&](uint8_t list) {
     return std::find_if(spots.begin(), spots.end(), [&](const TVITElemSpot &s) { return s.List == list && s.At == X; });
   };
-  if (auto m = in(mine); m != spots.end())
-    m->Length = lll;
+  // A run the move both takes away and brings back is no change; otherwise each run is
+  // an entry of its own, as pieces of an item without classes may share a period.
+  auto o = std::find_if(spots.begin(), spots.end(),
+                        [&](const TVITElemSpot &s) { return s.List == other && s.At == X && s.Length == lll; });
+  if (o != spots.end())
+    spots.erase(o);
   else
     spots.push_back({X, lll, mine});
-  auto o = in(other);
-  if (o != spots.end() && o->Length == lll) {
-    spots.erase(o);
-    spots.erase(in(mine));
-  }
 }
 
 }  // namespace vit_elem
@@ -93,12 +92,12 @@ THITElem *TVITElem::HITElem() const { return static_cast<THITElem *>(HIT); }
 TVITO *TVITElem::VITO() const { return static_cast<TVITO *>(VITParent); }
 const THITRules &TVITElem::Rules() const { return VITO()->Rules(); }
 
-int TVITElem::LengthAfter(TSpotList Added, TSpotList Removed, const TWDHour *X, int Twin) const {
+int TVITElem::LengthAfter(TSpotList Added, TSpotList Removed, const TWDHour *X, const TLLLArray<uint8_t> &Twin) const {
+  TLLLArray<uint8_t> after = Twin;
   for (const TVITElemSpot &s : Spots)
-    if (s.List == Added && s.At == X) return s.Length;
-  for (const TVITElemSpot &s : Spots)
-    if (s.List == Removed && s.At == X) return 0;
-  return Twin;
+    if (s.At == X && (s.List == Added || s.List == Removed))
+      after[s.Length] = static_cast<uint8_t>(after[s.Length] + (s.List == Added ? 1 : -1));
+  return THITElem::LongestOf(after);
 }
 
 TPoolVector<TWDHour *> TVITElem::WDHoursIn(TSpotList List) const {
@@ -351,10 +350,17 @@ void TVITElem::ApplySelf() {
   auto cell = [&s](const TWDHour *X) {
     return static_cast<size_t>(s.WDH(X->Week->Index, X->Day->Index, X->Hour->Index));
   };
-  ForEachSpot(k起点减, [&](const TVITElemSpot &s) { t.节连起点WDHours[cell(s.At)] = 0; });
-  ForEachSpot(k起点加, [&](const TVITElemSpot &s) { t.节连起点WDHours[cell(s.At)] = static_cast<int8_t>(s.Length); });
-  ForEachSpot(k长度减, [&](const TVITElemSpot &s) { t.点位本真节连长度[cell(s.At)] = 0; });
-  ForEachSpot(k长度加, [&](const TVITElemSpot &s) { t.点位本真节连长度[cell(s.At)] = static_cast<int8_t>(s.Length); });
+  // Runs out before runs in, so that no count goes below zero on the way.
+  for (TSpotList list : {k起点减, k长度减, k起点加, k长度加}) {
+    const bool starts = list == k起点减 || list == k起点加;
+    const int dr = list == k起点减 || list == k长度减 ? -1 : 1;
+    ForEachSpot(list, [&](const TVITElemSpot &s) {
+      if (starts)
+        THITElem::CountRun(t.节连起点计数, t.节连起点WDHours, cell(s.At), s.Length, dr);
+      else
+        THITElem::CountRun(t.本真节连计数, t.点位本真节连长度, cell(s.At), s.Length, dr);
+    });
+  }
   for (QType q : AllQTypes) t.课数[q] += 课数Change[q];
   t.课值 += 课值Change;
   t.有正课日数 += 有正课日数Change;

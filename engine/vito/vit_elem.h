@@ -205,9 +205,9 @@ public:
     for (const TVITElemSpot &s : Spots)
       if (s.List == List) f(s);
   }
-  // The run length the lists give a period: Added's, else 0 where Removed holds it, else
-  // Twin.
-  int LengthAfter(TSpotList Added, TSpotList Removed, const TWDHour *X, int Twin) const;
+  // The longest run at a period after the move: the twin's runs there by length (Twin),
+  // with the lists' runs added and removed.
+  int LengthAfter(TSpotList Added, TSpotList Removed, const TWDHour *X, const TLLLArray<uint8_t> &Twin) const;
   TPoolVector<TWDHour *> 有课WDHours减() const { return WDHoursIn(k有课减); }
   TPoolVector<TWDHour *> 有课WDHours加() const { return WDHoursIn(k有课加); }
   TPoolVector<TVITWDHourLLL> 节连起点WDHours减() const { return LLLIn(k起点减); }

@@ -128,8 +128,8 @@ const std::vector<uint8_t> &TVITElemWDSegmenta::Calc起位续长序列After() {
   const bool backwards = t.ScannedBackwards();
   for (size_t i = 0; i < n; ++i) {
     const size_t p = backwards ? n - 1 - i : i;
-    const int c = ArrayHours_课数Change[p];
-    FFlags[i] = c > 0 ? 1 : c < 0 ? 0 : (t.ArrayHours_课数[p] > 0 ? 1 : 0);
+    // The period stays occupied while another lesson of the item is left there.
+    FFlags[i] = t.ArrayHours_课数[p] + ArrayHours_课数Change[p] > 0 ? 1 : 0;
   }
   THITElemWDSegmenta::Calc起位续长(FFlags, FAfter);
   return FAfter;

@@ -37,13 +37,13 @@ public:
   }
   // The run length at a period after the move, 0 for none.
   int 本真节连长度After(const TWDHour *X, int w, int d, int h) const {
-    const int twin = Twin->本真节连长度At(w, d, h);
-    return Station ? Station->LengthAfter(TVITElem::k长度加, TVITElem::k长度减, X, twin) : twin;
+    return Station ? Station->LengthAfter(TVITElem::k长度加, TVITElem::k长度减, X, Twin->本真节连计数At(w, d, h))
+                   : Twin->本真节连长度At(w, d, h);
   }
   // The length of the run starting at a period after the move, 0 for none.
   int 节连起点After(const TWDHour *X, int w, int d, int h) const {
-    const int twin = Twin->节连起点At(w, d, h);
-    return Station ? Station->LengthAfter(TVITElem::k起点加, TVITElem::k起点减, X, twin) : twin;
+    return Station ? Station->LengthAfter(TVITElem::k起点加, TVITElem::k起点减, X, Twin->节连起点计数At(w, d, h))
+                   : Twin->节连起点At(w, d, h);
   }
 
   const THITElem *Twin = nullptr;

@@ -101,6 +101,47 @@ TEST(MovesRandom, PiecesOfItemsWithoutClassesKeepEveryTreeConsistent) {
   RunAndVerify(world, classless);
 }
 
+// Nothing keeps two pieces of one item without classes apart: the run of 音乐 comes onto
+// the period of its locked single lesson, leaves, comes back and leaves for another day.
+// Each step equals a fresh evaluation, and so does every cached tree.
+TEST(MovesRandom, PiecesOfOneItemWithoutClassesMeetingInAPeriodKeepEveryTreeConsistent) {
+  TVitoWorld world(QStringLiteral(ZO_ENGINE_FIXTURES) + u"/classless_items_2w.json"_s, 25);
+  TParket *run = nullptr, *locked = nullptr;
+  for (TParket *p : world.Inst().FParkets)
+    if (p->FPatt->BanCount() == 0 && p->FPatt->FPigure) {
+      if (p->FFixed) locked = p;
+      else if (p->FPatt->GetNOH() == 2) run = p;
+    }
+  ASSERT_TRUE(run && locked && locked->FPosite);
+  ASSERT_EQ(run->FPatt->FElemNEO, locked->FPatt->FElemNEO);
+  const TDHour *cell = locked->FPosite->FPostime;
+  TVariTestRun vrun({run});
+  // The run's positions that put one of its periods on the locked lesson.
+  std::vector<TPosite *> covering;
+  for (TPosite *x : run->FPatt->FPigure->FSOWMobilizedPosites)
+    if (x->FPostime->Day == cell->Day && x->FPostime->Hour->Index <= cell->Hour->Index &&
+        cell->Hour->Index < x->FPostime->Hour->Index + 2)
+      covering.push_back(x);
+  ASSERT_FALSE(covering.empty());
+  const auto move = [&](TPosite *to) {
+    if (run->FPosite == to) return;
+    TVari *v = run->FindSOWVari(to);
+    if (!v) v = run->QuestVari(to);
+    ASSERT_TRUE(v && v->FIsPassable);
+    v->Execute();
+    QString failure;
+    ASSERT_TRUE(VerifyMoveConsistency(failure)) << failure.toStdString();
+  };
+  for (TPosite *x : covering) ASSERT_NO_FATAL_FAILURE(move(x));
+  ASSERT_NO_FATAL_FAILURE(move(nullptr));
+  ASSERT_NO_FATAL_FAILURE(move(covering.front()));
+  for (TPosite *x : run->FPatt->FPigure->FSOWMobilizedPosites)
+    if (x->FPostime->Day != cell->Day) {
+      ASSERT_NO_FATAL_FAILURE(move(x));
+      break;
+    }
+}
+
 TEST(MovesRandom, WithdrawnTreeIsNotReadUntilRebuilt) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the check is made in debug builds";
