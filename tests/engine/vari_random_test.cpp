@@ -8,7 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "engine/hito/hit_fields.h"
 #include "engine/placement/parket.h"
@@ -16,9 +21,12 @@
 #include "engine/placement/pigure.h"
 #include "engine/placement/posite.h"
 #include "engine/placement/vari.h"
+#include "engine/progress/teacher_tpg.h"
 #include "engine/vito/vito.h"
 #include "engine/vito/vito_verify.h"
+#include "model/elem.h"
 #include "model/inst.h"
+#include "model/teacher.h"
 #include "tests/engine/vari_run.h"
 #include "tests/engine/vito_world.h"
 
@@ -73,6 +81,48 @@ void RunAndVerify(TVitoWorld &world, const std::vector<TParket *> &pieces) {
 }
 void RunAndVerify(TVitoWorld &world) { RunAndVerify(world, FullPieces(world.Inst())); }
 
+// Nothing keeps two pieces of one item without classes apart: its run comes onto the
+// period of its locked single lesson, leaves, comes back and leaves for another day.
+// Each step equals a fresh evaluation, and so does every cached tree.
+void MeetAndPart(TVitoWorld &world) {
+  TParket *run = nullptr, *locked = nullptr;
+  for (TParket *p : world.Inst().FParkets)
+    if (p->FPatt->BanCount() == 0 && p->FPatt->FPigure && p->FPatt->FElemNEO == world.Inst().FElems[16]) {
+      if (p->FFixed) locked = p;
+      else if (p->FPatt->GetNOH() == 2) run = p;
+    }
+  ASSERT_TRUE(run && locked && locked->FPosite);
+  const TDHour *cell = locked->FPosite->FPostime;
+  TVariTestRun vrun({run});
+  // The run's positions that put one of its periods on the locked lesson.
+  std::vector<TPosite *> covering;
+  for (TPosite *x : run->FPatt->FPigure->FSOWMobilizedPosites)
+    if (x->FPostime->Day == cell->Day && x->FPostime->Hour->Index <= cell->Hour->Index &&
+        cell->Hour->Index < x->FPostime->Hour->Index + 2)
+      covering.push_back(x);
+  ASSERT_FALSE(covering.empty());
+  const auto move = [&](TPosite *to) {
+    if (run->FPosite == to) return;
+    TVari *v = run->FindSOWVari(to);
+    if (!v) v = run->QuestVari(to);
+    ASSERT_TRUE(v && v->FIsPassable);
+    v->Execute();
+    QString failure;
+    ASSERT_TRUE(VerifyMoveConsistency(failure)) << failure.toStdString();
+  };
+  for (TPosite *x : covering) ASSERT_NO_FATAL_FAILURE(move(x));
+  // Trees of moves that part them, kept while the run leaves by another way.
+  for (TPosite *x : run->FPatt->FPigure->FSOWMobilizedPosites)
+    if (x != run->FPosite) run->QuestVari(x)->GetVITO();
+  ASSERT_NO_FATAL_FAILURE(move(nullptr));
+  ASSERT_NO_FATAL_FAILURE(move(covering.front()));
+  for (TPosite *x : run->FPatt->FPigure->FSOWMobilizedPosites)
+    if (x->FPostime->Day != cell->Day) {
+      ASSERT_NO_FATAL_FAILURE(move(x));
+      break;
+    }
+}
+
 }  // namespace vari_random_test
 
 using namespace vari_random_test;
@@ -101,45 +151,55 @@ TEST(MovesRandom, PiecesOfItemsWithoutClassesKeepEveryTreeConsistent) {
   RunAndVerify(world, classless);
 }
 
-// Nothing keeps two pieces of one item without classes apart: the run of 音乐 comes onto
-// the period of its locked single lesson, leaves, comes back and leaves for another day.
-// Each step equals a fresh evaluation, and so does every cached tree.
 TEST(MovesRandom, PiecesOfOneItemWithoutClassesMeetingInAPeriodKeepEveryTreeConsistent) {
-  TVitoWorld world(QStringLiteral(ZO_ENGINE_FIXTURES) + u"/classless_items_2w.json"_s, 25);
-  TParket *run = nullptr, *locked = nullptr;
-  for (TParket *p : world.Inst().FParkets)
-    if (p->FPatt->BanCount() == 0 && p->FPatt->FPigure) {
-      if (p->FFixed) locked = p;
-      else if (p->FPatt->GetNOH() == 2) run = p;
-    }
-  ASSERT_TRUE(run && locked && locked->FPosite);
-  ASSERT_EQ(run->FPatt->FElemNEO, locked->FPatt->FElemNEO);
-  const TDHour *cell = locked->FPosite->FPostime;
-  TVariTestRun vrun({run});
-  // The run's positions that put one of its periods on the locked lesson.
-  std::vector<TPosite *> covering;
-  for (TPosite *x : run->FPatt->FPigure->FSOWMobilizedPosites)
-    if (x->FPostime->Day == cell->Day && x->FPostime->Hour->Index <= cell->Hour->Index &&
-        cell->Hour->Index < x->FPostime->Hour->Index + 2)
-      covering.push_back(x);
-  ASSERT_FALSE(covering.empty());
-  const auto move = [&](TPosite *to) {
-    if (run->FPosite == to) return;
-    TVari *v = run->FindSOWVari(to);
-    if (!v) v = run->QuestVari(to);
-    ASSERT_TRUE(v && v->FIsPassable);
-    v->Execute();
-    QString failure;
-    ASSERT_TRUE(VerifyMoveConsistency(failure)) << failure.toStdString();
-  };
-  for (TPosite *x : covering) ASSERT_NO_FATAL_FAILURE(move(x));
-  ASSERT_NO_FATAL_FAILURE(move(nullptr));
-  ASSERT_NO_FATAL_FAILURE(move(covering.front()));
-  for (TPosite *x : run->FPatt->FPigure->FSOWMobilizedPosites)
-    if (x->FPostime->Day != cell->Day) {
-      ASSERT_NO_FATAL_FAILURE(move(x));
-      break;
-    }
+  {
+    SCOPED_TRACE("音乐, taught alone");
+    TVitoWorld world(QStringLiteral(ZO_ENGINE_FIXTURES) + u"/classless_items_2w.json"_s, 25);
+    MeetAndPart(world);
+  }
+  // As 语文 with the run plan of the teacher's classes, the item teaches in step with them:
+  // the group's rules read its runs period by period.
+  SCOPED_TRACE("语文, in step with the teacher's classes");
+  QFile in(QStringLiteral(ZO_ENGINE_FIXTURES) + u"/classless_items_2w.json"_s);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QJsonObject doc = QJsonDocument::fromJson(in.readAll()).object();
+  QJsonArray elems = doc[u"Elems"_s].toArray();
+  QJsonObject item = elems[16].toObject();
+  item[u"Coursub"_s] = u"语文"_s;
+  item[u"正课节数"_s] = u"5"_s;
+  elems[16] = item;
+  doc[u"Elems"_s] = elems;
+  QJsonArray patts = doc[u"Patts"_s].toArray();
+  for (qsizetype i = 0; i < patts.size(); ++i) {
+    QJsonObject p = patts[i].toObject();
+    if (p[u"def"_s].toString() == u"16-1"_s) p[u"Parkets"_s] = QString(p[u"Parkets"_s].toString() + u",~,~"_s);
+    patts[i] = p;
+  }
+  doc[u"Patts"_s] = patts;
+  QJsonArray coursubs = doc[u"Coursubs"_s].toArray();
+  for (qsizetype i = 0; i < coursubs.size(); ++i) {
+    QJsonObject c = coursubs[i].toObject();
+    if (c[u"Name"_s].toString() == u"语文"_s) c[u"LPE"_s] = true;
+    coursubs[i] = c;
+  }
+  doc[u"Coursubs"_s] = coursubs;
+  for (const QString rule : {u"RU教师正课进度对齐"_s, u"RU教师同组正课一天不多头"_s}) {
+    QJsonObject r = doc[rule].toObject();
+    r[u"Enabled"_s] = true;
+    doc[rule] = r;
+  }
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"in_step.json"_s);
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QJsonDocument(doc).toJson());
+  out.close();
+  TVitoWorld world(file, 25);
+  TElem *elem = world.Inst().FElems[16];
+  ASSERT_TRUE(std::ranges::any_of(elem->FTeachers.front()->FTPGs, [&](const TTeacherTPG *g) {
+    return std::ranges::find(g->FElems, elem) != g->FElems.end();
+  }));
+  MeetAndPart(world);
 }
 
 TEST(MovesRandom, WithdrawnTreeIsNotReadUntilRebuilt) {
