@@ -50,9 +50,6 @@ void FileWDHour(TPoolVector<TVITElemSpot> &spots, TWDHour *X, int dr) {
 void FileLLL(TPoolVector<TVITElemSpot> &spots, uint8_t removed, uint8_t added, TWDHour *X, int lll, int dr) {
   const uint8_t mine = dr < 0 ? removed : added;
   const uint8_t other = dr < 0 ? added : removed;
-  auto in = [&](uint8_t list) {
-    return std::find_if(spots.begin(), spots.end(), [&](const TVITElemSpot &s) { return s.List == list && s.At == X; });
-  };
   // A run the move both takes away and brings back is no change; otherwise each run is
   // an entry of its own, as pieces of an item without classes may share a period.
   auto o = std::find_if(spots.begin(), spots.end(),
