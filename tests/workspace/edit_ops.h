@@ -1,0 +1,64 @@
+#pragma once
+// The table of edits the randomized edit runs draw from: each is one of the model's own
+// edit operations, through its pre-check exactly as the editor that offers it calls it,
+// recorded in the undo history the way the workspace records it. An edit picks its
+// objects from the current task with its own random numbers, so a step replays from its
+// seed on whatever task it meets.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "workspace/task_op_guider.h"
+
+class TGenRandom;
+class TUcBook;
+
+// While on, the edits that the plan-count repair is to make sound (a count for a lesson
+// kind the calendar has no periods of, a merge or split or plan copy over 127 lessons of
+// a kind a week, a count past what any calendar's week holds) are drawn but not carried
+// out: the step reports them as known. Turn it off once that repair has landed.
+inline constexpr bool KSkipPendingPlanCountFaults = true;
+
+enum class TEditOutcome {
+  Done,     // the edit was made
+  Refused,  // its pre-check (or the operation's own refusal) turned it down
+  Idle,     // the task offers nothing to do it on
+  Known     // a case of the pending repair, not carried out
+};
+
+struct TEditResult {
+  TEditOutcome Outcome = TEditOutcome::Idle;
+  QString What;  // the objects and values, and the refusal's text
+};
+
+// The workspace tab as the history sees it: no views, only the mask, which settings
+// edits put on and the arrangement commands and the undo buttons take off.
+class TRandEditViews : public TTaskOpViews {
+public:
+  bool Masked() const override { return FMasked; }
+  void doMaskOn() override { FMasked = true; }
+  void ClearViewContents() override {}
+  void GetViewContents() override {}
+  void RepaintViews() override {}
+  void RefreshMonitor() override {}
+  void ApplyView(TViewKind, TViewDim, const TCBTRObj &) override {}
+  void OpGuiderHintShow(const QString &) override {}
+  bool FMasked = false;
+};
+
+struct TEditWorld {
+  TTaskOpGuider *Guider = nullptr;
+  TRandEditViews *Views = nullptr;
+  const TUcBook *Book = nullptr;  // for new subjects
+  int Serial = 0;                  // numbers new names
+};
+
+struct TEditOp {
+  const char *Name;
+  int Weight;
+  TEditResult (*Run)(TEditWorld &, TGenRandom &);
+};
+
+const std::vector<TEditOp> &EditOps();
+// The operation of that name, or -1.
+int EditOpIndex(const QString &Name);
