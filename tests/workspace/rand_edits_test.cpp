@@ -75,8 +75,7 @@ std::string FixtureDoc(const QString &path) {
   return f.readAll().toStdString();
 }
 
-std::vector<TStart> Starts(const QString &dir) {
-  const bool full = FullSize();
+std::vector<TStart> Starts(const QString &dir, bool full) {
   std::vector<TStart> s;
   // One week without early and evening periods; odd and even weeks with all four kinds;
   // provisional cycles of 20 to 50 days.
@@ -92,10 +91,13 @@ std::vector<TStart> Starts(const QString &dir) {
   for (const char *ntko : {"fixture-ntko.json", "handover-ntko.json"})
     s.push_back({u"wizard-"_s + QString::fromLatin1(ntko),
                  WizardDoc(src + u"/tests/model/fixtures/"_s + QString::fromLatin1(ntko), dir)});
-  for (const char *f : {"tests/fixtures/arranged-7x8.jsz", "tests/fixtures/adjusted-7x8.jsz",
-                        "tests/fixtures/teacher-rules.jsz", "tests/fixtures/all_rules.json",
-                        "tests/model/fixtures/school.json", "tests/engine/fixtures/small_school_2w.json",
-                        "tests/engine/fixtures/two_week_small.json"})
+  // The default run takes one of each kind of fixture; the full size takes them all.
+  std::vector<const char *> files = {"tests/fixtures/arranged-7x8.jsz", "tests/model/fixtures/school.json",
+                                     "tests/engine/fixtures/small_school_2w.json"};
+  if (full)
+    files.insert(files.end(), {"tests/fixtures/adjusted-7x8.jsz", "tests/fixtures/teacher-rules.jsz",
+                               "tests/fixtures/all_rules.json", "tests/engine/fixtures/two_week_small.json"});
+  for (const char *f : files)
     s.push_back({QString::fromLatin1(f).section(u'/', -1), FixtureDoc(src + u"/"_s + QString::fromLatin1(f))});
   return s;
 }
@@ -110,9 +112,9 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const bool full = FullSize();
-  const int seeds = full ? 6 : 1, steps = full ? 150 : 30, reopenEvery = full ? 4 : 6;
+  const int seeds = full ? 6 : 1, steps = full ? 150 : 20, reopenEvery = full ? 4 : 5;
   TEditRunStats stats;
-  for (const TStart &start : Starts(dir.path())) {
+  for (const TStart &start : Starts(dir.path(), full)) {
     if (start.Doc.empty()) continue;
     const TEditRunner runner(start.Doc, dir.path(), reopenEvery);
     for (int k = 0; k < seeds; ++k) {
@@ -139,8 +141,9 @@ TEST(RandEdits, Replay) {
   const QString name = text.section(u'|', 0, 0);
   std::vector<TEditStep> steps;
   ASSERT_TRUE(TEditRunner::ParseSteps(text.section(u'|', 1), steps)) << v;
+  // Every start the full size has: a sequence of either run replays.
   QTemporaryDir dir;
-  for (const TStart &start : Starts(dir.path())) {
+  for (const TStart &start : Starts(dir.path(), true)) {
     if (start.Name != name) continue;
     const TEditRunner runner(start.Doc, dir.path(), 1);
     QStringList log;
