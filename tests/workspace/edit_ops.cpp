@@ -75,7 +75,7 @@ TEditResult SettingsEdit(TEditWorld &W, T数维项目 Item, F Edit) {
   if (!PrepareInstForEdit()) return Idle();
   W.Views->doMaskOn();
   TEditResult result;
-  RecordSettingsDialog(*W.Guider, Item, [&] { result = Edit(); });
+  if (RecordSettingsDialog(*W.Guider, Item, [&] { result = Edit(); })) ++W.Recorded;
   return result;
 }
 
@@ -403,6 +403,7 @@ TEditResult Arrange(TEditWorld &W, TGenRandom &r) {
   }
   GInst->SOWAutoArrange(nullptr, pieces, passes, all);
   W.Guider->MakeAfterNewOperation(TTaskOPKind::tozo课子批量自动, TTaskOPChange_课子批量自动{{before, PlacementsDoc()}});
+  ++W.Recorded;
   if (GInst->FThescened) GInst->战阵收场();
   GInst->战阵开场();
   return Done(u"%1 passes=%2"_s.arg(all ? u"全体"_s : u"剩余"_s).arg(passes));
@@ -417,6 +418,7 @@ TEditResult Unarrange(TEditWorld &W, TGenRandom &r) {
   const QString before = PlacementsDoc();
   GInst->SOWUnSettles(nullptr, pieces);
   W.Guider->MakeAfterNewOperation(TTaskOPKind::tozo课子批量撤排, TTaskOPChange_课子批量撤排{{before, PlacementsDoc()}});
+  ++W.Recorded;
   return Done(u"%1 pieces"_s.arg(pieces.size()));
 }
 
@@ -446,6 +448,7 @@ TEditResult HandMove(TEditWorld &W, TGenRandom &r) {
   hand.Complete(p, target);
   change.jos.After = PlacementsDoc();
   W.Guider->MakeAfterNewOperation(TTaskOPKind::tozo课子个别手动, change);
+  ++W.Recorded;
   return Done(what + (target ? u" 移动"_s : u" 撤下"_s));
 }
 
@@ -460,6 +463,7 @@ TEditResult LockOrUnlock(TEditWorld &W, TGenRandom &r) {
   const QString after = LocksDoc();
   if (lock) W.Guider->MakeAfterNewOperation(TTaskOPKind::tozo锁定, TTaskOPChange_锁定{{before, after}});
   else W.Guider->MakeAfterNewOperation(TTaskOPKind::tozo解锁, TTaskOPChange_解锁{{before, after}});
+  ++W.Recorded;
   return Done(u"%1 %2 pieces"_s.arg(lock ? u"锁定"_s : u"解锁"_s).arg(pieces.size()));
 }
 

@@ -51,6 +51,7 @@ struct TEditWorld {
   TRandEditViews *Views = nullptr;
   const TUcBook *Book = nullptr;  // for new subjects
   int Serial = 0;                  // numbers new names
+  int Recorded = 0;                // history entries the edits recorded
 };
 
 struct TEditOp {

@@ -127,20 +127,26 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
   TEditWorld world{&guider, &views, &Book(), 0};
   const std::vector<TEditOp> &ops = EditOps();
   const int n = static_cast<int>(Steps.size());
+  // The document before and after each entry of the history, kept in step with it: an
+  // undo must give back the one, a redo the other.
+  std::vector<std::pair<std::string, std::string>> sides;
+  int cursor = 0;
   for (int i = 0; i < n; ++i) {
     const TEditOp &op = ops[static_cast<size_t>(Steps[static_cast<size_t>(i)].Op)];
+    const QString name = QString::fromLatin1(op.Name);
     TGenRandom r(Steps[static_cast<size_t>(i)].Seed);
     const std::string before = DocText();
+    const int recorded = world.Recorded;
     notes.Clear();
     TEditResult res;
     try {
       res = op.Run(world, r);
     } catch (const std::exception &e) {
-      if (Log) *Log << u"threw %1"_s.arg(QString::fromLatin1(op.Name));
-      return Failure(u"threw"_s, QString::fromLatin1(op.Name) + u": "_s + FaultText(e), i);
+      if (Log) *Log << u"threw %1"_s.arg(name);
+      return Failure(u"threw"_s, name + u": "_s + FaultText(e), i);
     }
     static const char *const KOutcomes[] = {"done", "refused", "idle", "known"};
-    if (Log) *Log << u"%1 %2: %3"_s.arg(QString::fromLatin1(KOutcomes[int(res.Outcome)]), QString::fromLatin1(op.Name), res.What);
+    if (Log) *Log << u"%1 %2: %3"_s.arg(QString::fromLatin1(KOutcomes[int(res.Outcome)]), name, res.What);
     if (Stats) {
       switch (res.Outcome) {
       case TEditOutcome::Done: ++Stats->Done; break;
@@ -149,12 +155,25 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
       case TEditOutcome::Known: ++Stats->Known; break;
       }
     }
-    if (res.Outcome != TEditOutcome::Done) {
-      const std::string after = DocText();
-      if (after != before)
-        return Failure(u"refused-changed"_s,
-                       QString::fromLatin1(op.Name) + u" " + res.What + u"\n  " + FirstDifference(before, after), i);
+    const std::string after = DocText();
+    if (res.Outcome != TEditOutcome::Done && after != before)
+      return Failure(u"refused-changed"_s, name + u" " + res.What + u"\n  " + FirstDifference(before, after), i);
+    const bool undo = name == u"undo"_s, redo = name == u"redo"_s;
+    if (world.Recorded != recorded) {
+      if (cursor >= TTaskOpGuider::MaxOperations) {
+        sides.erase(sides.begin());
+      } else {
+        sides.resize(static_cast<size_t>(cursor));
+        ++cursor;
+      }
+      sides.emplace_back(before, after);
+    } else if (res.Outcome == TEditOutcome::Done && (undo || redo)) {
+      const std::string &want = redo ? sides[size_t(cursor)].second : sides[size_t(cursor - 1)].first;
+      if (after != want)
+        return Failure(u"undo-differs"_s, name + u" " + res.What + u"\n  " + FirstDifference(want, after), i);
+      cursor += redo ? 1 : -1;
     }
+    if (cursor != guider.Cursor()) return Failure(u"history-out-of-step"_s, name, i);
     // An undo or redo refused for any reason but the mask: the history holds a text the
     // task cannot take back.
     for (const TNotice &note : notes.Notices)
