@@ -1,6 +1,7 @@
 #include "tests/workspace/edit_runner.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <algorithm>
 #include <exception>
@@ -23,8 +24,10 @@ namespace edit_runner {
 namespace {
 
 const QString KTaskName = u"随机编辑"_s;
-// Shrinking replays the sequence many times; past this many replays it keeps what it has.
+// Shrinking replays the sequence many times; past this many replays, or this long, it
+// keeps what it has.
 constexpr int KMostShrinkRuns = 300;
+constexpr qint64 KMostShrinkMs = 120000;
 
 TEditRunFailure Failure(const QString &kind, const QString &detail, int step = -1) {
   return {true, kind, detail, step};
@@ -198,10 +201,13 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
 std::vector<TEditStep> TEditRunner::Shrink(std::vector<TEditStep> Steps, const TEditRunFailure &Failure) const {
   if (Failure.Step >= 0 && Failure.Step + 1 < static_cast<int>(Steps.size())) Steps.resize(size_t(Failure.Step + 1));
   int runs = 0;
+  QElapsedTimer spent;
+  spent.start();
+  const auto more = [&] { return runs < edit_runner::KMostShrinkRuns && spent.elapsed() < edit_runner::KMostShrinkMs; };
   size_t chunk = std::max<size_t>(1, Steps.size() / 2);
-  while (chunk >= 1 && runs < edit_runner::KMostShrinkRuns) {
+  while (chunk >= 1 && more()) {
     bool dropped = false;
-    for (size_t start = 0; start < Steps.size() && runs < edit_runner::KMostShrinkRuns;) {
+    for (size_t start = 0; start < Steps.size() && more();) {
       std::vector<TEditStep> fewer = Steps;
       fewer.erase(fewer.begin() + long(start), fewer.begin() + long(std::min(Steps.size(), start + chunk)));
       ++runs;
