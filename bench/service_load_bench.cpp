@@ -1,9 +1,12 @@
-// The local service over loopback HTTP under a password-guessing crowd: valid task
-// listings (QueryInstInfos with a session token) per second while N clients keep sending
-// wrong passwords, each call on a fresh connection as the program makes them. Each
-// guesser stands for another machine: it connects from a loopback address of its own
-// (127.0.0.2 and up). The second argument turns the guards against guessing on (1, the
-// defaults) or off (0), so that every wrong password costs a full hash.
+// The local service under load.
+// - Over loopback HTTP under a password-guessing crowd: valid task listings
+//   (QueryInstInfos with a session token) per second while N clients keep sending wrong
+//   passwords, each call on a fresh connection as the program makes them. Each guesser
+//   stands for another machine: it connects from a loopback address of its own
+//   (127.0.0.2 and up). The second argument turns the guards against guessing on (1, the
+//   defaults) or off (0), so that every wrong password costs a full hash.
+// - In-process, one NewInstNoStoraged whose list of the run's tasks holds N names that
+//   all take the wanted one's marks (名, 名(2) … 名(N)): the time grows with N, not N².
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -149,6 +152,35 @@ BENCHMARK(BM_QueryInstInfosWhileGuessing)
     ->Args({20, 0})
     ->UseRealTime()
     ->MinTime(5)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_NewInstNoStoragedPastTheRunsNames(benchmark::State &state) {
+  const int names = static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  TLocalServiceOptions o;
+  o.DataFolder = dir.path();
+  o.ClientKey = DefaultClientKey();
+  auto service = std::make_shared<TLocalService>(o);
+  QString error;
+  service->AddAccount(TNewAccount{u"teacher"_s, u"right"_s, {}, 20, false}, error);
+  const auto transport = NewInProcSrTransport(service);
+  QStringList made{u"名"_s};
+  for (int i = 2; i <= names; ++i) made << u"名(%1)"_s.arg(i);
+  const QString expected = u"名(%1)"_s.arg(names + 1);
+  for (auto _ : state) {
+    QString name;
+    if (!GetISr(false, {}, transport)->NewInstNoStoraged(u"teacher"_s, u"right"_s, {}, u"名"_s, made, name) ||
+        name != expected) {
+      state.SkipWithError("the name was refused or not apart from the list");
+      return;
+    }
+  }
+  state.SetComplexityN(names);
+}
+BENCHMARK(BM_NewInstNoStoragedPastTheRunsNames)
+    ->RangeMultiplier(10)
+    ->Range(10, 1000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

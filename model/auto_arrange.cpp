@@ -82,10 +82,12 @@ void ReadStrictParts() {
 
 // Folds every kept delta tree at the end of a try (see TVITStation): a folded tree holds a
 // small part of its memory, and an executed move only logs what it withdraws there.
-void FoldTrees() {
+// Returns how many trees it folded.
+int FoldTrees() {
   auto &folds = GScratch.Folds;
   folds.assign(TVITO::UnfoldedTrees().begin(), TVITO::UnfoldedTrees().end());
   for (TVITO *tree : folds) tree->FoldTree();
+  return static_cast<int>(std::count_if(folds.begin(), folds.end(), [](const TVITO *t) { return t->TreeFolded(); }));
 }
 
 void ForgetStrictParts() {
@@ -133,6 +135,7 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
     if (p && std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
   FSOWRandom = FSOWSeedSource ? FSOWSeedSource() : auto_arrange::EntropySeed();
   FSOWAutoPasses = 0;
+  FSOWAutoFolds = 0;
   int total = 0;
 
   // The task never keeps combined pieces, enlisted pieces or an open progress window
@@ -160,7 +163,7 @@ int TInst::SOWAutoArrange(QObject *DialogOwner, const std::vector<TParket *> &Ca
         TPatt *patt = FSOWMobilizedPatts[i];
         for (size_t j = 0; j < patt->FSOWMobilizedParkets.size(); ++j) {
           if (SOWAutoTryOne(patt->FSOWMobilizedParkets[j])) ++count;
-          if (!FSOWNeverFold) auto_arrange::FoldTrees();
+          if (!FSOWNeverFold) FSOWAutoFolds += auto_arrange::FoldTrees();
           StepProgress(1);
         }
       }

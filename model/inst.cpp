@@ -116,6 +116,21 @@ std::unique_ptr<TInst> TInst::CreateFromJosn(const nlohmann::ordered_json &jo) {
   return Build([&](TInst &t) { t.LoadFromJosn(jo); });
 }
 
+bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error) {
+  // Declared first, so that it makes the task before current again after the trial
+  // task's destructor has left no task current.
+  TInstCurrentGuard current(GInst);
+  try {
+    std::unique_ptr<TInst> trial = TInst::CreateFromJosn(jo);
+    return true;
+  } catch (const EZoFault &e) {
+    error = e.message();
+  } catch (const std::exception &e) {
+    error = QString::fromUtf8(e.what());
+  }
+  return false;
+}
+
 std::unique_ptr<TInst> TInst::CreateFromJosn正式(const nlohmann::ordered_json &jo, bool doBack0,
                                                 QChar _存储位置, const QString &_CTID,
                                                 const QString &_Name, bool _Living) {

@@ -330,6 +330,7 @@ public:
   // otherwise the very same run; kept so that the checks can compare the two.
   bool FSOWNeverFold = false;
   int FSOWAutoPasses = 0;  // passes of the last automatic run
+  int FSOWAutoFolds = 0;   // delta trees the last automatic run folded between tries
   uint64_t FSOWRandom = 0;  // the state of the automatic run's random generator
   TQArray<TQECSetting> FQECSetting{};
   THITO *FHITObj = nullptr;  // the evaluation tree while the scene is open; owned
@@ -382,3 +383,8 @@ private:
   TInst *FPrev;
   bool FArmed = true;
 };
+
+// Whether a document reads as a task, by reading it into a trial task freed at once: the
+// one complete check of a document. The task current before is current again after, and
+// nothing of it is touched. False with the reader's message.
+bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -161,6 +162,26 @@ QByteArray JsonTextToZipPayload(const QString &text) {
 
 QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo) {
   return JsonTextToZipPayload(JsonToDocumentText(jo));
+}
+
+bool CheckDocumentTextSize(const QString &text, QString &error) {
+  const qsizetype bytes = 2 + 2 * text.size();
+  if (bytes <= KMaxInflatedPayload) return true;
+  // Rounded up, so that a task just past the limit never reads as within it.
+  constexpr double KTenthMB = 1024.0 * 1024.0 / 10.0;
+  const QString size = QString::number(std::ceil(static_cast<double>(bytes) / KTenthMB) / 10.0, 'f', 1);
+  error = u"任务过大：任务数据有 %1 MB，超过程序能打开的 %2 上限，写出后将无法再打开。"
+          u"请删去不再需要的班级、教师、场地、科目或较长的备注，使任务变小后再保存。"_s
+              .arg(size, task_payload::SizeText(KMaxInflatedPayload));
+  return false;
+}
+
+bool JsonToTaskPayload(const nlohmann::ordered_json &jo, QByteArray &payload, QString &error) {
+  payload.clear();
+  const QString text = JsonToDocumentText(jo);
+  if (!CheckDocumentTextSize(text, error)) return false;
+  payload = JsonTextToZipPayload(text);
+  return true;
 }
 
 bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,

@@ -22,6 +22,14 @@ QString JsonToDocumentText(const nlohmann::ordered_json &jo);
 QByteArray JsonTextToZipPayload(const QString &text);
 QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo);
 
+// Whether a document text, as UTF-16 with its byte-order mark (the payload inflated, a
+// raw task file), stays within KMaxInflatedPayload: past it the program would write a
+// task it refuses to open. False with a message giving the size and what to do.
+bool CheckDocumentTextSize(const QString &text, QString &error);
+// The payload of a task to be written anywhere (a local task file, the service, an
+// archive): refused by CheckDocumentTextSize before anything is compressed or written.
+bool JsonToTaskPayload(const nlohmann::ordered_json &jo, QByteArray &payload, QString &error);
+
 // Inflates one zlib stream whole; false with a message when it is not zlib data, ends
 // early, is followed by further bytes, or inflates past maxInflated bytes.
 bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error,

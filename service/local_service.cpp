@@ -11,6 +11,7 @@
 #include "common/aes_text.h"
 #include "common/json_text.h"
 #include "common/text_utils.h"
+#include "engine/core_startup.h"
 #include "service/client_answers.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
@@ -25,7 +26,29 @@ namespace {
 const QString KBadCredentials = u"帐号或密码不正确，或登录已失效，请重新登录。"_s;
 constexpr int KMaxCodeTries = 5;
 constexpr qint64 KSubmitMpWindow = 15 * 60;  // seconds after a password login
-constexpr qsizetype KMaxNoteChars = 64 * 1024;
+// A ciphered verification text is a few hundred characters; one far longer is refused
+// before it is deciphered and read.
+constexpr qsizetype KMaxVerifyTextChars = 8 * 1024;
+// Caps on the texts the service keeps from a call, far above what the program sends:
+// the location it was told, a brand name it signs messages with, a task name and note of
+// a run report, a message left. Longer texts are refused, never cut: a cut record would
+// say what nobody sent, and the program's own texts never come near the caps.
+constexpr qsizetype KMaxLocationChars = 128;
+constexpr qsizetype KMaxBrandChars = 64;
+constexpr qsizetype KMaxReportNameChars = 256;
+constexpr qsizetype KMaxReportNoteChars = 1024;
+constexpr qsizetype KMaxMessageChars = 64 * 1024;
+// The logs keep each account's newest entries: about a year of run reports at a few a
+// day, and more messages than anyone leaves. Accounts are made only by the
+// administrator, so this bounds the logs as a whole, and no account's entries push out
+// another's.
+constexpr int KKeptReportsPerAccount = 1000;
+constexpr int KKeptMessagesPerAccount = 100;
+
+// Refuses a text longer than max, naming what it is.
+void CheckLength(const QString &text, qsizetype max, const QString &what) {
+  if (text.size() > max) throw EServiceRefusal(u"%1过长（最多 %2 个字符）。"_s.arg(what).arg(max));
+}
 
 bool IsSmsCode(const QString &vc) {
   static const QRegularExpression re(u"^[0-9]{6}$"_s);
@@ -256,6 +279,8 @@ void TLocalService::TImpl::QueryClientIPCity(TOpCall &c) {
 void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   const QString mp = c.In.Text(u"MP"_s);
   const QString purpose = c.In.Text(u"Purpose"_s);
+  const QString brand = c.In.Text(u"BrandName"_s);
+  local_service::CheckLength(brand, local_service::KMaxBrandChars, u"品牌名称"_s);
   static const QStringList purposes = {u"手机直登"_s, u"SubmitMP"_s, u"账密找回"_s};
   if (!IsMobileNumber(mp) || !purposes.contains(purpose)) {
     c.Out.Set(u"return"_s, false);
@@ -287,7 +312,7 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   FStore.DeleteExpiredSmsCodes(Now());
   FStore.AddSmsCode(mp, purpose, CodeDigest(mp, purpose, code), Now() + lifetime);
   AddOutboxMessage(mp, u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s
-                           .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), code)
+                           .arg(BrandOrOwn(brand), code)
                            .arg((lifetime + 59) / 60));
   t.Commit();
   c.Out.Set(u"return"_s, true);
@@ -295,6 +320,8 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
 
 void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
   const QString mp = c.In.Text(u"MP"_s);
+  const QString brand = c.In.Text(u"BrandName"_s);
+  local_service::CheckLength(brand, local_service::KMaxBrandChars, u"品牌名称"_s);
   c.Out.Set(u"UserCode"_s, QString());
   c.Out.Set(u"return"_s, false);
   if (!TakeCode(mp, u"账密找回"_s, c.In.Text(u"VC"_s))) {
@@ -315,7 +342,7 @@ void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
   FStore.SetMustChangePW(a->Code, true);
   FStore.DeleteSessions(a->Code);
   AddOutboxMessage(mp, u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
-                           .arg(BrandOrOwn(c.In.Text(u"BrandName"_s)), a->Code, temporary));
+                           .arg(BrandOrOwn(brand), a->Code, temporary));
   t.Commit();
   ForgetVerified(a->Code);
   c.Out.Set(u"UserCode"_s, a->Code);
@@ -325,9 +352,11 @@ void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
 
 void TLocalService::TImpl::SubmitMP(TOpCall &c) {
   c.Out.Set(u"return"_s, false);
+  const QString cipher = c.In.Text(u"VerifyText"_s);
+  if (cipher.size() > local_service::KMaxVerifyTextChars) return;
   nlohmann::ordered_json jo;
   try {
-    const QString text = AesDecryptText(c.In.Text(u"VerifyText"_s), FOptions.ClientKey);
+    const QString text = AesDecryptText(cipher, FOptions.ClientKey);
     QString error;
     if (!ParseJsonText(text, jo, error)) return;  // not a verification text of ours
   } catch (const std::exception &) {
@@ -341,9 +370,15 @@ void TLocalService::TImpl::SubmitMP(TOpCall &c) {
   const QString code = field("UserCode");
   const QString mp = field("MP");
   std::optional<TAccountRow> a = FStore.FindAccount(code);
-  // The text names an account but proves nothing: only one that has just logged in
-  // with its password and been asked to verify may bind a number.
+  // The cipher key is in every copy of the program, so the text proves nothing by
+  // itself: it must carry the session of a login that proved the account's password
+  // and was asked to verify (one that still owes the check), within the window that
+  // login opened. Anyone else could bind a number of their own and log in with it.
   if (!a || a->MpPendingUntil < Now()) return;
+  const QString session = field("PW");
+  if (!HasSessionTokenForm(session)) return;
+  const std::optional<TSessionRow> s = FStore.FindSession(Sha256Hex(session), code, SessionsNotBefore());
+  if (!s || s->PhoneCheckWaived) return;
   if (!TakeCode(mp, u"SubmitMP"_s, field("vcUserInputed"))) return;
   TServiceStore::TTransaction t(FStore);
   if (!FStore.SetMobile(code, mp)) return;  // another account has the number
@@ -418,10 +453,15 @@ void TLocalService::TImpl::ChangePassword(TOpCall &c) {
 }
 
 void TLocalService::TImpl::LeaveWord(TOpCall &c) {
+  using namespace local_service;
   const TAccountRow a = Authenticate(c);
   const QString msg = c.In.Text(u"Message"_s);
-  if (msg.size() > local_service::KMaxNoteChars) throw EServiceRefusal(u"留言过长。"_s);
-  FStore.LogLeaveWord(a.Code, c.In.Text(u"CIPC"_s), msg, Now());
+  const QString location = c.In.Text(u"CIPC"_s);
+  CheckLength(msg, KMaxMessageChars, u"留言"_s);
+  CheckLength(location, KMaxLocationChars, u"客户端位置"_s);
+  TServiceStore::TTransaction t(FStore);
+  FStore.LogLeaveWord(a.Code, location, msg, Now(), KKeptMessagesPerAccount);
+  t.Commit();
 }
 
 void TLocalService::TImpl::LLIALSwitch(TOpCall &c) {
@@ -437,12 +477,17 @@ void TLocalService::TImpl::任务存档存满处理方式Set(TOpCall &c) {
 }
 
 void TLocalService::TImpl::ExecInst(TOpCall &c) {
+  using namespace local_service;
   const TAccountRow a = AuthenticateForTasks(c);
   const QString note = c.In.Text(u"Note"_s);
   const QString name = c.In.Text(u"InstName"_s);
-  if (note.size() > local_service::KMaxNoteChars || name.size() > local_service::KMaxNoteChars)
-    throw EServiceRefusal(u"记录过长。"_s);
-  FStore.LogExecInst(a.Code, c.In.Text(u"CIPC"_s), name, note, Now());
+  const QString location = c.In.Text(u"CIPC"_s);
+  CheckLength(name, KMaxReportNameChars, u"运行记录的任务名称"_s);
+  CheckLength(note, KMaxReportNoteChars, u"运行记录的说明"_s);
+  CheckLength(location, KMaxLocationChars, u"客户端位置"_s);
+  TServiceStore::TTransaction t(FStore);
+  FStore.LogExecInst(a.Code, location, name, note, Now(), KKeptReportsPerAccount);
+  t.Commit();
 }
 
 const std::map<QString, TLocalService::TImpl::THandler> &TLocalService::TImpl::Handlers() {
@@ -475,7 +520,11 @@ const std::map<QString, TLocalService::TImpl::THandler> &TLocalService::TImpl::H
 
 // ---- the public face
 
-TLocalService::TLocalService(TLocalServiceOptions options) : FImpl(std::make_unique<TImpl>(std::move(options))) {}
+TLocalService::TLocalService(TLocalServiceOptions options) {
+  // Uploads are read as tasks (task_load_check.h): the core's start-up, once per process.
+  ZoCoreInitialize();
+  FImpl = std::make_unique<TImpl>(std::move(options));
+}
 TLocalService::~TLocalService() = default;
 
 const TLocalServiceOptions &TLocalService::Options() const { return FImpl->FOptions; }
@@ -499,10 +548,18 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   // The action names the operation the body names, sent as UTF-8 or percent-encoded.
   if (!action.isEmpty() && QUrl::fromPercentEncoding(action) != QString::fromUtf16(isr::KActionPrefix) + op->Name)
     return Fault(500, true, u"SOAPAction 与消息体中的操作 %1 不符。"_s.arg(op->Name));
-  std::unique_lock<std::mutex> guard(FImpl->FLock);
-  TOpCall call{args, {}, peer, guard};
+  // An answer that cannot be written is the service's fault like any other: no exception
+  // leaves here, since in-process the caller is the program itself.
   try {
-    (FImpl.get()->*TImpl::Handlers().at(op->Name))(call);
+    TSoapValues results;
+    {
+      std::unique_lock<std::mutex> guard(FImpl->FLock);
+      TOpCall call{args, {}, peer, guard};
+      (FImpl.get()->*TImpl::Handlers().at(op->Name))(call);
+      results = std::move(call.Out);
+    }
+    const TSoapHttpBody b = EncodeSoapResponse(*op, results);
+    return TSoapExchange{200, b.ContentType, b.Body};
   } catch (const EServiceRefusal &e) {
     return Fault(500, true, e.message());
   } catch (const EZoFault &e) {
@@ -510,9 +567,6 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   } catch (const std::exception &e) {
     return Fault(500, false, u"服务内部错误：%1"_s.arg(QString::fromUtf8(e.what())));
   }
-  guard.unlock();
-  const TSoapHttpBody b = EncodeSoapResponse(*op, call.Out);
-  return TSoapExchange{200, b.ContentType, b.Body};
 }
 
 QByteArray TLocalService::Wsdl() const {

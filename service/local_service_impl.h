@@ -129,7 +129,8 @@ public:
   static const std::map<QString, THandler> &Handlers();
 
   // Task halves' helpers.
-  // Inflates and reads an uploaded task; call it with the store lock let go.
+  // Inflates an uploaded task, checks its shape and reads it as the program does; call it
+  // with the store lock let go.
   bool CheckPayload(const QByteArray &payload, QString &error) const;
   QString UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken = {});
   // Makes room for one more stored task by the account's policy; false with the refusal.

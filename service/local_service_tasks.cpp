@@ -1,11 +1,13 @@
 // The stored-task operations of the local service. An account reaches only its own
 // tasks: every lookup is by the authenticated account's code and the name's folded key.
 #include <QDateTime>
+#include <QSet>
 #include <nlohmann/json.hpp>
 
 #include "common/name_checks.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
+#include "service/task_load_check.h"
 #include "service/task_shape.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +16,9 @@ namespace local_service_tasks {
 namespace {
 
 constexpr qsizetype KMaxNameChars = 64;
+// Tasks the program made in one run without storing them, which it names apart from
+// each other: far beyond what a school makes, and small enough to answer at once.
+constexpr qsizetype KMaxNamesOfRun = 1000;
 
 QString NameKey(const QString &name) { return name.toCaseFolded(); }
 
@@ -93,18 +98,21 @@ bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &erro
     error = u"任务数据无法读取：%1"_s.arg(why);
     return false;
   }
-  return CheckTaskShape(jo, error);
+  return CheckTaskShape(jo, error) && CheckTaskLoads(jo, error);
 }
 
+// The names taken are gathered once, so each "(n)" tried costs one lookup rather than
+// a scan of the store and the list.
 QString TLocalService::TImpl::UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken) {
-  auto taken = [&](const QString &n) {
-    return FStore.FindTask(code, local_service_tasks::NameKey(n)).has_value() ||
-           alsoTaken.contains(n, Qt::CaseInsensitive);
-  };
-  if (!taken(wanted)) return wanted;
-  for (int i = 2;; ++i) {
-    const QString n = u"%1(%2)"_s.arg(wanted).arg(i);
-    if (!taken(n)) return n;
+  using local_service_tasks::NameKey;
+  const QString key = NameKey(wanted);
+  QSet<QString> taken;
+  for (QString &k : FStore.TaskNameKeysFrom(code, key)) taken.insert(std::move(k));
+  for (const QString &n : alsoTaken) taken.insert(NameKey(n));
+  if (!taken.contains(key)) return wanted;
+  for (qsizetype i = 2;; ++i) {
+    const QString mark = u"(%1)"_s.arg(i);
+    if (!taken.contains(key + mark)) return wanted + mark;
   }
 }
 
@@ -176,7 +184,11 @@ void TLocalService::TImpl::NewInstNoStoraged(TOpCall &c) {
   c.Out.Set(u"return"_s, false);
   c.Out.Set(u"NewName"_s, QString());
   if (!CheckNewInstName(name, error)) return;
-  c.Out.Set(u"NewName"_s, UniqueName(a.Code, name, c.In.Texts(u"Names"_s)));
+  const QStringList made = c.In.Texts(u"Names"_s);
+  if (made.size() > local_service_tasks::KMaxNamesOfRun)
+    throw EServiceRefusal(u"本次运行已新建的任务过多（%1 个，上限 %2 个），请重新启动程序后再新建任务。"_s.arg(made.size())
+                              .arg(local_service_tasks::KMaxNamesOfRun));
+  c.Out.Set(u"NewName"_s, UniqueName(a.Code, name, made));
   c.Out.Set(u"return"_s, true);
 }
 

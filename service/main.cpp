@@ -54,7 +54,8 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--capacity"_s, &capacity, -1, 100000, u"新帐号可存的任务数，-1 不限"_s},
       {u"--sms-code-lifetime"_s, &o.SmsCodeLifetimeSeconds, 0, KDay, u"验证码有效秒数"_s},
       {u"--max-payload"_s, &maxPayload, 1024, 1 << 30, u"上传任务数据的最大字节数"_s},
-      {u"--max-inflated"_s, &maxInflated, 1024, 1 << 30, u"任务数据解压后的最大字节数"_s},
+      // No higher than what the program opens: a task stored past it would never open.
+      {u"--max-inflated"_s, &maxInflated, 1024, static_cast<int>(KMaxInflatedPayload), u"任务数据解压后的最大字节数"_s},
       {u"--sms-resend-seconds"_s, &l.SmsResendSeconds, 0, KDay, u"同一手机号同一用途再次获取验证码的最短间隔秒数，0 不限"_s},
       {u"--sms-per-number-hour"_s, &l.SmsPerNumberPerHour, 0, 10000, u"每个手机号每小时最多获取的验证码数，0 不限"_s},
       {u"--sms-per-address-hour"_s, &l.SmsPerAddressPerHour, 0, 100000, u"每个客户端地址每小时最多获取的验证码数，0 不限"_s},

@@ -8,6 +8,11 @@ using namespace Qt::StringLiterals;
 namespace mime_related {
 namespace {
 
+// A part's headers are a few lines and a message has a root and an attachment or two;
+// past these, splitting would cost many times the bytes sent.
+constexpr qsizetype KMaxHeaderBytes = 16 * 1024;
+constexpr size_t KMaxParts = 64;
+
 QByteArray NewBoundary() {
   QByteArray b = "=_zo_";
   for (int i = 0; i < 4; ++i) b += QByteArray::number(QRandomGenerator::global()->generate(), 16);
@@ -20,16 +25,17 @@ QByteArray StripAngles(QByteArray id) {
   return id;
 }
 
-// Splits a part into its headers and content at the first empty line.
-bool ParsePart(const QByteArray &raw, TMimePart &part) {
+// Splits a part into its headers and content at the first empty line. The content is
+// copied once, so a request's attachments cost their bytes once more, not twice.
+bool ParsePart(QByteArrayView raw, TMimePart &part) {
   qsizetype end = raw.indexOf("\r\n\r\n");
   qsizetype skip = 4;
   if (raw.startsWith("\r\n")) {  // a part without headers
     end = 0;
     skip = 2;
   }
-  if (end < 0) return false;
-  const QList<QByteArray> lines = raw.left(end).split('\n');
+  if (end < 0 || end > KMaxHeaderBytes) return false;
+  const QList<QByteArray> lines = raw.first(end).toByteArray().split('\n');
   for (QByteArray line : lines) {
     line = line.trimmed();
     const qsizetype colon = line.indexOf(':');
@@ -43,7 +49,7 @@ bool ParsePart(const QByteArray &raw, TMimePart &part) {
       if (enc != "binary" && enc != "8bit" && enc != "7bit") return false;
     }
   }
-  part.Data = raw.mid(end + skip);
+  part.Data = raw.sliced(end + skip).toByteArray();
   return true;
 }
 
@@ -131,11 +137,17 @@ bool DecodeMultipartRelated(const QByteArray &contentType, const QByteArray &bod
     const qsizetype next = body.indexOf(QByteArray("\r\n" + delimiter), start);
     if (next < 0) break;
     TMimePart part;
-    if (next < start + 2 || !mime_related::ParsePart(body.mid(start + 2, next - start - 2), part)) {
+    if (next < start + 2 ||
+        !mime_related::ParsePart(QByteArrayView(body).sliced(start + 2, next - start - 2), part)) {
       error = u"multipart 消息的某一部分格式不正确。"_s;
       return false;
     }
     parts.push_back(std::move(part));
+    if (parts.size() > mime_related::KMaxParts) {
+      error = u"multipart 消息的部分过多（上限 %1 个），已被拒绝。"_s.arg(mime_related::KMaxParts);
+      parts.clear();
+      return false;
+    }
     pos = next + 2;
     closed = body.mid(pos + delimiter.size(), 2) == "--";
   }

@@ -98,6 +98,8 @@ CREATE TABLE IF NOT EXISTS exec_log(
 CREATE TABLE IF NOT EXISTS leave_words(
   id INTEGER PRIMARY KEY, code TEXT NOT NULL, cipc TEXT NOT NULL, message TEXT NOT NULL,
   time INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS exec_log_by_code ON exec_log(code);
+CREATE INDEX IF NOT EXISTS leave_words_by_code ON leave_words(code);
 CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value BLOB NOT NULL);
 )sql";
 
@@ -311,6 +313,14 @@ std::optional<TTaskRow> TServiceStore::FindTask(const QString &code, const QStri
   return OneTask(st);
 }
 
+std::vector<QString> TServiceStore::TaskNameKeysFrom(const QString &code, const QString &prefix) {
+  TStmt st = Prepare("SELECT name_key FROM tasks WHERE code = ? AND instr(name_key, ?) = 1");
+  st.Bind(code).Bind(prefix);
+  std::vector<QString> r;
+  while (st.Step()) r.push_back(st.Text(0));
+  return r;
+}
+
 std::optional<TTaskRow> TServiceStore::OldestTask(const QString &code) {
   TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) + "WHERE code = ? ORDER BY last_post ASC, rowid ASC LIMIT 1").constData());
   st.Bind(code);
@@ -393,14 +403,21 @@ std::vector<TSmsMessage> TServiceStore::Outbox(const QString &mobile, qint64 not
 }
 
 void TServiceStore::LogExecInst(const QString &code, const QString &cipc, const QString &instName, const QString &note,
-                                qint64 now) {
+                                qint64 now, int keep) {
   TStmt st = Prepare("INSERT INTO exec_log(code, cipc, inst_name, note, time) VALUES(?, ?, ?, ?, ?)");
   st.Bind(code).Bind(cipc).Bind(instName).Bind(note).Bind(now).Run();
+  Prepare("DELETE FROM exec_log WHERE code = ? AND id <= "
+          "(SELECT id FROM exec_log WHERE code = ? ORDER BY id DESC LIMIT 1 OFFSET ?)")
+      .Bind(code).Bind(code).Bind(keep).Run();
 }
 
-void TServiceStore::LogLeaveWord(const QString &code, const QString &cipc, const QString &message, qint64 now) {
+void TServiceStore::LogLeaveWord(const QString &code, const QString &cipc, const QString &message, qint64 now,
+                                 int keep) {
   TStmt st = Prepare("INSERT INTO leave_words(code, cipc, message, time) VALUES(?, ?, ?, ?)");
   st.Bind(code).Bind(cipc).Bind(message).Bind(now).Run();
+  Prepare("DELETE FROM leave_words WHERE code = ? AND id <= "
+          "(SELECT id FROM leave_words WHERE code = ? ORDER BY id DESC LIMIT 1 OFFSET ?)")
+      .Bind(code).Bind(code).Bind(keep).Run();
 }
 
 std::vector<TServiceStore::TLogRow> TServiceStore::ExecInstLog() {

@@ -104,6 +104,8 @@ public:
 
   std::vector<TTaskRow> Tasks(const QString &code);  // newest first
   std::optional<TTaskRow> FindTask(const QString &code, const QString &nameKey);
+  // The name keys of the account's tasks that begin with prefix, in one pass.
+  std::vector<QString> TaskNameKeysFrom(const QString &code, const QString &prefix);
   std::optional<TTaskRow> OldestTask(const QString &code);
   int TaskCount(const QString &code);
   QByteArray TaskPayload(const QString &id);
@@ -127,9 +129,10 @@ public:
   // The number's messages created at notBefore or later, oldest first.
   std::vector<TSmsMessage> Outbox(const QString &mobile, qint64 notBefore);
 
+  // Each adds an entry and drops the account's oldest beyond its newest keep.
   void LogExecInst(const QString &code, const QString &cipc, const QString &instName, const QString &note,
-                   qint64 now);
-  void LogLeaveWord(const QString &code, const QString &cipc, const QString &message, qint64 now);
+                   qint64 now, int keep);
+  void LogLeaveWord(const QString &code, const QString &cipc, const QString &message, qint64 now, int keep);
   struct TLogRow {
     QString Code, Cipc, Subject, Text;
   };

@@ -280,9 +280,11 @@ struct TReader {
   }
 };
 
-// The envelope's body element, after splitting off the attachments.
-bool OpenEnvelope(const QByteArray &contentType, const QByteArray &body, pugi::xml_document &doc,
-                  std::vector<TMimePart> &parts, pugi::xml_node &bodyElement, QString &error) {
+// The envelope's body element, after splitting off the attachments. limits: a request's,
+// checked before the parser holds any of it.
+bool OpenEnvelope(const QByteArray &contentType, const QByteArray &body, const TEnvelopeLimits *limits,
+                  pugi::xml_document &doc, std::vector<TMimePart> &parts, pugi::xml_node &bodyElement,
+                  QString &error) {
   const QByteArray media = MimeMediaType(contentType);
   QByteArray xml = body;
   if (media == "multipart/related") {
@@ -297,6 +299,7 @@ bool OpenEnvelope(const QByteArray &contentType, const QByteArray &body, pugi::x
     error = u"不支持的内容类型：%1"_s.arg(QString::fromLatin1(media.left(80)));
     return false;
   }
+  if (limits && !ScanSoapEnvelope(xml, *limits, error)) return false;
   const pugi::xml_parse_result r =
       doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size()), KParseFlags, pugi::encoding_utf8);
   if (!r) {
@@ -350,7 +353,7 @@ bool DecodeSoapRequest(const QByteArray &contentType, const QByteArray &body, co
   pugi::xml_document doc;
   std::vector<TMimePart> parts;
   pugi::xml_node el;
-  if (!OpenEnvelope(contentType, body, doc, parts, el, error)) return false;
+  if (!OpenEnvelope(contentType, body, &KSoapRequestLimits, doc, parts, el, error)) return false;
   const QString name = LocalName(el);
   const TSoapOperation *found = FindIsrOperation(name);
   if (!found || NamespaceOf(el) != QString::fromUtf16(isr::KNamespace)) {
@@ -377,7 +380,7 @@ TSoapAnswer DecodeSoapResponse(const TSoapOperation &op, const QByteArray &conte
   pugi::xml_document doc;
   std::vector<TMimePart> parts;
   pugi::xml_node el;
-  if (!OpenEnvelope(contentType, body, doc, parts, el, text)) return TSoapAnswer::Malformed;
+  if (!OpenEnvelope(contentType, body, nullptr, doc, parts, el, text)) return TSoapAnswer::Malformed;
   if (LocalName(el) == u"Fault"_s && NamespaceOf(el) == QString::fromLatin1(isr::KSoapEnvelopeNs)) {
     text = TextOf(el.child("faultstring"));
     if (text.isEmpty()) text = u"服务返回了未说明原因的错误。"_s;

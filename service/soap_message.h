@@ -9,6 +9,7 @@
 
 #include "common/zo_fault.h"
 #include "service/isr_contract.h"
+#include "service/soap_envelope_scan.h"
 
 // A message that cannot be written (a text holding characters XML cannot carry).
 class ESoapEncodeError : public EZoFault {
@@ -28,9 +29,16 @@ TSoapHttpBody EncodeSoapResponse(const TSoapOperation &op, const TSoapValues &re
 // clientFault: the request was at fault ("soap:Client"), else the service ("soap:Server").
 TSoapHttpBody EncodeSoapFault(bool clientFault, const QString &message);
 
+// What a request's envelope may hold. Every operation's envelope is small: tasks travel
+// as attachments, and the longest texts (a message left, a run report) are held to 64 Ki
+// characters, at most 320 KiB escaped. The largest list, the names of the tasks made in
+// one run, stays far below the element count.
+inline constexpr TEnvelopeLimits KSoapRequestLimits{2 * 1024 * 1024, 10000, 10000, 32};
+
 // The operation the body element names and its In and Var parameters. False with a
-// message for a malformed message, an unknown operation, a missing In parameter or a
-// value of the wrong form; nothing is returned then.
+// message for a malformed message, one past KSoapRequestLimits or holding a control
+// character other than tab and line ends, an unknown operation, a missing In parameter
+// or a value of the wrong form; nothing is returned then.
 bool DecodeSoapRequest(const QByteArray &contentType, const QByteArray &body,
                        const TSoapOperation *&op, TSoapValues &args, QString &error);
 

@@ -1,6 +1,5 @@
 #include "shell/archive_file.h"
 
-#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "model/inst.h"
@@ -15,16 +14,10 @@ bool CheckTaskPayload(const QByteArray &Payload, QString &Error) {
     Error = u"内容不是排课任务。"_s;
     return false;
   }
-  // Reading the task is the one complete check of a document; the trial task is freed
-  // at once and the task current before stays current.
-  TInstCurrentGuard current(GInst);
-  try {
-    std::unique_ptr<TInst> trial = TInst::CreateFromJosn(jo);
-  } catch (const std::exception &e) {
-    Error = u"内容不是可读的排课任务：%1"_s.arg(QString::fromUtf8(e.what()));
-    return false;
-  }
-  return true;
+  QString why;
+  if (ReadsAsTask(jo, why)) return true;
+  Error = u"内容不是可读的排课任务：%1"_s.arg(why);
+  return false;
 }
 
 bool ReadArchiveFile(const QString &FileName, QByteArray &Payload, QString &Error) {

@@ -33,7 +33,9 @@ bool ReadRawTaskFile(const QString &FileName, nlohmann::ordered_json &Jo, QStrin
 }
 
 bool WriteRawTaskFile(const QString &FileName, const nlohmann::ordered_json &Jo, QString &Error) {
+  const QString text = JsonToDocumentText(Jo);
+  // Read back no larger than the largest payload: a larger file is never written.
+  if (!CheckDocumentTextSize(text, Error)) return false;
   QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-  const QByteArray raw = encoder.encode(JsonToDocumentText(Jo));
-  return WriteFileAtomically(FileName, raw, Error);
+  return WriteFileAtomically(FileName, encoder.encode(text), Error);
 }

@@ -202,7 +202,12 @@ void TfmStorages::ExportCommand() {
     NotifyError(u"提示"_s, u"任务存档“%1”未能从服务端加载。"_s.arg(EchoValue(name)));
     return;
   }
+  // An archive is written only when importing would take it.
   QString error;
+  if (!CheckTaskPayload(attachment, error)) {
+    NotifyError(u"错误"_s, u"任务存档“%1”不能导出：%2"_s.arg(EchoValue(name), error));
+    return;
+  }
   if (!WriteFileAtomically(file, attachment, error)) {
     NotifyError(u"错误"_s, error);
     return;

@@ -24,7 +24,8 @@ QString SubmitMPVerifyText(const QString &MP, const QString &VC) {
                                      {"UserCode", GUserCode.toStdString()},
                                      {"MP", MP.toStdString()},
                                      {"vcUserInputed", VC.toStdString()},
-                                     {"CIPC", GClientIPCity.toStdString()}};
+                                     {"CIPC", GClientIPCity.toStdString()},
+                                     {"PW", GClientUser.PW.toStdString()}};
   return AesEncryptText(QString::fromStdString(jo.dump()), DefaultClientKey());
 }
 

@@ -18,7 +18,10 @@ class TResendCountdown;
 bool ShowSubmitMPDialog(QWidget *Owner);
 
 // The text SubmitMP takes: {"BrandRestricted", "UserCode", "MP", "vcUserInputed",
-// "CIPC"} as compact JSON, enciphered with the text cipher under the client key.
+// "CIPC", "PW"} as compact JSON, enciphered with the text cipher under the client key.
+// "PW" is the session the account login was answered with: the service binds a number
+// only for the login that proved the account's password. A reader of the first five
+// members passes over it.
 QString SubmitMPVerifyText(const QString &MP, const QString &VC);
 
 class TfmSubmitMP : public QDialog {

@@ -59,8 +59,14 @@ bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureS
   }
   try {
     const nlohmann::ordered_json jo = GInst->SaveToJosn(false);
-    const QByteArray payload = JsonToZipAttachment(jo);
+    QByteArray payload;
     QString error;
+    // Refused before the file or the stored task is touched: one past the size the
+    // program opens would be saved and never open again.
+    if (!JsonToTaskPayload(jo, payload, error)) {
+      NotifyError(u"错误"_s, u"保存失败：%1\n原有的存档未改动。"_s.arg(error));
+      return false;
+    }
     if (storage == u'地') {
       QString path;
       if (!LocalTaskFilePath(GInst->FName, path, error) || !WriteFileAtomically(path, payload, error)) {

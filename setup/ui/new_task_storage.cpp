@@ -25,11 +25,12 @@ namespace {
 QString IDOfTime(const QDateTime &t) { return t.toString(u"yyyyMMddHHmmss"_s); }
 
 bool StoreLocally(TInst &inst, const QString &N, TNewTaskStored &stored) {
-  const QByteArray bytes = JsonToZipAttachment(inst.SaveToJosn(true));
+  QByteArray bytes;
+  QString fileName, error;
   const QString folder = LocalTaskFolder();
   const QString name = UniqueLocalTaskName(folder, N);
-  QString fileName, error;
-  if (!WriteNewLocalTaskFile(folder, name, bytes, fileName, error)) {
+  if (!JsonToTaskPayload(inst.SaveToJosn(true), bytes, error) ||
+      !WriteNewLocalTaskFile(folder, name, bytes, fileName, error)) {
     NotifyError(u"错误"_s, u"新任务未能保存到本地：%1\n请检查后重新尝试。"_s.arg(error));
     return false;
   }
@@ -39,8 +40,12 @@ bool StoreLocally(TInst &inst, const QString &N, TNewTaskStored &stored) {
 }
 
 bool StoreOnline(TInst &inst, const QString &N, TNewTaskStored &stored) {
-  const QByteArray attachment = JsonToZipAttachment(inst.SaveToJosn(true));
+  QByteArray attachment;
   QString answer;
+  if (!JsonToTaskPayload(inst.SaveToJosn(true), attachment, answer)) {
+    NotifyError(u"提示"_s, answer);
+    return false;
+  }
   if (!GetISr()->NewInst(GUserCode, GPassword, GClientIPCity, N, true, u"新建任务"_s, attachment, answer)) {
     NotifyError(u"提示"_s, answer);
     return false;

@@ -252,6 +252,14 @@ TEST(MutatedDocument, PiecesMustHoldTheirItemsCounts) {
        {}},
       {"a double the item does not count", 2, [](json &d) { AddPieces(d, SimpleDef(d, "英语", "高一1班", "2"), 1); },
        pieces + u"英语(高一1班)单周的正课2节连课教学计划为 0 个，课子有 1 个"_s},
+      {"a run of four the item does not count", 2, [](json &d) { AddPieces(d, SimpleDef(d, "英语", "高一1班", "4"), 1); },
+       pieces + u"英语(高一1班)单周的正课4节连课教学计划为 0 个，课子有 1 个"_s},
+      // The first week agrees: only the second tells.
+      {"the second week's count raised without its piece", 2,
+       [](json &d) { ElemItem(d, "数学", "高一1班")["正课节数"] = "5|6"; },
+       pieces + u"数学(高一1班)双周的正课单节课教学计划为 6 个，课子有 5 个"_s},
+      {"a piece more in the second week", 2, [](json &d) { AddPieces(d, SimpleDef(d, "数学", "高一1班", "11"), 1); },
+       pieces + u"数学(高一1班)双周的正课单节课教学计划为 5 个，课子有 6 个"_s},
       {"the one-week piece in the other week", 2,
        [](json &d) {
          RemovePatt(d, SimpleDef(d, "物理", "高一1班", "10"));

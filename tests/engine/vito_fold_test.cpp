@@ -42,30 +42,42 @@ TVITOChanges OddChanges() {
 
 bool SameBits(const TVITOChanges &a, const TVITOChanges &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+struct TShadows {
+  explicit TShadows(bool On) { TVari::KeepShadowTrees(On); }
+  ~TShadows() { TVari::KeepShadowTrees(false); }
+};
+
+// The pieces of the world a run may move.
+std::vector<TParket *> MovablePieces(TVitoWorld &world) {
+  std::vector<TParket *> pieces;
+  for (TParket *p : world.Inst().FParkets)
+    if (p->FPatt->FPigure && !p->FFixed) pieces.push_back(p);
+  return pieces;
+}
+
+// A random passable move of one of the pieces, from its cache or new; nil when the pick
+// makes none.
+TVari *PickMove(TVitoWorld &world, const std::vector<TParket *> &pieces) {
+  TParket *p = pieces[static_cast<size_t>(world.Rnd.Below(static_cast<int>(pieces.size())))];
+  const std::vector<TPosite *> &to = p->FPatt->FPigure->FSOWMobilizedPosites;
+  if (to.empty()) return nullptr;
+  TPosite *target = to[static_cast<size_t>(world.Rnd.Below(static_cast<int>(to.size())))];
+  if (target == p->FPosite) return nullptr;
+  TVari *v = p->FindSOWVari(target);
+  v = v ? v : p->QuestVari(target);
+  return v->FIsPassable ? v : nullptr;
+}
+
 // Every move a random run makes on pieces of the world, with trees cached, read, folded
 // and executed at random: each tree checked against a fresh one and its never-folded
 // twin where it is read, after its ReBuild, and every tree not left folded and withdrawn
 // after each execution.
 void RunFolding(TVitoWorld &world, int Executions) {
-  std::vector<TParket *> pieces;
-  for (TParket *p : world.Inst().FParkets)
-    if (p->FPatt->FPigure && !p->FFixed) pieces.push_back(p);
+  const std::vector<TParket *> pieces = MovablePieces(world);
   ASSERT_FALSE(pieces.empty());
-  struct TShadows {
-    TShadows() { TVari::KeepShadowTrees(true); }
-    ~TShadows() { TVari::KeepShadowTrees(false); }
-  } shadows;
+  TShadows shadows(true);
   TVariTestRun run(pieces);
-  auto pick = [&]() -> TVari * {
-    TParket *p = pieces[static_cast<size_t>(world.Rnd.Below(static_cast<int>(pieces.size())))];
-    const std::vector<TPosite *> &to = p->FPatt->FPigure->FSOWMobilizedPosites;
-    if (to.empty()) return nullptr;
-    TPosite *target = to[static_cast<size_t>(world.Rnd.Below(static_cast<int>(to.size())))];
-    if (target == p->FPosite) return nullptr;
-    TVari *v = p->FindSOWVari(target);
-    v = v ? v : p->QuestVari(target);
-    return v->FIsPassable ? v : nullptr;
-  };
+  auto pick = [&] { return PickMove(world, pieces); };
   int executed = 0, tries = 0, withdrawnFolded = 0, readWithdrawnFolded = 0;
   // Reads the tree as a try does, rebuilt where withdrawn, and checks it there.
   auto read = [&](TVari *v) -> QString {
@@ -122,6 +134,58 @@ void RunFolding(TVitoWorld &world, int Executions) {
   EXPECT_EQ(executed, Executions);
   EXPECT_GT(withdrawnFolded, 0) << "no folded tree was withdrawn";
   EXPECT_GT(readWithdrawnFolded, 0) << "no tree withdrawn while folded was read";
+}
+
+// A fault planted in a tree read again after its ReBuild, folded (left whole) or withdrawn
+// while folded (rebuilt in part), is what the check where it is read reports. With twins
+// kept, a change in the last place of the root's total, which only the bit-for-bit
+// comparison with the twin sees; without, a change far past the tolerance of the
+// comparison with a fresh tree.
+void PlantFaultsInFoldedTrees(TVitoWorld &world, bool Twins) {
+  const std::vector<TParket *> pieces = MovablePieces(world);
+  ASSERT_FALSE(pieces.empty());
+  TShadows shadows(Twins);
+  TVariTestRun run(pieces);
+  int folded = 0, rebuilt = 0;
+  const auto expectCaught = [&](TVari *v, const char *what) {
+    TEVGeneral &total = v->FVITO->EVTotalChange;
+    QString failure;
+    ASSERT_TRUE(VerifyTreeAsRead(*v, failure)) << what << ": " << failure.toStdString();
+    const TEVGeneral sound = total;
+    total.好 = Twins ? std::nextafter(sound.好, std::numeric_limits<double>::infinity()) : sound.好 + 1 + std::fabs(sound.好);
+    EXPECT_FALSE(VerifyTreeAsRead(*v, failure)) << what << " tree: the planted fault passed the check";
+    EXPECT_TRUE(failure.contains(Twins ? u"never folded"_s : u"EVTotalChange"_s)) << failure.toStdString();
+    total = sound;
+  };
+  for (int tries = 0; tries < 1000 && (folded < 3 || rebuilt < 3); ++tries) {
+    TVari *v = PickMove(world, pieces);
+    if (!v) continue;
+    if (world.Rnd.Below(3) != 0) {
+      v->GetVITO();  // cached
+      continue;
+    }
+    // Every other tree folded at the end of the last try; this one read and executed.
+    for (TVari *k : GInst->FSOWVaris)
+      if (k != v && k->HasVITO()) {
+        if (k->FVITO->Debuilded()) k->FVITO->ReBuild();
+        k->FVITO->FoldTree();
+      }
+    if (TVITO *t = v->GetVITO(); t->Debuilded()) t->ReBuild();
+    v->Execute();
+    for (TVari *k : GInst->FSOWVaris) {
+      if (!k->HasVITO() || !k->FVITO->TreeFolded()) continue;
+      if (k->FVITO->Debuilded()) {
+        k->FVITO->ReBuild();
+        ++rebuilt;
+        expectCaught(k, "withdrawn while folded and rebuilt");
+      } else {
+        ++folded;
+        expectCaught(k, "folded");
+      }
+    }
+  }
+  EXPECT_GE(folded, 3) << "too few folded trees read";
+  EXPECT_GE(rebuilt, 3) << "too few trees withdrawn while folded read";
 }
 
 // Per generated school and on the small all-rules task, where a run is cheap.
@@ -193,4 +257,12 @@ TEST(FoldedTrees, WithdrawnWhileFoldedEqualTheirNeverFoldedTwins) {
 TEST(FoldedTrees, WithdrawnWhileFoldedEqualTheirTwinsOnTheAllRulesTask) {
   TVitoWorld world(QStringLiteral(ZO_TEST_FIXTURES) + u"/all_rules.json"_s, 33);
   RunFolding(world, AllRulesExecutions());
+}
+
+TEST(FoldedTrees, TheCheckWhereATreeIsReadSeesAFaultInAFoldedTree) {
+  for (bool twins : {true, false}) {
+    SCOPED_TRACE(twins ? "against twins" : "against fresh trees");
+    TVitoWorld world(34, 2);
+    PlantFaultsInFoldedTrees(world, twins);
+  }
 }

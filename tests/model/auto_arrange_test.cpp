@@ -130,26 +130,33 @@ TEST_F(AutoArrange, LimitOneMakesOnePassAndLimitZeroRunsUntilAPassMovesNothing) 
 }
 
 // The delta trees a run reads again are folded between tries, unless the run never folds
-// them: then it takes the other path, the one the folding run is compared with.
+// them: then it takes the other path, the one the folding run is compared with. The check
+// where a tree is read again sees the folded trees, each after its ReBuild.
 TEST_F(AutoArrange, ARunThatNeverFoldsKeepsEveryTreeUnfolded) {
   Open(1, false);
-  // Reads again, and those while some cached tree was folded.
-  int rereads = 0, folded = 0;
-  GInst->FSOWBeforeReread = [&](TVari *) {
+  // Reads again, those while some cached tree was folded, and those of a folded tree.
+  int rereads = 0, folded = 0, readFolded = 0;
+  GInst->FSOWBeforeReread = [&](TVari *read) {
     ++rereads;
     const auto &moves = GInst->FSOWVaris;
     folded += std::any_of(moves.begin(), moves.end(), [](TVari *v) { return v->HasVITO() && v->FVITO->TreeFolded(); });
+    EXPECT_FALSE(read->FVITO->Debuilded());
+    readFolded += read->FVITO->TreeFolded();
   };
   for (bool never : {false, true}) {
     SCOPED_TRACE(never);
     GInst->FSOWNeverFold = never;
-    rereads = folded = 0;
+    rereads = folded = readFolded = 0;
     GInst->SOWAutoArrange(nullptr, GInst->FParkets, 2, true);
     EXPECT_GT(rereads, 0);
-    if (never)
+    if (never) {
       EXPECT_EQ(folded, 0);
-    else
+      EXPECT_EQ(GInst->FSOWAutoFolds, 0);
+    } else {
       EXPECT_GT(folded, 0);
+      EXPECT_GT(readFolded, 0);
+      EXPECT_GT(GInst->FSOWAutoFolds, 0);
+    }
     GInst->战阵收场();
     GInst->战阵开场();
     GInst->SOWUnSettles(nullptr, GInst->FParkets);

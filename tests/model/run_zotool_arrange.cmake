@@ -3,7 +3,8 @@
 # MODE "verify": a run checked move by move passes, and saves what the same run unchecked
 # saves (the check reads the trees where the run reads them, changing none).
 # MODE "fold": the run whose move trees fold between tries and the same run never folding
-# them save the same document, byte for byte, and end with the same last line.
+# them save the same document, byte for byte, and end with the same last line; the first
+# folded trees and the second none, as their folds= lines say.
 # MODE "passes": a pass limit below 1 other than -1 is refused, as the help says, and a
 # limit of 1 makes one pass.
 #   -DZOTOOL=path -DDIR=output folder -DNAME=prefix of the files written there
@@ -25,7 +26,7 @@ if(GEN)
 endif()
 
 # Runs zotool arrange with the options given, writing ${NAME}-${tag}.json; line_${tag} is
-# its last line without the time.
+# its last line without the time, folds_${tag} the trees it folded.
 function(arrange tag)
   execute_process(COMMAND "${ZOTOOL}" arrange "${FILE}" --seed ${SEED} --passes ${PASSES} ${ARGN}
                           -o "${DIR}/${NAME}-${tag}.json"
@@ -33,10 +34,12 @@ function(arrange tag)
   if(NOT rc EQUAL 0 OR err MATCHES "Sanitizer|runtime error")
     message(FATAL_ERROR "${tag} run (${ARGN}): exit code ${rc}\n${out}\n${err}")
   endif()
-  if(NOT out MATCHES "^placed=[0-9]+ waiting=[0-9]+ passes=[0-9]+ moves=[0-9]+ 好=[-0-9.]+ 矬=[-0-9.]+ 错=[-0-9.]+ seconds=[0-9.]+\n$")
+  if(NOT out MATCHES "^folds=([0-9]+)\nplaced=[0-9]+ waiting=[0-9]+ passes=[0-9]+ moves=[0-9]+ 好=[-0-9.]+ 矬=[-0-9.]+ 错=[-0-9.]+ seconds=[0-9.]+\n$")
     message(FATAL_ERROR "${tag} run: unexpected output:\n${out}")
   endif()
-  string(REGEX REPLACE " seconds=.*" "" line "${out}")
+  set(folds_${tag} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  string(REGEX REPLACE "^folds=[0-9]+\n" "" line "${out}")
+  string(REGEX REPLACE " seconds=.*" "" line "${line}")
   set(line_${tag} "${line}" PARENT_SCOPE)
 endfunction()
 
@@ -120,6 +123,10 @@ elseif(MODE STREQUAL "verify")
 elseif(MODE STREQUAL "fold")
   arrange(folding)
   arrange(never-folded --never-fold)
+  # Else the comparison would hold between two runs that fold alike, or that never fold.
+  if(NOT "${folds_never-folded}" EQUAL 0 OR NOT "${folds_folding}" GREATER 0)
+    message(FATAL_ERROR "the run under --never-fold folded ${folds_never-folded} trees, the folding run ${folds_folding}")
+  endif()
   expect_same(folding never-folded "folding the move trees changed the arrangement")
 else()
   arrange(run1)

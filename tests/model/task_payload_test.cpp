@@ -213,3 +213,26 @@ TEST(TaskPayload, ALocalTaskFilePastTheInflatedLimitIsTooLarge) {
   EXPECT_EQ(error, u"任务文件“%1”过大：解压后超过 16 MB 的上限。"_s.arg(file));
   EXPECT_TRUE(jo.is_null());
 }
+
+// What the program writes opens again: a task whose payload would inflate to the limit
+// is written and reads back; one character more and it is refused before anything is
+// compressed, with the size rounded up and what to do.
+TEST(TaskPayload, ATaskPastTheOpenLimitIsNeverWritten) {
+  const auto remarksOf = [](size_t n) { return json{{"Remarks", std::string(n, 'x')}}; };
+  // Byte-order mark plus two bytes per character of the document text.
+  const size_t room = static_cast<size_t>((KMaxInflatedPayload - 2) / 2 - JsonToDocumentText(remarksOf(0)).size());
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"任务.jsz"_s);
+  QByteArray payload;
+  QString error;
+  ASSERT_TRUE(JsonToTaskPayload(remarksOf(room), payload, error)) << error.toStdString();
+  ASSERT_TRUE(WriteFileAtomically(file, payload, error)) << error.toStdString();
+  json back;
+  ASSERT_TRUE(LoadZipJsonFile(file, back, error)) << error.toStdString();
+  EXPECT_EQ(back, remarksOf(room));
+
+  EXPECT_FALSE(JsonToTaskPayload(remarksOf(room + 1), payload, error));
+  EXPECT_TRUE(payload.isEmpty());
+  EXPECT_EQ(error, u"任务过大：任务数据有 16.1 MB，超过程序能打开的 16 MB 上限，写出后将无法再打开。"
+                   u"请删去不再需要的班级、教师、场地、科目或较长的备注，使任务变小后再保存。"_s);
+}

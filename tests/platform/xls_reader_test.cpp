@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <random>
+#include <vector>
 
 #include "platform/biff8_records.h"
 #include "platform/ole_container.h"
@@ -80,32 +81,62 @@ TEST(XlsReader, ADirectoryPointingBackIntoItselfIsDamaged) {
   QString error;
   ASSERT_TRUE(BuildOleWorkbookFile(WorkbookStream("wizard.xls"), good, error)) << error.toStdString();
   const qsizetype sector = qsizetype(1) << (static_cast<uchar>(good[0x1E]) | static_cast<uchar>(good[0x1F]) << 8);
-  quint32 dirStart = 0;
-  for (int i = 3; i >= 0; --i) dirStart = (dirStart << 8) | static_cast<uchar>(good[0x30 + i]);
+  const auto read32 = [&](qsizetype at) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uchar>(good[at + i]);
+    return v;
+  };
+  const quint32 dirStart = read32(0x30);
   const auto entry = [&](int e) { return (qsizetype(dirStart) + 1) * sector + qsizetype(e) * 128; };
   ASSERT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(good.constData() + entry(1)), 8), u"Workbook"_s);
+  // The directory is one sector (the root, the workbook and unused entries): its chain in
+  // the first allocation table sector ends there.
+  ASSERT_EQ(read32((qsizetype(read32(0x4C)) + 1) * sector + qsizetype(dirStart) * 4), 0xFFFFFFFEu);
+  const quint32 entries = static_cast<quint32>(sector / 128);
+  struct TWrite {
+    int Entry;
+    qsizetype Field;  // 0x42 type (one byte), 0x44 left sibling, 0x48 right sibling, 0x4C child
+    quint32 Value;
+  };
+  const auto write = [&](QByteArray &file, const std::vector<TWrite> &writes) {
+    for (const TWrite &w : writes) SetHeaderField(file, entry(w.Entry) + w.Field, w.Field == 0x42 ? 1 : 4, w.Value);
+  };
+  // The unused entry 2 made a storage, the workbook's sibling, with the given child.
+  const auto storageBelowTheRoot = [](quint32 child) {
+    return std::vector<TWrite>{{1, 0x48, 2}, {2, 0x42, 1}, {2, 0x44, 0xFFFFFFFF}, {2, 0x48, 0xFFFFFFFF}, {2, 0x4C, child}};
+  };
   struct TCase {
     const char *What;
-    int Entry;
-    qsizetype Field;  // 0x44 left sibling, 0x48 right sibling, 0x4C child
-    quint32 Value;
+    std::vector<TWrite> Writes;
     QString Fault;
   };
   const TCase cases[] = {
-      {"the root is its own child", 0, 0x4C, 0, u"目录中的条目相互指向成环(第0号条目被指向不止一次)"_s},
-      {"the root's sibling is its child", 0, 0x44, 1, u"目录中的条目相互指向成环(第1号条目被指向不止一次)"_s},
-      {"the workbook is its own sibling", 1, 0x48, 1, u"目录中的条目相互指向成环(第1号条目被指向不止一次)"_s},
-      {"the root's child lies past the directory", 0, 0x4C, 4000, u"目录中有条目指向不存在的第4000号条目"_s},
+      {"the root is its own child", {{0, 0x4C, 0}}, u"目录中的条目相互指向成环(第0号条目被指向不止一次)"_s},
+      {"the root's sibling is its child", {{0, 0x44, 1}}, u"目录中的条目相互指向成环(第1号条目被指向不止一次)"_s},
+      {"the workbook is its own sibling", {{1, 0x48, 1}}, u"目录中的条目相互指向成环(第1号条目被指向不止一次)"_s},
+      {"the root's child lies past the directory", {{0, 0x4C, 4000}}, u"目录中有条目指向不存在的第4000号条目"_s},
+      {"the workbook's sibling is the entry just past the directory", {{1, 0x48, entries}},
+       u"目录中有条目指向不存在的第%1号条目(目录共%1个条目)"_s.arg(entries)},
+      // Below a storage other than the root: its children are walked too.
+      {"a storage is its own child", storageBelowTheRoot(2), u"目录中的条目相互指向成环(第2号条目被指向不止一次)"_s},
+      {"a storage's child lies past the directory", storageBelowTheRoot(entries),
+       u"目录中有条目指向不存在的第%1号条目"_s.arg(entries)},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
     QByteArray file = good;
-    SetHeaderField(file, entry(c.Entry) + c.Field, 4, c.Value);
+    write(file, c.Writes);
     QByteArray stream;
     EXPECT_FALSE(ReadOleWorkbookStream(file, kXlsMaxFileBytes, stream, error));
     EXPECT_TRUE(error.startsWith(u"Excel 97-2003工作簿文件已损坏:"_s + c.Fault)) << error.toStdString();
     EXPECT_TRUE(stream.isEmpty());
   }
+  // A storage below the root whose children are sound reads.
+  QByteArray file = good;
+  write(file, storageBelowTheRoot(0xFFFFFFFF));
+  QByteArray stream;
+  EXPECT_TRUE(ReadOleWorkbookStream(file, kXlsMaxFileBytes, stream, error)) << error.toStdString();
+  EXPECT_EQ(stream, WorkbookStream("wizard.xls"));
 }
 
 TEST(XlsReader, WizardFixtureReadsSheetsInOrderWithMergedTexts) {

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "common/aes_text.h"
 #include "common/basic_utils.h"
 #include "common/client_key.h"
@@ -68,6 +70,16 @@ QString LoginToken(const TBackend &b, const QString &code, const QString &pw, co
   QByteArray att;
   if (!b.Sr()->Login2022帐号(brand, code, pw, u"loc"_s, {}, {}, answer, att)) return {};
   return TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).PW;
+}
+
+// The ciphered verification text of the phone check; session: what the account login
+// answered with, as the program sends it (null: a text without one).
+QString VerifyText(const QString &code, const QString &mobile, const QString &vc, const char *session,
+                   const std::string &location = {}) {
+  ojson jo = {{"BrandRestricted", "Quirra"}, {"UserCode", code.toStdString()}, {"MP", mobile.toStdString()},
+              {"vcUserInputed", vc.toStdString()}, {"CIPC", location}};
+  if (session) jo["PW"] = session;
+  return AesEncryptText(QString::fromStdString(jo.dump()), DefaultClientKey());
 }
 
 }  // namespace
@@ -198,13 +210,11 @@ TEST_P(ContractTest, PhoneLoginRefusesAnExpiredCodeAndGuessing) {
 TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin) {
   auto b = Start(AskingAgainAtOnce());
   AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, true);
-  auto verifyText = [&](const QString &code) {
-    ojson jo = {{"BrandRestricted", "品牌"}, {"UserCode", "wang"}, {"MP", KMobile.toStdString()},
-                {"vcUserInputed", code.toStdString()}, {"CIPC", "loc"}};
-    return AesEncryptText(QString::fromStdString(jo.dump()), DefaultClientKey());
+  auto verifyText = [&](const QString &code, const QString &session) {
+    return VerifyText(u"wang"_s, KMobile, code, session.toStdString().c_str());
   };
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
-  EXPECT_FALSE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));  // nobody logged in
+  EXPECT_FALSE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile), {})));  // nobody logged in
   EXPECT_FALSE(b->Sr()->SubmitMP(u"not a cipher text"_s));
   // A ciphered text nested far deeper than any record is refused unread.
   EXPECT_FALSE(b->Sr()->SubmitMP(AesEncryptText(QString(5000, u'[') + QString(5000, u']'), DefaultClientKey())));
@@ -223,8 +233,13 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, other, u"loc"_s));
   EXPECT_NO_THROW(b->Sr()->ExecInst(u"wang"_s, u"pw"_s, u"loc"_s, u"任务"_s, u"note"_s));
   EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s), ESrFault);
+  // That session was never asked to verify, so it binds no number.
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
-  EXPECT_TRUE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile))));
+  EXPECT_FALSE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile), other)));
+  // A text far longer than any the program sends is refused unread.
+  EXPECT_FALSE(b->Sr()->SubmitMP(
+      VerifyText(u"wang"_s, KMobile, b->LastCode(KMobile), token.toStdString().c_str(), std::string(4096, 'x'))));
+  EXPECT_TRUE(b->Sr()->SubmitMP(verifyText(b->LastCode(KMobile), token)));
   EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, token, u"loc"_s));
   // The number now opens the account, which no longer has to verify.
   int kind = -1, kind2 = -1;
@@ -232,6 +247,51 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
   ASSERT_TRUE(b->Sr()->Login2022手机(u"品牌"_s, KMobile, b->LastCode(KMobile), u"loc"_s, {}, {}, kind, kind2, att));
   EXPECT_FALSE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceSubmitMP);
+}
+
+// While an account's phone check is open, another caller, from another address, with a
+// code sent to its own number, cannot bind that number to the account: the text must
+// carry the session of the login that opened the check.
+TEST_P(ContractTest, OnlyTheLoginThatOpenedThePhoneCheckBindsANumber) {
+  auto b = Start(AskingAgainAtOnce());
+  AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, true);
+  AddUser(*b, u"mallory"_s, u"own"_s, {}, 20, true);
+  const QString victim = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
+  ASSERT_FALSE(victim.isEmpty());
+  const QString own = u"13900139000"_s;
+  const auto attacker = [&] { return b->SrFrom(u"127.0.0.2"_s); };
+  ASSERT_EQ(attacker()->QueryClientIPCity(), u"127.0.0.2"_s);
+  QString ownSession;
+  {
+    QString answer;
+    QByteArray att;
+    ASSERT_TRUE(attacker()->Login2022帐号(u"Quirra"_s, u"mallory"_s, u"own"_s, {}, {}, {}, answer, att));
+    ownSession = TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).PW;
+  }
+  // What the attacker can put where the session goes: none, its own login's, a made-up
+  // one, the victim's password.
+  const std::pair<const char *, std::optional<std::string>> tries[] = {
+      {"no session", std::nullopt},
+      {"a session of another account", ownSession.toStdString()},
+      {"a made-up session", std::string(64, 'a')},
+      {"the password", "pw"}};
+  for (const auto &[what, session] : tries) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(attacker()->TrySendDuanxin_VerificationCode(u"Quirra"_s, own, u"SubmitMP"_s, {}));
+    EXPECT_FALSE(
+        attacker()->SubmitMP(VerifyText(u"wang"_s, own, b->LastCode(own), session ? session->c_str() : nullptr)));
+  }
+  // The number opens no account, and the victim's tasks stay closed.
+  int kind = -1, kind2 = -1;
+  QByteArray att;
+  ASSERT_TRUE(attacker()->TrySendDuanxin_VerificationCode(u"Quirra"_s, own, u"手机直登"_s, {}));
+  EXPECT_FALSE(attacker()->Login2022手机(u"Quirra"_s, own, b->LastCode(own), {}, {}, {}, kind, kind2, att));
+  EXPECT_EQ(kind, 4);
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"wang"_s, victim, u"loc"_s), ESrFault);
+  // The victim's own check, with its session, still binds its number.
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, KMobile, u"SubmitMP"_s, {}));
+  EXPECT_TRUE(b->Sr()->SubmitMP(VerifyText(u"wang"_s, KMobile, b->LastCode(KMobile), victim.toStdString().c_str())));
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, victim, u"loc"_s));
 }
 
 // The waiver of the phone check belongs to the session its login made: a "Quirra" login

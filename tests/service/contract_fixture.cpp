@@ -4,11 +4,66 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <curl/curl.h>
+
 #include "common/client_key.h"
 #include "model/task_payload.h"
+#include "shell/isr.h"
 #include "shell/service_client.h"
 
 using namespace Qt::StringLiterals;
+
+namespace contract_fixture {
+namespace {
+
+// Calls as another machine would make them, from a loopback address of its own.
+class TFromAddress : public TSrTransport {
+public:
+  TFromAddress(std::shared_ptr<TLocalService> service, QString root, QString address)
+      : FService(std::move(service)), FRoot(std::move(root)), FAddress(std::move(address)) {}
+  TSrHttpReply Post(const QByteArray &soapAction, const QByteArray &contentType, const QByteArray &body) override {
+    if (FRoot.isEmpty()) {
+      const TSoapExchange x = FService->HandleSoap(contentType, soapAction, body, FAddress);
+      return TSrHttpReply{x.Status, x.ContentType, x.Body};
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+    for (const QByteArray &h : {QByteArray("Content-Type: " + contentType),
+                                QByteArray("SOAPAction: \"" + soapAction + '"'), QByteArray("Expect:")})
+      headers.reset(curl_slist_append(headers.release(), h.constData()));
+    const QByteArray url = IsrEndpoint(FRoot).toUtf8();
+    const QByteArray bindTo = "host!" + FAddress.toUtf8();
+    TSrHttpReply reply;
+    CURL *c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_INTERFACE, bindTo.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char *data, size_t size, size_t n, void *out) {
+      static_cast<QByteArray *>(out)->append(data, static_cast<qsizetype>(size * n));
+      return size * n;
+    });
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.Body);
+    if (curl_easy_perform(c) != CURLE_OK) throw ESrTransportError(u"no answer from the service"_s);
+    long status = 0;
+    char *type = nullptr;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
+    reply.Status = static_cast<int>(status);
+    reply.ContentType = type ? QByteArray(type) : QByteArray();
+    return reply;
+  }
+
+private:
+  std::shared_ptr<TLocalService> FService;
+  QString FRoot;
+  QString FAddress;
+};
+
+}  // namespace
+}  // namespace contract_fixture
 
 TBackend::TBackend(TTransportKind kind, TBackendOptions options) : FKind(kind), FOptions(std::move(options)) {
   Open();
@@ -90,6 +145,10 @@ int TBackend::Port() const { return QUrl(FRoot).port(); }
 
 std::unique_ptr<ISr> TBackend::Sr() const { return GetISr(false, {}, FTransport); }
 
+std::unique_ptr<ISr> TBackend::SrFrom(const QString &address) const {
+  return GetISr(false, {}, std::make_shared<contract_fixture::TFromAddress>(FAdmin, FRoot, address));
+}
+
 QString TBackend::LastCode(const QString &mobile) const {
   const QStringList texts = FAdmin->OutboxTexts(mobile);
   if (texts.isEmpty()) return {};
@@ -119,4 +178,9 @@ void ContractTest::AddUser(TBackend &b, const QString &code, const QString &pass
 
 std::string TransportName(const ::testing::TestParamInfo<TTransportKind> &info) {
   return info.param == TTransportKind::InProc ? "InProc" : "Loopback";
+}
+
+QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner) {
+  return R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><x:)" + operation +
+         R"( xmlns:x="urn:srIntf-ISr">)" + inner + "</x:" + operation + "></s:Body></s:Envelope>";
 }

@@ -39,6 +39,9 @@ public:
 
   // A fresh interface for one call, as the program makes them.
   std::unique_ptr<ISr> Sr() const;
+  // The same from another machine, stood in for by another loopback address
+  // ("127.0.0.2" and up): over a socket bound to it, or in-process under it.
+  std::unique_ptr<ISr> SrFrom(const QString &address) const;
   TSrTransport &Transport() const { return *FTransport; }
   // The library over the same data folder: accounts, the SMS outbox, the logs.
   TLocalService &Admin() const { return *FAdmin; }
@@ -62,6 +65,10 @@ private:
   std::unique_ptr<QProcess> FServer;
   QString FRoot;
 };
+
+// A request envelope written by hand, as another client might: the operation's element,
+// in the interface's namespace, holding inner.
+QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner);
 
 // A real task document (the two-week small school) as the compressed payload.
 QByteArray SmallSchoolPayload();

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "model/task_payload.h"
+#include "service/service_store.h"
+#include "service/soap_message.h"
 #include "shell/client_records.h"
 #include "tests/service/contract_fixture.h"
 
@@ -199,6 +201,89 @@ TEST_P(ContractTest, TheOutboxKeepsABoundedHistory) {
   EXPECT_TRUE(c->Admin().OutboxTexts(KPhone).isEmpty());
 }
 
+// Every text the service keeps from a call has a cap: a text at the cap is kept whole,
+// one past it is refused, saying which and how long it may be, and nothing is kept.
+TEST_P(ContractTest, StoredTextsAreCappedAndRefusedPastTheCapNeverCut) {
+  auto b = Start(With([](TServiceLimits &) {}));
+  AddUser(*b, u"zhao"_s, u"pw"_s, KPhone);
+  const auto text = [](qsizetype n) { return QString(n, u'长'); };
+  const auto report = [&](const QString &location, const QString &name, const QString &note) {
+    b->Sr()->ExecInst(u"zhao"_s, u"pw"_s, location, name, note);
+  };
+  const auto message = [&](const QString &location, const QString &words) {
+    b->Sr()->LeaveWord(u"zhao"_s, u"pw"_s, location, words);
+  };
+  QString code;
+  int kind = 0;
+  const struct {
+    const char *What;
+    std::function<void()> Call;
+    QString Says;
+  } refused[] = {
+      {"report location", [&] { report(text(129), u"任务"_s, u"呼叫课子数1"_s); }, u"客户端位置过长（最多 128 个字符）。"_s},
+      {"report task name", [&] { report(KLocation, text(257), u"呼叫课子数1"_s); },
+       u"运行记录的任务名称过长（最多 256 个字符）。"_s},
+      {"report note", [&] { report(KLocation, u"任务"_s, text(1025)); }, u"运行记录的说明过长（最多 1024 个字符）。"_s},
+      {"message location", [&] { message(text(129), u"留言"_s); }, u"客户端位置过长（最多 128 个字符）。"_s},
+      {"message", [&] { message(KLocation, text(64 * 1024 + 1)); }, u"留言过长（最多 65536 个字符）。"_s},
+      {"code brand", [&] { b->Sr()->TrySendDuanxin_VerificationCode(text(65), KPhone, u"手机直登"_s, {}); },
+       u"品牌名称过长（最多 64 个字符）。"_s},
+      {"recovery brand", [&] { b->Sr()->RetrieveUCPW(text(65), KPhone, u"123456"_s, code, kind); },
+       u"品牌名称过长（最多 64 个字符）。"_s},
+  };
+  for (const auto &r : refused) {
+    SCOPED_TRACE(r.What);
+    EXPECT_EQ(FaultOf(r.Call), r.Says);
+  }
+  EXPECT_TRUE(b->Admin().ExecInstLog().empty());
+  EXPECT_TRUE(b->Admin().LeaveWordLog().empty());
+  EXPECT_TRUE(b->Admin().OutboxTexts(KPhone).isEmpty());
+
+  report(text(128), text(256), text(1024));
+  message(text(128), text(64 * 1024));
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(text(64), KPhone, u"手机直登"_s, {}));
+  EXPECT_EQ(b->Admin().ExecInstLog(), (std::vector<QStringList>{{u"zhao"_s, text(128), text(256), text(1024)}}));
+  EXPECT_EQ(b->Admin().LeaveWordLog(), (std::vector<QStringList>{{u"zhao"_s, text(128), QString(), text(64 * 1024)}}));
+  ASSERT_EQ(b->Admin().OutboxTexts(KPhone).size(), 1);
+  EXPECT_TRUE(b->Admin().OutboxTexts(KPhone)[0].startsWith(u"【"_s + text(64) + u"】"_s));
+}
+
+// The logs keep each account's newest entries: a full log drops its oldest for a new
+// one, and another account's entries stay.
+TEST_P(ContractTest, TheLogsKeepEachAccountsNewestEntries) {
+  auto b = Start();
+  AddUser(*b, u"zhao"_s, u"pw"_s);
+  constexpr int KReports = 1000, KMessages = 100;
+  {
+    TServiceStore store(b->DataFolder());
+    TServiceStore::TTransaction t(store);
+    store.LogExecInst(u"qian"_s, KLocation, u"别人的任务"_s, u"呼叫课子数1"_s, 0, KReports);
+    store.LogLeaveWord(u"qian"_s, KLocation, u"别人的留言"_s, 0, KMessages);
+    for (int i = 0; i < KReports; ++i)
+      store.LogExecInst(u"zhao"_s, KLocation, u"任务"_s, u"第%1次"_s.arg(i), 0, KReports);
+    for (int i = 0; i < KMessages; ++i) store.LogLeaveWord(u"zhao"_s, KLocation, u"第%1条"_s.arg(i), 0, KMessages);
+    t.Commit();
+  }
+  b->Sr()->ExecInst(u"zhao"_s, u"pw"_s, KLocation, u"任务"_s, u"最新"_s);
+  b->Sr()->LeaveWord(u"zhao"_s, u"pw"_s, KLocation, u"最新"_s);
+  const auto texts = [](const std::vector<QStringList> &log, const QString &code) {
+    QStringList r;
+    for (const QStringList &row : log)
+      if (row[0] == code) r << row[3];
+    return r;
+  };
+  const QStringList reports = texts(b->Admin().ExecInstLog(), u"zhao"_s);
+  ASSERT_EQ(reports.size(), KReports);
+  EXPECT_EQ(reports.front(), u"第1次"_s);
+  EXPECT_EQ(reports.back(), u"最新"_s);
+  const QStringList messages = texts(b->Admin().LeaveWordLog(), u"zhao"_s);
+  ASSERT_EQ(messages.size(), KMessages);
+  EXPECT_EQ(messages.front(), u"第1条"_s);
+  EXPECT_EQ(messages.back(), u"最新"_s);
+  EXPECT_EQ(texts(b->Admin().ExecInstLog(), u"qian"_s), QStringList{u"呼叫课子数1"_s});
+  EXPECT_EQ(texts(b->Admin().LeaveWordLog(), u"qian"_s), QStringList{u"别人的留言"_s});
+}
+
 TEST_P(ContractTest, WrongPasswordsForAnAccountAreSlowedThenLocked) {
   auto b = Start(With([](TServiceLimits &l) {
     l.LoginFreeFailuresPerAccount = 2;
@@ -314,6 +399,39 @@ TEST_P(ContractTest, SlowCallsDoNotHoldUpQuickOnes) {
     EXPECT_LT(MedianMs(quick) * 4, slow) << "quick calls took " << MedianMs(quick) << " ms, a slow one " << slow
                                          << " ms";
   }
+}
+
+// Envelopes the XML parser would hold at many times their bytes, sent without an account
+// to the one operation that needs none, are refused with a fault before they are parsed,
+// and the service goes on answering.
+TEST_P(ContractTest, HostileEnvelopesGetAFaultWithoutAnAccount) {
+  auto b = Start();
+  const TEnvelopeLimits &limit = KSoapRequestLimits;
+  const QByteArray op = "QueryClientIPCity";
+  const QByteArray laughs = R"(<!DOCTYPE s:Envelope [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]>)";
+  struct TCase {
+    const char *What;
+    QByteArray Body, Says;
+  };
+  const TCase cases[] = {
+      {"empty elements", HandEnvelope(op, QByteArray("<a/>").repeated(limit.Elements)), "元素过多"},
+      {"nesting", HandEnvelope(op, QByteArray("<a>").repeated(limit.Depth) + QByteArray("</a>").repeated(limit.Depth)),
+       "嵌套过深"},
+      {"attributes", HandEnvelope(op, "<a" + QByteArray(" b=''").repeated(limit.Attributes) + "/>"), "属性过多"},
+      {"bytes", HandEnvelope(op, QByteArray("<a/>").repeated(4 * 1024 * 1024)), "信封过大"},
+      {"entities", laughs + HandEnvelope(op, "<a>&b;&b;&b;</a>"), "文档类型声明"},
+  };
+  const TSoapOperation &query = *FindIsrOperation(QString::fromLatin1(op));
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const TSrHttpReply r = b->Transport().Post(IsrSoapAction(query.Name), "text/xml; charset=utf-8", c.Body);
+    EXPECT_EQ(r.Status, 500);
+    TSoapValues results;
+    QString text;
+    ASSERT_EQ(DecodeSoapResponse(query, r.ContentType, r.Body, results, text), TSoapAnswer::Fault);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
+  }
+  EXPECT_FALSE(b->Sr()->QueryClientIPCity().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ContractTest,

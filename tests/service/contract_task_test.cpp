@@ -3,8 +3,11 @@
 // nothing changed.
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include "common/error2.h"
+#include "common/notifier.h"
+#include "model/inst.h"
 #include "model/task_payload.h"
 #include "service/service_store.h"
 #include "service/soap_message.h"
@@ -22,6 +25,17 @@ QStringList Names(const TBackend &b, const QString &user = U, const QString &pw 
   QStringList r;
   for (const TInstInfo &i : b.Sr()->QueryInstInfos(user, pw, L)) r << i.Name_;
   return r;
+}
+
+// The request the program's client would send, with "HOLE" in one of its texts replaced
+// by raw XML.
+TSrHttpReply PostWithHole(const TBackend &b, const QString &operation, const TSoapValues &args,
+                          const QByteArray &xml) {
+  const TSoapHttpBody request = EncodeSoapRequest(*FindIsrOperation(operation), args);
+  EXPECT_EQ(request.Body.count("HOLE"), 1);
+  QByteArray body = request.Body;
+  body.replace("HOLE", xml);
+  return b.Transport().Post(IsrSoapAction(operation), request.ContentType, body);
 }
 
 }  // namespace
@@ -73,6 +87,34 @@ TEST_P(ContractTest, TaskPayloadsRoundTripByteForByte) {
   ASSERT_TRUE(b->Sr()->NewInstNoStoraged(U, P, L, u"新任务"_s, {u"新任务"_s, u"新任务(2)"_s}, newName));
   EXPECT_EQ(newName, u"新任务(3)"_s);
   EXPECT_EQ(Names(*b).size(), 2);
+}
+
+// A task made without storing it is named apart from the account's stored tasks and from
+// those the program made in this run, whatever their case; a run's list past what any
+// school makes is refused, saying why.
+TEST_P(ContractTest, AnUnstoredTaskIsNamedApartFromTheRunsTasksUpToABound) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  {
+    TServiceStore store(b->DataFolder());
+    TTaskRow t;
+    t.Id = u"stored"_s;
+    t.Code = U;
+    t.Name = u"ab(1001)"_s;
+    store.InsertTask(t, t.Name, SmallSchoolPayload());
+  }
+  QStringList made{u"AB"_s};
+  for (int i = 2; i <= 1000; ++i) made << (i % 2 ? u"ab(%1)"_s : u"AB(%1)"_s).arg(i);
+  QString newName;
+  ASSERT_TRUE(b->Sr()->NewInstNoStoraged(U, P, L, u"Ab"_s, made, newName));
+  EXPECT_EQ(newName, u"Ab(1002)"_s);
+  made << u"ab(1002)"_s;
+  try {
+    b->Sr()->NewInstNoStoraged(U, P, L, u"Ab"_s, made, newName);
+    ADD_FAILURE() << "a list past the bound was taken";
+  } catch (const ESrFault &e) {
+    EXPECT_EQ(e.message(), u"本次运行已新建的任务过多（1001 个，上限 1000 个），请重新启动程序后再新建任务。"_s);
+  }
 }
 
 TEST_P(ContractTest, CopiesAreDormantUntilActivatedAndDeletingRemovesOnlyOne) {
@@ -214,6 +256,55 @@ TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
   EXPECT_EQ(loaded, payload);
 }
 
+// The service stores only what the program opens: an upload the program's reader
+// refuses is refused with the reader's message, on every path that takes one, and what
+// was stored stays. In-process the trial read runs inside the program: the user's task
+// stays current and untouched, and the reader's notices never reach the user.
+TEST_P(ContractTest, TasksTheProgramCannotOpenAreNotStored) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  nlohmann::ordered_json school;
+  QString answer;
+  ASSERT_TRUE(ZipAttachmentToJson(payload, school, answer)) << answer.toStdString();
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"原有"_s, true, u"新建任务"_s, payload, answer)) << answer.toStdString();
+
+  class TRecorder final : public TNotifier {
+  public:
+    void Notify(TNotifyKind, const QString &, const QString &text) override { Texts << text; }
+    QStringList Texts;
+  } notes;
+  TNotifier *const before = SetNotifier(&notes);
+  std::unique_ptr<TInst> mine = TInst::CreateFromJosn(school);
+  const nlohmann::ordered_json mineBefore = mine->SaveToJosn(false);
+
+  nlohmann::ordered_json disagreeing = school;
+  disagreeing["Elems"][0]["正课节数"] = "6";
+  const QString says = u"任务数据不是程序能打开的任务：TPatt.LoadItemsFromJosn: \"Patts\" 的课子与教学计划不符："
+                       u"语文(高一1班)单周的正课单节课教学计划为 4 个，课子有 3 个"_s;
+  const QByteArray bad = JsonToZipAttachment(disagreeing);
+  EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"新"_s, true, u"新建任务"_s, bad, answer));
+  EXPECT_EQ(answer, says);
+  EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"新"_s, false, u"存档导入"_s, bad, answer));
+  EXPECT_EQ(answer, says);
+  EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, u"原有"_s, bad, answer));
+  EXPECT_EQ(answer, says);
+  EXPECT_EQ(Names(*b), QStringList{u"原有"_s});
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"原有"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, payload);
+
+  // A task the reader takes with a notice is stored, the notice kept from the user.
+  nlohmann::ordered_json noticed = school;
+  noticed["Teachers"][0]["RG一天之内课时跨度上限"] = "乱";
+  EXPECT_TRUE(b->Sr()->SaveInst(U, P, L, u"原有"_s, JsonToZipAttachment(noticed), answer)) << answer.toStdString();
+  EXPECT_TRUE(notes.Texts.isEmpty()) << notes.Texts.join(u'|').toStdString();
+  EXPECT_EQ(GInst, mine.get());
+  EXPECT_EQ(mine->SaveToJosn(false), mineBefore);
+  mine.reset();
+  SetNotifier(before);
+}
+
 // The program's name entry keeps only letters, digits and ideographs; the service takes
 // no other name for a task it stores, whatever client sends it.
 TEST_P(ContractTest, NamesTheProgramWouldRefuseAreRefusedForEveryStoredTask) {
@@ -350,6 +441,80 @@ TEST_P(ContractTest, RefusedUploadsQuoteHugeTextsCut) {
     EXPECT_LT(answer.size(), 500);
   }
   EXPECT_TRUE(Names(*b).isEmpty());
+}
+
+// A text is never cut at a control character, whichever operation reads it: the call is
+// refused with a fault and nothing changes. Line ends and tabs are kept.
+TEST_P(ContractTest, TextsHoldingControlCharactersAreRefusedNeverCut) {
+  auto b = Start();
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"任务"_s, true, u"新建任务"_s, payload, answer)) << answer.toStdString();
+  struct TCase {
+    QString Operation, Param, Text;
+    QByteArray Xml;
+  };
+  const TCase cases[] = {
+      {u"NewInst"_s, u"InstName"_s, u"任务HOLE尾"_s, "&#0;"},
+      {u"DeleteInst"_s, u"InstName"_s, u"任务HOLEx"_s, "&#0;"},
+      {u"SaveInst"_s, u"InstName"_s, u"任务HOLE"_s, "&#x0;"},
+      {u"CopyInst"_s, u"NewName"_s, u"任务HOLE"_s, "&#4294967296;"},
+      {u"LeaveWord"_s, u"Message"_s, u"留言HOLE"_s, "&#1;"},
+      {u"ExecInst"_s, u"Note"_s, u"呼叫课子数HOLE"_s, QByteArray("\x1b", 1)},
+      {u"Login2022帐号"_s, u"UserCode"_s, U + u"HOLE"_s, QByteArray("\0", 1)},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Operation.toStdString());
+    TSoapValues args;
+    args.Set(u"UserCode"_s, U);
+    args.Set(u"PW"_s, P);
+    args.Set(u"CIPC"_s, L);
+    args.Set(u"InstName"_s, u"任务"_s);
+    args.Set(u"Living"_s, true);
+    args.Set(u"Purpose"_s, u"新建任务"_s);
+    args.Set(u"Attachment"_s, TSoapAttachment{ChangedPayload(payload)});
+    args.Set(c.Param, c.Text);
+    const TSrHttpReply r = PostWithHole(*b, c.Operation, args, c.Xml);
+    EXPECT_EQ(r.Status, 500);
+    TSoapValues results;
+    QString text;
+    ASSERT_EQ(DecodeSoapResponse(*FindIsrOperation(c.Operation), r.ContentType, r.Body, results, text),
+              TSoapAnswer::Fault);
+    EXPECT_TRUE(text.contains(u"控制字符"_s)) << text.toStdString();
+  }
+  EXPECT_EQ(Names(*b), QStringList{u"任务"_s});
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"任务"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, payload);
+  EXPECT_TRUE(b->Admin().LeaveWordLog().empty());
+  EXPECT_TRUE(b->Admin().ExecInstLog().empty());
+
+  const QString lines = u"第一行\r\n第二行\n\t缩进"_s;
+  b->Sr()->LeaveWord(U, P, L, lines);
+  const std::vector<QStringList> words = b->Admin().LeaveWordLog();
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].value(3), lines);
+}
+
+// An answer that cannot be written is the service's fault: nothing is thrown into the
+// program that runs the service in-process. The caller's address is answered as given.
+TEST(LocalService, AnAnswerThatCannotBeWrittenIsAFault) {
+  TBackend b(TTransportKind::InProc);
+  const TSoapOperation &op = *FindIsrOperation(u"QueryClientIPCity"_s);
+  const TSoapHttpBody request = EncodeSoapRequest(op, {});
+  TSoapExchange answer;
+  ASSERT_NO_THROW(answer = b.Admin().HandleSoap(request.ContentType, IsrSoapAction(op.Name), request.Body,
+                                                u"127.0.0.1\u0001"_s));
+  EXPECT_EQ(answer.Status, 500);
+  EXPECT_TRUE(answer.Body.contains("soap:Server")) << answer.Body.toStdString();
+  TSoapValues results;
+  QString text;
+  EXPECT_EQ(DecodeSoapResponse(op, answer.ContentType, answer.Body, results, text), TSoapAnswer::Fault);
+  EXPECT_TRUE(text.contains(u"服务内部错误"_s)) << text.toStdString();
+  // The same call from an address an answer can carry is answered.
+  answer = b.Admin().HandleSoap(request.ContentType, IsrSoapAction(op.Name), request.Body, u"127.0.0.1"_s);
+  EXPECT_EQ(answer.Status, 200);
 }
 
 TEST_P(ContractTest, MalformedMessagesGetAFault) {

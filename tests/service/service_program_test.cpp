@@ -63,6 +63,10 @@ TEST(ServiceProgram, HelpPrintsTheUsageWithEverySetting) {
   const TRun bad = RunService({u"--data"_s, u"x"_s, u"--workers"_s, u"0"_s});
   EXPECT_EQ(bad.Exit, 1);
   EXPECT_TRUE(bad.Err.contains(u"--workers 需要 1 到 4096 之间的整数"_s)) << bad.Err.toStdString();
+  // No more than the program opens: a task stored past it would never open.
+  const TRun past = RunService({u"--data"_s, u"x"_s, u"--max-inflated"_s, QString::number(KMaxInflatedPayload + 1)});
+  EXPECT_EQ(past.Exit, 1);
+  EXPECT_TRUE(past.Err.contains(u"--max-inflated 需要 1024 到 16777216 之间的整数"_s)) << past.Err.toStdString();
 }
 
 // The administration commands answer in Chinese, like the usage; the count stays a bare

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdlib>
+#include <pugixml.hpp>
 
 #include "service/mime_related.h"
 #include "service/soap_message.h"
@@ -10,6 +13,7 @@
 #include "shell/isr.h"
 #include "shell/service_client.h"
 #include "shell/sr_transport.h"
+#include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +33,43 @@ TSoapValues RoundTrip(const QString &opName, const TSoapValues &args, const TSoa
   QString text;
   EXPECT_EQ(DecodeSoapResponse(op, res.ContentType, res.Body, results, text), TSoapAnswer::Ok) << text.toStdString();
   return results;
+}
+
+QByteArray Repeated(const QByteArray &piece, int times) { return piece.repeated(times); }
+
+// The XML parser's memory, counted while a check runs.
+struct TParserMemory {
+  static inline size_t Held = 0;
+  static inline size_t Peak = 0;
+  static constexpr size_t KHeader = alignof(std::max_align_t);
+  static void *Allocate(size_t size) {
+    char *p = static_cast<char *>(std::malloc(size + KHeader));
+    if (!p) return nullptr;
+    *reinterpret_cast<size_t *>(p) = size;
+    Held += size;
+    Peak = std::max(Peak, Held);
+    return p + KHeader;
+  }
+  static void Free(void *ptr) {
+    if (!ptr) return;
+    char *p = static_cast<char *>(ptr) - KHeader;
+    Held -= *reinterpret_cast<size_t *>(p);
+    std::free(p);
+  }
+};
+
+// The most the parser held while a request was decoded; the verdict and its message.
+size_t DecodeCountingParser(const QByteArray &contentType, const QByteArray &body, bool &decoded, QString &error) {
+  const pugi::allocation_function oldAllocate = pugi::get_memory_allocation_function();
+  const pugi::deallocation_function oldFree = pugi::get_memory_deallocation_function();
+  TParserMemory::Held = TParserMemory::Peak = 0;
+  pugi::set_memory_management_functions(&TParserMemory::Allocate, &TParserMemory::Free);
+  const TSoapOperation *op = nullptr;
+  TSoapValues args;
+  decoded = DecodeSoapRequest(contentType, body, op, args, error);
+  pugi::set_memory_management_functions(oldAllocate, oldFree);
+  EXPECT_EQ(TParserMemory::Held, 0u);
+  return TParserMemory::Peak;
 }
 
 }  // namespace
@@ -125,6 +166,170 @@ TEST(SoapMessage, RequestsAreCheckedAgainstTheOperation) {
   EXPECT_EQ(args.Text(u"VerifyText"_s), u"ABC"_s);
 }
 
+// Parsed XML costs many times its bytes: an envelope past a limit is refused before the
+// parser holds any of it, and one within the limits costs the parser a bounded amount.
+TEST(SoapMessage, HostileEnvelopesAreRefusedBeforeTheParserHoldsThem) {
+  const TEnvelopeLimits &limit = KSoapRequestLimits;
+  const QByteArray op = "QueryClientIPCity";
+  // The envelope, body and operation elements: three elements, two attributes.
+  const int freeElements = limit.Elements - 3;
+  const int freeAttributes = limit.Attributes - 2;
+  const int freeDepth = limit.Depth - 3;
+  QByteArray attributes;
+  for (int i = 0; i <= freeAttributes; ++i) attributes += " a" + QByteArray::number(i) + "=''";
+  const QByteArray laughs = R"(<?xml version="1.0"?><!DOCTYPE s:Envelope [<!ENTITY a "aaaaaaaaaa">)"
+                            R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>)";
+  QByteArray bigRoot;
+  const QByteArray multipartType = "multipart/related; boundary=\"b\"";
+  struct TCase {
+    const char *What;
+    QByteArray ContentType, Body, Says;
+  };
+  const TCase cases[] = {
+      {"one element too many", "text/xml", HandEnvelope(op, Repeated("<a/>", freeElements + 1)), "元素过多"},
+      {"comments splitting texts", "text/xml", HandEnvelope(op, Repeated("t<!---->", freeElements + 1)), "元素过多"},
+      {"CDATA sections", "text/xml", HandEnvelope(op, Repeated("<![CDATA[x]]>", freeElements + 1)), "元素过多"},
+      {"processing instructions", "text/xml", HandEnvelope(op, Repeated("<?p?>", freeElements + 1)), "元素过多"},
+      {"one level too deep", "text/xml",
+       HandEnvelope(op, Repeated("<a>", freeDepth + 1) + Repeated("</a>", freeDepth + 1)), "嵌套过深"},
+      {"deep self-closing", "text/xml", HandEnvelope(op, Repeated("<a>", freeDepth) + "<b/>" + Repeated("</a>", freeDepth)),
+       "嵌套过深"},
+      {"attributes on one element", "text/xml", HandEnvelope(op, "<a" + attributes + "/>"), "属性过多"},
+      {"attributes spread", "text/xml", HandEnvelope(op, Repeated("<a b='x' c=\"y\"/>", freeAttributes / 2 + 1)),
+       "属性过多"},
+      {"a long text", "text/xml", HandEnvelope(op, QByteArray(limit.Bytes, 'x')), "信封过大"},
+      {"a long CDATA section", "text/xml", HandEnvelope(op, "<![CDATA[" + QByteArray(limit.Bytes, 'x') + "]]>"),
+       "信封过大"},
+      {"the reported flood of empty elements", "text/xml", HandEnvelope(op, Repeated("<a/>", 4'000'000)), "信封过大"},
+      {"a long root part", multipartType,
+       "--b\r\nContent-Type: text/xml\r\n\r\n" + HandEnvelope(op, QByteArray(limit.Bytes, ' ')) + "\r\n--b--\r\n",
+       "信封过大"},
+      {"entity expansion", "text/xml", laughs + HandEnvelope(op, "<a>&c;&c;&c;</a>"), "文档类型声明"},
+      {"an external entity", "text/xml",
+       R"(<!DOCTYPE s:Envelope [<!ENTITY e SYSTEM "file:///etc/passwd">]>)" + HandEnvelope(op, "<a>&e;</a>"),
+       "文档类型声明"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    bool decoded = true;
+    QString error;
+    EXPECT_EQ(DecodeCountingParser(c.ContentType, c.Body, decoded, error), 0u);
+    EXPECT_FALSE(decoded);
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.Says))) << error.toStdString();
+  }
+
+  // At every limit the envelope is read, and the parser holds at most about twice the
+  // bytes the envelope may have, whatever it holds.
+  const QByteArray texts = Repeated("<a b='x'>y</a>", freeElements);
+  const QByteArray atLimits[] = {
+      HandEnvelope(op, texts + QByteArray(limit.Bytes - HandEnvelope(op, texts).size(), 'z')),
+      HandEnvelope(op, Repeated("<a/>", freeElements)),
+      HandEnvelope(op, Repeated("<a>", freeDepth) + Repeated("</a>", freeDepth)),
+      HandEnvelope(op, "<a" + attributes.left(attributes.lastIndexOf(' ')) + "/>"),
+  };
+  for (const QByteArray &body : atLimits) {
+    bool decoded = false;
+    QString error;
+    const size_t peak = DecodeCountingParser("text/xml", body, decoded, error);
+    EXPECT_TRUE(decoded) << error.toStdString();
+    EXPECT_LE(body.size(), limit.Bytes);
+    EXPECT_LT(peak, 2u * static_cast<size_t>(limit.Bytes)) << body.size();
+  }
+}
+
+// What the program sends stays well inside the limits: the longest message, the list of
+// task names made in one run, a task as an attachment of any size.
+TEST(SoapMessage, TheProgramsLargestRequestsPass) {
+  struct TCase {
+    QString Operation;
+    TSoapValues Args;
+    QString Param;
+  };
+  auto who = [] {
+    TSoapValues v;
+    v.Set(u"UserCode"_s, u"chen"_s);
+    v.Set(u"PW"_s, u"pw"_s);
+    v.Set(u"CIPC"_s, u"本机"_s);
+    return v;
+  };
+  TCase message{u"LeaveWord"_s, who(), u"Message"_s};
+  message.Args.Set(u"Message"_s, QString(64 * 1024 - 3, u'&') + u"\r\n\t"_s);  // the longest, escaped the most
+  TCase names{u"NewInstNoStoraged"_s, who(), u"Names"_s};
+  QStringList made;
+  for (int i = 0; i < 2000; ++i) made << u"高一年级第二学期排课任务%1"_s.arg(i) + QString(40, u'课');
+  names.Args.Set(u"InstName"_s, u"高一"_s);
+  names.Args.Set(u"Names"_s, made);
+  TCase task{u"NewInst"_s, who(), u"Attachment"_s};
+  task.Args.Set(u"InstName"_s, u"高一"_s);
+  task.Args.Set(u"Attachment"_s, TSoapAttachment{QByteArray(3 * KSoapRequestLimits.Bytes, '<')});
+  for (const TCase &c : {message, names, task}) {
+    SCOPED_TRACE(c.Operation.toStdString());
+    const TSoapHttpBody req = EncodeSoapRequest(*FindIsrOperation(c.Operation), c.Args);
+    const TSoapOperation *op = nullptr;
+    TSoapValues got;
+    QString error;
+    ASSERT_TRUE(DecodeSoapRequest(req.ContentType, req.Body, op, got, error)) << error.toStdString();
+    EXPECT_TRUE(got.Values.at(c.Param) == c.Args.Values.at(c.Param));
+  }
+}
+
+// A text is never cut: a control character the parser would keep or end the text at is
+// refused, raw or as a reference, while tabs and line ends come through as sent.
+TEST(SoapMessage, TextsHoldingControlCharactersAreRefused) {
+  struct TCase {
+    QByteArray Xml;
+    QString Text;  // what the text reads; empty: refused
+  };
+  const TCase cases[] = {
+      {"任务&#0;尾", {}},
+      {"任务&#x0;尾", {}},
+      {"&#00000;", {}},
+      {"a&#1;b", {}},
+      {"a&#x1F;b", {}},
+      {"a&#X1b;b", {}},
+      {"a&#27;b", {}},
+      {"a&#4294967296;b", {}},  // wraps around to 0 in the parser
+      {"a&#4294967297;b", {}},
+      {"a&#x100000000;b", {}},
+      {"a&#x110000;b", {}},
+      {QByteArray("a\0b", 3), {}},
+      {"a\x01b", {}},
+      {"a\x1b" "b", {}},
+      {"<![CDATA[a\x01b]]>", {}},
+      {"a&#9;b&#10;c&#13;d&#xA;", u"a\tb\nc\rd\n"_s},
+      {"a\tb\nc\r\nd", u"a\tb\nc\r\nd"_s},
+      {"&#65;&#x4E2D;&#32;&amp;#0;", u"A中 &#0;"_s},
+      {"<![CDATA[&#0;]]>", u"&#0;"_s},
+      {"&#;&#x;&#1", u"&#;&#x;&#1"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Xml.toStdString());
+    const TSoapOperation *op = nullptr;
+    TSoapValues args;
+    QString error;
+    const bool decoded =
+        DecodeSoapRequest("text/xml", HandEnvelope("SubmitMP", "<VerifyText>" + c.Xml + "</VerifyText>"), op, args, error);
+    if (c.Text.isEmpty()) {
+      EXPECT_FALSE(decoded);
+      EXPECT_TRUE(error.contains(u"元素“VerifyText”的内容含有"_s)) << error.toStdString();
+      EXPECT_TRUE(error.contains(u"控制字符"_s)) << error.toStdString();
+    } else {
+      ASSERT_TRUE(decoded) << error.toStdString();
+      EXPECT_EQ(args.Text(u"VerifyText"_s), c.Text);
+    }
+  }
+  // Attribute values are decoded as texts are; names are markup.
+  for (const QByteArray &xml : {QByteArray("<VerifyText a='&#0;'/>"), QByteArray("<VerifyText a=\"x&#x1;\"/>"),
+                                QByteArray("<Verify\x01Text/>")}) {
+    SCOPED_TRACE(xml.toStdString());
+    const TSoapOperation *op = nullptr;
+    TSoapValues args;
+    QString error;
+    EXPECT_FALSE(DecodeSoapRequest("text/xml", HandEnvelope("SubmitMP", xml), op, args, error));
+    EXPECT_TRUE(error.contains(u"控制字符"_s)) << error.toStdString();
+  }
+}
+
 TEST(MimeRelated, PartsComeBackWithTheRootFirst) {
   std::vector<TMimePart> parts = {{"text/xml", "root@x", "<a/>"}, {"application/octet-stream", "p1", "\r\n--\r\n"}};
   QByteArray type;
@@ -146,6 +351,25 @@ TEST(MimeRelated, PartsComeBackWithTheRootFirst) {
     EXPECT_TRUE(back.empty());
   }
   EXPECT_EQ(MimeParameter("a/b; x=\"1;2\"; boundary=zz", "boundary"), "zz");
+}
+
+// Splitting costs about the bytes sent: a flood of tiny parts or of header lines, each
+// many times its bytes once split, is refused.
+TEST(MimeRelated, SplittingIsBoundedByTheBytesSent) {
+  const QByteArray type = "multipart/related; boundary=b";
+  auto body = [](int parts, const QByteArray &headers) -> QByteArray {
+    return Repeated("--b\r\n" + headers + "\r\n\r\n<a/>\r\n", parts) + "--b--\r\n";
+  };
+  std::vector<TMimePart> parts;
+  QString error;
+  ASSERT_TRUE(DecodeMultipartRelated(type, body(64, "Content-Type: text/xml"), parts, error)) << error.toStdString();
+  EXPECT_EQ(parts.size(), 64u);
+  ASSERT_TRUE(DecodeMultipartRelated(type, body(1, QByteArray(16 * 1024, ' ')), parts, error)) << error.toStdString();
+  EXPECT_FALSE(DecodeMultipartRelated(type, body(65, "Content-Type: text/xml"), parts, error));
+  EXPECT_TRUE(error.contains(u"部分过多"_s)) << error.toStdString();
+  EXPECT_TRUE(parts.empty());
+  EXPECT_FALSE(DecodeMultipartRelated(type, body(1, QByteArray(16 * 1024 + 1, '\n')), parts, error));
+  EXPECT_TRUE(error.contains(u"格式不正确"_s)) << error.toStdString();
 }
 
 TEST(Wsdl, DescribesEveryOperationAtTheEndpoint) {

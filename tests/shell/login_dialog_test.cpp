@@ -397,10 +397,11 @@ TEST_F(LoginDialog, AnAccountThatMustVerifyItsPhoneDoesSoFirst) {
 
 TEST_F(LoginDialog, TheVerificationTextIsTheCipheredRecord) {
   GUserCode = u"wang"_s;
+  GClientUser.PW = u"session"_s;
   const QString text = SubmitMPVerifyText(login_dialog_test::KMobile, u"123456"_s);
   EXPECT_EQ(AesDecryptText(text, DefaultClientKey()),
             u"{\"BrandRestricted\":\"测试品牌\",\"UserCode\":\"wang\",\"MP\":\"13800138000\","
-            u"\"vcUserInputed\":\"123456\",\"CIPC\":\"本机\"}"_s);
+            u"\"vcUserInputed\":\"123456\",\"CIPC\":\"本机\",\"PW\":\"session\"}"_s);
 }
 
 TEST_F(LoginDialog, AnAnswerThatCannotBeReadChangesNothingAndSaysWhy) {

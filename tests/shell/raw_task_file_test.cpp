@@ -33,3 +33,24 @@ TEST(RawTaskFile, BrokenUtf16IsRefusedWithLineAndColumn) {
   ASSERT_TRUE(ReadRawTaskFile(file, jo, error)) << error.toStdString();
   EXPECT_EQ(jo, written);
 }
+
+// A raw task file is read no larger than the largest payload: a document past it is
+// refused before the file is touched, and one at it is written and reads back.
+TEST(RawTaskFile, ADocumentPastTheReadLimitIsNotWritten) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"任务.zo"_s);
+  const auto remarksOf = [](size_t n) { return json{{"Remarks", std::string(n, 'x')}}; };
+  const size_t room = static_cast<size_t>((KMaxInflatedPayload - 2) / 2 - JsonToDocumentText(remarksOf(0)).size());
+  QString error;
+  ASSERT_TRUE(WriteRawTaskFile(file, remarksOf(room), error)) << error.toStdString();
+  json jo;
+  ASSERT_TRUE(ReadRawTaskFile(file, jo, error)) << error.toStdString();
+  EXPECT_EQ(jo, remarksOf(room));
+
+  const json old = {{"Remarks", json::array({"原有"})}};
+  ASSERT_TRUE(WriteRawTaskFile(file, old, error)) << error.toStdString();
+  EXPECT_FALSE(WriteRawTaskFile(file, remarksOf(room + 1), error));
+  EXPECT_TRUE(error.startsWith(u"任务过大："_s)) << error.toStdString();
+  ASSERT_TRUE(ReadRawTaskFile(file, jo, error)) << error.toStdString();
+  EXPECT_EQ(jo, old);
+}

@@ -15,6 +15,7 @@
 #include "common/client_key.h"
 #include "model/task_payload.h"
 #include "service/local_service.h"
+#include "service/service_store.h"
 #include "shell/archive_file.h"
 #include "shell/client_globals.h"
 #include "shell/main_routines.h"
@@ -131,6 +132,37 @@ TEST_F(MainWindowOnlineTest, ARefusedOnlineSaveShowsTheAnswerAndKeepsTheTaskModi
   EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
 }
 
+// A task past the size the program opens is not saved, locally or online: the refusal
+// says so before the file or the stored task is touched, both keep what they held, and
+// the task stays modified.
+TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveStays) {
+  GInst->F存储位置 = u'地';
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, true));
+  QFile local(GBaseFolder + u"datas/small.jsz"_s);
+  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+  const QByteArray localBefore = local.readAll();
+  local.close();
+  const QByteArray onlineBefore = StoredPayload(u"small"_s);
+
+  GInst->FRemarks.Add(u"大"_s, QString(static_cast<qsizetype>(KMaxInflatedPayload / 2), u'x'));
+  for (const QChar storage : {u'地', u'网'}) {
+    SCOPED_TRACE(QString(storage).toStdString());
+    GInst->F存储位置 = storage;
+    FNotes.Clear();
+    EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, true));
+    const TNotice n = FNotes.Single();
+    EXPECT_EQ(n.Kind, TNotifyKind::Error);
+    EXPECT_TRUE(n.Text.startsWith(u"保存失败：任务过大：任务数据有 16."_s)) << n.Text.toStdString();
+    EXPECT_TRUE(n.Text.contains(u"超过程序能打开的 16 MB 上限"_s)) << n.Text.toStdString();
+    EXPECT_TRUE(n.Text.endsWith(u"原有的存档未改动。"_s)) << n.Text.toStdString();
+    EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
+  }
+  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+  EXPECT_EQ(local.readAll(), localBefore);
+  EXPECT_EQ(StoredPayload(u"small"_s), onlineBefore);
+  EXPECT_EQ(QDir(GBaseFolder + u"datas"_s).entryList(QDir::Files), QStringList{u"small.jsz"_s});
+}
+
 TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnlyOnceActivated) {
   TfmStorages dlg(&FFix->Main());
   ASSERT_TRUE(dlg.FillList());
@@ -197,6 +229,33 @@ TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnly
   EXPECT_EQ(FNotes.Texts(), QStringList{u"保存成功！"_s});
   dlg.btnRefresh->click();  // the list shows the activation once refreshed
   for (const TInstInfo &i : dlg.FInstInfos) EXPECT_TRUE(i.Living) << i.Name_.toStdString();
+}
+
+// An archive is exported only when it would import: a stored task the program cannot
+// open (stored by an earlier version) is refused with the reason, and no file is made.
+TEST_F(MainWindowOnlineTest, AStoredTaskTheProgramCannotOpenIsNotExported) {
+  {
+    TServiceStore store(GBaseFolder + u"service-data"_s);
+    TTaskRow t;
+    t.Id = u"earlier"_s;
+    t.Code = GUserCode;
+    t.Name = u"broken"_s;
+    t.Ctid = u"20200101000000"_s;
+    t.Living = true;
+    store.InsertTask(t, t.Name, JsonTextToZipPayload(u"{\"Calen\": 5}"_s));
+  }
+  TfmStorages dlg(&FFix->Main());
+  ASSERT_TRUE(dlg.FillList());
+  Select(dlg, u"broken"_s);
+  MainRoutines().PickSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &name,
+                                        const QString &ext) -> QString { return GBaseFolder + name + u"."_s + ext; };
+  FNotes.Clear();
+  dlg.btnExport->click();
+  const TNotice n = FNotes.Single();
+  EXPECT_EQ(n.Kind, TNotifyKind::Error);
+  EXPECT_TRUE(n.Text.startsWith(u"任务存档“broken”不能导出：内容不是可读的排课任务："_s)) << n.Text.toStdString();
+  EXPECT_FALSE(QFile::exists(GBaseFolder + u"broken.zos"_s));
+  EXPECT_EQ(GInst->FName, u"small"_s);
 }
 
 TEST_F(MainWindowOnlineTest, ArchivesThatHoldNoTaskAreNotImported) {

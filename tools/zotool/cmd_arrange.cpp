@@ -1,7 +1,9 @@
 // zotool arrange FILE [--passes N] [--seed S] [--verify] [--never-fold] [-o OUT]: the
 // automatic arrangement of all pieces as the arrangement command runs it: the placed
 // unlocked pieces are taken off, every piece is arranged with the pieces outside the run
-// free to move, and the scene is reopened so the evaluation is built from scratch.
+// free to move, and the scene is reopened so the evaluation is built from scratch. Before
+// its last line it prints folds=F, the move trees the run folded between tries: none
+// under --never-fold, which the comparison of the two runs relies on.
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -130,6 +132,7 @@ int CmdArrange(const QStringList &args) {
     const int waiting = static_cast<int>(t.FWaitingParkets.size());
     t.战阵收场();
     if (!a.Out.isEmpty() && !WriteTaskFile(a.Out, t.SaveToJosn(false), error)) return ZoFail("arrange", error);
+    ZoLine(u"folds="_s + QString::number(t.FSOWAutoFolds));
     ZoLine(u"placed=%1 waiting=%2 passes=%3 moves=%4 %5 seconds=%6"_s.arg(placed)
                .arg(waiting)
                .arg(t.FSOWAutoPasses)

@@ -11,9 +11,9 @@
 #include "common/zo_fault.h"
 #include "model/elem.h"
 #include "model/inst.h"
-#include "model/task_payload.h"
 #include "tools/school_gen/school_gen.h"
 #include "tools/zotool/output_lines.h"
+#include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,8 +58,7 @@ int CmdGen(const QStringList &args) {
   }
   if (out.isEmpty() || !haveClasses || !haveTeachers || !haveDays || !havePeriods)
     return ZoFail("gen", QString::fromLatin1(kGenUsage));
-  const bool jsz = out.endsWith(u".jsz"_s, Qt::CaseInsensitive);
-  if (!jsz && !out.endsWith(u".json"_s, Qt::CaseInsensitive))
+  if (!IsTaskFileName(out))
     return ZoFail("gen", u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(out));
   QString err;
   if (!spec.Check(err)) return ZoFail("gen", err);
@@ -69,9 +68,8 @@ int CmdGen(const QStringList &args) {
     auto inst = std::make_unique<TInst>();
     const TGenResult r = GenerateSchool(spec);
     const nlohmann::ordered_json jo = inst->SaveToJosn(false);
-    const QByteArray data = jsz ? JsonToZipAttachment(jo) : JsonToDocumentText(jo).toUtf8();
     inst.reset();
-    if (!WriteFileAtomically(out, data, err)) return ZoFail("gen", err);
+    if (!WriteTaskFile(out, jo, err)) return ZoFail("gen", err);
     std::printf("classes=%d teachers=%d elems=%d pieces=%d\n", r.Classes, r.Teachers, r.Elems, r.Pieces);
     return 0;
   } catch (const EZoFault &e) {

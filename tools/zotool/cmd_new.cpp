@@ -35,9 +35,9 @@
 #include "common/zo_fault.h"
 #include "model/elem.h"
 #include "model/inst.h"
-#include "model/task_payload.h"
 #include "setup/ntk_model.h"
 #include "tools/zotool/output_lines.h"
+#include "tools/zotool/task_file.h"
 
 using namespace Qt::StringLiterals;
 using nlohmann::ordered_json;
@@ -330,8 +330,7 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
 int CmdNew(const QStringList &args) {
   if (args.size() != 2) return ZoFail("new", QString::fromLatin1(kNewUsage));
   const QString in = args[0], out = args[1];
-  const bool jsz = out.endsWith(u".jsz"_s, Qt::CaseInsensitive);
-  if (!jsz && !out.endsWith(u".json"_s, Qt::CaseInsensitive))
+  if (!IsTaskFileName(out))
     return ZoFail("new", u"“%1”：文件扩展名须为 .json 或 .jsz"_s.arg(out));
   QString err;
   QByteArray data;
@@ -353,8 +352,7 @@ int CmdNew(const QStringList &args) {
     const int elems = static_cast<int>(inst->FElems.size());
     const int pieces = static_cast<int>(inst->FParkets.size());
     inst.reset();
-    const QByteArray bytes = jsz ? JsonToZipAttachment(jo) : JsonToDocumentText(jo).toUtf8();
-    if (!WriteFileAtomically(out, bytes, err)) return ZoFail("new", err);
+    if (!WriteTaskFile(out, jo, err)) return ZoFail("new", err);
     std::printf("classes=%d teachers=%d elems=%d pieces=%d\n", classes, teachers, elems, pieces);
     return 0;
   } catch (const TBadNtko &e) {

@@ -9,5 +9,6 @@ bool ReadTaskFile(const QString &name, nlohmann::ordered_json &jo, QString &erro
 // A name ending in .json or .jsz (case-insensitive).
 bool IsTaskFileName(const QString &name);
 // Writes the document as a .jsz payload or as .json text, by the name's extension,
-// atomically. False with a message.
+// atomically. False with a message, the file untouched, when it cannot be written or
+// ReadTaskFile would refuse it as too large.
 bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QString &error);

@@ -14,6 +14,7 @@
 #include "model/course.h"
 #include "model/coursub.h"
 #include "model/teacher.h"
+#include "setup/ui/new_task_storage.h"
 #include "setup/ui/ntk_plan_page.h"
 #include "shell/login_dialog.h"
 #include "shell/client_records.h"
@@ -213,6 +214,27 @@ TEST_F(wizard_create_service, OnlineTheServiceNamesTheTask) {
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0].Name_, KBookName);
   EXPECT_EQ(infos[0].CTID_, f->FNewInst->FCTID);
+  Keep(std::move(f->FNewInst));
+}
+
+// The first save of a new task refuses one the program could not open again, locally
+// and online, before a file is made or the service is asked.
+TEST_F(wizard_create_service, ATaskTooLargeToOpenAgainIsNotStored) {
+  GClientUser.存储位置 = u'网';
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook));
+  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+  TInst &inst = *f->FNewInst;
+  inst.FRemarks.Add(u"大"_s, QString(static_cast<qsizetype>(KMaxInflatedPayload / 2), u'x'));
+  for (const QChar storage : {u'地', u'网'}) {
+    SCOPED_TRACE(QString(storage).toStdString());
+    notes.Clear();
+    TNewTaskStored stored;
+    EXPECT_FALSE(StoreNewTask(inst, storage, u"大任务"_s, stored));
+    const TNotice n = notes.Single();
+    EXPECT_TRUE(n.Text.contains(u"任务过大：任务数据有 16."_s)) << n.Text.toStdString();
+  }
+  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
+  EXPECT_EQ(GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity).size(), 1u);
   Keep(std::move(f->FNewInst));
 }
 
