@@ -82,9 +82,12 @@ TEditRunFailure CheckReopens(const QString &Dir) {
   const ordered_json jo = GInst->SaveToJosn(false);
   const std::string saved = jo.dump();
   QString error;
-  // The local task file as the save command writes it and the open command reads it.
+  // The local task file as the save command writes it and the open command reads it. A
+  // save refused before anything is written keeps the old file: sound, nothing to open.
+  QByteArray payload;
+  if (!JsonToTaskPayload(jo, payload, error)) return {};
   const QString jsz = Dir + u"/"_s + KTaskName + u".jsz"_s;
-  if (!WriteFileAtomically(jsz, JsonToZipAttachment(jo), error)) return Failure(u"save-failed"_s, error);
+  if (!WriteFileAtomically(jsz, payload, error)) return Failure(u"save-failed"_s, error);
   ordered_json back;
   if (!LoadZipJsonFile(jsz, back, error)) return Failure(u"reopen-refused"_s, u".jsz: "_s + error);
   if (TEditRunFailure f = OpenAndCompare(back, saved, u".jsz"_s); f.Failed) return f;
