@@ -81,13 +81,17 @@ TEditResult SettingsEdit(TEditWorld &W, T数维项目 Item, F Edit) {
 
 // ---- weekly counts and runs (plan editor, its count dialog) ----
 
-int WantedCount(TGenRandom &r, QType q, int now) {
+// A new weekly count as a user types it: small, past the task's own periods, by the
+// largest step the edit takes or one past it; for runs mostly what the single lessons
+// allow (Singles: the single pieces of the week).
+int WantedCount(TGenRandom &r, QType q, int run, int now, int singles) {
+  if (run > 0 && r.Below(4) != 0) return std::max(0, now + r.Below(singles / run + 2) - r.Below(2));
   switch (r.Below(8)) {
   case 0: return r.Below(4);
   case 1: return school_gen::SlotsOfKind(q) + 1 + r.Below(4);  // past the task's own periods
   case 2: return now + 1 + r.Below(3);
   case 3: return std::max(0, now - 1 - r.Below(3));
-  case 4: return now + KMostStep - r.Below(3);  // the largest step the count edit takes
+  case 4: return now + KMostStep - r.Below(3);      // the largest step the edit takes
   case 5: return now + KMostStep + 1 + r.Below(3);  // one past it
   case 6: return 0;
   default: return now + 1;
@@ -97,22 +101,34 @@ int WantedCount(TGenRandom &r, QType q, int now) {
 TEditResult CountChange(TEditWorld &W, TGenRandom &r) {
   TElem *e = Pick(r, GInst->FElems);
   if (!e) return Idle();
-  const QType q = AllQTypes[static_cast<size_t>(r.Below(4))];
+  // Mostly a kind the calendar has; now and then any kind.
+  std::vector<QType> kinds;
+  for (QType k : AllQTypes)
+    if (KindInCalendar(k) || r.Below(4) == 0) kinds.push_back(k);
+  if (kinds.empty()) kinds.push_back(QType::正);
+  const QType q = kinds[static_cast<size_t>(r.Below(static_cast<int>(kinds.size())))];
   const int run = r.Below(2) == 0 ? 0 : 2 + r.Below(3);
   const TWTASInt now = run == 0 ? e->课节数()[q] : e->NOL()[q][run];
   const int nw = now.Seprs.size();
   TWArray<int> change = now.Seprs, wanted = now.Seprs;
   const bool perWeek = nw == 2 && r.Below(2) == 0;
-  const int same = WantedCount(r, q, now.Seprs[0]);
-  bool any = false, pastLimit = false;
+  const TWTASInt singles = e->CalcWeekParkets(q, 1);
+  const int same = WantedCount(r, q, run, now.Seprs[0], singles.Seprs[0]);
+  bool any = false;
   for (int w = 0; w < nw; ++w) {
-    const int want = perWeek ? WantedCount(r, q, now.Seprs[w]) : same;
+    const int want = perWeek ? WantedCount(r, q, run, now.Seprs[w], singles.Seprs[w]) : same;
     wanted[w] = want;
     change[w] = want - now.Seprs[w];
     any = any || change[w] != 0;
-    pastLimit = pastLimit || (run == 0 && want > KMostWeekLessons);
   }
-  if (!any) return Idle();
+  bool pastLimit = false;
+  for (int w = 0; w < nw; ++w) pastLimit = pastLimit || (run == 0 && wanted[w] > KMostWeekLessons);
+  // The editor makes no edit of an unchanged count: one more instead.
+  if (!any)
+    for (int w = 0; w < nw; ++w) {
+      wanted[w] = now.Seprs[w] + 1;
+      change[w] = 1;
+    }
   const QString what = u"%1 %2%3 %4 改为 %5"_s.arg(e->Title(), KindText(q), run == 0 ? u"课节数"_s : u"课%1连数"_s.arg(run),
                                                    WeeksText(now.Seprs), WeeksText(wanted));
   if (KSkipPendingPlanCountFaults && (!KindInCalendar(q) || pastLimit)) return Known(what);
@@ -385,28 +401,42 @@ bool OpenSceneForTimetable(TEditWorld &W) {
   return true;
 }
 
+// The arrangement commands: 全体自动排课 (every piece, the placed ones taken off first),
+// 编排剩余课 (the waiting pieces, the others kept) and the custom one over chosen pieces.
+// Large schools take the custom one over a few pieces, keeping a step short.
 TEditResult Arrange(TEditWorld &W, TGenRandom &r) {
   if (GInst->FParkets.empty()) return Idle();
   if (!OpenSceneForTimetable(W)) return {TEditOutcome::Refused, u"排课现场未能打开"_s};
-  // 全体自动排课 (every piece, placed ones first taken off) or 编排剩余课.
-  const bool all = r.Below(2) == 0;
+  constexpr size_t KMostPieces = 40;
+  int mode = r.Below(3);
+  if (mode == 0 && GInst->FParkets.size() > 3 * KMostPieces) mode = 2;
+  if (mode == 1 && GInst->GetWaitingParkets().size() > KMostPieces) mode = 2;
+  std::vector<TParket *> pieces = mode == 0 ? GInst->FParkets : GInst->GetWaitingParkets();
+  if (mode == 2) {
+    pieces.clear();
+    for (size_t i = 0; i < KMostPieces / 2; ++i) {
+      TParket *p = Pick(r, GInst->FParkets);
+      if (std::find(pieces.begin(), pieces.end(), p) == pieces.end()) pieces.push_back(p);
+    }
+  }
+  const bool unsettleFirst = mode != 1, moveOthers = mode == 0 || (mode == 2 && r.Below(2) == 0);
   const int passes = 1 + r.Below(2);
   const uint64_t seed = r.Next();
   GInst->FSOWSeedSource = [seed] { return seed; };
   const QString before = PlacementsDoc();
-  std::vector<TParket *> pieces = all ? GInst->FParkets : GInst->GetWaitingParkets();
-  if (all) {
+  if (unsettleFirst) {
     std::vector<TParket *> placed;
     for (TParket *p : pieces)
       if (p->GetSettled() && !p->FFixed) placed.push_back(p);
     GInst->SOWUnSettles(nullptr, placed);
   }
-  GInst->SOWAutoArrange(nullptr, pieces, passes, all);
+  GInst->SOWAutoArrange(nullptr, pieces, passes, moveOthers);
   W.Guider->MakeAfterNewOperation(TTaskOPKind::tozo课子批量自动, TTaskOPChange_课子批量自动{{before, PlacementsDoc()}});
   ++W.Recorded;
   if (GInst->FThescened) GInst->战阵收场();
   GInst->战阵开场();
-  return Done(u"%1 passes=%2"_s.arg(all ? u"全体"_s : u"剩余"_s).arg(passes));
+  static const char16_t *const KModes[] = {u"全体", u"剩余", u"自定义"};
+  return Done(u"%1 %2 pieces passes=%3"_s.arg(QString::fromUtf16(KModes[mode])).arg(pieces.size()).arg(passes));
 }
 
 TEditResult Unarrange(TEditWorld &W, TGenRandom &r) {
@@ -487,14 +517,14 @@ TEditResult Redo(TEditWorld &W, TGenRandom &) { return UndoRedo(W, true); }
 const std::vector<TEditOp> &EditOps() {
   using namespace rand_edit_ops;
   static const std::vector<TEditOp> ops = {
-      {"counts", 30, CountChange},    {"plan-copy", 5, PlanCopy},     {"merge", 5, Merge},
+      {"counts", 40, CountChange},    {"plan-copy", 5, PlanCopy},     {"merge", 5, Merge},
       {"split", 4, Split},            {"xpatt-new", 6, XPattNew},     {"xpatt-copies", 6, XPattCopies},
       {"xpatt-del", 2, XPattDel},     {"item-new", 4, ItemNew},       {"item-del", 2, ItemDel},
       {"class-new", 1, BanNew},       {"class-del", 1, BanDel},       {"subject-new", 1, CourseNew},
       {"subject-del", 1, CourseDel},  {"teacher-new", 1, TeacherNew}, {"teacher-del", 1, TeacherDel},
       {"venue-new", 1, ResNew},       {"venue-del", 1, ResDel},       {"arrange", 4, Arrange},
       {"unarrange", 3, Unarrange},    {"hand-move", 8, HandMove},     {"lock", 4, LockOrUnlock},
-      {"undo", 8, Undo},              {"redo", 4, Redo},
+      {"undo", 8, Undo},              {"redo", 3, Redo},
   };
   return ops;
 }

@@ -4,6 +4,7 @@
 // task it refuses to open.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -117,14 +118,21 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
   for (const TStart &start : Starts(dir.path(), full)) {
     if (start.Doc.empty()) continue;
     const TEditRunner runner(start.Doc, dir.path(), reopenEvery);
+    QElapsedTimer spent;
+    spent.start();
     for (int k = 0; k < seeds; ++k) {
       const uint64_t seed = KBaseSeed + 7919 * uint64_t(k);
       const std::vector<TEditStep> drawn = TEditRunner::DrawSteps(seed, steps);
-      const TEditRunFailure f = runner.Run(drawn, &stats);
+      QStringList log;
+      const TEditRunFailure f = runner.Run(drawn, &stats, &log);
+      // ZO_RAND_EDITS_LOG=1 shows what every run did.
+      if (std::getenv("ZO_RAND_EDITS_LOG"))
+        for (const QString &line : log) std::cout << start.Name.toStdString() << " " << line.toStdString() << "\n";
       if (!f.Failed) continue;
       const std::vector<TEditStep> shortest = runner.Shrink(drawn, f);
       ADD_FAILURE() << runner.Report(start.Name, seed, shortest).toStdString();
     }
+    std::cout << start.Name.toStdString() << ": " << spent.elapsed() << " ms" << std::endl;
   }
   std::cout << "edits done=" << stats.Done << " refused=" << stats.Refused << " idle=" << stats.Idle
             << " known=" << stats.Known << " reopens=" << stats.Reopens << "\n";
