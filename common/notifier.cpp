@@ -31,3 +31,6 @@ TNotifier *SetNotifier(TNotifier *n) {
   GCurrentNotifier = n ? n : &GDefaultNotifier;
   return previous == &GDefaultNotifier ? nullptr : previous;
 }
+
+TQuietNotices::TQuietNotices() : FBefore(SetNotifier(&FQuiet)) {}
+TQuietNotices::~TQuietNotices() { SetNotifier(FBefore); }

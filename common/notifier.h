@@ -40,6 +40,24 @@ TNotifier &GetNotifier();
 // nullptr restores the stderr notifier.
 TNotifier *SetNotifier(TNotifier *n);
 
+// For its lifetime nothing is told and every question gets its cautious answer; the
+// notifier before is in force again afterwards. For checks that read a task aside.
+class TQuietNotices {
+public:
+  TQuietNotices();
+  ~TQuietNotices();
+  TQuietNotices(const TQuietNotices &) = delete;
+  TQuietNotices &operator=(const TQuietNotices &) = delete;
+
+private:
+  class TQuiet final : public TNotifier {
+  public:
+    void Notify(TNotifyKind, const QString &, const QString &) override {}
+  };
+  TQuiet FQuiet;
+  TNotifier *FBefore;
+};
+
 // Shorthands for the message boxes the windows show.
 inline void NotifyInfo(const QString &caption, const QString &text) {
   GetNotifier().Notify(TNotifyKind::Info, caption, text);

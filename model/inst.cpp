@@ -7,6 +7,7 @@
 
 #include "common/text_split.h"
 #include "common/uc_books.h"
+#include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "model/calendar.h"
 #include "model/document_sections.h"
@@ -129,6 +130,11 @@ bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error) {
     error = QString::fromUtf8(e.what());
   }
   return false;
+}
+
+bool ReadsAsTaskQuietly(const nlohmann::ordered_json &jo, QString &error) {
+  TQuietNotices quiet;
+  return ReadsAsTask(jo, error);
 }
 
 std::unique_ptr<TInst> TInst::CreateFromJosn正式(const nlohmann::ordered_json &jo, bool doBack0,

@@ -388,3 +388,5 @@ private:
 // one complete check of a document. The task current before is current again after, and
 // nothing of it is touched. False with the reader's message.
 bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error);
+// The same with the reader's notices held back: a check before a task is written.
+bool ReadsAsTaskQuietly(const nlohmann::ordered_json &jo, QString &error);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -20,6 +21,13 @@ namespace http_listener {
 namespace {
 
 constexpr size_t KReadChunk = 16 * 1024;
+
+// A request whose body fits in this much beside its head is gathered whole before a
+// worker takes it.
+constexpr size_t KPromptBody = 64 * 1024;
+// A body that has not come whole this long after its head is read by a worker as it
+// comes (a client may hold it back until it hears the headers are accepted).
+constexpr qint64 KBodyGatherMs = 250;
 
 qint64 SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -43,6 +51,30 @@ void AddressText(const sockaddr_storage &a, std::string &ip, int &port) {
   ip = text;
 }
 
+// The earlier of two deadlines, 0 being none.
+qint64 Earliest(qint64 a, qint64 b) { return a == 0 ? b : b == 0 ? a : std::min(a, b); }
+
+// The latest moment by which bytes moved since start keep the minimum rate; 0: none.
+qint64 RateDeadline(const THttpLimits &l, qint64 start, size_t bytes) {
+  if (l.MinBytesPerSecond <= 0 || start == 0) return 0;
+  return start + qint64(std::max(0, l.GraceSeconds)) * 1000 + qint64(bytes) * 1000 / l.MinBytesPerSecond;
+}
+
+// The value of a head's first Content-Length field; -1 when it has none, -2 when it is
+// not a plain number. head is in lower case.
+qint64 HeadContentLength(const std::string &head) {
+  const size_t at = head.find("\ncontent-length:");
+  if (at == std::string::npos) return -1;
+  size_t i = head.find_first_not_of(" \t", at + 16);
+  qint64 n = 0;
+  bool digits = false;
+  for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i, digits = true) {
+    if (n > (qint64(1) << 40)) return -2;
+    n = n * 10 + (head[i] - '0');
+  }
+  return digits ? n : -2;
+}
+
 // A connection that is not admitted is told so at once rather than left waiting.
 void Refuse(int fd) {
   static constexpr char KBusy[] =
@@ -64,8 +96,13 @@ void Refuse(int fd) {
 
 // ---- one connection
 
-TConnectionStream::TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits)
-    : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FBuffer(http_listener::KReadChunk) {}
+TConnectionStream::TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits,
+                                     std::string readAhead, bool whole)
+    : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FWhole(whole) {
+  FBuffer.assign(readAhead.begin(), readAhead.end());
+  FEnd = FBuffer.size();
+  FBuffer.resize(std::max(FBuffer.size(), http_listener::KReadChunk));
+}
 
 bool TConnectionStream::Wait(short events, qint64 deadline) const {
   qint64 wait = qint64(FLimits.IdleSeconds) * 1000;
@@ -79,12 +116,21 @@ bool TConnectionStream::Wait(short events, qint64 deadline) const {
   }
 }
 
+qint64 TConnectionStream::ReadDeadline() const {
+  // A request that came whole is read without waiting for more.
+  if (FWhole) return 1;
+  return http_listener::Earliest(FReadDeadline, http_listener::RateDeadline(FLimits, FPartStart, FPartBytes));
+}
+
+qint64 TConnectionStream::WriteDeadline() const {
+  return http_listener::Earliest(FAnswerDeadline, http_listener::RateDeadline(FLimits, FAnswerStart, FAnswerBytes));
+}
+
 bool TConnectionStream::BeginRequest() {
   if (FReadEnded || FEnded) return false;
-  FReadDeadline = 0;
   FAnswered = false;
-  if (FBegin == FEnd && !Wait(POLLIN, 0)) return false;
-  FReadDeadline = http_listener::SteadyMs() + qint64(FLimits.HeaderSeconds) * 1000;
+  FPartStart = http_listener::SteadyMs();
+  FReadDeadline = FPartStart + qint64(FLimits.HeaderSeconds) * 1000;
   FPart = TPart::Head;
   FPartBytes = 0;
   FHeadLines = 0;
@@ -92,7 +138,8 @@ bool TConnectionStream::BeginRequest() {
 }
 
 void TConnectionStream::HeadersRead(size_t maxBody) {
-  FReadDeadline = http_listener::SteadyMs() + qint64(FLimits.BodySeconds) * 1000;
+  FPartStart = http_listener::SteadyMs();
+  FReadDeadline = FPartStart + qint64(FLimits.BodySeconds) * 1000;
   FPart = TPart::Body;
   FPartBytes = 0;
   FMaxBody = maxBody;
@@ -108,28 +155,17 @@ void TConnectionStream::Refuse(int status, const char *reason, const QString &te
   FEnded = true;
 }
 
-void TConnectionStream::Finish() {
-  if (!FAnswered || FReadEnded) return;
-  ::shutdown(FFd, SHUT_WR);
-  const qint64 end = http_listener::SteadyMs() + qint64(FLimits.IdleSeconds) * 1000;
-  char sink[4096];
-  for (;;) {
-    const qint64 left = end - http_listener::SteadyMs();
-    if (left <= 0) return;
-    pollfd p{FFd, POLLIN, 0};
-    const int r = ::poll(&p, 1, static_cast<int>(left));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return;
-    const ssize_t n = ::recv(FFd, sink, sizeof sink, 0);
-    if (n == 0 || (n < 0 && errno != EINTR)) return;
-  }
+std::string TConnectionStream::TakeReadAhead() {
+  std::string rest(FBuffer.data() + FBegin, FEnd - FBegin);
+  FBegin = FEnd = 0;
+  return rest;
 }
 
 bool TConnectionStream::is_readable() const {
-  return !FReadEnded && !FEnded && (FBegin < FEnd || Wait(POLLIN, FReadDeadline));
+  return !FReadEnded && !FEnded && (FBegin < FEnd || Wait(POLLIN, ReadDeadline()));
 }
 
-bool TConnectionStream::is_writable() const { return !FEnded && Wait(POLLOUT, FAnswering ? FAnswerDeadline : 0); }
+bool TConnectionStream::is_writable() const { return !FEnded && Wait(POLLOUT, FAnswering ? WriteDeadline() : 0); }
 
 size_t TConnectionStream::Allowed(size_t size) {
   if (FPart == TPart::Head) {
@@ -159,7 +195,7 @@ ssize_t TConnectionStream::read(char *ptr, size_t size) {
   size = Allowed(size);
   if (size == 0) return -1;
   if (FBegin == FEnd) {
-    if (!Wait(POLLIN, FReadDeadline)) {
+    if (!Wait(POLLIN, ReadDeadline())) {
       FReadEnded = true;
       return -1;
     }
@@ -187,12 +223,14 @@ ssize_t TConnectionStream::write(const char *ptr, size_t size) {
   if (!FAnswering) {
     FAnswering = true;
     FAnswered = true;
-    FAnswerDeadline = http_listener::SteadyMs() + qint64(FLimits.AnswerSeconds) * 1000;
+    FAnswerStart = http_listener::SteadyMs();
+    FAnswerBytes = 0;
+    FAnswerDeadline = FAnswerStart + qint64(FLimits.AnswerSeconds) * 1000;
   }
   size_t done = 0;
   while (done < size) {
     ssize_t n = -1;
-    if (Wait(POLLOUT, FAnswerDeadline)) {
+    if (Wait(POLLOUT, WriteDeadline())) {
       // Without waiting: a blocking send would wait inside the system, past both limits,
       // until the client has made room for all of it.
       n = ::send(FFd, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -205,6 +243,7 @@ ssize_t TConnectionStream::write(const char *ptr, size_t size) {
       return -1;
     }
     done += static_cast<size_t>(n);
+    FAnswerBytes += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(done);
 }
@@ -268,24 +307,53 @@ bool THttpListener::Bind(const std::string &host, int port, QString &error) {
 
 bool THttpListener::Serve(const TServe &serve) {
   if (FListenFd < 0) return false;
+  ::fcntl(FListenFd, F_SETFL, ::fcntl(FListenFd, F_GETFL) | O_NONBLOCK);
   std::vector<std::thread> workers;
   for (int i = 0; i < std::max(1, FLimits.Workers); ++i) workers.emplace_back([this, &serve] { Work(serve); });
+  std::vector<TConn> held;  // the connections this thread gathers requests from or drains
+  std::vector<pollfd> polls;
   bool ok = true;
   while (!FStopping) {
-    pollfd p[2] = {{FListenFd, POLLIN, 0}, {FWakeFds[0], POLLIN, 0}};
-    if (::poll(p, 2, -1) < 0) {
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      for (TConn &c : FBack) held.push_back(std::move(c));
+      FBack.clear();
+    }
+    qint64 now = http_listener::SteadyMs();
+    Settle(held, now);
+    qint64 wait = -1;
+    polls.assign({{FListenFd, POLLIN, 0}, {FWakeFds[0], POLLIN, 0}});
+    for (const TConn &c : held) {
+      polls.push_back({c.Fd, POLLIN, 0});
+      const qint64 left = std::max<qint64>(0, Deadline(c) - now);
+      wait = wait < 0 ? left : std::min(wait, left);
+    }
+    if (::poll(polls.data(), polls.size(), static_cast<int>(std::min<qint64>(wait, 60000))) < 0) {
       if (errno == EINTR) continue;
       ok = false;
       break;
     }
     if (FStopping) break;
-    if (!(p[0].revents & POLLIN)) continue;
-    const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) {
-      Admit(fd);
-    } else if (errno == EMFILE || errno == ENFILE) {
-      // Out of descriptors: give the connections being served time to end.
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (polls[1].revents & POLLIN) {
+      char sink[64];
+      while (::read(FWakeFds[0], sink, sizeof sink) > 0) {
+      }
+    }
+    now = http_listener::SteadyMs();
+    for (size_t i = 0; i < held.size(); ++i)
+      if (polls[i + 2].revents != 0 && !Gather(held[i], now)) Close(held[i]);
+    std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });
+    if (polls[0].revents & POLLIN) {
+      for (int i = 0; i < 64; ++i) {
+        const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+          Admit(fd, held, now);
+        } else {
+          // Out of descriptors: give the connections being served time to end.
+          if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          break;
+        }
+      }
     }
   }
   {
@@ -295,8 +363,13 @@ bool THttpListener::Serve(const TServe &serve) {
   }
   FJobReady.notify_all();
   for (std::thread &t : workers) t.join();
-  for (const TJob &job : FQueue) ::close(job.Fd);
-  FQueue.clear();
+  for (TConn &c : held) Close(c);
+  for (auto *queue : {&FWhole, &FStreaming})
+    for (TConn &c : *queue) Close(c);
+  for (TConn &c : FBack) Close(c);
+  FWhole.clear();
+  FStreaming.clear();
+  FBack.clear();
   return ok;
 }
 
@@ -308,63 +381,217 @@ void THttpListener::Stop() {
   FJobReady.notify_all();
 }
 
-// A connection is admitted while its address holds fewer than its share and the workers
-// and their queue have room; otherwise it is answered "busy" and closed.
-void THttpListener::Admit(int fd) {
+bool THttpListener::Gather(TConn &c, qint64 now) {
+  char chunk[http_listener::KReadChunk];
+  if (c.Draining) {
+    for (int i = 0; i < 16; ++i) {
+      const ssize_t n = ::recv(c.Fd, chunk, sizeof chunk, MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+      if (n < 0) break;
+    }
+    return true;
+  }
+  const size_t cap = static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
+  const size_t room = std::min(sizeof chunk, cap > c.Buffer.size() ? cap - c.Buffer.size() : 0);
+  if (room == 0 || c.PeerDone) return true;
+  const ssize_t n = ::recv(c.Fd, chunk, room, MSG_DONTWAIT);
+  if (n > 0) {
+    c.Buffer.append(chunk, static_cast<size_t>(n));
+    if (c.FirstByte == 0) c.FirstByte = now;
+    c.LastByte = now;
+    return true;
+  }
+  if (n == 0) {
+    // The client sent its end: what it sent is all there will be.
+    c.PeerDone = true;
+    return !c.Buffer.empty();
+  }
+  return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+THttpListener::TReady THttpListener::Ready(TConn &c, qint64 now) const {
+  if (c.Draining || c.Buffer.empty()) return TReady::Not;
+  if (c.PeerDone) return TReady::Whole;
+  if (c.HeadEnd == 0) {
+    const size_t at = c.Buffer.find("\r\n\r\n", c.Scanned > 3 ? c.Scanned - 3 : 0);
+    c.Scanned = c.Buffer.size();
+    // A head past its limit is refused by the worker from what is in.
+    if (at == std::string::npos)
+      return c.Buffer.size() >= static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) ? TReady::Whole : TReady::Not;
+    c.HeadEnd = at + 4;
+    c.HeadDone = now;
+  }
+  std::string head = c.Buffer.substr(0, c.HeadEnd);
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  // A client waiting for "100 Continue", or sending chunks, sends its body once a worker reads it.
+  if (head.find("\nexpect:") != std::string::npos || head.find("\ntransfer-encoding:") != std::string::npos)
+    return TReady::Streaming;
+  const qint64 length = http_listener::HeadContentLength(head);
+  // No body, or one in doubt that the worker refuses without reading it.
+  if (length < 0) return TReady::Whole;
+  if (c.Buffer.size() - c.HeadEnd >= static_cast<size_t>(length)) return TReady::Whole;
+  const bool fits = c.HeadEnd + static_cast<size_t>(length) <=
+                    static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
+  return fits && now < c.HeadDone + http_listener::KBodyGatherMs ? TReady::Not : TReady::Streaming;
+}
+
+qint64 THttpListener::Deadline(const TConn &c) const {
+  const qint64 idle = qint64(FLimits.IdleSeconds) * 1000;
+  if (c.Draining || c.FirstByte == 0) return c.Since + idle;
+  const qint64 part = c.HeadEnd != 0 ? c.HeadDone + http_listener::KBodyGatherMs
+                                     : c.FirstByte + qint64(FLimits.HeaderSeconds) * 1000;
+  return http_listener::Earliest(std::min(c.LastByte + idle, part),
+                                 http_listener::RateDeadline(FLimits, c.FirstByte, c.Buffer.size()));
+}
+
+void THttpListener::Settle(std::vector<TConn> &held, qint64 now) {
+  bool handed = false;
+  for (TConn &c : held) {
+    if (c.Fd < 0) continue;
+    const TReady ready = Ready(c, now);
+    if (ready != TReady::Not) {
+      std::lock_guard<std::mutex> guard(FLock);
+      (ready == TReady::Whole ? FWhole : FStreaming).push_back(std::move(c));
+      c.Fd = -1;
+      handed = true;
+    } else if (now >= Deadline(c)) {
+      Close(c);
+    }
+  }
+  if (handed) FJobReady.notify_all();
+  std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });
+}
+
+// A connection is admitted while its address holds fewer than its share; when as many
+// are held as may be, the one that has waited longest without a whole request makes
+// room, so that connections that never send one cannot keep others out.
+void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   sockaddr_storage a{};
   socklen_t len = sizeof a;
-  TJob job{fd, {}, 0};
-  if (::getpeername(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0) http_listener::AddressText(a, job.Peer, job.PeerPort);
+  TConn c;
+  c.Fd = fd;
+  c.Since = now;
+  if (::getpeername(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0) http_listener::AddressText(a, c.Peer, c.PeerPort);
   const int yes = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  TConn evicted;
   {
     std::lock_guard<std::mutex> guard(FLock);
-    int &mine = FByPeer[job.Peer];
-    const bool room = (FLimits.ConnectionsPerAddress <= 0 || mine < FLimits.ConnectionsPerAddress) &&
-                      FOpen < 2 * std::max(1, FLimits.Workers);
-    if (room) {
-      ++mine;
-      ++FOpen;
-      FQueue.push_back(std::move(job));
-      FJobReady.notify_one();
+    const auto mine = FByPeer.find(c.Peer);
+    if (FLimits.ConnectionsPerAddress > 0 && mine != FByPeer.end() && mine->second >= FLimits.ConnectionsPerAddress) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      http_listener::Refuse(fd);
       return;
     }
-    if (mine == 0) FByPeer.erase(job.Peer);
+    if (FOpen >= std::max(1, FLimits.Connections)) {
+      // The held one (those ending first) or the one waiting for a worker with its body
+      // still to come that has waited longest.
+      auto oldest = std::min_element(held.begin(), held.end(), [](const TConn &x, const TConn &y) {
+        return std::make_pair(!x.Draining, x.Since) < std::make_pair(!y.Draining, y.Since);
+      });
+      if (oldest != held.end() && !oldest->Draining && !FStreaming.empty() && FStreaming.front().Since < oldest->Since) {
+        evicted = std::move(FStreaming.front());
+        FStreaming.pop_front();
+      } else if (oldest != held.end()) {
+        evicted = std::move(*oldest);
+        oldest->Fd = -1;
+      } else if (!FStreaming.empty()) {
+        evicted = std::move(FStreaming.front());
+        FStreaming.pop_front();
+      }
+    }
+    if (FOpen < std::max(1, FLimits.Connections) || evicted.Fd >= 0) {
+      ++FByPeer[c.Peer];
+      ++FOpen;
+    } else {
+      c.Fd = -1;
+    }
   }
-  http_listener::Refuse(fd);
+  if (evicted.Fd >= 0) Close(evicted, true);
+  std::erase_if(held, [](const TConn &x) { return x.Fd < 0; });
+  if (c.Fd >= 0) {
+    held.push_back(std::move(c));
+  } else {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    http_listener::Refuse(fd);
+  }
 }
 
 void THttpListener::Work(const TServe &serve) {
+  const int streamers = std::max(1, FLimits.Workers - std::max(0, FLimits.PromptWorkers));
   for (;;) {
-    TJob job;
+    TConn c;
+    bool whole;
     {
       std::unique_lock<std::mutex> guard(FLock);
-      FJobReady.wait(guard, [this] { return FStopping || !FQueue.empty(); });
+      FJobReady.wait(guard, [&] {
+        return FStopping || !FWhole.empty() || (!FStreaming.empty() && FStreamingBusy < streamers);
+      });
       if (FStopping) return;
-      job = std::move(FQueue.front());
-      FQueue.pop_front();
-      FActive.insert(job.Fd);
+      whole = !FWhole.empty();
+      std::deque<TConn> &queue = whole ? FWhole : FStreaming;
+      c = std::move(queue.front());
+      queue.pop_front();
+      if (!whole) ++FStreamingBusy;
+      FActive.insert(c.Fd);
     }
+    ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) & ~O_NONBLOCK);
+    bool more = false, drain = false;
     {
-      TConnectionStream stream(job.Fd, job.Peer, job.PeerPort, FLimits);
+      TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole);
       try {
-        serve(stream);
+        more = serve(stream, ++c.Served) && stream.Reusable();
       } catch (...) {
         // A failure inside one connection ends that connection only.
       }
-      stream.Finish();
+      drain = !more && stream.EndsAfterAnswer();
+      if (more) c.Buffer = stream.TakeReadAhead();
     }
-    Release(job);
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      FActive.erase(c.Fd);
+      if (!whole) --FStreamingBusy;
+    }
+    if (!whole) FJobReady.notify_all();
+    if (!more && !drain) {
+      Close(c);
+      continue;
+    }
+    // The listener gathers the next request, or reads away what the client still sends
+    // until it closes, no longer than the stall limit.
+    if (drain) {
+      c.Buffer.clear();
+      ::shutdown(c.Fd, SHUT_WR);
+    }
+    ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) | O_NONBLOCK);
+    c.Draining = drain;
+    c.Since = c.LastByte = http_listener::SteadyMs();
+    c.FirstByte = c.Buffer.empty() ? 0 : c.Since;
+    c.HeadEnd = c.Scanned = 0;
+    c.HeadDone = 0;
+    c.PeerDone = false;
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      FBack.push_back(std::move(c));
+    }
+    (void)!::write(FWakeFds[1], "x", 1);
   }
 }
 
-void THttpListener::Release(const TJob &job) {
+// Ends a connection; busy: it makes room for another, and is told so.
+void THttpListener::Close(TConn &c, bool busy) {
+  if (c.Fd < 0) return;
   {
     std::lock_guard<std::mutex> guard(FLock);
-    FActive.erase(job.Fd);
-    if (--FByPeer[job.Peer] <= 0) FByPeer.erase(job.Peer);
+    if (--FByPeer[c.Peer] <= 0) FByPeer.erase(c.Peer);
     --FOpen;
   }
-  ::shutdown(job.Fd, SHUT_RDWR);
-  ::close(job.Fd);
+  if (busy) {
+    ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) & ~O_NONBLOCK);
+    http_listener::Refuse(c.Fd);
+  } else {
+    ::shutdown(c.Fd, SHUT_RDWR);
+    ::close(c.Fd);
+  }
+  c.Fd = -1;
 }

@@ -2,11 +2,14 @@
 // Accepting and holding the local service's HTTP connections. The HTTP library parses
 // requests and writes answers; how long a connection may take, how many one client
 // address may hold and how many are served at once are decided here, so that slow or
-// idle clients cannot hold the service: every read and write has a stall limit, the
-// request line and headers and then the body each have a deadline, each client address
-// holds a bounded number of connections, a pool of workers serves the admitted ones, and
+// idle clients cannot hold the service. The listener itself gathers each request's head,
+// and a small body with it, from all its connections at once, and hands a connection to
+// a worker only once its request is in whole, or once its head is in and the rest must
+// be read as it comes; some workers are kept for the whole ones. Reading and writing
+// have a stall limit, a minimum rate past a short grace, and deadlines for the head, the
+// body and the answer; each client address holds a bounded number of connections, and
 // the listen backlog takes a crowd connecting at once. A request's head and body have
-// size limits, an answer has a deadline of its own, and a connection ends cleanly.
+// size limits, and a connection ends cleanly.
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -22,15 +25,18 @@
 
 #include "service/http_server.h"
 
-// One admitted connection as the HTTP library reads and writes it, with the deadlines
-// and size limits of the request being read and the deadline of the answer being written.
+// An admitted connection as the HTTP library reads and writes one request on it, with
+// the deadlines, minimum rate and size limits of the request being read and the
+// deadline and minimum rate of the answer being written.
 class TConnectionStream : public httplib::Stream {
 public:
-  TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits);
+  // readAhead: the bytes of the request (and any after it) read already. whole: they hold
+  // all of the request, so reading it never waits for the client.
+  TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits, std::string readAhead = {},
+                    bool whole = false);
 
-  // Waits for the first byte of the next request (a kept-alive connection waits no
-  // longer than the idle limit) and starts the header deadline and limits. False when
-  // none comes, or when the connection cannot carry another request.
+  // Starts the header deadline and limits of a request. False when the connection
+  // cannot carry another request.
   bool BeginRequest();
   // The headers are read and accepted: the body deadline starts, and the body may bring
   // at most maxBody bytes as sent (any chunk framing included).
@@ -39,12 +45,14 @@ public:
   // connection: nothing more is read from it, and what the library would still write
   // is dropped.
   void Refuse(int status, const char *reason, const QString &text);
-  // Called before the connection is closed. A client may still be sending when the
-  // service ends a connection after an answer (pipelined requests, a refused body);
-  // closing then would reset it and lose the answers not read yet. So the end is sent
-  // and what still arrives is read away until the client closes, no longer than the
-  // stall limit. A client that stopped sending or missed a deadline is not waited for.
-  void Finish();
+  // After a request: whether the connection may carry the next one, and the bytes read
+  // past the request.
+  bool Reusable() const { return !FReadEnded && !FEnded; }
+  std::string TakeReadAhead();
+  // The connection ends after an answer to a client that may still be sending
+  // (pipelined requests, a refused body): closing at once would reset it and lose the
+  // answer. A client that stopped sending or missed a deadline is not waited for.
+  bool EndsAfterAnswer() const { return FAnswered && !FReadEnded; }
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -59,6 +67,9 @@ private:
   // Waits until the socket is ready for events, no longer than the stall limit and than
   // deadline (steady-clock milliseconds; 0: none).
   bool Wait(short events, qint64 deadline) const;
+  // How long the part being read, and the answer being written, may take.
+  qint64 ReadDeadline() const;
+  qint64 WriteDeadline() const;
   // How many of size bytes the library may take now from the part being read; 0 after
   // refusing the request for going past a limit.
   size_t Allowed(size_t size);
@@ -73,8 +84,11 @@ private:
   // slow call does not count against it.
   qint64 FReadDeadline = 0;
   qint64 FAnswerDeadline = 0;
+  const bool FWhole;
   TPart FPart = TPart::Head;
+  qint64 FPartStart = 0, FAnswerStart = 0;
   size_t FPartBytes = 0;  // taken by the library from the part being read
+  size_t FAnswerBytes = 0;
   int FHeadLines = 0;     // line ends taken from the head
   size_t FMaxBody = 0;
   bool FAnswering = false;  // the last thing done was writing
@@ -87,7 +101,9 @@ private:
 
 class THttpListener {
 public:
-  using TServe = std::function<void(TConnectionStream &)>;
+  // Serves one request of a connection, the n-th it carries; false when the connection
+  // is to end after it.
+  using TServe = std::function<bool(TConnectionStream &, int n)>;
 
   explicit THttpListener(THttpLimits limits);
   ~THttpListener();
@@ -97,31 +113,51 @@ public:
   // Binds a numeric address (port 0: any free one) and listens. False with a message.
   bool Bind(const std::string &host, int port, QString &error);
   int Port() const { return FPort; }
-  // Accepts until Stop, serving each admitted connection with serve on a worker; returns
-  // once every worker has ended. False when accepting failed.
+  // Accepts until Stop, serving each admitted connection's requests with serve on the
+  // workers; returns once every worker has ended. False when accepting failed.
   bool Serve(const TServe &serve);
   void Stop();
 
 private:
-  struct TJob {
-    int Fd;
+  // A connection outside a worker: gathering its next request, waiting for a worker, or,
+  // ended after an answer, reading away what the client still sends.
+  struct TConn {
+    int Fd = -1;
     std::string Peer;
-    int PeerPort;
+    int PeerPort = 0;
+    std::string Buffer;  // the request's bytes read so far
+    int Served = 0;      // requests it has carried
+    bool Draining = false;
+    bool PeerDone = false;  // the client sent its end
+    qint64 Since = 0;       // waiting began
+    qint64 FirstByte = 0, LastByte = 0, HeadDone = 0;
+    size_t HeadEnd = 0;  // where the head ends in Buffer; 0: not in yet
+    size_t Scanned = 0;  // Buffer searched for the head's end so far
   };
-  void Admit(int fd);
+  enum class TReady { Not, Whole, Streaming };
+  // Reads what arrived; false when the connection is over.
+  bool Gather(TConn &c, qint64 now);
+  TReady Ready(TConn &c, qint64 now) const;
+  qint64 Deadline(const TConn &c) const;
+  // Hands the held connections that are ready to the workers and ends those past their
+  // deadline.
+  void Settle(std::vector<TConn> &held, qint64 now);
+  void Admit(int fd, std::vector<TConn> &held, qint64 now);
   void Work(const TServe &serve);
-  void Release(const TJob &job);
+  void Close(TConn &c, bool busy = false);
 
   THttpLimits FLimits;
   int FListenFd = -1;
-  int FWakeFds[2] = {-1, -1};  // Stop writes to [1] to end the accept wait
+  int FWakeFds[2] = {-1, -1};  // written to end the accept wait: by Stop, or a worker giving back a connection
   int FPort = -1;
   std::atomic<bool> FStopping{false};
 
   std::mutex FLock;  // guards everything below
   std::condition_variable FJobReady;
-  std::deque<TJob> FQueue;
-  std::map<std::string, int> FByPeer;  // connections queued or being served, per address
-  std::set<int> FActive;               // sockets being served, shut down by Stop
-  int FOpen = 0;                       // connections queued or being served
+  std::deque<TConn> FWhole, FStreaming;  // waiting for a worker
+  std::vector<TConn> FBack;              // given back by the workers, for the next request or to end
+  int FStreamingBusy = 0;                // workers serving connections that came streaming
+  std::map<std::string, int> FByPeer;    // connections held in any stage, per address
+  std::set<int> FActive;                 // sockets being served, shut down by Stop
+  int FOpen = 0;                         // connections held in any stage
 };

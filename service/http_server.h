@@ -3,6 +3,7 @@
 // description and the welcome page. Plain HTTP carries passwords, so it never listens
 // beyond the machine itself.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TLocalService;
@@ -17,9 +18,26 @@ struct THttpLimits {
   // No byte moving for this long ends a connection; a kept-alive one waits this long for
   // its next request.
   int IdleSeconds = 5;
+  // Past GraceSeconds, a request's head and body, and an answer, move at least this fast
+  // or the connection ends; 0: no minimum.
+  int GraceSeconds = 2;
+  int MinBytesPerSecond = 4096;
   int ConnectionsPerAddress = 16;  // held at once by one client address
-  int Workers = 64;                // connections served at once; as many more may wait
-  int Backlog = 511;               // connections the system holds before they are accepted
+  // Held at once, gathering a request, waiting for a worker, served or ending; for a
+  // new one, the one that has waited longest without a whole request is dropped.
+  int Connections = 512;
+  int Workers = 64;  // connections served at once
+  // Workers only requests that arrived whole may take, so that callers who ask promptly
+  // are served while the others take the rest with bodies still arriving.
+  int PromptWorkers = 16;
+  int Backlog = 511;  // connections the system holds before they are accepted
+  // Calls whose request or answer carries a task's payload, each of which takes many
+  // times the payload's size while it is read, checked or encoded, run this many at once
+  // until their answer is out; as many more wait up to PayloadWaitSeconds, and the rest
+  // are answered "busy" at once, so that such calls neither hold the workers nor the
+  // memory that other callers need.
+  int PayloadCalls = 4;
+  int PayloadWaitSeconds = 5;
 };
 
 class TSoapHttpServer {
@@ -37,6 +55,9 @@ public:
   // Serves until Stop; returns false when serving failed.
   bool Serve();
   void Stop();
+  // Called on the serving thread once a call carrying a task payload holds its turn,
+  // before the service handles it; lets a watcher see how many run at once.
+  void WatchPayloadTurns(std::function<void()> watch);
 
 private:
   struct TImpl;

@@ -79,9 +79,16 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--idle-seconds"_s, &h.IdleSeconds, 1, 3600, u"连接无数据往来即断开的秒数"_s},
       {u"--max-headers"_s, &h.MaxHeaders, 8, 10000, u"一个请求最多的请求头字段数"_s},
       {u"--max-header-bytes"_s, &h.MaxHeaderBytes, 1024, 1 << 20, u"请求行和请求头合计的最大字节数"_s},
+      {u"--grace-seconds"_s, &h.GraceSeconds, 0, 3600, u"连接开始后此秒数内不计最低传输速度"_s},
+      {u"--min-bytes-per-second"_s, &h.MinBytesPerSecond, 0, 1 << 30,
+       u"过了宽限秒数，请求头、请求体和应答每秒至少须传送的字节数，否则断开，0 不限"_s},
       {u"--connections-per-address"_s, &h.ConnectionsPerAddress, 0, 100000, u"每个客户端地址同时可占的连接数，0 不限"_s},
+      {u"--connections"_s, &h.Connections, 16, 100000, u"同时保持的连接数，满时断开等待最久而请求未收齐的连接"_s},
       {u"--workers"_s, &h.Workers, 1, 4096, u"同时处理的连接数"_s},
+      {u"--prompt-workers"_s, &h.PromptWorkers, 0, 4096, u"其中只处理已收齐的请求的连接数"_s},
       {u"--backlog"_s, &h.Backlog, 128, 65535, u"系统为尚未接收的连接保留的队列长度"_s},
+      {u"--payload-calls"_s, &h.PayloadCalls, 1, 1024, u"同时处理的传送任务数据的请求数（新建、保存、打开任务），更多的稍候或被告知服务正忙"_s},
+      {u"--payload-wait-seconds"_s, &h.PayloadWaitSeconds, 0, 3600, u"传送任务数据的请求最多等待的秒数"_s},
   };
 }
 

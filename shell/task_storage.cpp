@@ -67,6 +67,12 @@ bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureS
       NotifyError(u"错误"_s, u"保存失败：%1\n原有的存档未改动。"_s.arg(error));
       return false;
     }
+    // The same holds for a document the reader would refuse, whatever slipped past the
+    // editors: the archive stays as it was, and the user can still undo.
+    if (!ReadsAsTaskQuietly(jo, error)) {
+      NotifyError(u"错误"_s, u"保存失败：任务数据不是程序能打开的任务：%1\n原有的存档未改动；请撤销最近的修改后再保存。"_s.arg(error));
+      return false;
+    }
     if (storage == u'地') {
       QString path;
       if (!LocalTaskFilePath(GInst->FName, path, error) || !WriteFileAtomically(path, payload, error)) {

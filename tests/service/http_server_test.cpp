@@ -1,5 +1,6 @@
-// zo-service's HTTP side under idle, trickling, crowding and slowly reading clients and
-// requests shaped to cost memory, seen through raw sockets. Clients of other machines
+// zo-service's HTTP side under idle, trickling, crowding and slowly reading clients,
+// requests shaped to cost memory or framed in doubt, and crowds of calls carrying task
+// payloads, seen through raw sockets. Clients of other machines
 // are stood in for by other loopback source addresses (127.0.0.2 and up), which the
 // system lets a socket bind to.
 #include <arpa/inet.h>
@@ -16,8 +17,10 @@
 #include <thread>
 
 #include "service/http_listener.h"
+#include "service/http_server.h"
 #include "service/isr_contract.h"
 #include "service/soap_message.h"
+#include "shell/service_client.h"
 #include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -112,9 +115,10 @@ struct TCall {
   QByteArray Head;  // the request line and headers up to Content-Length, exclusive
   QByteArray Body;
 };
-TCall IpCityCall(const QByteArray &extraHeaders = {}) {
+TCall IpCityCall(const QByteArray &extraHeaders = {}, bool close = true) {
   const TSoapHttpBody b = EncodeSoapRequest(*FindIsrOperation(u"QueryClientIPCity"_s), {});
-  return {"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " + b.ContentType +
+  return {"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n" + QByteArray(close ? "Connection: close\r\n" : "") +
+              "Content-Type: " + b.ContentType +
               "\r\nSOAPAction: \"urn:srIntf-ISr#QueryClientIPCity\"\r\n" + extraHeaders,
           b.Body};
 }
@@ -173,6 +177,74 @@ TEST(HttpServer, IdleClientsCannotHoldTheService) {
     EXPECT_TRUE(c->ReadUntilClosed(8000, got)) << "a held connection outlived the stall limit";
   }
   QuickCall(*b);
+}
+
+// Slow heads and bodies from several addresses neither hold the service nor keep their
+// connections: a head or body sent a byte at a time ends once the grace is past, and
+// while bodies that keep the minimum rate hold the workers they may, a caller who sends
+// its request promptly is answered at once.
+TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
+  auto b = Server({u"--workers"_s, u"4"_s, u"--prompt-workers"_s, u"2"_s, u"--grace-seconds"_s, u"1"_s,
+                   u"--min-bytes-per-second"_s, u"1024"_s, u"--header-seconds"_s, u"30"_s, u"--body-seconds"_s,
+                   u"30"_s});
+  const TCall call = IpCityCall();
+  const QByteArray slowHead = "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  const QByteArray largeBody = call.Head + LengthHeader(60000000) + "\r\n";
+  std::atomic<bool> stop{false};
+  std::atomic<qint64> longestHead{0};
+  std::atomic<int> headsCut{0};
+  std::vector<std::thread> clients;
+  for (int a = 0; a < 4; ++a)
+    for (int i = 0; i < 8; ++i)
+      clients.emplace_back([&, a, i] {
+        const std::string from = "127.0.0." + std::to_string(20 + a);
+        const bool head = i % 4 < 2, keepsRate = i % 4 == 3;
+        while (!stop) {
+          TRawClient c(from, b->Port());
+          QElapsedTimer t;
+          t.start();
+          if (!c.Connected() || !c.Send(head ? slowHead : largeBody)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+          }
+          bool cut = false;
+          while (!stop && !cut) {
+            QByteArray got;
+            cut = c.ReadUntilClosed(keepsRate ? 100 : 500, got) || !c.Send(QByteArray(keepsRate ? 200 : 1, 'a'));
+          }
+          if (head) {
+            headsCut += cut;
+            for (qint64 m = longestHead, now = t.elapsed(); now > m && !longestHead.compare_exchange_weak(m, now);) {
+            }
+          }
+        }
+      });
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the slow ones take what they can
+  for (int i = 0; i < 4; ++i) {
+    QuickCall(*b);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  stop = true;
+  for (std::thread &t : clients) t.join();
+  EXPECT_GT(headsCut, 8);
+  EXPECT_LT(longestHead, 3000) << "a head sent a byte at a time outlived the grace";
+}
+
+// When the service holds as many connections as it may, the one that has waited longest
+// without sending a whole request makes room for a new caller, who is answered.
+TEST(HttpServer, WhenFullTheLongestWaitingConnectionMakesRoom) {
+  auto b = Server({u"--connections"_s, u"16"_s});
+  std::vector<std::unique_ptr<TRawClient>> idle;
+  for (int i = 0; i < 16; ++i) {
+    idle.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(20 + i), b->Port()));
+    ASSERT_TRUE(idle.back()->Connected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the first has waited longest
+  }
+  QuickCall(*b);
+  QByteArray got;
+  EXPECT_TRUE(idle.front()->ReadUntilClosed(1000, got));
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+  EXPECT_FALSE(idle.back()->ReadUntilClosed(100, got)) << "only the one that waited longest was dropped";
 }
 
 // A client that sends its headers a byte at a time never stalls, but the header
@@ -298,7 +370,8 @@ TEST(HttpServer, ACrowdConnectingAtOnceIsHeldAndAnswered) {
 // The body has a deadline of its own, longer than the headers': a body that legitimately
 // takes longer than the header deadline allows is still read whole and answered.
 TEST(HttpServer, ABodyMayTakeLongerThanTheHeaderDeadline) {
-  auto b = Server({u"--header-seconds"_s, u"1"_s, u"--body-seconds"_s, u"6"_s, u"--idle-seconds"_s, u"3"_s});
+  auto b = Server({u"--header-seconds"_s, u"1"_s, u"--body-seconds"_s, u"6"_s, u"--idle-seconds"_s, u"3"_s,
+                   u"--min-bytes-per-second"_s, u"0"_s});
   const TCall call = IpCityCall();
   TRawClient c("127.0.0.2", b->Port());
   ASSERT_TRUE(c.Connected());
@@ -466,4 +539,121 @@ TEST(HttpServer, PipelinedAnswersAreAllReadBeforeTheConnectionEnds) {
   EXPECT_EQ(end, TRawClient::TEnd::Clean);
   EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 100);
   EXPECT_TRUE(Closes(got.mid(got.lastIndexOf("HTTP/1.1 200 OK\r\n"))));
+}
+
+// A body whose framing is in doubt is refused and the connection closed, so that no part
+// of it is read as a next request. A lone "chunked", in any case and with whitespace
+// around it (which is no part of a field's value), is read as chunked and the connection
+// serves the next request.
+TEST(HttpServer, TransferEncodingsInDoubtAreRefusedAndTheConnectionClosed) {
+  auto b = Server({});
+  const TCall call = IpCityCall({}, false);
+  const QByteArray chunked = QByteArray::number(call.Body.size(), 16) + "\r\n" + call.Body + "\r\n0\r\n\r\n";
+  const QByteArray length = LengthHeader(chunked.size());
+  const QByteArray next = KWsdlGet + "Connection: close\r\n\r\n";
+  struct TCase {
+    const char *What;
+    QByteArray Headers;
+    QByteArray Status;  // empty: both requests are answered 200
+  };
+  const TCase cases[] = {
+      {"chunked, then a length", "Transfer-Encoding: chunked\r\n" + length, "HTTP/1.1 400 Bad Request"},
+      {"a length, then chunked", length + "Transfer-Encoding: chunked\r\n", "HTTP/1.1 400 Bad Request"},
+      {"chunked twice in one field", "Transfer-Encoding: chunked, chunked\r\n", "HTTP/1.1 400 Bad Request"},
+      {"chunked in two fields", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n",
+       "HTTP/1.1 400 Bad Request"},
+      {"an empty coding before chunked", "Transfer-Encoding: , chunked\r\n", "HTTP/1.1 400 Bad Request"},
+      {"an unknown coding", "Transfer-Encoding: xchunked\r\n", "HTTP/1.1 501 Not Implemented"},
+      {"an unknown coding and a length", "Transfer-Encoding: xchunked\r\n" + length, "HTTP/1.1 501 Not Implemented"},
+      {"gzip, then chunked", "Transfer-Encoding: gzip, chunked\r\n", "HTTP/1.1 501 Not Implemented"},
+      {"chunked, then gzip", "Transfer-Encoding: chunked, gzip\r\n", "HTTP/1.1 400 Bad Request"},
+      {"chunked with a space after it", "Transfer-Encoding: chunked \r\n", {}},
+      {"chunked in capitals", "Transfer-Encoding: CHUNKED\r\n", {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const QByteArray answer = Exchange(b->Port(), call.Head + c.Headers + "\r\n" + chunked + next);
+    if (c.Status.isEmpty()) {
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+      EXPECT_FALSE(Closes(answer));
+      EXPECT_EQ(answer.count("HTTP/1.1 200 OK\r\n"), 2) << answer.toStdString();
+    } else {
+      EXPECT_EQ(StatusLine(answer), c.Status);
+      EXPECT_TRUE(Closes(answer));
+      EXPECT_EQ(answer.count("HTTP/1.1 "), 1) << "a part of the body was answered as a request";
+    }
+  }
+  SCOPED_TRACE("HTTP/1.0");
+  QByteArray old = call.Head + "Transfer-Encoding: chunked\r\n\r\n" + chunked + next;
+  old.replace("HTTP/1.1\r\n", "HTTP/1.0\r\n");
+  const QByteArray answer = Exchange(b->Port(), old);
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(answer.count("HTTP/1.1 "), 1);
+}
+
+// Calls carrying a task payload take turns, however many ask at once: a bounded number
+// run until their answer is out, as many more wait a little, the rest are told "busy"
+// (a call without its action among them), while light calls are answered meanwhile.
+TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
+  TBackend backend(TTransportKind::InProc);
+  const QString user = u"chen"_s, pw = u"密码"_s;
+  QString error;
+  TNewAccount account;
+  account.Code = user;
+  account.Password = pw;
+  ASSERT_TRUE(backend.Admin().AddAccount(account, error)) << error.toStdString();
+  THttpLimits limits;
+  limits.PayloadCalls = 2;
+  limits.PayloadWaitSeconds = 1;
+  TSoapHttpServer server(backend.Admin(), limits);
+  ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
+  std::atomic<int> holding{0}, most{0};
+  server.WatchPayloadTurns([&] {
+    const int now = ++holding;
+    for (int m = most; now > m && !most.compare_exchange_weak(m, now);) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    --holding;
+  });
+  std::thread serving([&] { server.Serve(); });
+  const auto sr = [&] { return GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(server.Root()), 20000)); };
+  QString answer;
+  ASSERT_TRUE(sr()->NewInst(user, pw, {}, u"高一排课"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+
+  std::atomic<int> loaded{0}, refused{0};
+  std::vector<std::thread> loads;
+  for (int i = 0; i < 8; ++i)
+    loads.emplace_back([&] {
+      try {
+        QByteArray payload;
+        if (sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) ++loaded;
+      } catch (const ESrTransportError &) {
+        ++refused;
+      }
+    });
+  while (holding < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(sr()->QueryInstInfos(user, pw, {}).size(), 1u);
+  {
+    TSoapValues v;
+    v.Set(u"UserCode"_s, user);
+    v.Set(u"PW"_s, pw);
+    v.Set(u"InstName"_s, u"高一排课"_s);
+    v.Set(u"Purpose"_s, u"打开任务"_s);
+    const TSoapHttpBody body = EncodeSoapRequest(*FindIsrOperation(u"LoadInst"_s), v);
+    const QByteArray answer = Exchange(server.Port(), "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                                      "Content-Type: " + body.ContentType + "\r\n" +
+                                                          LengthHeader(body.Body.size()) + "\r\n" + body.Body);
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable") << "a call without its action takes a turn too";
+    EXPECT_TRUE(answer.contains("\r\nRetry-After: "));
+  }
+  EXPECT_EQ(holding, 2) << "the light calls were answered while the turns were held";
+  for (std::thread &t : loads) t.join();
+  EXPECT_EQ(most, 2);
+  EXPECT_EQ(loaded + refused, 8);
+  EXPECT_GE(loaded, 2);
+  EXPECT_GE(refused, 4) << "more than twice the turns were let wait";
+  QByteArray payload;
+  EXPECT_TRUE(sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) << "the turns were given back";
+  server.Stop();
+  serving.join();
 }

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/client_key.h"
+#include "model/elem.h"
+#include "model/inst.h"
 #include "model/task_payload.h"
 #include "service/local_service.h"
 #include "service/service_store.h"
@@ -161,6 +163,37 @@ TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveS
   EXPECT_EQ(local.readAll(), localBefore);
   EXPECT_EQ(StoredPayload(u"small"_s), onlineBefore);
   EXPECT_EQ(QDir(GBaseFolder + u"datas"_s).entryList(QDir::Files), QStringList{u"small.jsz"_s});
+}
+
+TEST_F(MainWindowOnlineTest, ATaskTheReaderWouldRefuseIsNotSavedAndTheOldArchiveStays) {
+  GInst->F存储位置 = u'地';
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, true));
+  QFile local(GBaseFolder + u"datas/small.jsz"_s);
+  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+  const QByteArray localBefore = local.readAll();
+  local.close();
+  const QByteArray onlineBefore = StoredPayload(u"small"_s);
+
+  // A count with no piece behind it, as a faulty edit would leave it.
+  if (GInst->FThescened) GInst->战阵收场();
+  TElem *e = GInst->FElems.front();
+  TWTASInt &n = e->F课节数[QType::正];
+  ++n.Total;
+  for (int &w : n.Seprs) ++w;
+  for (const QChar storage : {u'地', u'网'}) {
+    SCOPED_TRACE(QString(storage).toStdString());
+    GInst->F存储位置 = storage;
+    FNotes.Clear();
+    EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, false));
+    const TNotice note = FNotes.Single();
+    EXPECT_EQ(note.Kind, TNotifyKind::Error);
+    EXPECT_TRUE(note.Text.startsWith(u"保存失败：任务数据不是程序能打开的任务："_s)) << note.Text.toStdString();
+    EXPECT_TRUE(note.Text.contains(u"课子与教学计划不符"_s)) << note.Text.toStdString();
+    EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
+  }
+  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+  EXPECT_EQ(local.readAll(), localBefore);
+  EXPECT_EQ(StoredPayload(u"small"_s), onlineBefore);
 }
 
 TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnlyOnceActivated) {
