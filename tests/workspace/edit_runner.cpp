@@ -83,7 +83,10 @@ TEditRunFailure CheckReopens(const QString &Dir) {
   const std::string saved = jo.dump();
   QString error;
   // The local task file as the save command writes it and the open command reads it. A
-  // save refused before anything is written keeps the old file: sound, nothing to open.
+  // save refused for its size before anything is written keeps the old file: sound,
+  // nothing to open. The save's read-back check is left out on purpose: a document the
+  // reader refuses is the editors' fault (the user's work could not be saved), and is
+  // reported here as the open's refusal.
   QByteArray payload;
   if (!JsonToTaskPayload(jo, payload, error)) return {};
   const QString jsz = Dir + u"/"_s + KTaskName + u".jsz"_s;

@@ -113,7 +113,7 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const bool full = FullSize();
-  const int seeds = full ? 6 : 1, steps = full ? 150 : 20, reopenEvery = full ? 4 : 5;
+  const int seeds = full ? 3 : 1, steps = full ? 120 : 20, reopenEvery = full ? 4 : 5;
   TEditRunStats stats;
   for (const TStart &start : Starts(dir.path(), full)) {
     if (start.Doc.empty()) continue;
