@@ -104,7 +104,11 @@ std::vector<TStart> Starts(const QString &dir, bool full) {
 }
 
 // The default run tries a few seeds a start; the full size (label slow) many, longer.
-constexpr uint64_t KBaseSeed = 20260101;
+// ZO_RAND_EDITS_SEED takes other seeds, to look further by hand.
+uint64_t BaseSeed() {
+  const char *v = std::getenv("ZO_RAND_EDITS_SEED");
+  return v && *v ? std::strtoull(v, nullptr, 10) : 20260101;
+}
 
 }  // namespace rand_edits_test
 
@@ -121,7 +125,7 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
     QElapsedTimer spent;
     spent.start();
     for (int k = 0; k < seeds; ++k) {
-      const uint64_t seed = KBaseSeed + 7919 * uint64_t(k);
+      const uint64_t seed = BaseSeed() + 7919 * uint64_t(k);
       const std::vector<TEditStep> drawn = TEditRunner::DrawSteps(seed, steps);
       QStringList log;
       const TEditRunFailure f = runner.Run(drawn, &stats, &log);
