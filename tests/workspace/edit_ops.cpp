@@ -98,39 +98,18 @@ int WantedCount(TGenRandom &r, QType q, int run, int now, int singles) {
   }
 }
 
-TEditResult CountChange(TEditWorld &W, TGenRandom &r) {
-  TElem *e = Pick(r, GInst->FElems);
-  if (!e) return Idle();
-  // Mostly a kind the calendar has; now and then any kind.
-  std::vector<QType> kinds;
-  for (QType k : AllQTypes)
-    if (KindInCalendar(k) || r.Below(4) == 0) kinds.push_back(k);
-  if (kinds.empty()) kinds.push_back(QType::正);
-  const QType q = kinds[static_cast<size_t>(r.Below(static_cast<int>(kinds.size())))];
-  const int run = r.Below(2) == 0 ? 0 : 2 + r.Below(3);
+// A weekly count (Run 0) or run count set to Wanted in the plan editor: through the
+// pre-check, then the edit, as one settings step.
+TEditResult CountEdit(TEditWorld &W, TElem *e, QType q, int run, const TWArray<int> &Wanted) {
   const TWTASInt now = run == 0 ? e->课节数()[q] : e->NOL()[q][run];
-  const int nw = now.Seprs.size();
-  TWArray<int> change = now.Seprs, wanted = now.Seprs;
-  const bool perWeek = nw == 2 && r.Below(2) == 0;
-  const TWTASInt singles = e->CalcWeekParkets(q, 1);
-  const int same = WantedCount(r, q, run, now.Seprs[0], singles.Seprs[0]);
-  bool any = false;
-  for (int w = 0; w < nw; ++w) {
-    const int want = perWeek ? WantedCount(r, q, run, now.Seprs[w], singles.Seprs[w]) : same;
-    wanted[w] = want;
-    change[w] = want - now.Seprs[w];
-    any = any || change[w] != 0;
-  }
+  TWArray<int> change = Wanted;
   bool pastLimit = false;
-  for (int w = 0; w < nw; ++w) pastLimit = pastLimit || (run == 0 && wanted[w] > KMostWeekLessons);
-  // The editor makes no edit of an unchanged count: one more instead.
-  if (!any)
-    for (int w = 0; w < nw; ++w) {
-      wanted[w] = now.Seprs[w] + 1;
-      change[w] = 1;
-    }
+  for (int w = 0; w < change.size(); ++w) {
+    change[w] = Wanted[w] - now.Seprs[w];
+    pastLimit = pastLimit || (run == 0 && Wanted[w] > KMostWeekLessons);
+  }
   const QString what = u"%1 %2%3 %4 改为 %5"_s.arg(e->Title(), KindText(q), run == 0 ? u"课节数"_s : u"课%1连数"_s.arg(run),
-                                                   WeeksText(now.Seprs), WeeksText(wanted));
+                                                   WeeksText(now.Seprs), WeeksText(Wanted));
   if (KSkipPendingPlanCountFaults && (!KindInCalendar(q) || pastLimit)) return Known(what);
   return SettingsEdit(W, T数维项目::sw各班教学计划, [&] {
     const TWTASInt c = TWTASInt::Create(change);
@@ -144,6 +123,49 @@ TEditResult CountChange(TEditWorld &W, TGenRandom &r) {
     }
     return Done(what);
   });
+}
+
+TEditResult CountChange(TEditWorld &W, TGenRandom &r) {
+  // Now and then an item of several classes: large counts there meet the split.
+  std::vector<TElem *> combined;
+  for (TElem *x : GInst->FElems)
+    if (x->Bans().size() > 1) combined.push_back(x);
+  TElem *e = !combined.empty() && r.Below(4) == 0 ? Pick(r, combined) : Pick(r, GInst->FElems);
+  if (!e) return Idle();
+  // Mostly a kind the calendar has; now and then any kind.
+  std::vector<QType> kinds;
+  for (QType k : AllQTypes)
+    if (KindInCalendar(k) || r.Below(4) == 0) kinds.push_back(k);
+  if (kinds.empty()) kinds.push_back(QType::正);
+  const QType q = kinds[static_cast<size_t>(r.Below(static_cast<int>(kinds.size())))];
+  const int run = r.Below(2) == 0 ? 0 : 2 + r.Below(3);
+  const TWTASInt now = run == 0 ? e->课节数()[q] : e->NOL()[q][run];
+  const int nw = now.Seprs.size();
+  TWArray<int> wanted = now.Seprs;
+  const bool perWeek = nw == 2 && r.Below(2) == 0;
+  const TWTASInt singles = e->CalcWeekParkets(q, 1);
+  const int same = WantedCount(r, q, run, now.Seprs[0], singles.Seprs[0]);
+  bool any = false;
+  for (int w = 0; w < nw; ++w) {
+    const int want = perWeek ? WantedCount(r, q, run, now.Seprs[w], singles.Seprs[w]) : same;
+    wanted[w] = want;
+    any = any || want != now.Seprs[w];
+  }
+  // The editor makes no edit of an unchanged count: one more instead.
+  if (!any)
+    for (int w = 0; w < nw; ++w) wanted[w] = now.Seprs[w] + 1;
+  return CountEdit(W, e, q, run, wanted);
+}
+
+// The count edit taken again and again by its largest step: the user's way past what any
+// calendar's week holds. Never drawn at random (it would swamp the other edits with
+// pieces); the climb test takes it a hundred times over.
+TEditResult CountClimb(TEditWorld &W, TGenRandom &r) {
+  TElem *e = Pick(r, GInst->FElems);
+  if (!e) return Idle();
+  TWArray<int> wanted = e->课节数()[QType::正].Seprs;
+  for (int w = 0; w < wanted.size(); ++w) wanted[w] += KMostStep;
+  return CountEdit(W, e, QType::正, 0, wanted);
 }
 
 // ---- plan copy (the plan copy dialog: counts and runs of one item onto another) ----
@@ -524,7 +546,7 @@ const std::vector<TEditOp> &EditOps() {
       {"subject-del", 1, CourseDel},  {"teacher-new", 1, TeacherNew}, {"teacher-del", 1, TeacherDel},
       {"venue-new", 1, ResNew},       {"venue-del", 1, ResDel},       {"arrange", 4, Arrange},
       {"unarrange", 3, Unarrange},    {"hand-move", 8, HandMove},     {"lock", 4, LockOrUnlock},
-      {"undo", 8, Undo},              {"redo", 3, Redo},
+      {"undo", 8, Undo},              {"redo", 3, Redo},              {"count-climb", 0, CountClimb},
   };
   return ops;
 }

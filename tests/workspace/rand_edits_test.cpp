@@ -144,6 +144,25 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
   EXPECT_GT(stats.Done, stats.Refused / 4);
 }
 
+// The count edit's largest step taken again and again on one item: the count stops at
+// what the loader takes (any calendar's longest week), and the task opens again all along.
+// A hundred steps of 127 pieces each take a minute: full size only.
+TEST(RandEdits, CountsClimbNoFurtherThanTheLoaderTakes) {
+  using namespace rand_edits_test;
+  if (!FullSize()) GTEST_SKIP() << "full size only (ZO_FULL_SIZE=1)";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString src = QString::fromUtf8(ZO_SOURCE_DIR);
+  const TEditRunner runner(FixtureDoc(src + u"/tests/engine/fixtures/small_school_2w.json"_s), dir.path(), 25);
+  // One seed throughout: every step picks the same item.
+  const std::vector<TEditStep> steps(102, TEditStep{EditOpIndex(u"count-climb"_s), 7});
+  TEditRunStats stats;
+  const TEditRunFailure f = runner.Run(steps, &stats);
+  EXPECT_FALSE(f.Failed) << f.Kind.toStdString() << " after step " << f.Step + 1 << ": " << f.Detail.toStdString();
+  EXPECT_GE(stats.Done, 99);
+  EXPECT_GE(stats.Known + stats.Refused, 1);
+}
+
 // Replays a printed sequence: ZO_RAND_EDITS_REPLAY='START|op:seed,…'.
 TEST(RandEdits, Replay) {
   using namespace rand_edits_test;
