@@ -44,9 +44,12 @@ bool FindJsonTooDeep(const QString &text, int maxDepth, qsizetype &line, qsizety
 bool FindJsonTooDeep(std::string_view utf8, int maxDepth, qsizetype &line, qsizetype &column);
 // The message of a text FindJsonTooDeep refuses.
 QString JsonTooDeepMessage(qsizetype line, qsizetype column);
-// The message of a text the parser refuses, from the parser's exception text: the token
-// it quotes (where it stopped, or a number too large) cut as EchoValue cuts (common/error2.h).
-QString JsonSyntaxMessage(const char *what);
+// The message of a text the parser refuses (text: the UTF-8 it read): the line and column
+// where it stopped (columns count characters), what is wrong there and, where the syntax
+// allows only some things, what belongs there; the token it quotes is cut as EchoValue
+// cuts (common/error2.h).
+struct EJsonSyntax;
+QString JsonSyntaxMessage(std::string_view text, const EJsonSyntax &e);
 // The message of a key that stands twice in one object: where is the object's place
 // ("\"Teachers\" 第 2 项"), empty for the outermost object.
 QString JsonDuplicateKeyMessage(const QString &where, std::string_view key);

@@ -5,12 +5,23 @@
 // never writes one, so a document holding one was made or changed elsewhere.
 #include <QString>
 #include <cstddef>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 // A key that stands twice in one object: the message names the key and the object.
 struct EJsonDuplicateKey {
   QString Message;
+};
+
+// A text the parser refuses: where it stopped (bytes read), what it had read of the token
+// there (cut to what a message shows), and the parser's words without that token, which
+// JsonSyntaxMessage (common/json_text.h) turns into the user's.
+struct EJsonSyntax {
+  std::size_t Position = 0;
+  std::string Token;
+  int Id = 0;
+  std::string What;
 };
 
 class TJsonValueBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::ordered_json> {
@@ -38,6 +49,11 @@ public:
     return Base::end_array();
   }
   // A new key grows the object by one member; a key it holds already leaves it as it is.
+  // The parser reports every fault of the text here.
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string &token, const Exception &ex) {
+    RefuseSyntax(position, token, ex.id, ex.what());
+  }
   bool key(string_t &k) {
     const nlohmann::ordered_json::object_t &object = *FOpened.back()->get_ptr<const nlohmann::ordered_json::object_t *>();
     const std::size_t before = object.size();
@@ -56,6 +72,7 @@ private:
     return &around.get_ptr<nlohmann::ordered_json::object_t *>()->back().second;
   }
   [[noreturn]] void RefuseDuplicate(const string_t &k) const;
+  [[noreturn]] static void RefuseSyntax(std::size_t position, const std::string &token, int id, const char *what);
 
   nlohmann::ordered_json &FValue;
   // The containers open around the parser's position, outermost first. A container

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,25 @@ bool RemoveOne(std::vector<T *, A> &list, const T *p) {
   if (it == list.end()) return false;
   list.erase(it);
   return true;
+}
+
+// Removes one occurrence of p, searching from both ends at once; false when absent. For
+// lists where an entry stands once and those that go lie mostly near one end (a task's
+// pieces: the newest as counts fall, the oldest as the task is freed), so that taking
+// many away is not quadratic.
+template <class T, class A>
+bool RemoveOneNearEnds(std::vector<T *, A> &list, const T *p) {
+  for (size_t i = 0, j = list.size(); i < j; ++i) {
+    if (list[i] == p) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    if (list[--j] == p) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+      return true;
+    }
+  }
+  return false;
 }
 
 // Removes every occurrence of p.

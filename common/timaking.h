@@ -20,6 +20,9 @@ inline constexpr int KMaxCycleDays = 127;
 // Most periods a day: a day-period's join code writes the period in two digits, so a
 // hundredth period would make a task that saves but never opens again.
 inline constexpr int KMaxPeriodsPerDay = 100;
+// Most lessons of one kind a plan item may count in a week: the periods of the longest
+// week any calendar has. The document reader refuses more, so the edits do too.
+inline constexpr int KMaxWeekLessons = KMaxCycleDays * KMaxPeriodsPerDay;
 
 struct TTimaking {
   T012 FNXH = 1;        // 0 temporary N days, 1 weekly, 2 odd and even weeks

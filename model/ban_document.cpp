@@ -74,7 +74,11 @@ TBan::TSeedInfo TBan::TSeedInfo::Create(int NTKBanIndex) {
 
 void TBan::CreateItemsFromJosn(const ordered_json &joArray) {
   CheckBanArray(joArray, KBanRead);
-  TJosnRead::ForEachItem(joArray, u"Bans"_s, [](const ordered_json &jo) { new TBan(TSeedInfo::Create(jo)); });
+  TJosnRead::ForEachItem(joArray, u"Bans"_s, [](const ordered_json &jo) {
+    const TSeedInfo s = TSeedInfo::Create(jo);
+    if (GInst->FNames_Ban.contains(s.name) || GInst->FNames_BanX.contains(s.name)) RefuseReadNameTaken(KBanRead, s.name);
+    new TBan(s);
+  });
 }
 
 void TBan::LoadsFromJosn_个设预排个设不排(const ordered_json &joArray) {

@@ -494,7 +494,9 @@ void TCourse::HLCClear() {
 void TCourse::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array()) TJosnRead::Refuse(KCourseRead, u"Courses"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Courses"_s, [](const ordered_json &jo) {
-    auto *c = new TCourse(TSeedInfo::Create(jo));
+    const TSeedInfo s = TSeedInfo::Create(jo);
+    if (GInst->FNames_Course.contains(s.name)) RefuseReadNameTaken(KCourseRead, s.name);
+    auto *c = new TCourse(s);
     TJosnRead::TextTo(jo, u"RG统设不排"_s, KCourseRead, [c](const QString &fns) {
       if (!fns.isEmpty()) c->FRG统设不排表->ReadFromFNS(fns);
     });

@@ -168,7 +168,14 @@ void TCoursub::战阵收场() { FRG不排表.reset(); }
 void TCoursub::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array()) TJosnRead::Refuse(KCoursubRead, u"Coursubs"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Coursubs"_s, [](const ordered_json &jo) {
-    auto *cs = new TCoursub(TSeedInfo::Create(jo));
+    const TSeedInfo s = TSeedInfo::Create(jo);
+    const QString name = MakeName(s.Course->FName, s.Ext);
+    if (GInst->FNames_Coursub.contains(name)) RefuseReadNameTaken(KCoursubRead, name);
+    // A subject is whole (one subdivision without extension) or divided, never both.
+    if (!s.Course->FCoursubs.empty() && (s.Ext.isEmpty() || s.Course->FExts_Coursub.contains(QString())))
+      RefuseReadName(KCoursubRead, name,
+                     u"与科目“%1”已有的分型冲突：一个科目或者不分型，或者每个分型都有名称"_s.arg(s.Course->FName));
+    auto *cs = new TCoursub(s);
     const QString fns = TJosnRead::Text(jo, u"RG分设不排"_s, KCoursubRead);
     if (fns.isEmpty()) return;
     if (cs->FRG分设不排表) {

@@ -167,16 +167,24 @@ public:
   void DecMatWell(QType Q, int LLL);
   void IncMatSide(QType Q, int LLL, int w);
   void decMatSide(QType Q, int LLL, int w);
-  // Per-week changes of the number of (Q, LLL) pieces. A change outside -128..127, or an
-  // array of another length than the weeks, raises "TElem.ChangeMat" before any piece
-  // moves.
+  // Per-week changes of the number of (Q, LLL) pieces. A change past KMaxWeekLessons
+  // either way, or an array of another length than the weeks, raises "TElem.ChangeMat"
+  // before any piece moves.
   void ChangeMat(QType Q, int LLL, const TWArray<int> &ChangeNum);
+  // Whether Counts, an item's lessons of kind Q per week after an edit, are what the task
+  // can hold and its document reader takes back: none of a kind the calendar has no
+  // periods of, no week past KMaxWeekLessons. Else err says which, naming Item.
+  static bool CheckWeekCountsHeld(const QString &Item, QType Q, const std::vector<int64_t> &Counts, TError2 &err);
+  // Besides a week left with fewer than no single periods, or an item left without
+  // lessons, the count edit refuses what CheckWeekCountsHeld refuses; the run edit refuses
+  // a rise of a kind the calendar has no periods of.
   bool MNTCheckBefore_一周课数Change(QType Q, const TWTASInt &ChangeNUM, TError2 &err) const;
   void MNT_一周课数Change(QType Q, const TWTASInt &ChangeNUM);
   bool MNTCheckBefore_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM, TError2 &err) const;
   void MNT_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM);
 
-  // The wizard's items: per wizard class, per wizard subject whose cell has lessons.
+  // The wizard's items: per wizard class, per wizard subject whose cell has lessons. A
+  // cell's counts that CheckWeekCountsHeld refuses raise its message.
   static void CreateItemsNTK();
 
   // Plan edits (elem_edits.cpp, elem_merge.cpp). Edits run with the scheduling scene
@@ -259,6 +267,9 @@ private:
   void RemovePiecesAndPatterns();
   // The simple pieces that the run counts call for.
   void BuildPiecesFromCounts();
+  // Raises routine unless BuildPiecesFromCounts can build every count: called before a
+  // merge or split frees anything, so that it is whole or not at all.
+  void RequireCountsBuildable(const QString &routine) const;
   // The distributions that concern the new item register it; before deletion they drop it.
   void SendRequirementsElemNew();
   void SendRequirementsElemDel();

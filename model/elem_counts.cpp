@@ -4,6 +4,7 @@
 // of the two one-week patterns holds pieces.
 #include "common/enum_helpers.h"
 #include "common/list_utils.h"
+#include "common/timaking.h"
 #include "engine/placement/patt.h"
 #include "model/ban.h"
 #include "model/calendar.h"
@@ -19,9 +20,10 @@ namespace {
 const QString KMsg一周课数 = u"请正确设置一周课数"_s;
 const QString KMsg节连数 = u"连课次数调整超出当前可能的范围！请注意教学计划的节数限制及相关组合关联课设置"_s;
 
-// The widest per-week change a piece move sequence takes.
-constexpr int KChangeMin = -128;
-constexpr int KChangeMax = 127;
+// The widest per-week change a piece move sequence takes: every count the document reader
+// takes can be built, or taken away, in one step (a merge or split rebuilds all of them).
+constexpr int KChangeMin = -KMaxWeekLessons;
+constexpr int KChangeMax = KMaxWeekLessons;
 
 int ElemWeekCount(const QString &routine) {
   const int nw = CurrentCalen(routine).NUM_W();
@@ -35,7 +37,15 @@ void ElemCheckLLL(int LLL, const QString &routine) {
 
 int PiecesOf(const TPatt *p) { return p ? static_cast<int>(p->FParkets.size()) : 0; }
 
-bool InChangeRange(int c) { return c >= KChangeMin && c <= KChangeMax; }
+bool InChangeRange(int64_t c) { return c >= KChangeMin && c <= KChangeMax; }
+
+QString CountsWeekName(int nw, int w) { return nw == 1 ? QString() : w == 0 ? u"单周"_s : u"双周"_s; }
+
+// Lessons of a kind the calendar has no periods of could never be placed, and the document
+// reader takes no counts of such a kind: they would not survive saving and opening.
+QString NoPeriodsOfKind(QType Q, const QString &Item, const QString &what) {
+  return u"日历中没有%1节次，%2%3！"_s.arg(QTypeHelper::ToUOS(Q), Item, what);
+}
 
 // The part of the change common to both weeks (the smaller rise of two rises, the smaller
 // fall of two falls, else none) and each week's own rest.
@@ -163,6 +173,13 @@ void TElem::decMatSide(QType Q, int LLL, int w) {
   }
 }
 
+void TElem::RequireCountsBuildable(const QString &routine) const {
+  for (QType q : AllQTypes)
+    for (int l = 1; l <= 4; ++l)
+      for (int n : FNol[q][l].Seprs)
+        if (n < 0 || !InChangeRange(n)) ZoRaise(routine);
+}
+
 void TElem::ChangeMat(QType Q, int LLL, const TWArray<int> &ChangeNum) {
   const QString routine = u"TElem.ChangeMat"_s;
   ElemCheckLLL(LLL, routine);
@@ -182,16 +199,39 @@ void TElem::ChangeMat(QType Q, int LLL, const TWArray<int> &ChangeNum) {
       for (int i = 0; i < p.s[w]; ++i) IncMatSide(Q, LLL, w);
 }
 
+bool TElem::CheckWeekCountsHeld(const QString &Item, QType Q, const std::vector<int64_t> &Counts,
+                                TError2 &err) {
+  const TCalen &c = CurrentCalen(u"TElem.CheckWeekCountsHeld"_s);
+  const int nw = static_cast<int>(Counts.size());
+  for (int w = 0; w < nw; ++w)
+    if (Counts[w] > 0 && !c.QArray_Checked()[Q]) {
+      err.SetKeynote(NoPeriodsOfKind(Q, Item, u"的%1一周节数只能为 0"_s.arg(QTypeHelper::ToUOS(Q))));
+      return false;
+    }
+  for (int w = 0; w < nw; ++w)
+    if (Counts[w] > KMaxWeekLessons) {
+      err.SetKeynote(u"%1%2的%3一周节数将为 %4 节，超过了上限 %5 节（任何日历的一周都容纳不下更多）！"_s.arg(
+          Item, CountsWeekName(nw, w), QTypeHelper::ToUOS(Q), QString::number(Counts[w]),
+          QString::number(KMaxWeekLessons)));
+      return false;
+    }
+  return true;
+}
+
 bool TElem::MNTCheckBefore_一周课数Change(QType Q, const TWTASInt &ChangeNUM, TError2 &err) const {
   const int nw = ElemWeekCount(u"TElem.MNTCheckBefore_一周课数Change"_s);
   if (ChangeNUM.Seprs.size() != nw) ZoRaise(u"TElem.MNTCheckBefore_一周课数Change"_s);
   const TWTASInt singles = CalcWeekParkets(Q, 1);
-  for (int w = 0; w < nw; ++w)
-    if (!InChangeRange(ChangeNUM.Seprs[w]) || singles.Seprs[w] + ChangeNUM.Seprs[w] < 0) {
+  std::vector<int64_t> after(static_cast<size_t>(nw));
+  for (int w = 0; w < nw; ++w) {
+    if (singles.Seprs[w] + static_cast<int64_t>(ChangeNUM.Seprs[w]) < 0) {
       err.SetKeynote(KMsg一周课数);
       return false;
     }
-  bool lessons = F课节数[Q].Total + ChangeNUM.Total != 0;
+    after[static_cast<size_t>(w)] = F课节数[Q].Seprs[w] + static_cast<int64_t>(ChangeNUM.Seprs[w]);
+  }
+  if (!CheckWeekCountsHeld(ToString_CourseBans(false), Q, after, err)) return false;
+  bool lessons = F课节数[Q].Total + static_cast<int64_t>(ChangeNUM.Total) != 0;
   for (QType q : AllQTypes)
     if (q != Q && F课节数[q].Total != 0) lessons = true;
   if (!lessons) {
@@ -220,8 +260,13 @@ bool TElem::MNTCheckBefore_非常节连数Change(QType Q, int mlll, const TWTASI
   if (mlll < 2 || mlll > 4) ZoRaise(routine);
   const int nw = ElemWeekCount(routine);
   if (ChangeNUM.Seprs.size() != nw) ZoRaise(routine);
+  for (int w = 0; w < nw; ++w)
+    if (ChangeNUM.Seprs[w] > 0 && !CurrentCalen(routine).QArray_Checked()[Q]) {
+      err.SetKeynote(NoPeriodsOfKind(Q, ToString_CourseBans(false), u"不能有%1连课"_s.arg(QTypeHelper::ToUOS(Q))));
+      return false;
+    }
   for (int w = 0; w < nw; ++w) {
-    const int c = ChangeNUM.Seprs[w];
+    const int64_t c = ChangeNUM.Seprs[w];
     bool ok = InChangeRange(c) && InChangeRange(mlll * c);
     if (ok && c > 0) ok = CountWeekParkets(Q, 1, w) >= mlll * c;
     if (ok && c < 0) ok = CountWeekParkets(Q, mlll, w) >= -c;

@@ -40,13 +40,12 @@ QString WeekName(int nw, int w) { return nw == 1 ? QString() : w == 0 ? u"单周
 // periods it has (the arrangement then leaves lessons waiting), and such a task saved
 // must open again.
 TWTASInt LessonCounts(int nw, const QString &text) {
-  constexpr int KMost = KMaxCycleDays * KMaxPeriodsPerDay;
   const TWTASInt v = TWTASInt::FNSTo(nw, text);
   for (int w = 0; w < nw; ++w)
-    if (v.Seprs[w] > KMost) {
+    if (v.Seprs[w] > KMaxWeekLessons) {
       const QString week = WeekName(nw, w);
       ZoRaise(u"%1%2 节，任何日历的一周都容纳不下（一周至多 %3 节）"_s.arg(
-          week.isEmpty() ? QString() : week + u" "_s, QString::number(v.Seprs[w]), QString::number(KMost)));
+          week.isEmpty() ? QString() : week + u" "_s, QString::number(v.Seprs[w]), QString::number(KMaxWeekLessons)));
     }
   return v;
 }
@@ -67,6 +66,28 @@ TWTASInt RunCounts(int nw, const QString &text, QType q, int l, const TWTASInt &
   return v;
 }
 
+// What the item would refuse as its caller's fault, refused with the reason: a class or a
+// venue named twice, a class that has an item of the subject already.
+void CheckSeedOfDocument(const TElem::TSeedInfo &s, const ordered_json &jo) {
+  const QString bans = TJosnRead::Text(jo, u"Bans"_s, KElemRead);
+  for (size_t i = 0; i < s.Bans.size(); ++i) {
+    for (size_t j = 0; j < i; ++j)
+      if (s.Bans[j] == s.Bans[i])
+        TJosnRead::RefuseValue(u"Bans"_s, bans, u"班级“%1”出现了两次"_s.arg(s.Bans[i]->Name()));
+    for (const TElem *e : s.Bans[i]->FElems)
+      if (e->FCourse == s.Course)
+        TJosnRead::RefuseValue(u"Bans"_s, bans,
+                               u"班级“%1”已有科目“%2”的教学计划（\"Elems\" 第 %3 项），一个班级的一门科目只能有一项"_s.arg(
+                                   s.Bans[i]->Name(), s.Course->Name())
+                                   .arg(e->Index() + 1));
+  }
+  for (size_t i = 0; i < s.ResNeeds.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (s.ResNeeds[j].first == s.ResNeeds[i].first)
+        TJosnRead::RefuseValue(u"ResNeeds"_s, TJosnRead::Text(jo, u"ResNeeds"_s, KElemRead),
+                               u"场地“%1”出现了两次"_s.arg(s.ResNeeds[i].first->Name()));
+}
+
 }  // namespace
 
 std::vector<TElem::TResNeed> TElem::StringToResNeeds(const QString &Str) {
@@ -77,12 +98,13 @@ std::vector<TElem::TResNeed> TElem::StringToResNeeds(const QString &Str) {
   std::vector<TResNeed> r;
   for (const QString &part : parts) {
     QString name, num;
-    if (!SplitAtChar(part, u'~', name, num)) ZoRaise(routine);
+    if (!SplitAtChar(part, u'~', name, num))
+      ZoRaise(routine + u": “%1”应写作“场地名~数量”"_s.arg(EchoValue(part)));
     auto it = inst.FNames_Res.constFind(name);
-    if (it == inst.FNames_Res.constEnd()) ZoRaise(routine);
+    if (it == inst.FNames_Res.constEnd()) ZoRaise(routine + u": 任务中没有场地“%1”"_s.arg(EchoValue(name)));
     bool ok = false;
     const int n = num.toInt(&ok);
-    if (!ok || n < -32768 || n > 32767) ZoRaise(routine);
+    if (!ok || n < -32768 || n > 32767) ZoRaise(routine + u": 场地“%1”的数量“%2”不正确"_s.arg(name, EchoValue(num)));
     r.emplace_back(it.value(), static_cast<int16_t>(n));
   }
   return r;
@@ -127,16 +149,21 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
   QString courseName = coursub, ext;
   const bool hasDash = SplitAtChar(coursub, u'-', courseName, ext);
   auto course = inst.FNames_Course.constFind(courseName);
-  if (course == inst.FNames_Course.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, TJosnRead::Quote(coursub));
+  if (course == inst.FNames_Course.constEnd())
+    TJosnRead::RefuseValue(u"Coursub"_s, coursub,
+                           courseName.isEmpty() ? u"缺少科目（应为科目名，或“科目名-分型”）"_s
+                                                : u"任务中没有科目“%1”"_s.arg(EchoValue(courseName)));
   s.Course = course.value();
   if (!hasDash || ext.isEmpty()) {
-    if (s.Course->FCoursubs.empty()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, TJosnRead::Quote(coursub));
+    if (s.Course->FCoursubs.empty())
+      TJosnRead::RefuseValue(u"Coursub"_s, coursub, u"科目“%1”没有分型，应写作“%1-?”"_s.arg(courseName));
     s.Coursub = s.Course->FCoursubs.front();
   } else if (ext == u"?"_s) {
     s.Coursub = nullptr;
   } else {
     auto sub = s.Course->FExts_Coursub.constFind(ext);
-    if (sub == s.Course->FExts_Coursub.constEnd()) TJosnRead::Refuse(KElemRead, u"Coursub"_s, TJosnRead::Quote(coursub));
+    if (sub == s.Course->FExts_Coursub.constEnd())
+      TJosnRead::RefuseValue(u"Coursub"_s, coursub, u"科目“%1”没有分型“%2”"_s.arg(courseName, EchoValue(ext)));
     s.Coursub = sub.value();
   }
   s.Bans = TJosnRead::TextTo(jo, u"Bans"_s, KElemRead, [](const QString &t) { return TBan::ToItemArray(t, u','); });
@@ -163,6 +190,7 @@ TElem *TElem::CreateFromJosn(const ordered_json &jo) {
   s.RG一周安排天数 = gate(u"RG一周安排天数"_s, Rule一周安排天数());
   s.RG一天安排节数上限 = gate(u"RG一天安排节数上限"_s, Rule一天安排节数上限());
   s.RG一天安排节数下限 = gate(u"RG一天安排节数下限"_s, Rule一天安排节数下限());
+  CheckSeedOfDocument(s, jo);
   return new TElem(s);
 }
 

@@ -141,6 +141,7 @@ TElem *TElem::MNT_合班课New(const std::vector<TElem *> &单班ElemsBefore) {
       seed.ResNeedsAdd(need.first, need.second);
     }
   }
+  olds.front()->RequireCountsBuildable(routine);
   TSubjectKeep keep(bans, seed.Course);
   for (TElem *e : olds) e->RemovePiecesAndPatterns();
   for (TElem *e : olds) FreeWithRequirements(e);
@@ -177,6 +178,7 @@ std::vector<TElem *> TElem::MNT_合班课Del(TElem *合班Elem) {
     }
     seeds.push_back(std::move(s));
   }
+  合班Elem->RequireCountsBuildable(routine);
   TSubjectKeep keep(bans, 合班Elem->FCourse);
   合班Elem->RemovePiecesAndPatterns();
   FreeWithRequirements(合班Elem);

@@ -8,6 +8,8 @@
 #include "model/teacher.h"
 #include "setup/ntk_model.h"
 
+using namespace Qt::StringLiterals;
+
 TElem::TSeedInfo TElem::TSeedInfo::Create(int NTKBanIndex, int NTKCourseIndex) {
   const TNTKBCAbout &r = TNTKO::Current().BCAbouts(NTKBanIndex, NTKCourseIndex);
   TSeedInfo s = CreateEmpty();
@@ -23,9 +25,29 @@ TElem::TSeedInfo TElem::TSeedInfo::Create(int NTKBanIndex, int NTKCourseIndex) {
   return s;
 }
 
+namespace {
+
+// The wizard's pages refuse these counts already; a model from elsewhere (a wizard file)
+// must not build a task its document reader would refuse either.
+void CheckNTKCounts(const TElem::TSeedInfo &s) {
+  const QString item = s.Course->Name() + u"("_s + s.Bans.front()->Name() + u")"_s;
+  for (QType q : AllQTypes) {
+    const TWArray<int> &weeks = s.课节数[q].Seprs;
+    TError2 err;
+    if (!TElem::CheckWeekCountsHeld(item, q, std::vector<int64_t>(weeks.begin(), weeks.end()), err))
+      ZoRaise(err.Text());
+  }
+}
+
+}  // namespace
+
 void TElem::CreateItemsNTK() {
   const TNTKO &m = TNTKO::Current();
   for (int i = 0; i < m.Bans().Count(); ++i)
     for (int j = 0; j < m.Courses().Count(); ++j)
-      if (m.BCAbouts(i, j).Check有课()) new TElem(TSeedInfo::Create(i, j));
+      if (m.BCAbouts(i, j).Check有课()) {
+        const TSeedInfo s = TSeedInfo::Create(i, j);
+        CheckNTKCounts(s);
+        new TElem(s);
+      }
 }

@@ -35,6 +35,10 @@ void RefuseReadName(const QString &routine, const QString &name, const QString &
   ZoRaise(routine + u": 名称 \""_s + EchoValue(name) + u"\" "_s + why);
 }
 
+void RefuseReadNameTaken(const QString &routine, const QString &name) {
+  RefuseReadName(routine, name, u"与前面的项重名，名称不能重复"_s);
+}
+
 void CheckReadName(TNameCheck check, const QString &name, const QString &routine) {
   switch (check) {
     case TNameCheck::Ok: return;

@@ -152,6 +152,8 @@ TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bo
 // RefuseReadName raises "<routine>: 名称 "<name>" <reason>" (an empty reason becomes the
 // generic one of the name); CheckReadName raises it for a failed check.
 [[noreturn]] void RefuseReadName(const QString &routine, const QString &name, const QString &reason);
+// A name read a second time: the kind's constructor would refuse it as its caller's fault.
+[[noreturn]] void RefuseReadNameTaken(const QString &routine, const QString &name);
 void CheckReadName(TNameCheck check, const QString &name, const QString &routine);
 
 // Removes every cell a subject specifies in a run-block table, and so its entry: a class

@@ -23,7 +23,7 @@ QStringList CheckedNames(const QStringList &names, TNameRule rule, const QString
   for (qsizetype i = 0; i < names.size(); ++i) {
     CheckReadName(rule(names[i]), names[i], routine);
     for (qsizetype j = 0; j < i; ++j)
-      if (names[j] == names[i]) ZoRaise(routine);
+      if (names[j] == names[i]) RefuseReadNameTaken(routine, names[i]);
   }
   return names;
 }

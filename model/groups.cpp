@@ -228,6 +228,11 @@ TBanGroup *TBanGroup::CreateFromJosn(const ordered_json &jo) {
     if (gk == TBGK::bgkGrade) grade = TGrade::GetItem(parm);
     if (gk == TBGK::bgkCustom) members = TBan::ToItemArray(parm, u',');
   });
+  // The constructor refuses these as its caller's faults; the document is told why.
+  if (gk == TBGK::bgkCustom && nameSpecified.isEmpty()) RefuseReadName(routine, nameSpecified, u"自定义的班级组须有名称"_s);
+  const void *obj = gk == TBGK::bgkXiao ? static_cast<const void *>(xiao) : grade;
+  const QString name = CalcName(nameSpecified, gk, obj);
+  if (GInst->FNames_BanGroup.contains(name) || !TBanX::CheckNameFree(name)) RefuseReadNameTaken(routine, name);
   TBanGroup *g = nullptr;
   switch (gk) {
     case TBGK::bgkAll: g = CreateOfGKAll(nameSpecified); break;
@@ -495,6 +500,13 @@ TTeacherGroup *TTeacherGroup::CreateFromJosn(const ordered_json &jo) {
     if (gk == TTGK::tgkCoursub) coursub = TCoursub::GetItem(parm);
     if (gk == TTGK::tgkCustom) members = TTeacher::ToItemArray(parm, u',');
   });
+  // The constructor refuses these as its caller's faults; the document is told why.
+  if (gk == TTGK::tgkCustom && nameSpecified.isEmpty()) RefuseReadName(routine, nameSpecified, u"自定义的教师组须有名称"_s);
+  if (coursub && coursub->IsVoid())
+    TJosnRead::RefuseValue(u"GKPARM"_s, parm, u"科目“%1”不分型，应按科目分组"_s.arg(coursub->Course()->Name()));
+  const void *obj = grade ? static_cast<const void *>(grade) : course ? static_cast<const void *>(course) : coursub;
+  const QString name = CalcName(nameSpecified, gk, obj);
+  if (GInst->FNames_TeacherGroup.contains(name) || !TTeacherX::CheckNameFree(name)) RefuseReadNameTaken(routine, name);
   TTeacherGroup *g = nullptr;
   switch (gk) {
     case TTGK::tgkAll: g = CreateOfGKAll(nameSpecified); break;

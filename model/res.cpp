@@ -233,7 +233,9 @@ void TRes::RemoveElem(TElem *Elem) { RemoveFromList(FElems, Elem); }
 void TRes::CreateItemsFromJosn(const ordered_json &joArray) {
   if (!joArray.is_array()) TJosnRead::Refuse(KResRead, u"Reses"_s, u"不是数组"_s);
   TJosnRead::ForEachItem(joArray, u"Reses"_s, [](const ordered_json &jo) {
-    auto *r = new TRes(TSeedInfo::Create(jo));
+    const TSeedInfo s = TSeedInfo::Create(jo);
+    if (GInst->FNames_Res.contains(s.Name)) RefuseReadNameTaken(KResRead, s.Name);
+    auto *r = new TRes(s);
     TJosnRead::TextTo(jo, u"RG不排"_s, KResRead, [r](const QString &fns) {
       if (!fns.isEmpty()) r->FRG不排表->ReadFromFNS(fns);
     });

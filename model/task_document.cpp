@@ -210,6 +210,16 @@ constexpr TQECKeys KQECKeys[] = {
     {QType::晚, "晚课折算系数", "晚课折算计入班级课量", "晚课折算计入教师课量"},
 };
 
+// A value taken from a short list only: the list's own fault, then what the key may say.
+template <class F>
+auto OneOf(const QString &allowed, F &&read) {
+  try {
+    return read();
+  } catch (const EZoFault &e) {
+    ZoRaise(e.message() + u": 应为"_s + allowed);
+  }
+}
+
 json ParseOrRaise(const QString &text, const QString &routine) {
   json jo;
   QString error;
@@ -338,8 +348,11 @@ bool ParseTaskDocumentUtf8(std::string_view text, json &jo, QString &error) {
     error = NameTooLongMessage(e);
   } catch (const EJsonDuplicateKey &e) {
     error = e.Message;
-  } catch (const nlohmann::json::exception &e) {
-    error = JsonSyntaxMessage(e.what());
+  } catch (const EJsonSyntax &e) {
+    error = JsonSyntaxMessage(text, e);
+  } catch (const nlohmann::json::exception &) {
+    // The parser reports its faults through the builder; anything else is no text of ours.
+    error = u"JSON 文本无法解析。"_s;
   }
   return false;
 }
@@ -348,6 +361,12 @@ bool DocumentLoadsCmxs() { return GLoadsCmxs; }
 void SetDocumentLoadsCmxs(bool on) { GLoadsCmxs = on; }
 
 // Typed reads.
+
+QType TJosnRead::LessonKind(const QString &text) {
+  if (text.size() != 1 || !u"正补早晚"_s.contains(text[0]))
+    ZoRaise(u"QTypeHelper.CHCHARTo: 课类应为“正”、“补”、“早”或“晚”"_s);
+  return QTypeHelper::CHCHARTo(text[0]);
+}
 
 void TJosnRead::Refuse(const QString &routine, const QString &key, const QString &what) {
   ZoRaise(routine + u": \""_s + key + u"\" "_s + what);
@@ -460,8 +479,55 @@ void TJosnRead::ForEachItem(const json &ja, const QString &section,
   }
 }
 
+namespace {
+
+// The name look-ups refuse with their routine's name alone: a refused list of names (not a
+// requirement grid, whose texts hold more than names) is told which name the task lacks.
+QString MissingNameReason(const QString &key, const QString &value, const QString &fault) {
+  if (!GInst || key.startsWith(u"RG"_s)) return {};
+  const struct {
+    const char16_t *Routine, *Noun;
+    std::function<bool(const QString &)> Has;
+  } kinds[] = {
+      {u"TTeacher.GetItem", u"教师", [](const QString &n) { return GInst->FNames_Teacher.contains(n); }},
+      {u"TBan.GetItem", u"班级", [](const QString &n) { return GInst->FNames_Ban.contains(n); }},
+      // A subdivision's name starts with its subject's.
+      {u"TCourse.GetItem", u"科目", [](const QString &n) { return GInst->FNames_Course.contains(n.section(u'-', 0, 0)); }},
+      {u"TXiao.GetItem", u"校区", [](const QString &n) { return GInst->FNames_Xiao.contains(n); }},
+      {u"TGrade.GetItem", u"年级", [](const QString &n) { return GInst->FNames_Grade.contains(n); }},
+  };
+  for (const auto &k : kinds) {
+    if (fault != QStringView(k.Routine)) continue;
+    const bool subject = QStringView(k.Routine) == u"TCourse.GetItem";
+    for (const QString &name : value.split(u',')) {
+      if (k.Has(name)) continue;
+      if (name.isEmpty()) return u": 缺少%1名称"_s.arg(QStringView(k.Noun));
+      return u": 任务中没有%1“%2”"_s.arg(QStringView(k.Noun), EchoValue(subject ? name.section(u'-', 0, 0) : name));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+// The readers of a few value notations refuse with their routine's name alone: what the
+// value may be.
+QString NotationReason(const QString &fault) {
+  static const std::pair<QStringView, QStringView> reasons[] = {
+      {u"DGType.FNSTo", u"应为“1”、“0”、空，或“↑”“↓”后跟级数，如“↑2”"},
+      {u"TWTASInt.FNSTo", u"应为一个非负整数（每周相同），或按周次以“|”分隔的非负整数，如“3|2”"},
+      {u"FNSToWArray", u"应为一个非负整数（每周相同），或按周次以“|”分隔的非负整数，如“3|2”"},
+      {u"TBGKHelper.FNSTo", u"应为 ALL、XIAO、GRADE 或 CUSTOM"},
+      {u"TTGKHelper.FNSTo", u"应为 ALL、ZHUREN、GRADE、COURSE、COURSUB 或 CUSTOM"},
+  };
+  for (const auto &[routine, reason] : reasons)
+    if (fault == routine) return u": "_s + reason;
+  return {};
+}
+
 void TJosnRead::RefuseValue(const QString &key, const QString &value, const QString &what) {
-  ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what);
+  ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what + MissingNameReason(key, value, what) +
+          NotationReason(what));
 }
 
 // The multi-period switch text.
@@ -532,13 +598,20 @@ void TInst::LoadFromJosn(const json &jo) {
   TCalenJosn::CreateFromJosn(jo.at("Calen"));
   Set节次起止时间标签ArrayBySS(TJosnRead::Text(jo, u"SS节次起止时间标签"_s, KTaskLoad));
   const QString lll = TJosnRead::Text(jo, u"多节连课Enabled"_s, KTaskLoad);
-  FLLLEnabled = TJosnRead::Value(u"多节连课Enabled"_s, lll, [&] { return FNSToLLLEnabled(lll); });
+  FLLLEnabled = TJosnRead::Value(u"多节连课Enabled"_s, lll, [&] {
+    return OneOf(u"以“,”分隔的课类与连堂节数，如“正2,正3,补2”（课类为正、补、早、晚，节数为 1 到 4）"_s,
+                 [&] { return FNSToLLLEnabled(lll); });
+  });
   GetArray周期影响波单元();
   FCSNEnabled = TJosnRead::Bool(jo, u"CSNEnabled"_s, false, KTaskLoad);
   const QString mode = TJosnRead::Text(jo, u"常规节连模式"_s, KTaskLoad);
-  F常规节连模式 = TJosnRead::Value(u"常规节连模式"_s, mode, [&] { return TT常规节连模式Helper::IDTo(mode); });
+  F常规节连模式 = TJosnRead::Value(u"常规节连模式"_s, mode, [&] {
+    return OneOf(u"“11”、“12”或“22”"_s, [&] { return TT常规节连模式Helper::IDTo(mode); });
+  });
   const QString kind = TJosnRead::Text(jo, u"SchoolKind"_s, KTaskLoad);
-  FSchoolKind = TJosnRead::Value(u"SchoolKind"_s, kind, [&] { return TSchoolKindHelper::NameTo(kind); });
+  FSchoolKind = TJosnRead::Value(u"SchoolKind"_s, kind, [&] {
+    return OneOf(u"学校类型“学前”、“小学”、“初中”、“高中”或“院校”"_s, [&] { return TSchoolKindHelper::NameTo(kind); });
+  });
   F班维权重 = TJosnRead::Single(jo, u"班维权重"_s, 0, KTaskLoad);
   F师维权重 = TJosnRead::Single(jo, u"师维权重"_s, 0, KTaskLoad);
   F资维权重 = TJosnRead::Single(jo, u"资维权重"_s, 0, KTaskLoad);

@@ -11,13 +11,15 @@
 // before anything is built, and a refused document raises EZoFault with a message that
 // says where: the key ("TInst.LoadFromJosn: …"), or the section's item and the key and
 // value that were refused, followed by the named fault of the reader that refused them
-// ("\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo",
+// and, where the name alone would not tell a user, the reason
+// ("\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo: 应为学校类型…",
 // "\"Elems\" 第 3 项“语文 高一1班”: \"Teachers\" = \"王五\": TTeacher.GetItem").
 #include <QString>
 #include <functional>
 #include <string_view>
 #include <nlohmann/json_fwd.hpp>
 
+#include "common/enums.h"
 #include "common/zo_fault.h"
 
 // Parses the UTF-8 text of a task document from outside: its nesting is checked first
@@ -44,6 +46,9 @@ struct TJosnRead {
                       const QString &routine, const QString &where = QString());
   static bool Bool(const nlohmann::ordered_json &jo, const QString &key, bool def,
                    const QString &routine, const QString &where = QString());
+  // A lesson kind's character ("正", "补", "早" or "晚"); any other text raises
+  // "QTypeHelper.CHCHARTo" with the kinds it may be.
+  static QType LessonKind(const QString &text);
   // A number that fits a Single (finite).
   static float Single(const nlohmann::ordered_json &jo, const QString &key, float def,
                       const QString &routine, const QString &where = QString());

@@ -127,7 +127,12 @@ TTeacher::TSeedInfo TTeacher::TSeedInfo::Create(int NTKTeacherIndex) {
 
 void TTeacher::CreateItemsFromJosn(const ordered_json &joArray) {
   CheckTeacherArray(joArray, KTeacherRead);
-  TJosnRead::ForEachItem(joArray, u"Teachers"_s, [](const ordered_json &jo) { new TTeacher(TSeedInfo::Create(jo)); });
+  TJosnRead::ForEachItem(joArray, u"Teachers"_s, [](const ordered_json &jo) {
+    const TSeedInfo s = TSeedInfo::Create(jo);
+    if (GInst->FNames_Teacher.contains(s.Name) || GInst->FNames_TeacherX.contains(s.Name))
+      RefuseReadNameTaken(KTeacherRead, s.Name);
+    new TTeacher(s);
+  });
 }
 
 void TTeacher::LoadsFromJosn_个设预排个设不排(const ordered_json &joArray) {

@@ -42,10 +42,7 @@ std::vector<TCourse *> ReadCourses(const ojson &jo, const QString &routine, cons
 QType ReadQ(const ojson &jo, const QString &routine, const QString &where) {
   const QString q = TJosnRead::Text(jo, u"Q"_s, routine, where);
   if (q.isEmpty()) TJosnRead::Refuse(routine, where + u"Q"_s, u"缺失"_s);
-  return TJosnRead::Value(u"Q"_s, q, [&] {
-    if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
-    return QTypeHelper::CHCHARTo(q[0]);
-  });
+  return TJosnRead::Value(u"Q"_s, q, [&] { return TJosnRead::LessonKind(q); });
 }
 
 TTimapDH ReadTimapDH(const QString &key, const QString &fns) {

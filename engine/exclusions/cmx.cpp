@@ -146,6 +146,18 @@ void TCmx::CreateItemsFromJosn(const ojson &joArray) {
       dropped.append(pairTitle);
       return;
     }
+    // What the constructor refuses as its caller's fault, refused with the reason.
+    const QString course2 = seed.Course2->FName;
+    if (seed.Course1 == seed.Course2) TJosnRead::RefuseValue(u"Course2"_s, course2, u"与 \"Course1\" 是同一科目"_s);
+    const TBan::TCourseAbout *a1 = AboutOf(seed.Ban, seed.Course1), *a2 = AboutOf(seed.Ban, seed.Course2);
+    const bool adjacent = seed.Cmxk == TCmxk::cmxk前后节次不相邻;
+    if (a2->mxCourses.Contains(seed.Course1) || (!adjacent && a1->mxCourses.Contains(seed.Course2)))
+      TJosnRead::RefuseValue(u"Course2"_s, course2,
+                             u"班级“%1”的科目“%2”与“%3”前面已有互斥设置，同一对科目只能设置一次"_s.arg(
+                                 banName, seed.Course1->FName, course2));
+    if (!adjacent && !HalfDayOrDayMode(seed.RG.Mode))
+      TJosnRead::RefuseValue(u"RG"_s, TJosnRead::Text(jo, u"RG"_s, routine, where),
+                             u"一天半天不相容的设置须选“口”（半天）或“日”（一天）"_s);
     new TCmx(seed);
   });
   if (dropped.isEmpty()) return;

@@ -55,6 +55,9 @@ void T前后节互斥科目对::CreateItemsFromJosn(const ojson &joArray) {
   TJosnRead::ForEachItem(joArray, u"前后节互斥科目对s"_s, [&](const ojson &jo) {
     TCourse *a = TJosnRead::TextTo(jo, u"前科"_s, routine, course);
     TCourse *b = TJosnRead::TextTo(jo, u"后科"_s, routine, course);
+    T前后节互斥科目对 *existing = nullptr;
+    if (a->F后节排斥科目s.Contains(b) || b->F前节排斥科目s.Contains(a) || FindItem(a, b, existing))
+      TJosnRead::RefuseValue(u"后科"_s, b->FName, u"科目对“%1”“%2”前面已有，同一对科目只能设置一次"_s.arg(a->FName, b->FName));
     new T前后节互斥科目对(TSeedInfo::Create(a, b));
   });
 }

@@ -60,18 +60,19 @@ TParket::TParket(TPatt *Patt) : FPatt(Patt) {
 }
 
 TParket::~TParket() {
+  // A piece stands once in each list, and those that go lie mostly near an end.
   if (FSOWMobilized) SOWDemobilize();
   for (const auto &i : FPatt->FReses_)
-    if (i.first) RemoveOne(i.first->FParkets, this);
+    if (i.first) RemoveOneNearEnds(i.first->FParkets, this);
   for (const auto &i : FPatt->FTeachers_)
-    if (i.first) RemoveOne(i.first->FParkets, this);
-  for (const auto &i : FPatt->FBans_) RemoveOne(i.first->FParkets, this);
+    if (i.first) RemoveOneNearEnds(i.first->FParkets, this);
+  for (const auto &i : FPatt->FBans_) RemoveOneNearEnds(i.first->FParkets, this);
   if (GInst) {
-    RemoveOne(GInst->FWaitingParkets, this);
-    RemoveOne(GInst->FParkets, this);
+    RemoveOneNearEnds(GInst->FWaitingParkets, this);
+    RemoveOneNearEnds(GInst->FParkets, this);
   }
-  RemoveOne(FPatt->FWaitingParkets, this);
-  RemoveOne(FPatt->FParkets, this);
+  RemoveOneNearEnds(FPatt->FWaitingParkets, this);
+  RemoveOneNearEnds(FPatt->FParkets, this);
 }
 
 void TParket::Free(TParket *Parket) {

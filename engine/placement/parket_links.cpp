@@ -64,7 +64,7 @@ TParketBanHour::TParketBanHour(TParket *Parket, TBanHour *Bell) : FParket(Parket
   Bell->FBan->FBellets2.push_back(this);
 }
 
-TParketBanHour::~TParketBanHour() { RemoveOne(FBell->FBan->FBellets2, this); }
+TParketBanHour::~TParketBanHour() { RemoveOneNearEnds(FBell->FBan->FBellets2, this); }
 
 TBan *TParketBanHour::Ban() const { return FBell->FBan; }
 

@@ -62,7 +62,8 @@ TPatt::TPatt(QType Q, const std::vector<PElean> &Eleans) : FQ(Q) {
   int maxH = 0;
   for (PElean e : FEleans) maxH = std::max(maxH, EleanH(e));
   FNOH = static_cast<uint8_t>(maxH + 1);
-  FPTK = CalcPTK();
+  int sidedW = -1;
+  FPTK = KindOf(FEleans, sidedW);
   if (GetIsSimple()) {
     if (FNOH > 4) ZoRaise(routine);
     TElem *e = FElemNEO;
@@ -74,8 +75,10 @@ TPatt::TPatt(QType Q, const std::vector<PElean> &Eleans) : FQ(Q) {
   // Nothing below refuses: the pattern is filed everywhere.
   if (GetIsFull()) {
     std::vector<TBanHour *> bells = FBells_.Keys();
+    std::vector<THour *> hoururs;
+    for (PElean e : FEleans) AddDistinct(hoururs, e->WHour->Hour);
     TPigure *pigure = nullptr;
-    if (!TPigure::FindItem(FQ, bells, pigure)) pigure = new TPigure(FQ, bells);
+    if (!TPigure::FindItem(FQ, bells, hoururs, pigure)) pigure = new TPigure(FQ, bells, hoururs);
     FPigure = pigure;
     FPigure->FPatts.push_back(this);
   }
@@ -163,17 +166,25 @@ void TPatt::PriACCUM(PElean Elean) {
     for (const auto &need : elem->FResNeeds) FReses_.Append(need.first, Elean);
 }
 
-TPTK TPatt::CalcPTK() const {
-  if (FElems_.Count() != 1) return TPTK::xpt;
-  const int n = static_cast<int>(FEleans.size());
-  if (WeekCount() != 2) return n == FNOH ? TPTK::swpt : TPTK::xpt;
-  enum { None, Full, Partial } k[2];
-  for (int w = 0; w < 2; ++w) {
-    const int c = static_cast<int>(FW01Sides_Eleans[w].size());
-    k[w] = c == 0 ? None : (c == FNOH ? Full : Partial);
+TPTK TPatt::KindOf(const std::vector<PElean> &Eleans, int &SidedW) {
+  SidedW = -1;
+  if (Eleans.empty()) return TPTK::xpt;
+  int noh = 0;
+  int perWeek[2] = {0, 0};
+  for (PElean e : Eleans) {
+    if (e->Elem != Eleans.front()->Elem) return TPTK::xpt;
+    noh = std::max(noh, EleanH(e) + 1);
+    if (EleanW(e) < 2) ++perWeek[EleanW(e)];
   }
+  const int n = static_cast<int>(Eleans.size());
+  if (WeekCount() != 2) return n == noh ? TPTK::swpt : TPTK::xpt;
+  enum { None, Full, Partial } k[2];
+  for (int w = 0; w < 2; ++w) k[w] = perWeek[w] == 0 ? None : (perWeek[w] == noh ? Full : Partial);
   if (k[0] == Full && k[1] == Full) return TPTK::swpt;
-  if ((k[0] == Full && k[1] == None) || (k[0] == None && k[1] == Full)) return TPTK::sspt;
+  if ((k[0] == Full && k[1] == None) || (k[0] == None && k[1] == Full)) {
+    SidedW = k[0] == Full ? 0 : 1;
+    return TPTK::sspt;
+  }
   return TPTK::xpt;
 }
 

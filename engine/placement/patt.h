@@ -147,6 +147,9 @@ public:
 
   // Frees every pattern of the task, the last first (their pieces must be gone).
   static void UnLoads();
+  // The kind of a pattern of these records: with one plan item, simple when each week holds
+  // a whole run or, in a one-week pattern, none; SidedW the week of a one-week pattern.
+  static TPTK KindOf(const std::vector<PElean> &Eleans, int &SidedW);
   static bool FindXPatt(QType Q, const std::vector<PElean> &Eleans, TPatt *&Patt);
   static bool ContainXPatt(QType Q, const std::vector<PElean> &Eleans);
   bool CheckMatch(QType Q, const std::vector<PElean> &Eleans) const;
@@ -186,6 +189,8 @@ public:
 
   // The "Patts" item of the task document (patt_json.cpp). Readers raise, with the
   // routine's name and what is wrong, on any text they cannot read exactly.
+  // LoadItemsFromJosn leaves out the patterns holding pieces of a lesson kind the
+  // calendar has no periods of, and warns through the notifier naming their items.
   static nlohmann::ordered_json SaveItemsToJosn();
   nlohmann::ordered_json SaveToJosn() const;
   QString CalcJoDef() const;
@@ -252,7 +257,6 @@ public:
 
 private:
   void PriACCUM(PElean Elean);
-  TPTK CalcPTK() const;
   void RegisterWithEntities();
   void UnregisterFromEntities() noexcept;
 };

@@ -9,10 +9,12 @@
 
 #include "common/enum_helpers.h"
 #include "common/error2.h"
+#include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/placement_task.h"
 #include "model/ban.h"
+#include "model/calendar.h"
 #include "model/calendar_products.h"
 #include "model/document_sections.h"
 #include "model/elem.h"
@@ -67,10 +69,76 @@ void CheckOneLessonPerClassPeriod(const std::vector<PElean> &eleans, const QStri
     for (size_t j = 0; j < i; ++j) {
       const TElean *a = eleans[i], *b = eleans[j];
       if (a->WHour != b->WHour) continue;
+      if (a == b)
+        Refuse(routine, u"课型定义“%1”中%2的同一节课出现了两次"_s.arg(EchoValue(def), a->Elem->ToString_CourseBans(false)));
       for (const TBan *ban : a->Elem->FBans)
         if (std::find(b->Elem->FBans.begin(), b->Elem->FBans.end(), ban) != b->Elem->FBans.end())
           Refuse(routine, u"课型定义“%1”中%2在同一周次节次有两节课"_s.arg(EchoValue(def), ban->Name()));
     }
+}
+
+// A run offset of the day: the calendar's periods, counted from 0.
+void CheckOffset(int h, const QString &def, const QString &routine) {
+  const int periods = CurrentCalen(routine).NUM_H();
+  if (h >= periods)
+    Refuse(routine, u"课型定义“%1”中的节次 %2 超出了日历一天的 %3 节（节次从 0 起）"_s.arg(EchoValue(def)).arg(h).arg(periods));
+}
+
+void CheckRunLength(int lll, const QString &def, const QString &routine) {
+  if (lll < 1 || lll > 4) Refuse(routine, u"课型定义“%1”的连堂节数 %2 不正确（应为 1 到 4）"_s.arg(EchoValue(def)).arg(lll));
+  const int periods = CurrentCalen(routine).NUM_H();
+  if (lll > periods)
+    Refuse(routine, u"课型定义“%1”的连堂节数 %2 超过了日历一天的 %3 节"_s.arg(EchoValue(def)).arg(lll).arg(periods));
+}
+
+// A plan item has one simple pattern per lesson kind, run length and week (w −1: every
+// week); a document that defines one twice is refused here, naming the item that did.
+void CheckSimpleSlotFree(TElem *elem, QType Q, int lll, int w, const QString &def, const QString &routine) {
+  const TPatt *taken = w < 0 ? elem->FPattSimpleWell[Q][lll] : elem->FPattSimpleSided[Q][lll][w];
+  if (!taken) return;
+  const QString week = w < 0 ? QString() : w == 0 ? u"单周"_s : u"双周"_s;
+  Refuse(routine, u"课型定义“%1”与第 %2 项重复：%3%4的%5只能有一个课型"_s.arg(EchoValue(def))
+                      .arg(taken->GetIndex() + 1)
+                      .arg(elem->ToString_CourseBans(false), week, QTypeHelper::ToUOS(Q) + LLLTypeHelper::ToUOS(lll, true)));
+}
+
+// Pieces of a lesson kind the calendar has no periods of: the plan items' reader takes no
+// counts of such a kind and the pieces could never be placed. Earlier versions let the
+// plan editor make them; their pattern is left out with a line saying whose they were, so
+// that the task still opens. False for any other pattern (an empty one is read as ever),
+// and for one LoadFromJosn refuses.
+bool LeaveOutKindWithoutPeriods(const json &jo, QStringList &dropped) {
+  const QString routine = u"TPatt.LoadFromJosn"_s;
+  auto text = [&](const char *key, QString &v) {
+    auto it = jo.is_object() ? jo.find(key) : jo.end();
+    if (it == jo.end() || !it->is_string()) return false;
+    v = QString::fromStdString(it->get<std::string>());
+    return true;
+  };
+  QString q, def, parkets;
+  QType Q = QType::正;
+  if (!text("Q", q) || !text("def", def) || !text("Parkets", parkets)) return false;
+  if (q.size() != 1 || !QTypeHelper::TryCHCHARTo(q[0], Q)) return false;
+  const qsizetype pieces = parkets.isEmpty() ? 0 : parkets.count(u',') + 1;
+  if (pieces == 0 || Task(routine).FCalen->QArray_Checked()[Q]) return false;
+  QString kind = QTypeHelper::ToUOS(Q);
+  std::vector<TElem *> elems;
+  TJosnRead::Value(u"def"_s, def, [&] {
+    QString rest;
+    if (def.size() >= 2 && def.startsWith(u'(') && def.endsWith(u')')) {
+      kind += u"组合关联课"_s;
+      for (const QString &item : def.mid(1, def.size() - 2).split(u','))
+        if (TElem *e = SplitItem(item, rest, routine); std::find(elems.begin(), elems.end(), e) == elems.end())
+          elems.push_back(e);
+    } else {
+      elems.push_back(SplitItem(def, rest, routine));
+      kind += LLLTypeHelper::ToUOS(DigitOf(rest[0], routine, def), true);
+    }
+  });
+  QStringList items;
+  for (const TElem *e : elems) items.append(e->ToString_CourseBans(false));
+  dropped.append(u"%1的%2 %3 个"_s.arg(items.join(u'、'), kind).arg(pieces));
+  return true;
 }
 
 }  // namespace
@@ -119,12 +187,20 @@ QString TPatt::CalcJoParkets() const {
 void TPatt::LoadItemsFromJosn(const json &ja) {
   const QString routine = u"TPatt.LoadItemsFromJosn"_s;
   if (!ja.is_array()) Refuse(routine, u"不是数组"_s);
-  TJosnRead::ForEachItem(ja, u"Patts"_s, [](const json &jo) { LoadFromJosn(jo); });
+  QStringList dropped;
+  TJosnRead::ForEachItem(ja, u"Patts"_s, [&dropped](const json &jo) {
+    if (!LeaveOutKindWithoutPeriods(jo, dropped)) LoadFromJosn(jo);
+  });
   // A piece more than the plan item counts is a lesson nobody planned, one less a lesson
   // lost; both would be arranged and scored as if the plan said so.
   QString what;
   for (const TElem *e : Task(routine).FElems)
     if (!e->CheckPiecesHoldCounts(what)) Refuse(routine, u"\"Patts\" 的课子与教学计划不符："_s + what);
+  if (dropped.isEmpty()) return;
+  const QString text = u"日历中没有以下课子所属课型的节次，这些课子排不进课表，未予载入（请核对这些教学计划后保存任务）：\n"_s +
+                       dropped.join(u'\n');
+  qWarning("%s", qUtf8Printable(text));
+  GetNotifier().Notify(TNotifyKind::Warning, u"警告"_s, text);
 }
 
 TPatt *TPatt::LoadFromJosn(const json &jo) {
@@ -138,10 +214,7 @@ TPatt *TPatt::LoadFromJosn(const json &jo) {
   const QString q = text("Q");
   const QString def = text("def");
   const QString parkets = text("Parkets");
-  const QType Q = TJosnRead::Value(u"Q"_s, q, [&] {
-    if (q.size() != 1) ZoRaise(u"QTypeHelper.CHCHARTo"_s);
-    return QTypeHelper::CHCHARTo(q[0]);
-  });
+  const QType Q = TJosnRead::Value(u"Q"_s, q, [&] { return TJosnRead::LessonKind(q); });
   TPatt *patt = TJosnRead::Value(u"def"_s, def, [&] { return Create2(Q, def); });
   TJosnRead::Value(u"Parkets"_s, parkets, [&] { patt->LoadParketsFromJoStr(parkets); });
   return patt;
@@ -155,6 +228,7 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
       QString rest;
       TElem *elem = SplitItem(item, rest, routine);
       const int h = DigitOf(rest[0], routine, item);
+      CheckOffset(h, JoDef, routine);
       if (rest.size() == 1) {
         for (int w = 0; w < WeekCount(); ++w) eleans.push_back(TElean::GetItem(elem, w, h));
       } else {
@@ -162,6 +236,15 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
       }
     }
     CheckOneLessonPerClassPeriod(eleans, JoDef, routine);
+    // Whole runs of one plan item make its simple pattern, whatever the brackets say.
+    int sidedW = -1;
+    if (TPatt::KindOf(eleans, sidedW) != TPTK::xpt) {
+      int noh = 0;
+      for (PElean e : eleans) noh = std::max(noh, EleanH(e) + 1);
+      if (noh > 4)
+        Refuse(routine, u"课型定义“%1”中%2的连堂超过4节"_s.arg(EchoValue(JoDef), eleans.front()->Elem->ToString_CourseBans(false)));
+      CheckSimpleSlotFree(eleans.front()->Elem, Q, noh, sidedW, JoDef, routine);
+    }
     auto *patt = new TPatt(Q, eleans);
     const std::vector<TElem *> illegal = patt->GetElemsOfIllegalLLL();
     if (!illegal.empty()) {
@@ -173,8 +256,11 @@ TPatt *TPatt::Create2(QType Q, const QString &JoDef) {
   QString rest;
   TElem *elem = SplitItem(JoDef, rest, routine);
   const int lll = DigitOf(rest[0], routine, JoDef);
-  if (rest.size() == 1) return CreateSimpleWell(Q, lll, elem);
-  return CreateSimpleSided(Q, WeekOf(rest[1], routine, JoDef), lll, elem);
+  CheckRunLength(lll, JoDef, routine);
+  const int w = rest.size() == 1 ? -1 : WeekOf(rest[1], routine, JoDef);
+  CheckSimpleSlotFree(elem, Q, lll, w, JoDef, routine);
+  if (w < 0) return CreateSimpleWell(Q, lll, elem);
+  return CreateSimpleSided(Q, w, lll, elem);
 }
 
 // A token is "~" or "&" (unlocked or locked) and, for a placed piece, the join code of

@@ -34,9 +34,10 @@ bool TPSI::Find外侵(const TBanHour *B, int8_t &shift) const {
   return false;
 }
 
-TPigure::TPigure(QType Q, const std::vector<TBanHour *> &vBells) : FQ(Q), FBells(vBells) {
+TPigure::TPigure(QType Q, const std::vector<TBanHour *> &vBells, const std::vector<THour *> &vHoururs)
+    : FQ(Q), FBells(vBells) {
   Task(u"TPigure.Create"_s).FPigures.push_back(this);
-  CalcHoururs();
+  CalcHoururs(vHoururs);
 }
 
 TPigure::~TPigure() {
@@ -47,30 +48,43 @@ TPigure::~TPigure() {
   if (GInst) RemoveOne(GInst->FPigures, this);
 }
 
-void TPigure::CalcHoururs() {
+void TPigure::CalcHoururs(const std::vector<THour *> &vHoururs) {
+  // Lessons of an item without classes sit on no class-period: their offsets must be
+  // working periods too, or the position would put a teacher where the calendar rests.
+  std::vector<THour *> all;
+  for (const TBanHour *b : FBells) all.push_back(b->FHour);
+  all.insert(all.end(), vHoururs.begin(), vHoururs.end());
   int maxH = 0;
-  for (const TBanHour *b : FBells) {
-    AddDistinct(FHoururs, b->FHour);
-    maxH = std::max<int>(maxH, b->FHour->Index);
+  for (THour *h : all) {
+    AddDistinct(FHoururs, h);
+    maxH = std::max<int>(maxH, h->Index);
   }
   FNOH = static_cast<uint8_t>(maxH + 1);
 }
 
-bool TPigure::FindItem(QType Q, const std::vector<TBanHour *> &vBells, TPigure *&Pigure) {
+bool TPigure::FindItem(QType Q, const std::vector<TBanHour *> &vBells, const std::vector<THour *> &vHoururs,
+                       TPigure *&Pigure) {
   Pigure = nullptr;
   if (!GInst) return false;
   for (TPigure *p : GInst->FPigures)
-    if (p->CheckMatch(Q, vBells)) {
+    if (p->CheckMatch(Q, vBells, vHoururs)) {
       Pigure = p;
       return true;
     }
   return false;
 }
 
-bool TPigure::CheckMatch(QType Q, const std::vector<TBanHour *> &vBells) const {
+bool TPigure::CheckMatch(QType Q, const std::vector<TBanHour *> &vBells, const std::vector<THour *> &vHoururs) const {
   if (Q != FQ || static_cast<int>(vBells.size()) != GetBellCount()) return false;
   for (const TBanHour *b : vBells)
     if (IndexOf(FBells, b) < 0) return false;
+  // Shapes of items without classes share their (empty) class-periods; their runs differ.
+  std::vector<THour *> hs;
+  for (const TBanHour *b : vBells) AddDistinct(hs, b->FHour);
+  for (THour *h : vHoururs) AddDistinct(hs, h);
+  if (hs.size() != FHoururs.size()) return false;
+  for (THour *h : hs)
+    if (IndexOf(FHoururs, h) < 0) return false;
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // TPigure: the geometry shared by every full pattern of one lesson kind over the same
-// class-periods; its positions (TPosite, one per usable start day-period) and its overlap
+// class-periods and lesson offsets; its positions (TPosite, one per usable start day-period) and its overlap
 // maps (TPSI, one per shift) are built on first use and live as long as the figure.
 #include <cstdint>
 #include <memory>
@@ -32,14 +32,17 @@ using PPSI = TPSI *;
 
 class TPigure {
 public:
-  // Files itself in the task's FPigures.
-  TPigure(QType Q, const std::vector<TBanHour *> &vBells);
+  // Files itself in the task's FPigures. vHoururs: the distinct offsets of the patterns'
+  // lessons, which cover those of the class-periods and, for lessons of an item without
+  // classes, more.
+  TPigure(QType Q, const std::vector<TBanHour *> &vBells, const std::vector<THour *> &vHoururs);
   ~TPigure();  // frees its positions and overlap maps; leaves the task's list
   TPigure(const TPigure &) = delete;
   TPigure &operator=(const TPigure &) = delete;
 
-  static bool FindItem(QType Q, const std::vector<TBanHour *> &vBells, TPigure *&Pigure);
-  bool CheckMatch(QType Q, const std::vector<TBanHour *> &vBells) const;
+  static bool FindItem(QType Q, const std::vector<TBanHour *> &vBells, const std::vector<THour *> &vHoururs,
+                       TPigure *&Pigure);
+  bool CheckMatch(QType Q, const std::vector<TBanHour *> &vBells, const std::vector<THour *> &vHoururs) const;
   int GetBellCount() const { return static_cast<int>(FBells.size()); }
   // The class day-period cell of Bell's class at Postime's day and period + Bell's offset.
   TBanDHour *CalcBellite(const TBanHour *Bell, const TDHour *Postime) const;
@@ -64,7 +67,9 @@ public:
 
   QType FQ = QType::正;
   uint8_t FNOH = 0;
-  std::vector<THour *> FHoururs;   // distinct offsets, first-seen order
+  // Distinct offsets of the class-periods, then of the lessons, first-seen order; every
+  // position keeps them on working periods.
+  std::vector<THour *> FHoururs;
   std::vector<TBanHour *> FBells;  // the class-periods, in the order given
   // Positions by start, indexed by d * NUM_H + h; nil where none. Empty until built.
   std::vector<std::unique_ptr<TPosite>> FPosites;
@@ -80,7 +85,7 @@ public:
   std::vector<TPosite *> FSOWMobilizedPosites;  // in start order
 
 private:
-  void CalcHoururs();
+  void CalcHoururs(const std::vector<THour *> &vHoururs);
   void BuildPosites();
   void BuildPSIs();
   bool CheckWorkAt(int d, int j) const;

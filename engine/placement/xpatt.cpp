@@ -5,6 +5,7 @@
 #include "engine/placement/xpatt.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/enum_helpers.h"
 #include "engine/cells/teacher_cells.h"
@@ -137,7 +138,7 @@ bool TPatt::CheckBeforeXPattInc(const TPatt *Patt, int Num, TError2 &Err) {
       const TWTASInt &runs = about->Nol[static_cast<size_t>(a)];
       std::vector<bool> allowed(static_cast<size_t>(runs.Seprs.size()), true);
       for (int w = 0; w < runs.Seprs.size(); ++w)
-        if (runs.Seprs[w] > 0 && elem->CountWeekParkets(Patt->FQ, a, w) < Num * runs.Seprs[w])
+        if (runs.Seprs[w] > 0 && elem->CountWeekParkets(Patt->FQ, a, w) < int64_t{Num} * runs.Seprs[w])
           allowed[static_cast<size_t>(w)] = false;
       const TX01 code = TotalWCheckeds(allowed);
       if (code == TX01::x11) continue;

@@ -89,15 +89,52 @@ TEST(JsonText, AKeyTwiceInOneObjectIsRefusedWithItsPlace) {
   EXPECT_EQ(jo.dump(), R"({"a":{"a":[{"a":1},{"a":2}]},"b":{"a":3}})");
 }
 
-// The parser's own message quotes the token it stopped in, whole: a string of millions
-// of characters would make a message of megabytes.
-TEST(JsonText, TheParsersMessageQuotesItsTokenCut) {
+// A text the parser refuses is told in Chinese: where it stopped (columns in characters),
+// what is wrong there and what belongs there.
+TEST(JsonText, SyntaxFaultsAreToldWhereTheParserStopped) {
+  struct Case { const char *what; std::string text; QString message; };
+  const QString value = u"一个值（对象、数组、带引号的字符串、数字、true、false 或 null）"_s;
+  const Case cases[] = {
+      {"an empty text", "", u"第 1 行第 1 列，文本在此处提前结束，此处应为"_s + value},
+      {"a text cut in a key", "{\n  \"名称\": \"甲\",\n  \"", u"第 3 行第 4 列，字符串“\"”缺少结尾的引号"_s},
+      {"a text cut after a member", "{\n  \"名称\": \"甲\",\n", u"第 3 行第 1 列，文本在此处提前结束，此处应为带引号的键名"_s},
+      {"a comma twice", "{\"名称\": \"甲\",, \"b\": 1}", u"第 1 行第 12 列，此处不应出现“,”，此处应为带引号的键名"_s},
+      {"a comma before the end of an object", "{\"a\": 1,}", u"第 1 行第 9 列，此处不应出现“}”，此处应为带引号的键名"_s},
+      {"a comma before the end of an array", "[1,]", u"第 1 行第 4 列，此处不应出现“]”，此处应为"_s + value},
+      {"no colon", "{\"a\" 1}", u"第 1 行第 6 列，此处不应出现数字“1”，此处应为“:”"_s},
+      {"no comma between members", "{\"a\": \"b\" \"c\": 1}", u"第 1 行第 13 列，此处不应出现字符串“\"c\"”，此处应为“,”或“}”"_s},
+      {"no comma between elements", "[true false]", u"第 1 行第 11 列，此处不应出现“false”，此处应为“,”或“]”"_s},
+      {"the wrong bracket", "{\"k\": [1, 2}", u"第 1 行第 12 列，此处不应出现“}”，此处应为“,”或“]”"_s},
+      {"a word", "{\"a\": tru}", u"第 1 行第 10 列，无法识别“tru}”"_s},
+      {"more after the value", "{} x", u"第 1 行第 4 列，无法识别“x”，此处应为文本的末尾（一个完整的值之后不应再有内容）"_s},
+      {"a line break in a string", "[\"甲\n\"]", u"第 1 行第 4 列，字符串“\"甲<U+000A>”中有未转义的控制字符 U+000A"_s},
+      {"a bad escape", "[\"\\q\"]", u"第 1 行第 4 列，“\"\\q”中反斜杠之后不是可用的转义字符"_s},
+      {"a short \\u", "[\"\\u12\"]", u"第 1 行第 7 列，“\"\\u12\"”中 \\u 之后应为 4 位十六进制数字"_s},
+      {"a lone \\u surrogate", "[\"\\ud800\"]", u"第 1 行第 9 列，“\"\\ud800\"”中 \\u 写出的高位代理项之后缺少低位代理项"_s},
+      {"a bad number", "[-]", u"第 1 行第 3 列，数字“-]”的写法不对"_s},
+      {"a number too large", "[1e999]", u"第 1 行第 6 列，数字“1e999”超出了可表示的范围"_s},
+      {"bytes that are not UTF-8", "[\"甲\xff\"]", u"第 1 行第 4 列，“\"甲\uFFFD”中有不是 UTF-8 编码的字节"_s},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    json jo = json::array({1});
+    QString error;
+    EXPECT_FALSE(ParseJsonUtf8(c.text, jo, error));
+    EXPECT_EQ(error.toStdString(), QString(u"JSON 文本无法解析："_s + c.message + u"。"_s).toStdString());
+    EXPECT_EQ(jo, json::array({1})) << "the value is left as it was";
+  }
+}
+
+// The parser's text of the token it stopped in is quoted cut: a string of millions of
+// characters would make a message of megabytes.
+TEST(JsonText, TheParsersTokenIsQuotedCut) {
   const std::string many(300'000, 'x');
   struct Case { const char *what; std::string text; std::string quoted; };
   const Case cases[] = {
       {"a line break in a string", "{\"a\": \"" + many + "\n\"}", "\"" + many},
       {"a bad escape", "[\"" + many + "\\q\"]", "\"" + many},
       {"a number too large", "[1" + std::string(many.size(), '0') + "e999999]", "1" + std::string(many.size(), '0')},
+      {"a control character in a key", "{\"" + many + "\x01\": 1}", "\"" + many},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,23 +142,9 @@ TEST(JsonText, TheParsersMessageQuotesItsTokenCut) {
     QString error;
     EXPECT_FALSE(ParseJsonUtf8(c.text, jo, error));
     const QString shown = EchoValue(std::string_view(c.quoted));
-    EXPECT_TRUE(error.contains(u"'"_s + shown + u"'"_s)) << error.left(300).toStdString();
-    EXPECT_TRUE(error.startsWith(u"JSON 文本无法解析：[json.exception."_s)) << error.left(300).toStdString();
+    EXPECT_TRUE(error.contains(u"“"_s + shown)) << error.left(300).toStdString();
+    EXPECT_TRUE(error.startsWith(u"JSON 文本无法解析：第 1 行第 "_s)) << error.left(300).toStdString();
     EXPECT_LT(error.size(), 300);
-  }
-  // What the parser expected, after the token, is kept; a short message is the parser's.
-  json jo;
-  QString error;
-  EXPECT_FALSE(ParseJsonUtf8("{\"" + many + "\x01\": 1}", jo, error));
-  EXPECT_TRUE(error.endsWith(u"…'; expected string literal"_s)) << error.left(300).toStdString();
-  for (const std::string text : {"{\"a\": tru}", "[\"it's\" 1]", "[1e999]"}) {
-    EXPECT_FALSE(ParseJsonUtf8(text, jo, error));
-    try {
-      [[maybe_unused]] const json parsed = json::parse(text);
-      ADD_FAILURE() << text;
-    } catch (const json::exception &e) {
-      EXPECT_EQ(error.toStdString(), "JSON 文本无法解析：" + std::string(e.what()));
-    }
   }
 }
 
@@ -132,11 +155,11 @@ TEST(JsonText, BrokenUtf16IsRefusedWhereItStands) {
   struct Case { const char *what; QString text; const char *where; };
   const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
   const Case cases[] = {
-      {"a high surrogate in a key", u"{\n  \"CSN"_s + high + u"Enabled\": true\n}"_s, "line 2, column 8"},
-      {"a low surrogate in a value", u"{\"a\": \"x"_s + low + u"\"}"_s, "line 1, column 10"},
-      {"two highs", u"[\""_s + high + high + low + u"\"]"_s, "line 1, column 4"},
-      {"a high at the end", u"[\"x\"]"_s + high, "line 1, column 6"},
-      {"reversed", u"[\""_s + low + high + u"\"]"_s, "line 1, column 4"},
+      {"a high surrogate in a key", u"{\n  \"CSN"_s + high + u"Enabled\": true\n}"_s, "第 2 行第 7 列"},
+      {"a low surrogate in a value", u"{\"a\": \"x"_s + low + u"\"}"_s, "第 1 行第 9 列"},
+      {"two highs", u"[\""_s + high + high + low + u"\"]"_s, "第 1 行第 3 列"},
+      {"a high at the end", u"[\"x\"]"_s + high, "第 1 行第 6 列"},
+      {"reversed", u"[\""_s + low + high + u"\"]"_s, "第 1 行第 3 列"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -67,3 +67,23 @@ TEST(ListUtils, TryGetCommonPartTable) {
     EXPECT_EQ(c, k.c) << k.a << "," << k.b;
   }
 }
+
+// Every position of lists of each length up to 5 is found from whichever end is nearer;
+// the rest keep their order.
+TEST(ListUtils, RemoveOneNearEndsTakesAnyPositionAndKeepsTheOrder) {
+  TItem items[5]{{0}, {1}, {2}, {3}, {4}}, absent{9};
+  for (int n = 0; n <= 5; ++n) {
+    std::vector<TItem *> all;
+    for (int i = 0; i < n; ++i) all.push_back(&items[i]);
+    std::vector<TItem *> list = all;
+    EXPECT_FALSE(RemoveOneNearEnds(list, &absent)) << n;
+    EXPECT_EQ(list, all);
+    for (int k = 0; k < n; ++k) {
+      list = all;
+      EXPECT_TRUE(RemoveOneNearEnds(list, &items[k])) << n << " " << k;
+      std::vector<TItem *> want = all;
+      want.erase(want.begin() + k);
+      EXPECT_EQ(list, want) << n << " " << k;
+    }
+  }
+}

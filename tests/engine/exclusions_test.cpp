@@ -74,7 +74,7 @@ TEST_F(ExclusionTmx, EditsRefuseWhatIsAlreadySoOrAbsent) {
   EXPECT_EQ(g->TeachersToString(), u"李兰"_s);
   EXPECT_TRUE(wang->FTmxs.empty());
   EXPECT_EQ(FaultOf([] { TTmx::CreateItemsFromJosn(ojson::parse(R"([{"Teachers":"赵六"}])")); }),
-            u"\"Tmxs\" 第 1 项“赵六”: \"Teachers\" = \"赵六\": TTeacher.GetItem"_s);
+            u"\"Tmxs\" 第 1 项“赵六”: \"Teachers\" = \"赵六\": TTeacher.GetItem: 任务中没有教师“赵六”"_s);
 }
 
 // The tables travel in the task document; a bad grid text refuses the whole document and
@@ -132,7 +132,7 @@ TEST_F(ExclusionPair, PairsRoundTrip) {
   EXPECT_EQ(FaultOf([] {
               T前后节互斥科目对::CreateItemsFromJosn(ojson::parse(R"([{"前科":"物理","后科":"数学"}])"));
             }),
-            u"\"前后节互斥科目对s\" 第 1 项“物理 数学”: \"前科\" = \"物理\": TCourse.GetItem"_s);
+            u"\"前后节互斥科目对s\" 第 1 项“物理 数学”: \"前科\" = \"物理\": TCourse.GetItem: 任务中没有科目“物理”"_s);
 }
 
 // Records the notices instead of printing them.
@@ -258,11 +258,11 @@ TEST_F(ExclusionCmx, BadItemsFailTheRead) {
   };
   const Case cases[] = {
       {R"([{"Ban":"三班","Course1":"语文","Course2":"数学","CmxkOrd":0,"RG":"×"}])",
-       u"\"Cmxs\" 第 1 项“三班 语文”: \"Ban\" = \"三班\": TBan.GetItem"_s},
+       u"\"Cmxs\" 第 1 项“三班 语文”: \"Ban\" = \"三班\": TBan.GetItem: 任务中没有班级“三班”"_s},
       {R"([{"Ban":"一班","Course1":"化学","Course2":"数学","CmxkOrd":0,"RG":"×"}])",
-       u"\"Cmxs\" 第 1 项“一班 化学”: \"Course1\" = \"化学\": TCourse.GetItem"_s},
+       u"\"Cmxs\" 第 1 项“一班 化学”: \"Course1\" = \"化学\": TCourse.GetItem: 任务中没有科目“化学”"_s},
       {R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":1,"RG":""}])",
-       u"\"Cmxs\" 第 1 项“一班 语文”: TCmx.Create"_s},
+       u"\"Cmxs\" 第 1 项“一班 语文”: \"RG\" = \"\": 一天半天不相容的设置须选“口”（半天）或“日”（一天）"_s},
       {R"([{"Ban":"一班","Course1":"语文","Course2":"数学","CmxkOrd":1,"RG":"R"}])",
        u"\"Cmxs\" 第 1 项“一班 语文”: \"RG\" = \"R\": TRuleGate.FNSParse.iPickupMode"_s},
   };

@@ -324,3 +324,152 @@ TEST(MutatedDocument, PiecesMustHoldTheirItemsCounts) {
     else EXPECT_TRUE(fault.contains(c.Refusal)) << fault.toStdString();
   }
 }
+
+// A refusal says why, not only which routine refused: the place (section, item, key,
+// value) and the reason, for what a hand-edited or damaged file most often holds.
+TEST(MutatedDocument, RefusalsGiveTheirReason) {
+  struct TCase {
+    const char *Name;
+    std::function<void(json &)> Mutate;
+    QString Refusal;  // the whole message
+  };
+  const auto appendPatt = [](json &d, const char *def) { d["Patts"].push_back({{"Q", "正"}, {"def", def}, {"Parkets", "~"}}); };
+  const auto appendCopy = [](json &d, const char *section) { d[section].push_back(d[section][0]); };
+  static const json kGroup = {{"NameSpecified", "甲组"}, {"GroupKind", "CUSTOM"}, {"GKPARM", "高一1班"}};
+  static const json kCmx = {{"Ban", "高一1班"}, {"Course1", "语文"}, {"Course2", "数学"}, {"CmxkOrd", 1}, {"RG", "Y日"}};
+  const TCase cases[] = {
+      {"a pattern given twice", [&](json &d) { appendPatt(d, "0-2"); },
+       u"\"Patts\" 第 20 项“正 0-2”: \"def\" = \"0-2\": TPatt.Create2: 课型定义“0-2”与第 2 项重复：语文(高一1班)的正课2节连课只能有一个课型"_s},
+      {"whole runs of one item in brackets, given already", [&](json &d) { appendPatt(d, "(1-0)"); },
+       u"\"Patts\" 第 20 项“正 (1-0)”: \"def\" = \"(1-0)\": TPatt.Create2: 课型定义“(1-0)”与第 3 项重复：数学(高一1班)的正课单节课只能有一个课型"_s},
+      {"a one-week pattern given twice", [&](json &d) { appendPatt(d, "14-10"); appendPatt(d, "14-10"); },
+       u"\"Patts\" 第 21 项“正 14-10”: \"def\" = \"14-10\": TPatt.Create2: 课型定义“14-10”与第 20 项重复：音乐(高一3班)单周的正课单节课只能有一个课型"_s},
+      {"a run of no periods", [&](json &d) { appendPatt(d, "0-0"); },
+       u"\"Patts\" 第 20 项“正 0-0”: \"def\" = \"0-0\": TPatt.Create2: 课型定义“0-0”的连堂节数 0 不正确（应为 1 到 4）"_s},
+      {"a run of five periods", [&](json &d) { appendPatt(d, "0-5"); },
+       u"\"Patts\" 第 20 项“正 0-5”: \"def\" = \"0-5\": TPatt.Create2: 课型定义“0-5”的连堂节数 5 不正确（应为 1 到 4）"_s},
+      {"an offset past the day", [&](json &d) { appendPatt(d, "(0-9)"); },
+       u"\"Patts\" 第 20 项“正 (0-9)”: \"def\" = \"(0-9)\": TPatt.Create2: 课型定义“(0-9)”中的节次 9 超出了日历一天的 7 节（节次从 0 起）"_s},
+      {"one lesson twice", [&](json &d) { appendPatt(d, "(0-00,0-00)"); },
+       u"\"Patts\" 第 20 项“正 (0-00,0-00)”: \"def\" = \"(0-00,0-00)\": TPatt.Create2: 课型定义“(0-00,0-00)”中语文(高一1班)的同一节课出现了两次"_s},
+      {"a lesson kind that is none", [](json &d) { d["Patts"][0]["Q"] = "甲"; },
+       u"\"Patts\" 第 1 项“甲 0-1”: \"Q\" = \"甲\": QTypeHelper.CHCHARTo: 课类应为“正”、“补”、“早”或“晚”"_s},
+      {"no school kind", [](json &d) { d.erase("SchoolKind"); },
+       u"\"SchoolKind\" = \"\": TSchoolKindHelper.NameTo: 应为学校类型“学前”、“小学”、“初中”、“高中”或“院校”"_s},
+      {"a school kind that is none", [](json &d) { d["SchoolKind"] = "大学"; },
+       u"\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo: 应为学校类型“学前”、“小学”、“初中”、“高中”或“院校”"_s},
+      {"a run mode that is none", [](json &d) { d["常规节连模式"] = "13"; },
+       u"\"常规节连模式\" = \"13\": TT常规节连模式Helper.IDTo: 应为“11”、“12”或“22”"_s},
+      {"runs enabled of a kind that is none", [](json &d) { d["多节连课Enabled"] = "正2,甲3"; },
+       u"\"多节连课Enabled\" = \"正2,甲3\": QTypeHelper.CHCHARTo: 应为以“,”分隔的课类与连堂节数，如“正2,正3,补2”（课类为正、补、早、晚，节数为 1 到 4）"_s},
+      {"a plan item given twice", [&](json &d) { appendCopy(d, "Elems"); },
+       u"\"Elems\" 第 17 项“语文 高一1班”: \"Bans\" = \"高一1班\": 班级“高一1班”已有科目“语文”的教学计划（\"Elems\" 第 1 项），一个班级的一门科目只能有一项"_s},
+      {"a class twice in an item", [](json &d) { d["Elems"][12]["Bans"] = "高一1班,高一2班,高一1班"; },
+       u"\"Elems\" 第 13 项“体育 高一1班,高一2班,高一1班”: \"Bans\" = \"高一1班,高一2班,高一1班\": 班级“高一1班”出现了两次"_s},
+      {"a venue twice in an item", [](json &d) { d["Elems"][12]["ResNeeds"] = "操场~1,操场~1"; },
+       u"\"Elems\" 第 13 项“体育 高一1班,高一2班”: \"ResNeeds\" = \"操场~1,操场~1\": 场地“操场”出现了两次"_s},
+      {"a venue need without its number", [](json &d) { d["Elems"][12]["ResNeeds"] = "操场"; },
+       u"\"Elems\" 第 13 项“体育 高一1班,高一2班”: \"ResNeeds\" = \"操场\": TElem.StringToResNeeds: “操场”应写作“场地名~数量”"_s},
+      {"a venue the task lacks", [](json &d) { d["Elems"][12]["ResNeeds"] = "泳池~1"; },
+       u"\"Elems\" 第 13 项“体育 高一1班,高一2班”: \"ResNeeds\" = \"泳池~1\": TElem.StringToResNeeds: 任务中没有场地“泳池”"_s},
+      {"a subject the task lacks", [](json &d) { d["Elems"][0]["Coursub"] = "化学"; },
+       u"\"Elems\" 第 1 项“化学 高一1班”: \"Coursub\" = \"化学\": 任务中没有科目“化学”"_s},
+      {"a subdivision the subject lacks", [](json &d) { d["Elems"][0]["Coursub"] = "语文-甲"; },
+       u"\"Elems\" 第 1 项“语文-甲 高一1班”: \"Coursub\" = \"语文-甲\": 科目“语文”没有分型“甲”"_s},
+      {"no subject", [](json &d) { d["Elems"][0].erase("Coursub"); },
+       u"\"Elems\" 第 1 项“高一1班 张老师”: \"Coursub\" = \"\": 缺少科目（应为科目名，或“科目名-分型”）"_s},
+      {"a teacher the task lacks", [](json &d) { d["Elems"][0]["Teachers"] = "张老师,王五"; },
+       u"\"Elems\" 第 1 项“语文 高一1班”: \"Teachers\" = \"张老师,王五\": TTeacher.GetItem: 任务中没有教师“王五”"_s},
+      {"a class renamed where its items still name it", [](json &d) { d["Bans"][1]["Name"] = "高一9班"; },
+       u"\"Elems\" 第 5 项“语文 高一2班”: \"Bans\" = \"高一2班\": TBan.GetItem: 任务中没有班级“高一2班”"_s},
+      {"a subdivision of a subject the task lacks", [](json &d) { d["Coursubs"][0]["Name"] = "化学-甲"; },
+       u"\"Coursubs\" 第 1 项“化学-甲”: \"Name\" = \"化学-甲\": TCourse.GetItem: 任务中没有科目“化学”"_s},
+      {"an importance that is no level", [](json &d) { d["Teachers"][0]["Importance"] = "2"; },
+       u"\"Teachers\" 第 1 项“张老师”: \"Importance\" = \"2\": DGType.FNSTo: 应为“1”、“0”、空，或“↑”“↓”后跟级数，如“↑2”"_s},
+      {"a count that is no number", [](json &d) { d["Elems"][1]["正课节数"] = "五"; },
+       u"\"Elems\" 第 2 项“数学 高一1班”: \"正课节数\" = \"五\": TWTASInt.FNSTo: 应为一个非负整数（每周相同），或按周次以“|”分隔的非负整数，如“3|2”"_s},
+      {"a group kind that is none", [](json &d) {
+         d["TeacherGroups"] = json::array({{{"NameSpecified", "甲组"}, {"GroupKind", "TEAM"}, {"GKPARM", "张老师"}}});
+       },
+       u"\"TeacherGroups\" 第 1 项“甲组 TEAM”: \"GroupKind\" = \"TEAM\": TTGKHelper.FNSTo: 应为 ALL、ZHUREN、GRADE、COURSE、COURSUB 或 CUSTOM"_s},
+      {"a class given twice", [&](json &d) { appendCopy(d, "Bans"); },
+       u"\"Bans\" 第 4 项“高一1班”: TBan.CreateItemsFromJosn: 名称 \"高一1班\" 与前面的项重名，名称不能重复"_s},
+      {"a teacher given twice", [&](json &d) { appendCopy(d, "Teachers"); },
+       u"\"Teachers\" 第 6 项“张老师”: TTeacher.CreateItemsFromJosn: 名称 \"张老师\" 与前面的项重名，名称不能重复"_s},
+      {"a subject given twice", [&](json &d) { appendCopy(d, "Courses"); },
+       u"\"Courses\" 第 8 项“语文”: TCourse.CreateItemsFromJosn: 名称 \"语文\" 与前面的项重名，名称不能重复"_s},
+      {"a subdivision given twice", [&](json &d) { appendCopy(d, "Coursubs"); },
+       u"\"Coursubs\" 第 8 项“语文”: TCoursub.CreateItemsFromJosn: 名称 \"语文\" 与前面的项重名，名称不能重复"_s},
+      {"a named subdivision beside the whole subject", [](json &d) { d["Coursubs"].push_back({{"Name", "语文-甲"}}); },
+       u"\"Coursubs\" 第 8 项“语文-甲”: TCoursub.CreateItemsFromJosn: 名称 \"语文-甲\" 与科目“语文”已有的分型冲突：一个科目或者不分型，或者每个分型都有名称"_s},
+      {"a venue given twice", [&](json &d) { appendCopy(d, "Reses"); },
+       u"\"Reses\" 第 3 项“操场”: TRes.CreateItemsFromJosn: 名称 \"操场\" 与前面的项重名，名称不能重复"_s},
+      {"a campus given twice", [](json &d) { d["Xiaos"] = "东校区,东校区"; },
+       u"\"Xiaos\" = \"东校区,东校区\": TXiao.CreateItemsFromJosn: 名称 \"东校区\" 与前面的项重名，名称不能重复"_s},
+      {"a class group given twice", [](json &d) { d["BanGroups"] = json::array({kGroup, kGroup}); },
+       u"\"BanGroups\" 第 2 项“甲组 CUSTOM”: TBanGroup.CreateFromJosn: 名称 \"甲组\" 与前面的项重名，名称不能重复"_s},
+      {"a custom class group without a name", [](json &d) {
+         json g = kGroup;
+         g["NameSpecified"] = "";
+         d["BanGroups"] = json::array({g});
+       },
+       u"\"BanGroups\" 第 1 项“CUSTOM 高一1班”: TBanGroup.CreateFromJosn: 名称 \"\" 自定义的班级组须有名称"_s},
+      {"a teacher group of a subject twice", [](json &d) {
+         const json g = {{"NameSpecified", ""}, {"GroupKind", "COURSE"}, {"GKPARM", "语文"}};
+         d["TeacherGroups"] = json::array({g, g});
+       },
+       u"\"TeacherGroups\" 第 2 项“COURSE 语文”: TTeacherGroup.CreateFromJosn: 名称 \"语文\" 与前面的项重名，名称不能重复"_s},
+      {"a subject pair given twice", [](json &d) {
+         const json p = {{"前科", "语文"}, {"后科", "数学"}};
+         d["前后节互斥科目对s"] = json::array({p, p});
+       },
+       u"\"前后节互斥科目对s\" 第 2 项“语文 数学”: \"后科\" = \"数学\": 科目对“语文”“数学”前面已有，同一对科目只能设置一次"_s},
+      {"a class's subject pair given twice", [](json &d) { d["Cmxs"] = json::array({kCmx, kCmx}); },
+       u"\"Cmxs\" 第 2 项“高一1班 语文”: \"Course2\" = \"数学\": 班级“高一1班”的科目“语文”与“数学”前面已有互斥设置，同一对科目只能设置一次"_s},
+      {"a class's subject paired with itself", [](json &d) {
+         json c = kCmx;
+         c["Course2"] = "语文";
+         d["Cmxs"] = json::array({c});
+       },
+       u"\"Cmxs\" 第 1 项“高一1班 语文”: \"Course2\" = \"语文\": 与 \"Course1\" 是同一科目"_s},
+  };
+  const json good = ReadFixture();
+  TFixtureTask task;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    json doc = good;
+    c.Mutate(doc);
+    EXPECT_EQ(Refusal(doc).toStdString(), c.Refusal.toStdString());
+  }
+}
+
+// A damaged task file is told where the parser stopped and what is wrong there, in
+// the words the user reads (the parser's own are English).
+TEST(MutatedDocument, DamagedTextsAreToldWhereTheyBreak) {
+  QByteArray data;
+  QString error;
+  ASSERT_TRUE(ReadWholeFile(QStringLiteral(ZO_ENGINE_FIXTURES) + u"/small_school_2w.json"_s, 64 * 1024 * 1024, data, error));
+  const std::string text = data.toStdString();
+  struct TCase {
+    const char *Name;
+    std::string Text;
+    QString Refusal;
+  };
+  const size_t cut = text.find("\"张老师\"");
+  const TCase cases[] = {
+      {"cut short", text.substr(0, cut + 4), u"JSON 文本无法解析：第 %1 行第 %2 列，字符串“\"张”缺少结尾的引号。"_s},
+      {"a comma twice", std::string(text).replace(text.find("\"NXH\": 2,"), 9, "\"NXH\": 2,,"),
+       u"JSON 文本无法解析：第 5 行第 14 列，此处不应出现“,”，此处应为带引号的键名。"_s},
+  };
+  // The line and column of the cut: the line of "张老师", one column past its quote and 张.
+  const qsizetype line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut), '\n') + 1;
+  const qsizetype column = static_cast<qsizetype>(cut - text.rfind('\n', cut)) + 2;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    json jo;
+    QString why;
+    EXPECT_FALSE(ParseTaskDocumentUtf8(c.Text, jo, why));
+    const QString expected = c.Refusal.contains(u"%1"_s) ? c.Refusal.arg(line).arg(column) : c.Refusal;
+    EXPECT_EQ(why.toStdString(), expected.toStdString());
+  }
+}

@@ -86,7 +86,7 @@ TEST(PlacementPatt, KindRunLengthAndFigureFollowTheRecords) {
     }
     if (c.Full) {
       TPigure *g = nullptr;
-      ASSERT_TRUE(TPigure::FindItem(QType::正, p->FBells_.Keys(), g));
+      ASSERT_TRUE(TPigure::FindItem(QType::正, p->FBells_.Keys(), p->FPigure->FHoururs, g));
       EXPECT_EQ(g, p->FPigure);
     }
 

@@ -215,3 +215,35 @@ TEST(PlacementPigure, FullPatternsOfTheSameClassPeriodsShareOneFigure) {
   TPatt::Free(b);
   EXPECT_EQ(task.Inst().FPigures.size(), figures - 1);
 }
+
+// A plan item without classes covers no class-period: its runs still keep its teacher's
+// lessons on working periods inside a segmenta, and runs of different lengths are
+// different figures.
+TEST(PlacementPigure, ShapesWithoutClassesKeepTheirRunsOnWorkingPeriods) {
+  TFixtureTask task;
+  MakeMini(Morning(2, u"1101111,0000000"_s), 1);
+  TCourse::TSeedInfo cs;
+  cs.name = u"音乐"_s;
+  TElem::TSeedInfo s = TElem::TSeedInfo::CreateEmpty();
+  s.Course = new TCourse(cs);
+  auto *classless = new TElem(s);
+  TPatt *one = TPatt::CreateSimpleWell(QType::正, 1, classless);
+  TPatt *two = TPatt::CreateSimpleWell(QType::正, 2, classless);
+  ASSERT_NE(one->FPigure, nullptr);
+  ASSERT_NE(two->FPigure, nullptr);
+  EXPECT_NE(one->FPigure, two->FPigure);
+  EXPECT_EQ(one->FPigure->FNOH, 1);
+  EXPECT_EQ(two->FPigure->FNOH, 2);
+  auto starts = [](TPigure *g) {
+    std::vector<std::pair<int, int>> r;
+    for (TPosite *x : g->GetPosites()) r.emplace_back(x->FPostime->Day->Index, x->FPostime->Hour->Index);
+    return r;
+  };
+  // Day 0: period 2 rests; day 1 rests all day.
+  EXPECT_EQ(starts(one->FPigure), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 3}, {0, 4}, {0, 5}, {0, 6}}));
+  EXPECT_EQ(starts(two->FPigure), (std::vector<std::pair<int, int>>{{0, 0}, {0, 4}, {0, 5}}));
+  // Another item without classes shares the figure of its run length.
+  TElem::TSeedInfo s2 = TElem::TSeedInfo::CreateEmpty();
+  s2.Course = s.Course;
+  EXPECT_EQ(TPatt::CreateSimpleWell(QType::正, 2, new TElem(s2))->FPigure, two->FPigure);
+}

@@ -52,8 +52,7 @@ TVari *PickMove(TVitoWorld &world, TParket *p) {
 
 // Executes random passable moves of the run, building trees for others that stay cached,
 // and checks every tree after each execution.
-void RunAndVerify(TVitoWorld &world) {
-  const std::vector<TParket *> pieces = FullPieces(world.Inst());
+void RunAndVerify(TVitoWorld &world, const std::vector<TParket *> &pieces) {
   ASSERT_FALSE(pieces.empty());
   TVariTestRun run(pieces);
   int executed = 0, tries = 0;
@@ -72,6 +71,7 @@ void RunAndVerify(TVitoWorld &world) {
   }
   EXPECT_EQ(executed, MovesPerSeed());
 }
+void RunAndVerify(TVitoWorld &world) { RunAndVerify(world, FullPieces(world.Inst())); }
 
 }  // namespace vari_random_test
 
@@ -88,6 +88,17 @@ TEST(MovesRandom, ExecutedMovesKeepEveryTreeConsistent) {
 TEST(MovesRandom, ExecutedMovesKeepEveryTreeConsistentOnTheAllRulesTask) {
   TVitoWorld world(QStringLiteral(ZO_TEST_FIXTURES) + u"/all_rules.json"_s, 24);
   RunAndVerify(world);
+}
+
+// Pieces of items without classes move only their teacher (or nobody): the teacher's
+// trees judge them like any other lesson.
+TEST(MovesRandom, PiecesOfItemsWithoutClassesKeepEveryTreeConsistent) {
+  TVitoWorld world(QStringLiteral(ZO_ENGINE_FIXTURES) + u"/classless_items_2w.json"_s, 25);
+  std::vector<TParket *> classless;
+  for (TParket *p : FullPieces(world.Inst()))
+    if (p->FPatt->BanCount() == 0) classless.push_back(p);
+  ASSERT_EQ(classless.size(), 2u);  // the third is locked
+  RunAndVerify(world, classless);
 }
 
 TEST(MovesRandom, WithdrawnTreeIsNotReadUntilRebuilt) {

@@ -219,7 +219,7 @@ TEST_F(Classes, DocumentReferences) {
     TBan::TSeedInfo::Create(jo);
     ADD_FAILURE() << "no fault";
   } catch (const EZoFault &e) {
-    EXPECT_EQ(e.message(), u"\"Grade\" = \"高九\": TGrade.GetItem"_s);
+    EXPECT_EQ(e.message(), u"\"Grade\" = \"高九\": TGrade.GetItem: 任务中没有年级“高九”"_s);
   }
   jo["Grade"] = "";
   jo["Importance"] = "x";

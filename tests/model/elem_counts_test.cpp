@@ -3,9 +3,12 @@
 // edits, and the teacher relation records the edits keep.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/exclusions/cmx.h"
 #include "engine/placement/patt.h"
 #include "model/ban.h"
+#include "common/timaking.h"
 #include "model/calendar.h"
 #include "model/course.h"
 #include "model/coursub.h"
@@ -80,17 +83,83 @@ TEST(ChangeMat, PerWeekChangesSplitBetweenBothWeeksAndOneWeekPatterns) {
   }
 }
 
-TEST(ChangeMat, ChangesOutsideAByteAreRefusedBeforeAnyPieceMoves) {
+TEST(ChangeMat, ChangesPastAWeeksLessonsAreRefusedBeforeAnyPieceMoves) {
   TFixtureTask task;
   TSmallSchool s = BuildSmallSchool(1, false);
   TElem *e = s.Elem(0, u"数学"_s);
   const int before = e->CountWellParkets(QType::正, 1);
-  EXPECT_EQ(FaultOf([&] { e->ChangeMat(QType::正, 1, WA({300})); }), u"TElem.ChangeMat"_s);
+  EXPECT_EQ(FaultOf([&] { e->ChangeMat(QType::正, 1, WA({KMaxWeekLessons + 1})); }), u"TElem.ChangeMat"_s);
   EXPECT_EQ(FaultOf([&] { e->ChangeMat(QType::正, 1, WA({1, 1})); }), u"TElem.ChangeMat"_s);
   EXPECT_EQ(e->CountWellParkets(QType::正, 1), before);
+  // The widest change a count the reader takes can need goes whole, either way.
+  e->ChangeMat(QType::正, 1, WA({KMaxWeekLessons}));
+  EXPECT_EQ(e->CountWellParkets(QType::正, 1), before + KMaxWeekLessons);
+  e->ChangeMat(QType::正, 1, WA({-KMaxWeekLessons}));
+  EXPECT_EQ(e->CountWellParkets(QType::正, 1), before);
+}
+
+// What the document reader would not take back is refused at the edit, naming the item
+// and what is wrong, and the task is left as it was. The small school's calendar has
+// regular periods only.
+TEST(ChangeMat, CountEditsRefuseCountsTheReaderWouldRefuse) {
+  const auto noKind = [](const QString &kind) {
+    return u"日历中没有%1节次，语文(高一1班)的%1一周节数只能为 0！"_s.arg(kind);
+  };
+  const auto past = [](const QString &week, qint64 n) {
+    return u"语文(高一1班)%1的正课一周节数将为 %2 节，超过了上限 12700 节（任何日历的一周都容纳不下更多）！"_s.arg(week)
+        .arg(n);
+  };
+  struct {
+    const char *Name;
+    int Weeks;
+    QType Q;
+    int Run;  // 0: the weekly count; else runs of that length
+    std::vector<int> Change;
+    QString Want;
+  } cases[] = {
+      {"early lessons", 1, QType::早, 0, {2}, noKind(u"早课"_s)},
+      {"evening lessons", 1, QType::晚, 0, {1}, noKind(u"晚课"_s)},
+      {"make-up lessons in the even week", 2, QType::补, 0, {0, 1}, noKind(u"补课"_s)},
+      {"early runs", 1, QType::早, 2, {1}, u"日历中没有早课节次，语文(高一1班)不能有早课连课！"_s},
+      {"one past the reader's limit", 1, QType::正, 0, {KMaxWeekLessons - 4}, past(QString(), 12701)},
+      {"past the limit in the even week", 2, QType::正, 0, {0, KMaxWeekLessons}, past(u"双周"_s, 12705)},
+      {"a rise no integer holds", 1, QType::正, 0, {INT_MAX}, past(QString(), 2147483652LL)},
+      {"a fall below none", 1, QType::正, 0, {INT_MIN}, KMsgCount},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFixtureTask task;
+    TSmallSchool s = BuildSmallSchool(c.Weeks, false);
+    TElem *e = s.Elem(0, u"语文"_s);
+    const std::string before = task.Inst().SaveToJosn(false).dump();
+    TError2 err;
+    const TWTASInt change = W(c.Change);
+    const bool ok = c.Run == 0 ? e->MNTCheckBefore_一周课数Change(c.Q, change, err)
+                               : e->MNTCheckBefore_非常节连数Change(c.Q, c.Run, change, err);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err.Keynote, c.Want);
+    EXPECT_EQ(task.Inst().SaveToJosn(false).dump(), before);
+  }
+}
+
+// A hundred steps of +127, as the plan editor's menu takes them, stop at the reader's
+// limit; the count reaches it exactly, and the task saves and opens again.
+TEST(ChangeMat, CountsRiseToTheReadersLimitAndTheTaskOpensAgain) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, false);
+  TElem *e = s.Elem(0, u"语文"_s);
   TError2 err;
-  EXPECT_FALSE(e->MNTCheckBefore_一周课数Change(QType::正, W({200}), err));
-  EXPECT_EQ(err.Keynote, KMsgCount);
+  for (int step = 0; step < 100 && e->MNTCheckBefore_一周课数Change(QType::正, W({127}), err); ++step)
+    e->MNT_一周课数Change(QType::正, W({127}));
+  EXPECT_EQ(e->F课节数[QType::正].Total, 5 + 99 * 127);
+  EXPECT_TRUE(err.Keynote.contains(u"上限 12700 节"_s)) << err.Keynote.toStdString();
+  const int rest = KMaxWeekLessons - e->F课节数[QType::正].Total;
+  err = {};
+  ASSERT_TRUE(e->MNTCheckBefore_一周课数Change(QType::正, W({rest}), err)) << err.Keynote.toStdString();
+  e->MNT_一周课数Change(QType::正, W({rest}));
+  EXPECT_FALSE(e->MNTCheckBefore_一周课数Change(QType::正, W({1}), err));
+  const nlohmann::ordered_json back = Reopened();
+  EXPECT_EQ(back["Elems"][0]["正课节数"], "12700");
 }
 
 TEST(ChangeMat, WeeklyCountEdit) {
@@ -251,4 +320,29 @@ TEST(ChangeMat, DeletingAnItemFreesTheClassPairsOfItsSubject) {
   EXPECT_TRUE(math->Cmx1s.empty());
   EXPECT_FALSE(math->mxCourses.Contains(s.Course(u"物理"_s)));
   (void)p1;
+}
+
+// A combined pattern takes many copies at once from its items' simple patterns and gives
+// them back whole: 130 copies of class 3's alternating 音乐|美术.
+TEST(ChangeMat, CombinedPatternTakesAndGivesBackManyCopiesWhole) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(2, false);
+  TElem *music = s.Elem(2, u"音乐"_s), *art = s.Elem(2, u"美术"_s);
+  TError2 err;
+  ASSERT_TRUE(music->MNTCheckBefore_一周课数Change(QType::正, W({130, 0}), err)) << err.Keynote.toStdString();
+  music->MNT_一周课数Change(QType::正, W({130, 0}));
+  ASSERT_TRUE(art->MNTCheckBefore_一周课数Change(QType::正, W({0, 130}), err)) << err.Keynote.toStdString();
+  art->MNT_一周课数Change(QType::正, W({0, 130}));
+  QString what;
+  const auto hold = [&] {
+    for (const TElem *e : {music, art}) EXPECT_TRUE(e->CheckPiecesHoldCounts(what)) << what.toStdString();
+  };
+  ASSERT_TRUE(s.Alternating->MNT_XPattInc(130, err)) << err.Keynote.toStdString();
+  EXPECT_EQ(s.Alternating->FParkets.size(), 131u);
+  EXPECT_EQ(music->CountWeekParkets(QType::正, 1, 0), 0);
+  hold();
+  EXPECT_NO_THROW(Reopened());
+  ASSERT_TRUE(s.Alternating->MNT_XPattDec(131, err)) << err.Keynote.toStdString();
+  EXPECT_EQ(music->CountWeekParkets(QType::正, 1, 0), 131);
+  hold();
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "model/ban.h"
 #include "model/course.h"
@@ -35,6 +36,27 @@ ordered_json Item(const TKeys &keys) {
 }
 
 std::vector<int> DocWeeks(const TWTASInt &v) { return {v.Seprs.begin(), v.Seprs.end()}; }
+
+// Keeps the notices given while it lives.
+class TNoticeLog : public TNotifier {
+public:
+  TNoticeLog() : FPrevious(SetNotifier(this)) {}
+  ~TNoticeLog() override { SetNotifier(FPrevious); }
+  void Notify(TNotifyKind, const QString &caption, const QString &text) override {
+    Texts.append(caption + u'|' + text);
+  }
+  QStringList Texts;
+
+private:
+  TNotifier *FPrevious;
+};
+
+// The position of the class's item of the subject in the document's "Elems".
+std::string ElemPosition(const ordered_json &doc, const char *coursub, const char *bans) {
+  for (size_t i = 0; i < doc["Elems"].size(); ++i)
+    if (doc["Elems"][i]["Coursub"] == coursub && doc["Elems"][i]["Bans"] == bans) return std::to_string(i);
+  throw std::runtime_error("no such plan item");
+}
 
 }  // namespace
 
@@ -86,8 +108,8 @@ TEST(PlanItemDoc, SubdivisionOfTheCoursubText) {
       {"生物-?", nullptr, ""},
       {"生物", bio->FCoursubs.front(), ""},
       {"生物-", bio->FCoursubs.front(), ""},
-      {"生物-无此", nullptr, "TElem.CreateItemsFromJosn"},
-      {"化学", nullptr, "TElem.CreateItemsFromJosn"},
+      {"生物-无此", nullptr, "\"Coursub\" = \"生物-无此\": 科目“生物”没有分型“无此”"},
+      {"化学", nullptr, "\"Coursub\" = \"化学\": 任务中没有科目“化学”"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Text);
@@ -153,12 +175,12 @@ TEST(PlanItemDoc, RefusedVenueNeedsRegisterNothing) {
     const char *Needs;
     const char *Fault;
   } cases[] = {
-      {"操场~1,操场~1", "TElem.Create"},
-      {"操场~1,操场~2", "TElem.Create"},
-      {"礼堂~1", "\"ResNeeds\" = \"礼堂~1\": TElem.StringToResNeeds"},
-      {"操场~x", "\"ResNeeds\" = \"操场~x\": TElem.StringToResNeeds"},
-      {"操场", "\"ResNeeds\" = \"操场\": TElem.StringToResNeeds"},
-      {"操场~99999", "\"ResNeeds\" = \"操场~99999\": TElem.StringToResNeeds"},
+      {"操场~1,操场~1", "\"ResNeeds\" = \"操场~1,操场~1\": 场地“操场”出现了两次"},
+      {"操场~1,操场~2", "\"ResNeeds\" = \"操场~1,操场~2\": 场地“操场”出现了两次"},
+      {"礼堂~1", "\"ResNeeds\" = \"礼堂~1\": TElem.StringToResNeeds: 任务中没有场地“礼堂”"},
+      {"操场~x", "\"ResNeeds\" = \"操场~x\": TElem.StringToResNeeds: 场地“操场”的数量“x”不正确"},
+      {"操场", "\"ResNeeds\" = \"操场\": TElem.StringToResNeeds: “操场”应写作“场地名~数量”"},
+      {"操场~99999", "\"ResNeeds\" = \"操场~99999\": TElem.StringToResNeeds: 场地“操场”的数量“99999”不正确"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Needs);
@@ -175,4 +197,38 @@ TEST(PlanItemDoc, RefusedVenueNeedsRegisterNothing) {
     EXPECT_FALSE(s.Bans[0]->CheckCourse(bio));
     EXPECT_FALSE(s.Bans[1]->CheckCourse(bio));
   }
+}
+
+// Earlier versions let the plan editor make pieces of a kind the calendar has no periods
+// of, with counts the reader skips: such a task opens, without those pieces, and a notice
+// names whose they were. Nothing else is left out, an empty pattern of such a kind
+// neither. The small school has regular periods only.
+TEST(PlanItemDoc, PiecesOfAKindTheCalendarLacksAreLeftOutWithANotice) {
+  TFixtureTask task;
+  BuildSmallSchool(2, true);
+  const ordered_json clean = task.Inst().SaveToJosn(false);
+  {
+    TNoticeLog log;
+    const std::unique_ptr<TInst> back = TInst::CreateFromJosn(clean);
+    GInst = &task.Inst();
+    EXPECT_TRUE(log.Texts.isEmpty()) << log.Texts.join(u'\n').toStdString();
+  }
+  ordered_json doc = clean;
+  const std::string chinese = ElemPosition(doc, "语文", "高一1班"), math = ElemPosition(doc, "数学", "高一2班");
+  doc["Elems"][std::stoul(chinese)]["早课节数"] = "2";
+  doc["Patts"].push_back({{"Q", "早"}, {"def", chinese + "-1"}, {"Parkets", "~,~"}});
+  doc["Patts"].push_back({{"Q", "晚"}, {"def", "(" + chinese + "-0," + math + "-0)"}, {"Parkets", "~"}});
+  const ordered_json empty = {{"Q", "补"}, {"def", "(" + math + "-00," + chinese + "-01)"}, {"Parkets", ""}};
+  doc["Patts"].push_back(empty);
+  ordered_json want = clean;
+  want["Patts"].push_back(empty);
+
+  TNoticeLog log;
+  const std::unique_ptr<TInst> back = TInst::CreateFromJosn(doc);
+  EXPECT_EQ(back->SaveToJosn(false), want);
+  GInst = &task.Inst();
+  ASSERT_EQ(log.Texts.size(), 1);
+  EXPECT_EQ(log.Texts[0], u"警告|日历中没有以下课子所属课型的节次，这些课子排不进课表，未予载入（请核对这些教学计划后保存任务）：\n"
+                          u"语文(高一1班)的早课单节课 2 个\n"
+                          u"语文(高一1班)、数学(高一2班)的晚课组合关联课 1 个"_s);
 }

@@ -3,6 +3,7 @@
 // per subject (distributions, exclusive pairs, run-block entries) across the swap.
 #include <gtest/gtest.h>
 
+#include "common/timaking.h"
 #include "engine/distributions/bist.h"
 #include "engine/distributions/tist.h"
 #include "engine/exclusions/cmx.h"
@@ -273,4 +274,62 @@ TEST(MergeSplit, PlacedPiecesAreTakenOffAndNewOnesWait) {
   EXPECT_EQ(LinksIn(zhao, m), 0);
   // The third class's placed 英语 stays where it was.
   EXPECT_EQ(LinksIn(zhao, s.Elem(2, u"英语"_s)), PlacedLessons(s.Elem(2, u"英语"_s)));
+}
+
+// Splitting and merging rebuild every count the document reader takes, however many
+// lessons of one kind a week: each new item's pieces hold its counts, and the task saves
+// and opens again. Provisional cycles ask for such counts (150 evening lessons in 50 days).
+TEST(MergeSplit, ItemsOfManyLessonsAWeekSplitAndMergeWhole) {
+  struct {
+    const char *Name;
+    int Weeks;
+    std::vector<int> Lessons;
+  } cases[] = {
+      {"129 a week", 1, {129}},
+      {"150 a week", 1, {150}},
+      {"150 in the odd week, 129 in the even", 2, {150, 129}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFixtureTask task;
+    TSmallSchool s = BuildSmallSchool(c.Weeks, true);
+    TElem *pe = s.Combined;  // 体育 of classes 1 and 2, 2 a week
+    const TWTASInt want = TWTASInt::Create(c.Weeks, c.Lessons);
+    const TWTASInt change = want - pe->课节数()[QType::正];
+    TError2 err;
+    ASSERT_TRUE(pe->MNTCheckBefore_一周课数Change(QType::正, change, err)) << err.Keynote.toStdString();
+    pe->MNT_一周课数Change(QType::正, change);
+
+    ASSERT_TRUE(TElem::MNTCheckBefore_合班课Del(pe, err));
+    const std::vector<TElem *> split = TElem::MNT_合班课Del(pe);
+    ASSERT_EQ(split.size(), 2u);
+    QString what;
+    for (const TElem *e : split) {
+      EXPECT_EQ(e->课节数()[QType::正].Seprs, want.Seprs);
+      EXPECT_TRUE(e->CheckPiecesHoldCounts(what)) << what.toStdString();
+    }
+    EXPECT_NO_THROW(Reopened());
+
+    ASSERT_TRUE(TElem::MNTCheckBefore_合班课New(split, err));
+    const TElem *merged = TElem::MNT_合班课New(split);
+    EXPECT_EQ(merged->课节数()[QType::正].Seprs, want.Seprs);
+    EXPECT_TRUE(merged->CheckPiecesHoldCounts(what)) << what.toStdString();
+    EXPECT_EQ(Reopened(), task.Inst().SaveToJosn(false));
+  }
+}
+
+// Counts no piece rebuild could build (only a fault makes them) stop the merge and the
+// split before the old items go.
+TEST(MergeSplit, CountsThatCannotBeBuiltStopBeforeAnythingChanges) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, true);
+  s.Combined->FNol[QType::正][1].Seprs[0] = KMaxWeekLessons + 1;
+  TElem *e0 = s.Elem(0, u"英语"_s), *e1 = s.Elem(1, u"英语"_s);
+  e0->FNol[QType::正][1].Seprs[0] = -1;
+  const size_t items = task.Inst().FElems.size(), pieces = task.Inst().FParkets.size();
+  EXPECT_EQ(FaultOf([&] { TElem::MNT_合班课Del(s.Combined); }), u"TElem.MNT_合班课Del"_s);
+  EXPECT_EQ(FaultOf([&] { TElem::MNT_合班课New({e0, e1}); }), u"TElem.MNT_合班课New"_s);
+  EXPECT_EQ(task.Inst().FElems.size(), items);
+  EXPECT_EQ(task.Inst().FParkets.size(), pieces);
+  EXPECT_EQ(s.Elem(1, u"体育"_s), s.Combined);
 }

@@ -167,8 +167,14 @@ TEST(Elem, VenueNeedsTextIsReadStrictly) {
   EXPECT_EQ(needs[0], (TElem::TResNeed{s.Reses[0], 2}));
   EXPECT_EQ(TElem::ResNeedsToString(needs), u"操场~2,实验室~1"_s);
   EXPECT_TRUE(TElem::StringToResNeeds(QString()).empty());
-  for (const QString &bad : {u"礼堂~1"_s, u"操场~x"_s, u"操场"_s, u"操场~99999"_s})
-    EXPECT_EQ(FaultOf([&] { TElem::StringToResNeeds(bad); }), u"TElem.StringToResNeeds"_s) << bad.toStdString();
+  const std::pair<QString, QString> bad[] = {
+      {u"礼堂~1"_s, u"任务中没有场地“礼堂”"_s},
+      {u"操场~x"_s, u"场地“操场”的数量“x”不正确"_s},
+      {u"操场"_s, u"“操场”应写作“场地名~数量”"_s},
+      {u"操场~99999"_s, u"场地“操场”的数量“99999”不正确"_s},
+  };
+  for (const auto &[text, why] : bad)
+    EXPECT_EQ(FaultOf([&] { TElem::StringToResNeeds(text); }), u"TElem.StringToResNeeds: "_s + why) << text.toStdString();
 }
 
 TEST(Elem, DocumentItemWritesEveryKeyInOrderAndReadsItBack) {

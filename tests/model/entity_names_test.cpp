@@ -159,7 +159,7 @@ TEST_F(EntityNames, GradesAndCampusesByName) {
   EXPECT_EQ(found, g);
   EXPECT_EQ(g->Index(), 3);
   // A repeated name is refused before any grade is made.
-  EXPECT_EQ(FaultOf([] { TXiao::CreateItemsFromText(u"东,西,东"_s); }), u"TXiao.CreateItemsFromJosn"_s);
+  EXPECT_EQ(FaultOf([] { TXiao::CreateItemsFromText(u"东,西,东"_s); }), u"TXiao.CreateItemsFromJosn: 名称 \"东\" 与前面的项重名，名称不能重复"_s);
   EXPECT_TRUE(GInst->FXiaos.empty());
   EXPECT_EQ(FaultOf([] { TXiao::GetItem(u"东"_s); }), u"TXiao.GetItem"_s);
 }

@@ -94,6 +94,8 @@ TEST(FeatureCopy, CountsAndRunsCellByCell) {
        {true, true}},
       {"runs dissolve before lessons fall", {2, 2}, {0, 0}, {4, 4}, {2, 1}, true, true, {2, 2}, {0, 0}, true,
        {true, true}},
+      {"150 and 129 lessons onto 2 a week", {150, 129}, {0, 0}, {2, 2}, {0, 0}, true, false, {150, 129}, {0, 0}, true,
+       {true, true}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);

@@ -125,14 +125,14 @@ TEST_F(GroupsAndMarks, GroupDocumentItems) {
 
   ordered_json badKind = bansSaved;
   badKind[0]["GroupKind"] = "EVERY";
-  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badKind[0]); }), u"\"GroupKind\" = \"EVERY\": TBGKHelper.FNSTo"_s);
+  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badKind[0]); }), u"\"GroupKind\" = \"EVERY\": TBGKHelper.FNSTo: 应为 ALL、XIAO、GRADE 或 CUSTOM"_s);
   ordered_json badXiao = bansSaved[1];
   badXiao["GKPARM"] = "西校区";
-  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badXiao); }), u"\"GKPARM\" = \"西校区\": TXiao.GetItem"_s);
+  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badXiao); }), u"\"GKPARM\" = \"西校区\": TXiao.GetItem: 任务中没有校区“西校区”"_s);
   ordered_json badMember = bansSaved[2];
   badMember["GKPARM"] = "三班";
   badMember["NameSpecified"] = "另组";
-  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badMember); }), u"\"GKPARM\" = \"三班\": TBan.GetItem"_s);
+  EXPECT_EQ(FaultOf([&] { TBanGroup::CreateFromJosn(badMember); }), u"\"GKPARM\" = \"三班\": TBan.GetItem: 任务中没有班级“三班”"_s);
 }
 
 TEST_F(GroupsAndMarks, HighlightTextAndRestore) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/timaking.h"
 #include "engine/grids/level_grid.h"
 #include "entity_fixture.h"
 #include "model/course.h"
@@ -160,6 +161,35 @@ TEST_F(NtkBuilders, NewTaskBuildsTheWizardsEntities) {
   TBanGroup *bg = t.FBanGroups.back();
   EXPECT_EQ(bg->FCustomMembers, (std::vector<TBan *>{ban1, ban2}));
   EXPECT_EQ(bg->FRG组设不排表->SaveToFNS(), u"D3H0×"_s);
+}
+
+// A model whose counts the wizard's pages would refuse (a wizard file, say) builds no
+// task the document reader would refuse: a kind the calendar has no periods of, or more
+// lessons a week than any calendar holds, is refused with the item and the kind.
+TEST_F(NtkBuilders, CountsTheReaderWouldRefuseBuildNoTask) {
+  struct {
+    const char *Name;
+    QType Q;
+    int Lessons;
+    QString Want;
+  } cases[] = {
+      {"early lessons", QType::早, 2, u"日历中没有早课节次，数学(一班)的早课一周节数只能为 0！"_s},
+      {"make-up lessons", QType::补, 1, u"日历中没有补课节次，数学(一班)的补课一周节数只能为 0！"_s},
+      {"past the reader's limit", QType::正, KMaxWeekLessons + 1,
+       u"数学(一班)的正课一周节数将为 12701 节，超过了上限 12700 节（任何日历的一周都容纳不下更多）！"_s},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNTKO &m = Model();
+    m.Bans().Add(u"一班"_s);
+    m.Courses().Add(u"数学"_s, {});
+    Lessons(m, u"一班", u"数学", 5, u"王平");
+    m.Bans().Get(u"一班"_s)->BcAbout(*m.Courses().Get(u"数学"_s)).Decide一周节数(c.Q, {c.Lessons});
+    for (TNTKCourse *course : m.Courses()) course->DecideCoursubs_NoGrade();
+    TInst *before = GInst;
+    EXPECT_EQ(FaultOf([&] { TInst::CreateNTK(u' ', m, false, TSchoolKindAbouts{}); }), c.Want);
+    EXPECT_EQ(GInst, before);
+  }
 }
 
 TEST_F(NtkBuilders, NeedTheWizardModel) {

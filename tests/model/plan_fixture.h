@@ -2,6 +2,8 @@
 // Small helpers of the plan item, lesson count and scene table tests: a fault's message,
 // a new subject with its subdivision and teacher group, a plan item of counts.
 #include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -12,6 +14,7 @@ using namespace Qt::StringLiterals;
 #include "model/coursub.h"
 #include "model/elem.h"
 #include "model/groups.h"
+#include "model/inst.h"
 #include "tests/test_helpers.h"
 
 // A subject with one subdivision (main subject when lpe) and its teacher group.
@@ -52,4 +55,16 @@ inline void DeleteItem(TElem *e) {
       TPatt::Free(p);
     }
   delete e;
+}
+
+// The current task's document read into a new task, as saving and opening it does; that
+// task's document is returned. Raises what the reader refuses; the task stays current.
+inline nlohmann::ordered_json Reopened() {
+  const nlohmann::ordered_json doc = GInst->SaveToJosn(false);
+  TInstCurrentGuard keep(GInst);
+  std::unique_ptr<TInst> back = TInst::CreateFromJosn(doc);
+  nlohmann::ordered_json r = back->SaveToJosn(false);
+  GInst = back.get();  // freed while current, as its items expect
+  back.reset();
+  return r;
 }

@@ -238,7 +238,7 @@ TEST_F(SubjectsAndSubdivisions, DocumentItems) {
   // Unknown names in items are refused by the look-ups.
   ordered_json bad = ordered_json::array({{{"Name", "物理-高一"}, {"Importance", "1"}}});
   EXPECT_EQ(FaultOf([&] { TCoursub::CreateItemsFromJosn(bad); }),
-            u"\"Coursubs\" 第 1 项“物理-高一”: \"Name\" = \"物理-高一\": TCourse.GetItem"_s);
+            u"\"Coursubs\" 第 1 项“物理-高一”: \"Name\" = \"物理-高一\": TCourse.GetItem: 任务中没有科目“物理”"_s);
 }
 
 }  // namespace

@@ -208,20 +208,20 @@ TEST(TaskDocument, RefusedDocumentsNameTheirFault) {
   };
   const Case cases[] = {
       {"school kind", [](json &d) { d["SchoolKind"] = "大学"; },
-       u"\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo"_s},
+       u"\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo: 应为学校类型“学前”、“小学”、“初中”、“高中”或“院校”"_s},
       {"no school kind", [](json &d) { d.erase("SchoolKind"); },
-       u"\"SchoolKind\" = \"\": TSchoolKindHelper.NameTo"_s},
-      {"no mode", [](json &d) { d.erase("常规节连模式"); }, u"\"常规节连模式\" = \"\": TT常规节连模式Helper.IDTo"_s},
+       u"\"SchoolKind\" = \"\": TSchoolKindHelper.NameTo: 应为学校类型“学前”、“小学”、“初中”、“高中”或“院校”"_s},
+      {"no mode", [](json &d) { d.erase("常规节连模式"); }, u"\"常规节连模式\" = \"\": TT常规节连模式Helper.IDTo: 应为“11”、“12”或“22”"_s},
       {"mode 21", [](json &d) { d["常规节连模式"] = "21"; },
-       u"\"常规节连模式\" = \"21\": TT常规节连模式Helper.IDTo"_s},
+       u"\"常规节连模式\" = \"21\": TT常规节连模式Helper.IDTo: 应为“11”、“12”或“22”"_s},
       {"lesson kind", [](json &d) { d["多节连课Enabled"] = "正2,午2"; },
-       u"\"多节连课Enabled\" = \"正2,午2\": QTypeHelper.CHCHARTo"_s},
+       u"\"多节连课Enabled\" = \"正2,午2\": QTypeHelper.CHCHARTo: 应为以“,”分隔的课类与连堂节数，如“正2,正3,补2”（课类为正、补、早、晚，节数为 1 到 4）"_s},
       {"empty entry", [](json &d) { d["多节连课Enabled"] = "正2,,补2"; },
-       u"\"多节连课Enabled\" = \"正2,,补2\": QTypeHelper.CHCHARTo"_s},
+       u"\"多节连课Enabled\" = \"正2,,补2\": QTypeHelper.CHCHARTo: 应为以“,”分隔的课类与连堂节数，如“正2,正3,补2”（课类为正、补、早、晚，节数为 1 到 4）"_s},
       {"run length", [](json &d) { d["多节连课Enabled"] = "正5"; },
-       u"\"多节连课Enabled\" = \"正5\": TInst.FNSToLLLEnabled"_s},
+       u"\"多节连课Enabled\" = \"正5\": TInst.FNSToLLLEnabled: 应为以“,”分隔的课类与连堂节数，如“正2,正3,补2”（课类为正、补、早、晚，节数为 1 到 4）"_s},
       {"no digit", [](json &d) { d["多节连课Enabled"] = "正x"; },
-       u"\"多节连课Enabled\" = \"正x\": TInst.FNSToLLLEnabled"_s},
+       u"\"多节连课Enabled\" = \"正x\": TInst.FNSToLLLEnabled: 应为以“,”分隔的课类与连堂节数，如“正2,正3,补2”（课类为正、补、早、晚，节数为 1 到 4）"_s},
       {"no Courses", [](json &d) { d.erase("Courses"); }, u"TInst.LoadFromJosn: \"Courses\" 缺失"_s},
       {"no Patts", [](json &d) { d.erase("Patts"); }, u"TInst.LoadFromJosn: \"Patts\" 缺失"_s},
       {"no Calen", [](json &d) { d.erase("Calen"); }, u"TInst.LoadFromJosn: \"Calen\" 缺失"_s},
@@ -260,7 +260,7 @@ TEST(TaskDocument, ReloadKeepsTheTaskWhenTheDocumentIsRefused) {
   const json before = task.Inst().SaveToJosn(false);
   json bad = before;
   bad["SchoolKind"] = "大学";
-  EXPECT_EQ(FaultOf([&] { task.Inst().ReloadFromJosn(bad); }), u"\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo"_s);
+  EXPECT_EQ(FaultOf([&] { task.Inst().ReloadFromJosn(bad); }), u"\"SchoolKind\" = \"大学\": TSchoolKindHelper.NameTo: 应为学校类型“学前”、“小学”、“初中”、“高中”或“院校”"_s);
   EXPECT_EQ(GInst, &task.Inst());
   EXPECT_EQ(task.Inst().SaveToJosn(false), before);
   EXPECT_EQ(FaultOf([&] { task.Inst().ReloadFromJostring(u"{\"Calen\":"_s); }).left(25),

@@ -187,7 +187,7 @@ TEST(TaskPayload, BrokenUtf16IsRefusedAsInAJsonFile) {
     EXPECT_FALSE(ParseTaskDocumentUtf8(c.Bytes, fromJson, jsonError));
     EXPECT_FALSE(ZipAttachmentToJson(PayloadOfUnits(c.Units), fromJsz, jszError));
     EXPECT_EQ(jszError, jsonError);
-    EXPECT_TRUE(jszError.contains(u"parse error at line"_s)) << jszError.toStdString();
+    EXPECT_TRUE(jszError.startsWith(u"JSON 文本无法解析：第 "_s)) << jszError.toStdString();
   }
   // A pair split between two inflated chunks (64 KiB each) is one character.
   const std::u16string filler(32764, u'x');

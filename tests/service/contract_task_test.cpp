@@ -430,7 +430,7 @@ TEST_P(ContractTest, RefusedUploadsQuoteHugeTextsCut) {
   const TCase cases[] = {
       // The parser stops at the line break, at the end of a string it quotes.
       {"a syntax error in a huge string", JsonTextToZipPayload(u"{\"Remarks\": [\""_s + QString(3'000'000, u'x') + u"\n\"]}"_s),
-       u"last read: '\"%1…'"_s.arg(QString(KEchoChars - 1, u'x'))},
+       u"字符串“\"%1…”"_s.arg(QString(KEchoChars - 1, u'x'))},
       {"a rule setting of a huge key", JsonToZipAttachment(school), u"规则设置“RU%1…”"_s.arg(QString(KEchoChars - 2, u'x'))},
   };
   for (const TCase &c : cases) {

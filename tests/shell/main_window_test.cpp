@@ -197,6 +197,36 @@ TEST_F(MainWindowTest, ASavedLocalTaskOpensAgainUnchanged) {
   EXPECT_FALSE(InstHasUnsavedChanges(*GInst));
 }
 
+// A task file that an earlier version saved with pieces of a kind its calendar has no
+// periods of opens without them, and the user is told whose they were.
+TEST_F(MainWindowTest, PiecesOfAKindWithoutPeriodsAreLeftOutOnOpenWithAWarning) {
+  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, false));
+  const QString file = GBaseFolder + u"datas/small.jsz"_s;
+  nlohmann::ordered_json doc;
+  QString error;
+  ASSERT_TRUE(LoadZipJsonFile(file, doc, error)) << error.toStdString();
+  const std::string saved = doc.dump();
+  size_t item = 0;
+  while (item < doc["Elems"].size() && !(doc["Elems"][item]["Coursub"] == "语文" && doc["Elems"][item]["Bans"] == "高一1班"))
+    ++item;
+  ASSERT_LT(item, doc["Elems"].size());
+  doc["Elems"][item]["早课节数"] = "2";
+  doc["Patts"].push_back({{"Q", "早"}, {"def", std::to_string(item) + "-1"}, {"Parkets", "~,~"}});
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(JsonToZipAttachment(doc));
+  }
+  FFix->Main().CloseAllInstTabs();
+  FNotes.Clear();
+  ASSERT_TRUE(FFix->Main().OpenStoredInst(u'地', u"small"_s, u"1"_s, true, u"打开任务"_s))
+      << FNotes.Texts().join(u'|').toStdString();
+  const TNotice n = FNotes.Single();
+  EXPECT_EQ(n.Kind, TNotifyKind::Warning);
+  EXPECT_TRUE(n.Text.endsWith(u"：\n语文(高一1班)的早课单节课 2 个"_s)) << n.Text.toStdString();
+  EXPECT_EQ(GInst->SaveToJosn(false).dump(), saved);
+}
+
 // A new task takes "(2)" beside a taken name; the program then saves and opens it by that
 // name like any other.
 TEST_F(MainWindowTest, ATaskNamedBesideATakenOneSavesAndOpensAgain) {

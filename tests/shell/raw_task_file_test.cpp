@@ -26,7 +26,7 @@ TEST(RawTaskFile, BrokenUtf16IsRefusedWithLineAndColumn) {
   ASSERT_TRUE(WriteFileAtomically(file, raw, error)) << error.toStdString();
   json jo;
   EXPECT_FALSE(ReadRawTaskFile(file, jo, error));
-  EXPECT_TRUE(error.contains(u"line 1, column 7"_s) && error.contains(u"ill-formed UTF-8"_s)) << error.toStdString();
+  EXPECT_TRUE(error.contains(u"第 1 行第 6 列"_s) && error.contains(u"不是 UTF-8 编码的字节"_s)) << error.toStdString();
 
   const json written = {{"Remarks", json::array({"备注😀"})}};
   ASSERT_TRUE(WriteRawTaskFile(file, written, error)) << error.toStdString();

@@ -296,4 +296,36 @@ TEST_F(plan_editor, DifferentTeachersCannotBeCombined) {
   EXPECT_EQ(Doc(), before);
 }
 
+// The small school's calendar has regular periods only: a count of another kind is
+// refused with the kind named, and no piece is made (the task would not open again).
+TEST_F(plan_editor, CountsOfAKindWithoutPeriodsAreRefused) {
+  TFMBanCourses f(nullptr, 0);
+  ASSERT_TRUE(ShowActive(&f));
+  const int row = RowOf(f, u"Coursub"_s, u"语文"_s);
+  const std::string before = Doc();
+  Choose(f, row, u"一周节数早"_s, u"2"_s);
+  ChooseAndDrive(f, row, u"一周节数晚"_s, u"设置.."_s, Weeks(0, 1));
+  ASSERT_EQ(Notes.Notices.size(), 2u);
+  EXPECT_EQ(Notes.Notices[0].Text, u"日历中没有早课节次，语文(高一1班)的早课一周节数只能为 0！"_s);
+  EXPECT_EQ(Notes.Notices[1].Text, u"日历中没有晚课节次，语文(高一1班)的晚课一周节数只能为 0！"_s);
+  EXPECT_EQ(f.mmTable->Cell(row, u"一周节数早"_s), u"0"_s);
+  EXPECT_EQ(Doc(), before);
+}
+
+// A combined item of 129 lessons a week, set through the per-week dialog, splits without
+// a fault and the task opens again.
+TEST_F(plan_editor, CombinedItemOfManyLessonsAWeekSplits) {
+  TFMBanCourses f(nullptr, 0);
+  ASSERT_TRUE(ShowActive(&f));
+  const int row = RowOf(f, u"Coursub"_s, u"体育"_s);
+  ChooseAndDrive(f, row, u"一周节数正"_s, u"设置.."_s, Weeks(129, 129));
+  Choose(f, row, u"BansOther"_s, u"撤销合班"_s);
+  EXPECT_TRUE(Notes.Notices.empty()) << Notes.Notices[0].Text.toStdString();
+  EXPECT_EQ(f.mmTable->Cell(row, u"BansOther"_s), QString());
+  EXPECT_EQ(f.mmTable->Cell(row, u"一周节数正"_s), u"129"_s);
+  const nlohmann::ordered_json doc = GInst->SaveToJosn(false);
+  TInstCurrentGuard keep(GInst);
+  EXPECT_NO_THROW(TInst::CreateFromJosn(doc).reset());
+}
+
 }  // namespace editor_test
