@@ -29,13 +29,13 @@ using namespace Qt::StringLiterals;
 namespace rand_edit_ops {
 namespace {
 
-// What the loader takes at most in one week of one kind (any calendar's longest week).
-constexpr int KMostWeekLessons = 12700;
-// The counts a merge, split or plan copy carries through one step of pieces.
-constexpr int KMostStep = 127;
+// Counts around one signed byte (127 pieces), the step pieces once moved by, which the
+// merge, split and plan copy must carry whole; and one past what any calendar's week
+// holds, which the count edit refuses.
+constexpr int KByteStep = 127;
+constexpr int KPastAnyWeek = 12701;
 
 TEditResult Idle() { return {TEditOutcome::Idle, QString()}; }
-TEditResult Known(const QString &what) { return {TEditOutcome::Known, what}; }
 TEditResult Refused(const QString &what, const TError2 &err) {
   return {TEditOutcome::Refused, what + u" → "_s + err.Text()};
 }
@@ -56,18 +56,6 @@ QString WeeksText(const TWArray<int> &w) {
   return parts.join(u'|');
 }
 
-// The largest count of any kind or run length of the items, in any week.
-int LargestCount(const std::vector<TElem *> &items) {
-  int most = 0;
-  for (const TElem *e : items)
-    for (QType q : AllQTypes) {
-      for (int w = 0; w < e->课节数()[q].Seprs.size(); ++w) most = std::max(most, e->课节数()[q].Seprs[w]);
-      for (int l = 1; l <= 4; ++l)
-        for (int w = 0; w < e->NOL()[q][l].Seprs.size(); ++w) most = std::max(most, e->NOL()[q][l].Seprs[w]);
-    }
-  return most;
-}
-
 // A settings edit as the main window runs its dialog: the tab masked and the scene
 // closed first, the whole document before and after recorded as one undo step.
 template <class F>
@@ -81,9 +69,9 @@ TEditResult SettingsEdit(TEditWorld &W, T数维项目 Item, F Edit) {
 
 // ---- weekly counts and runs (plan editor, its count dialog) ----
 
-// A new weekly count as a user types it: small, past the task's own periods, by the
-// largest step the edit takes or one past it; for runs mostly what the single lessons
-// allow (Singles: the single pieces of the week).
+// A new weekly count as a user types it: small, past the task's own periods, about a
+// byte's worth more, or past any week; for runs mostly what the single lessons allow
+// (Singles: the single pieces of the week).
 int WantedCount(TGenRandom &r, QType q, int run, int now, int singles) {
   if (run > 0 && r.Below(4) != 0) return std::max(0, now + r.Below(singles / run + 2) - r.Below(2));
   switch (r.Below(8)) {
@@ -91,9 +79,9 @@ int WantedCount(TGenRandom &r, QType q, int run, int now, int singles) {
   case 1: return school_gen::SlotsOfKind(q) + 1 + r.Below(4);  // past the task's own periods
   case 2: return now + 1 + r.Below(3);
   case 3: return std::max(0, now - 1 - r.Below(3));
-  case 4: return now + KMostStep - r.Below(3);      // the largest step the edit takes
-  case 5: return now + KMostStep + 1 + r.Below(3);  // one past it
-  case 6: return 0;
+  case 4: return now + KByteStep - r.Below(3);
+  case 5: return now + KByteStep + 1 + r.Below(3);
+  case 6: return r.Below(2) == 0 ? 0 : KPastAnyWeek + r.Below(3);
   default: return now + 1;
   }
 }
@@ -103,14 +91,9 @@ int WantedCount(TGenRandom &r, QType q, int run, int now, int singles) {
 TEditResult CountEdit(TEditWorld &W, TElem *e, QType q, int run, const TWArray<int> &Wanted) {
   const TWTASInt now = run == 0 ? e->课节数()[q] : e->NOL()[q][run];
   TWArray<int> change = Wanted;
-  bool pastLimit = false;
-  for (int w = 0; w < change.size(); ++w) {
-    change[w] = Wanted[w] - now.Seprs[w];
-    pastLimit = pastLimit || (run == 0 && Wanted[w] > KMostWeekLessons);
-  }
+  for (int w = 0; w < change.size(); ++w) change[w] = Wanted[w] - now.Seprs[w];
   const QString what = u"%1 %2%3 %4 改为 %5"_s.arg(e->Title(), KindText(q), run == 0 ? u"课节数"_s : u"课%1连数"_s.arg(run),
                                                    WeeksText(now.Seprs), WeeksText(Wanted));
-  if (KSkipPendingPlanCountFaults && (!KindInCalendar(q) || pastLimit)) return Known(what);
   return SettingsEdit(W, T数维项目::sw各班教学计划, [&] {
     const TWTASInt c = TWTASInt::Create(change);
     TError2 err;
@@ -157,14 +140,14 @@ TEditResult CountChange(TEditWorld &W, TGenRandom &r) {
   return CountEdit(W, e, q, run, wanted);
 }
 
-// The count edit taken again and again by its largest step: the user's way past what any
-// calendar's week holds. Never drawn at random (it would swamp the other edits with
+// The count edit taken again and again by a byte's worth: the user's way towards what
+// any calendar's week holds. Never drawn at random (it would swamp the other edits with
 // pieces); the climb test takes it a hundred times over.
 TEditResult CountClimb(TEditWorld &W, TGenRandom &r) {
   TElem *e = Pick(r, GInst->FElems);
   if (!e) return Idle();
   TWArray<int> wanted = e->课节数()[QType::正].Seprs;
-  for (int w = 0; w < wanted.size(); ++w) wanted[w] += KMostStep;
+  for (int w = 0; w < wanted.size(); ++w) wanted[w] += KByteStep;
   return CountEdit(W, e, QType::正, 0, wanted);
 }
 
@@ -182,7 +165,6 @@ TEditResult PlanCopy(TEditWorld &W, TGenRandom &r) {
   TMLLLArray<bool> runs{};
   for (int n = 2; n <= 4; ++n) runs[n] = r.Below(2) == 0;
   const QString what = u"%1 → %2"_s.arg(s->Title(), t->Title());
-  if (KSkipPendingPlanCountFaults && LargestCount({s, t}) > KMostStep) return Known(what);
   return SettingsEdit(W, T数维项目::sw各班教学计划, [&] {
     TQWArray成败 countResults;
     TMLLLQWArray成败 runResults;
@@ -209,7 +191,6 @@ TEditResult Merge(TEditWorld &W, TGenRandom &r) {
   QStringList names;
   for (const TElem *e : items) names << e->Title();
   const QString what = names.join(u" + "_s);
-  if (KSkipPendingPlanCountFaults && LargestCount(items) > KMostStep) return Known(what);
   return SettingsEdit(W, T数维项目::sw合班课, [&] {
     TError2 err;
     if (!TElem::MNTCheckBefore_合班课New(items, err)) return Refused(what, err);
@@ -225,7 +206,6 @@ TEditResult Split(TEditWorld &W, TGenRandom &r) {
   TElem *e = Pick(r, combined);
   if (!e) return Idle();
   const QString what = e->Title();
-  if (KSkipPendingPlanCountFaults && LargestCount({e}) > KMostStep) return Known(what);
   return SettingsEdit(W, T数维项目::sw合班课, [&] {
     TError2 err;
     if (!TElem::MNTCheckBefore_合班课Del(e, err)) return Refused(what, err);

@@ -13,17 +13,10 @@
 class TGenRandom;
 class TUcBook;
 
-// While on, the edits that the plan-count repair is to make sound (a count for a lesson
-// kind the calendar has no periods of, a merge or split or plan copy over 127 lessons of
-// a kind a week, a count past what any calendar's week holds) are drawn but not carried
-// out: the step reports them as known. Turn it off once that repair has landed.
-inline constexpr bool KSkipPendingPlanCountFaults = true;
-
 enum class TEditOutcome {
   Done,     // the edit was made
   Refused,  // its pre-check (or the operation's own refusal) turned it down
-  Idle,     // the task offers nothing to do it on
-  Known     // a case of the pending repair, not carried out
+  Idle      // the task offers nothing to do it on
 };
 
 struct TEditResult {

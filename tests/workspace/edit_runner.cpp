@@ -154,14 +154,13 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
       if (Log) *Log << u"threw %1"_s.arg(name);
       return Failure(u"threw"_s, name + u": "_s + FaultText(e), i);
     }
-    static const char *const KOutcomes[] = {"done", "refused", "idle", "known"};
+    static const char *const KOutcomes[] = {"done", "refused", "idle"};
     if (Log) *Log << u"%1 %2: %3"_s.arg(QString::fromLatin1(KOutcomes[int(res.Outcome)]), name, res.What);
     if (Stats) {
       switch (res.Outcome) {
       case TEditOutcome::Done: ++Stats->Done; break;
       case TEditOutcome::Refused: ++Stats->Refused; break;
       case TEditOutcome::Idle: ++Stats->Idle; break;
-      case TEditOutcome::Known: ++Stats->Known; break;
       }
     }
     const std::string after = DocText();

@@ -23,7 +23,7 @@ struct TEditRunFailure {
 };
 
 struct TEditRunStats {
-  int Done = 0, Refused = 0, Idle = 0, Known = 0, Reopens = 0;
+  int Done = 0, Refused = 0, Idle = 0, Reopens = 0;
 };
 
 class TEditRunner {

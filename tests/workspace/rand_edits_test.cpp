@@ -139,12 +139,12 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
     std::cout << start.Name.toStdString() << ": " << spent.elapsed() << " ms" << std::endl;
   }
   std::cout << "edits done=" << stats.Done << " refused=" << stats.Refused << " idle=" << stats.Idle
-            << " known=" << stats.Known << " reopens=" << stats.Reopens << "\n";
+            << " reopens=" << stats.Reopens << "\n";
   // The sequences must really edit: a run that only meets refusals proves nothing.
   EXPECT_GT(stats.Done, stats.Refused / 4);
 }
 
-// The count edit's largest step taken again and again on one item: the count stops at
+// 127 more, again and again, on one item: the count stops at
 // what the loader takes (any calendar's longest week), and the task opens again all along.
 // A hundred steps of 127 pieces each take a minute: full size only.
 TEST(RandEdits, CountsClimbNoFurtherThanTheLoaderTakes) {
@@ -160,7 +160,7 @@ TEST(RandEdits, CountsClimbNoFurtherThanTheLoaderTakes) {
   const TEditRunFailure f = runner.Run(steps, &stats);
   EXPECT_FALSE(f.Failed) << f.Kind.toStdString() << " after step " << f.Step + 1 << ": " << f.Detail.toStdString();
   EXPECT_GE(stats.Done, 99);
-  EXPECT_GE(stats.Known + stats.Refused, 1);
+  EXPECT_GE(stats.Refused, 1);
 }
 
 // Replays a printed sequence: ZO_RAND_EDITS_REPLAY='START|op:seed,…'.
