@@ -146,7 +146,7 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
 
 // 127 more, again and again, on one item: the count stops at
 // what the loader takes (any calendar's longest week), and the task opens again all along.
-// A hundred steps of 127 pieces each take a minute: full size only.
+// A hundred steps of 127 pieces each: full size only.
 TEST(RandEdits, CountsClimbNoFurtherThanTheLoaderTakes) {
   using namespace rand_edits_test;
   if (!FullSize()) GTEST_SKIP() << "full size only (ZO_FULL_SIZE=1)";
