@@ -17,7 +17,10 @@ struct TEditStep {
 
 struct TEditRunFailure {
   bool Failed = false;
-  QString Kind;    // what failed: "threw", "refused-changed", "undo-refused", "reopen-refused", "reopen-differs"
+  // What failed: "threw", "refused-changed", "undo-refused", "undo-differs",
+  // "history-out-of-step", "save-failed", "reopen-refused", "reopen-differs",
+  // "start-refused".
+  QString Kind;
   QString Detail;
   int Step = -1;  // the step after which it showed; -1 the task as it started
 };
