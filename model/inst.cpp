@@ -117,12 +117,13 @@ std::unique_ptr<TInst> TInst::CreateFromJosn(const nlohmann::ordered_json &jo) {
   return Build([&](TInst &t) { t.LoadFromJosn(jo); });
 }
 
-bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error) {
+bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error, const std::function<void(TInst &)> &with) {
   // Declared first, so that it makes the task before current again after the trial
   // task's destructor has left no task current.
   TInstCurrentGuard current(GInst);
   try {
     std::unique_ptr<TInst> trial = TInst::CreateFromJosn(jo);
+    if (with) with(*trial);
     return true;
   } catch (const EZoFault &e) {
     error = e.message();

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "common/client_key.h"
@@ -75,6 +76,7 @@ protected:
     GClientIPCity.clear();
     GClosing = false;
   }
+  void ExpectNotSavedAndArchivesKept(const std::function<void()> &spoil, const QStringList &says);
   static QByteArray StoredPayload(const QString &name) {
     QByteArray payload;
     EXPECT_TRUE(GetISr()->LoadInst(GUserCode, GPassword, GClientIPCity, name, u"打开任务"_s, payload))
@@ -134,10 +136,10 @@ TEST_F(MainWindowOnlineTest, ARefusedOnlineSaveShowsTheAnswerAndKeepsTheTaskModi
   EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
 }
 
-// A task past the size the program opens is not saved, locally or online: the refusal
-// says so before the file or the stored task is touched, both keep what they held, and
-// the task stays modified.
-TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveStays) {
+// A task that would not open again is not saved, locally or online: the refusal says
+// why before the file or the stored task is touched, both keep what they held, and the
+// task stays modified.
+void MainWindowOnlineTest::ExpectNotSavedAndArchivesKept(const std::function<void()> &spoil, const QStringList &says) {
   GInst->F存储位置 = u'地';
   ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, true));
   QFile local(GBaseFolder + u"datas/small.jsz"_s);
@@ -146,17 +148,17 @@ TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveS
   local.close();
   const QByteArray onlineBefore = StoredPayload(u"small"_s);
 
-  GInst->FRemarks.Add(u"大"_s, QString(static_cast<qsizetype>(KMaxInflatedPayload / 2), u'x'));
+  if (GInst->FThescened) GInst->战阵收场();
+  spoil();
   for (const QChar storage : {u'地', u'网'}) {
     SCOPED_TRACE(QString(storage).toStdString());
     GInst->F存储位置 = storage;
     FNotes.Clear();
-    EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, true));
+    EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, false));
     const TNotice n = FNotes.Single();
     EXPECT_EQ(n.Kind, TNotifyKind::Error);
-    EXPECT_TRUE(n.Text.startsWith(u"保存失败：任务过大：任务数据有 16."_s)) << n.Text.toStdString();
-    EXPECT_TRUE(n.Text.contains(u"超过程序能打开的 16 MB 上限"_s)) << n.Text.toStdString();
-    EXPECT_TRUE(n.Text.endsWith(u"原有的存档未改动。"_s)) << n.Text.toStdString();
+    EXPECT_TRUE(n.Text.startsWith(says.front())) << n.Text.toStdString();
+    for (const QString &part : says) EXPECT_TRUE(n.Text.contains(part)) << n.Text.toStdString();
     EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
   }
   ASSERT_TRUE(local.open(QIODevice::ReadOnly));
@@ -165,35 +167,21 @@ TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveS
   EXPECT_EQ(QDir(GBaseFolder + u"datas"_s).entryList(QDir::Files), QStringList{u"small.jsz"_s});
 }
 
-TEST_F(MainWindowOnlineTest, ATaskTheReaderWouldRefuseIsNotSavedAndTheOldArchiveStays) {
-  GInst->F存储位置 = u'地';
-  ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, true));
-  QFile local(GBaseFolder + u"datas/small.jsz"_s);
-  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
-  const QByteArray localBefore = local.readAll();
-  local.close();
-  const QByteArray onlineBefore = StoredPayload(u"small"_s);
+TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveStays) {
+  ExpectNotSavedAndArchivesKept(
+      [] { GInst->FRemarks.Add(u"大"_s, QString(static_cast<qsizetype>(KMaxInflatedPayload / 2), u'x')); },
+      {u"保存失败：任务过大：任务数据有 16."_s, u"超过程序能打开的 16 MB 上限"_s, u"原有的存档未改动。"_s});
+}
 
+TEST_F(MainWindowOnlineTest, ATaskTheReaderWouldRefuseIsNotSavedAndTheOldArchiveStays) {
   // A count with no piece behind it, as a faulty edit would leave it.
-  if (GInst->FThescened) GInst->战阵收场();
-  TElem *e = GInst->FElems.front();
-  TWTASInt &n = e->F课节数[QType::正];
-  ++n.Total;
-  for (int &w : n.Seprs) ++w;
-  for (const QChar storage : {u'地', u'网'}) {
-    SCOPED_TRACE(QString(storage).toStdString());
-    GInst->F存储位置 = storage;
-    FNotes.Clear();
-    EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, false));
-    const TNotice note = FNotes.Single();
-    EXPECT_EQ(note.Kind, TNotifyKind::Error);
-    EXPECT_TRUE(note.Text.startsWith(u"保存失败：任务数据不是程序能打开的任务："_s)) << note.Text.toStdString();
-    EXPECT_TRUE(note.Text.contains(u"课子与教学计划不符"_s)) << note.Text.toStdString();
-    EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
-  }
-  ASSERT_TRUE(local.open(QIODevice::ReadOnly));
-  EXPECT_EQ(local.readAll(), localBefore);
-  EXPECT_EQ(StoredPayload(u"small"_s), onlineBefore);
+  ExpectNotSavedAndArchivesKept(
+      [] {
+        TWTASInt &n = GInst->FElems.front()->F课节数[QType::正];
+        ++n.Total;
+        for (int &w : n.Seprs) ++w;
+      },
+      {u"保存失败：任务数据不是程序能打开的任务："_s, u"课子与教学计划不符"_s, u"原有的存档未改动"_s});
 }
 
 TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnlyOnceActivated) {

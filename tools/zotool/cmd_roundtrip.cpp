@@ -19,17 +19,7 @@ namespace {
 
 // Loads the document into a task and writes the task's document back.
 bool RoundTrip(const nlohmann::ordered_json &in, nlohmann::ordered_json &out, QString &error) {
-  TInstCurrentGuard before(GInst);
-  try {
-    std::unique_ptr<TInst> inst = TInst::CreateFromJosn(in);
-    out = inst->SaveToJosn(false);
-    return true;
-  } catch (const EZoFault &e) {
-    error = e.message();
-  } catch (const std::exception &e) {
-    error = QString::fromUtf8(e.what());
-  }
-  return false;
+  return ReadsAsTask(in, error, [&](TInst &inst) { out = inst.SaveToJosn(false); });
 }
 
 }  // namespace
