@@ -508,8 +508,6 @@ QString MissingNameReason(const QString &key, const QString &value, const QStrin
   return {};
 }
 
-}  // namespace
-
 // The readers of a few value notations refuse with their routine's name alone: what the
 // value may be.
 QString NotationReason(const QString &fault) {
@@ -524,6 +522,8 @@ QString NotationReason(const QString &fault) {
     if (fault == routine) return u": "_s + reason;
   return {};
 }
+
+}  // namespace
 
 void TJosnRead::RefuseValue(const QString &key, const QString &value, const QString &what) {
   ZoRaise(u"\""_s + key + u"\" = \""_s + Quote(value) + u"\": "_s + what + MissingNameReason(key, value, what) +

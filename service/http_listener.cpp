@@ -507,7 +507,8 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
       c.Fd = -1;
     }
   }
-  if (evicted.Fd >= 0) Close(evicted, true);
+  // One that is draining has had its answer and no longer sends: it just goes.
+  if (evicted.Fd >= 0) Close(evicted, !evicted.Draining);
   std::erase_if(held, [](const TConn &x) { return x.Fd < 0; });
   if (c.Fd >= 0) {
     held.push_back(std::move(c));

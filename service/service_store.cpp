@@ -402,22 +402,25 @@ std::vector<TSmsMessage> TServiceStore::Outbox(const QString &mobile, qint64 not
   return r;
 }
 
+// Keeps an account's newest `keep` entries of a log table (a name of ours, never input).
+void TServiceStore::TrimLog(const char *table, const QString &code, int keep) {
+  const std::string sql = std::string("DELETE FROM ") + table + " WHERE code = ? AND id <= (SELECT id FROM " + table +
+                          " WHERE code = ? ORDER BY id DESC LIMIT 1 OFFSET ?)";
+  Prepare(sql.c_str()).Bind(code).Bind(code).Bind(keep).Run();
+}
+
 void TServiceStore::LogExecInst(const QString &code, const QString &cipc, const QString &instName, const QString &note,
                                 qint64 now, int keep) {
   TStmt st = Prepare("INSERT INTO exec_log(code, cipc, inst_name, note, time) VALUES(?, ?, ?, ?, ?)");
   st.Bind(code).Bind(cipc).Bind(instName).Bind(note).Bind(now).Run();
-  Prepare("DELETE FROM exec_log WHERE code = ? AND id <= "
-          "(SELECT id FROM exec_log WHERE code = ? ORDER BY id DESC LIMIT 1 OFFSET ?)")
-      .Bind(code).Bind(code).Bind(keep).Run();
+  TrimLog("exec_log", code, keep);
 }
 
 void TServiceStore::LogLeaveWord(const QString &code, const QString &cipc, const QString &message, qint64 now,
                                  int keep) {
   TStmt st = Prepare("INSERT INTO leave_words(code, cipc, message, time) VALUES(?, ?, ?, ?)");
   st.Bind(code).Bind(cipc).Bind(message).Bind(now).Run();
-  Prepare("DELETE FROM leave_words WHERE code = ? AND id <= "
-          "(SELECT id FROM leave_words WHERE code = ? ORDER BY id DESC LIMIT 1 OFFSET ?)")
-      .Bind(code).Bind(code).Bind(keep).Run();
+  TrimLog("leave_words", code, keep);
 }
 
 std::vector<TServiceStore::TLogRow> TServiceStore::ExecInstLog() {

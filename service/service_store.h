@@ -146,6 +146,7 @@ private:
   class TStmt;
   TStmt Prepare(const char *sql);
   void Exec(const char *sql);
+  void TrimLog(const char *table, const QString &code, int keep);
   std::optional<TAccountRow> OneAccount(TStmt &st);
   std::optional<TTaskRow> OneTask(TStmt &st);
 

@@ -15,7 +15,7 @@ bool CheckTaskPayload(const QByteArray &Payload, QString &Error) {
     return false;
   }
   QString why;
-  if (ReadsAsTask(jo, why)) return true;
+  if (ReadsAsTaskQuietly(jo, why)) return true;
   Error = u"内容不是可读的排课任务：%1"_s.arg(why);
   return false;
 }

@@ -46,6 +46,11 @@ public:
   void AddBytes(const char *name, const std::vector<T> &v) {
     for (T x : v) Add(name, static_cast<int>(x));
   }
+  // Per cell, the count of each run length.
+  void AddRunCounts(const char *name, const std::vector<TLLLArray<uint8_t>> &cells) {
+    for (const TLLLArray<uint8_t> &cell : cells)
+      for (uint8_t n : cell) Add(name, static_cast<int>(n));
+  }
   template <class A>
   void AddAll(const char *name, const A &parts) {
     for (const auto &p : parts) Add(name, p);
@@ -214,6 +219,8 @@ void Elem(TCollector &c, const THITElem &s) {
   c.Add("有正课日数", s.有正课日数);
   c.AddBytes("节连起点WDHours", s.节连起点WDHours);
   c.AddBytes("点位本真节连长度", s.点位本真节连长度);
+  c.AddRunCounts("节连起点计数", s.节连起点计数);
+  c.AddRunCounts("本真节连计数", s.本真节连计数);
   c.Add("EV科目指定日节不排", s.EV科目指定日节不排);
   c.Add("EV不得非法连堂", s.EV不得非法连堂);
   c.Add("EV课值周期影响均衡", s.EV课值周期影响均衡);

@@ -43,7 +43,7 @@ bool StoreOnline(TInst &inst, const QString &N, TNewTaskStored &stored) {
   QByteArray attachment;
   QString answer;
   if (!JsonToTaskPayload(inst.SaveToJosn(true), attachment, answer)) {
-    NotifyError(u"提示"_s, answer);
+    NotifyError(u"错误"_s, u"新任务未能保存到网上：%1\n请检查后重新尝试。"_s.arg(answer));
     return false;
   }
   if (!GetISr()->NewInst(GUserCode, GPassword, GClientIPCity, N, true, u"新建任务"_s, attachment, answer)) {

@@ -200,7 +200,7 @@ TEST(SoapMessage, HostileEnvelopesAreRefusedBeforeTheParserHoldsThem) {
       {"a long text", "text/xml", HandEnvelope(op, QByteArray(limit.Bytes, 'x')), "信封过大"},
       {"a long CDATA section", "text/xml", HandEnvelope(op, "<![CDATA[" + QByteArray(limit.Bytes, 'x') + "]]>"),
        "信封过大"},
-      {"the reported flood of empty elements", "text/xml", HandEnvelope(op, Repeated("<a/>", 4'000'000)), "信封过大"},
+      {"a flood of empty elements", "text/xml", HandEnvelope(op, Repeated("<a/>", 4'000'000)), "信封过大"},
       {"a long root part", multipartType,
        "--b\r\nContent-Type: text/xml\r\n\r\n" + HandEnvelope(op, QByteArray(limit.Bytes, ' ')) + "\r\n--b--\r\n",
        "信封过大"},
