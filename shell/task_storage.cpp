@@ -293,8 +293,16 @@ void TMainForm::CopyCommand() {
         NotifyError(u"提示"_s, answer);
         return;
       }
-      if (!GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, newName, answer)) {
+      // The service stores the copy under a name of its own when the one typed is taken
+      // ("名称(2)"): that is the task to activate, and the name the user will look for.
+      const QString stored = answer;
+      if (!GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, stored, answer)) {
         NotifyError(u"提示"_s, answer);
+        return;
+      }
+      if (stored != newName) {
+        NotifyInfo(u"提示"_s, u"当前任务已成功复制转存！\n任务名称“%1”已被占用，副本存为“%2”。"_s.arg(
+                                  EchoValue(newName), EchoValue(stored)));
         return;
       }
     } catch (const ESrTransportError &e) {

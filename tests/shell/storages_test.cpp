@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "common/client_key.h"
@@ -310,6 +311,22 @@ TEST_F(MainWindowOnlineTest, ArchivesThatHoldNoTaskAreNotImported) {
   EXPECT_EQ(Listed(dlg), QStringList{u"small"_s});
   EXPECT_EQ(GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity).size(), 1u);
   EXPECT_EQ(GInst->FName, u"small"_s);  // the trial read left the current task alone
+}
+
+// "复制备份为" a name already taken: the service stores the copy under a name of its own,
+// and that copy is the one activated and the one the user is told of.
+TEST_F(MainWindowOnlineTest, ACopyToATakenNameIsActivatedUnderTheNameTheServiceGave) {
+  const auto copyAs = [&](const QString &name) {
+    FNotes.Clear();
+    EnterName([&] { FFix->Main().FindCommand(u"复制备份为"_s)->trigger(); }, name);
+  };
+  copyAs(u"small"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"当前任务已成功复制转存！\n任务名称“small”已被占用，副本存为“small(2)”。"_s});
+  copyAs(u"copy"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"当前任务已成功复制转存！"_s});
+  std::map<QString, bool> living;
+  for (const TInstInfo &i : GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity)) living[i.Name_] = i.Living;
+  EXPECT_EQ(living, (std::map<QString, bool>{{u"copy"_s, true}, {u"small"_s, true}, {u"small(2)"_s, true}}));
 }
 
 TEST_F(MainWindowOnlineTest, CopyActivateAndDeleteWorkOnTheSelectedEntry) {
