@@ -42,7 +42,7 @@ struct THttpLimits {
   // Bytes of request bodies read as they come, held at once: each reserves its length (a
   // chunked one, its chunks as they come) before it is read; one that finds no room
   // within PayloadWaitSeconds is answered "busy". At least the largest body allowed.
-  int BodyBytes = 160 * 1024 * 1024;
+  int BodyBytes = 96 * 1024 * 1024;
   // Calls whose request or answer carries a task's payload, each of which takes many
   // times the payload's size while it is read, checked or encoded, run this many at once
   // until their answer is out; as many more wait up to PayloadWaitSeconds, and the rest

@@ -218,30 +218,32 @@ def flood_newinst(port, doc):
 def flood_slow_idle(port, doc):
     store(port, "诚实", payload(doc))
     honest = payload(doc, remark_chars=80000, seed=2)
-    stop = threading.Event()
-    slow_results = []
-
     def slow(i):
         # 8 KB a second, above the minimum rate, for as long as the flood lasts.
-        body = b" " * (1 << 20)
-        line = call(port, "SaveInst", None, [body], source="127.0.7.%d" % (i // 8 + 1), pace=(800, 0.1))
-        slow_results.append(line)
+        call(port, "SaveInst", None, [b" " * (1 << 20)], source="127.0.7.%d" % (i // 8 + 1), pace=(800, 0.1))
 
     slow_threads = [threading.Thread(target=slow, args=(i,), daemon=True) for i in range(48)]
     for t in slow_threads:
         t.start()
     time.sleep(2)
+    # The honest upload first, then idle connections from rotating addresses push the
+    # service past its connection limit while the upload waits or is read.
+    parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", "诚实"), True), honest)
+    result = []
+    upload = threading.Thread(target=lambda: result.append(call(port, "SaveInst", None, parts, ctype,
+                                                                source="127.0.0.9")))
+    upload.start()
+    time.sleep(0.1)
     idle = []
     for i in range(600):
         try:
             idle.append(connect(port, "127.8.%d.%d" % (i // 16 // 250, i // 16 % 250 + 1), timeout=5))
         except OSError:
             pass
-    parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", "诚实"), True), honest)
-    line, _, took, head = call(port, "SaveInst", None, parts, ctype, source="127.0.0.9")
+    upload.join()
+    line, _, took, head = result[0]
     for s in idle:
         s.close()
-    stop.set()
     return "48 slow bodies at 8 KB/s and %d idle connections; an honest %.0f KB SaveInst: %s (%s) after %.1f s" % (
         len(idle), sum(len(p) for p in parts) / 1e3, line, "saved" if b"<return>true</return>" in head else "not saved",
         took)
