@@ -181,8 +181,8 @@ TEST(HttpServer, IdleClientsCannotHoldTheService) {
 
 // Slow heads and bodies from several addresses neither hold the service nor keep their
 // connections: a head or body sent a byte at a time ends once the grace is past, and
-// while bodies that keep the minimum rate hold the workers they may, a caller who sends
-// its request promptly is answered at once.
+// while bodies that keep the minimum rate go on, a caller who sends its request
+// promptly is answered at once.
 TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
   auto b = Server({u"--workers"_s, u"4"_s, u"--prompt-workers"_s, u"2"_s, u"--grace-seconds"_s, u"1"_s,
                    u"--min-bytes-per-second"_s, u"1024"_s, u"--header-seconds"_s, u"30"_s, u"--body-seconds"_s,
@@ -305,21 +305,18 @@ TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
 // send buffer it frees bit by bit stays full; one below the rate is cut off, so that the
 // worker it held serves others.
 TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
-  struct TCase {
-    const char *What;
-    size_t Chunk;  // read every 50 ms
-    bool Whole;
-  };
-  const TCase cases[] = {
-      {"160 KB a second", 8192, true},
-      {"5 KB a second", 256, false},
-  };
-  for (const TCase &c : cases) {
-    SCOPED_TRACE(c.What);
+  for (const bool steady : {true, false}) {
+    SCOPED_TRACE(steady ? "a third of the send buffer a second" : "5 KB a second");
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    const int large = 512 * 1024;
-    ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &large, sizeof large), 0);
+    int buffer = steady ? 512 * 1024 : 4096;
+    socklen_t len = sizeof buffer;
+    ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, len), 0);
+    ASSERT_EQ(::getsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, &len), 0);
+    // The steady reader frees three quarters of a full buffer, after which the socket
+    // is writable again, in over two seconds: longer than the stall limit.
+    const size_t chunk = steady ? size_t(buffer) / 60 : 256;  // every 50 ms
+    const std::string answer(steady ? size_t(buffer) * 3 / 2 : 256 * 1024, 'a');
     THttpLimits limits;
     limits.AnswerSeconds = 1;  // what a deadline would allow
     limits.IdleSeconds = 1;
@@ -327,7 +324,7 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
     limits.MinBytesPerSecond = 16 * 1024;
     std::atomic<size_t> read{0};
     std::thread reader([&] {
-      std::vector<char> buf(c.Chunk);
+      std::vector<char> buf(chunk);
       QElapsedTimer t;
       t.start();
       for (ssize_t n; t.elapsed() < 10000 && (n = ::recv(pair[1], buf.data(), buf.size(), 0)) > 0;) {
@@ -336,17 +333,17 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
       }
       ::shutdown(pair[1], SHUT_RDWR);
     });
-    const std::string answer(640 * 1024, 'a');
     {
       TConnectionStream s(pair[0], "peer", 0, limits);
       QElapsedTimer t;
       t.start();
-      EXPECT_EQ(s.write(answer.data(), answer.size()), c.Whole ? ssize_t(answer.size()) : -1);
-      if (!c.Whole) EXPECT_LT(t.elapsed(), 4000);
+      EXPECT_EQ(s.write(answer.data(), answer.size()), steady ? ssize_t(answer.size()) : -1);
+      if (steady) EXPECT_GT(t.elapsed(), 2000) << "the answer outlasted the deadline and the stall limit";
+      else EXPECT_LT(t.elapsed(), 4000);
     }
     ::shutdown(pair[0], SHUT_WR);
     reader.join();
-    if (c.Whole) EXPECT_EQ(read, answer.size());
+    if (steady) EXPECT_EQ(read, answer.size());
     ::close(pair[0]);
     ::close(pair[1]);
   }
@@ -836,23 +833,26 @@ TEST(HttpServer, FramingErrorsInTheBodyEndTheConnection) {
   const TCase cases[] = {
       {"a chunk size that is no number", chunked + "zz\r\n", false},
       {"a chunk size with a prefix", chunked + "0x" + size + "\r\n" + call.Body + "\r\n0\r\n\r\n", false},
-      {"chunk data longer than declared",
-       chunked + QByteArray::number(call.Body.size() - 10, 16) + "\r\n" + call.Body + "\r\n0\r\n\r\n", false},
+      {"chunk data longer than declared", chunked + size + "\r\n" + call.Body + "XX0\r\n\r\n", false},
       {"a bare line feed", chunked + size + "\n" + call.Body + "\r\n0\r\n\r\n", false},
       {"a trailer line that is no field", chunked + size + "\r\n" + call.Body + "\r\n0\r\nno field\r\n\r\n", false},
       {"a request for the description with a body", KWsdlGet + LengthHeader(embedded.size()) + "\r\n", false},
       {"a request for the description with chunks", KWsdlGet + "Transfer-Encoding: chunked\r\n\r\n", false},
+      {"a method the library does not know, with a body",
+       "FETCH /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n" + LengthHeader(embedded.size()) + "\r\n", false},
       {"chunk extensions and trailer fields",
        chunked + size + ";name=value\r\n" + call.Body + "\r\n0\r\nX-Checksum: 1\r\nX-Other: 2\r\n\r\n", true},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
-    const QByteArray answer = Exchange(b->Port(), c.Request + embedded);
+    TRawClient client("127.0.0.2", b->Port());
+    QByteArray answer;
+    ASSERT_TRUE(client.Send(c.Request + embedded));
+    EXPECT_TRUE(client.ReadUntilClosed(3000, answer)) << "the connection stayed open";
     if (c.Framed) {
       EXPECT_EQ(answer.count("HTTP/1.1 200 OK\r\n"), 2) << answer.toStdString();
     } else {
       EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
-      EXPECT_TRUE(Closes(answer));
       EXPECT_EQ(answer.count("HTTP/1.1 "), 1) << "the embedded call was run: " << answer.toStdString();
     }
   }
