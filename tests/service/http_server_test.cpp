@@ -791,7 +791,7 @@ TEST(HttpServer, SendersKeepingTheRateAreServedAndNeverDropped) {
   std::vector<std::unique_ptr<TRawClient>> idle;
   for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<TRawClient>("127.0.1." + std::to_string(i), b->Port()));
   {
-    const QByteArray payload = QByteArray(100000, ' ');
+    const QByteArray payload = QByteArray(200000, ' ');  // more than comes with a head
     TRawClient upload("127.0.0.50", b->Port());
     ASSERT_TRUE(upload.Send(SoapHead("SaveInst") + "Connection: close\r\n" + LengthHeader(payload.size()) + "\r\n" +
                             payload));
