@@ -230,9 +230,10 @@ TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
   EXPECT_LT(longestHead, 3000) << "a head sent a byte at a time outlived the grace";
 }
 
-// When the service holds as many connections as it may, the one that has waited longest
-// without sending a whole request makes room for a new caller, who is answered.
-TEST(HttpServer, WhenFullTheLongestWaitingConnectionMakesRoom) {
+// When the service holds as many connections as it may, the idle one that has waited
+// longest makes room for a new caller, who is answered; one that is sending its request
+// is not dropped, however long it has waited.
+TEST(HttpServer, WhenFullTheLongestIdleConnectionMakesRoom) {
   auto b = Server({u"--connections"_s, u"16"_s});
   std::vector<std::unique_ptr<TRawClient>> idle;
   for (int i = 0; i < 16; ++i) {
@@ -240,9 +241,12 @@ TEST(HttpServer, WhenFullTheLongestWaitingConnectionMakesRoom) {
     ASSERT_TRUE(idle.back()->Connected());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the first has waited longest
   }
+  ASSERT_TRUE(idle.front()->Send("POST /soap/ISr HTTP/1.1\r\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   QuickCall(*b);
   QByteArray got;
-  EXPECT_TRUE(idle.front()->ReadUntilClosed(1000, got));
+  EXPECT_FALSE(idle.front()->ReadUntilClosed(500, got)) << "a request on its way was dropped";
+  EXPECT_TRUE(idle[1]->ReadUntilClosed(1000, got));
   EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
   EXPECT_FALSE(idle.back()->ReadUntilClosed(100, got)) << "only the one that waited longest was dropped";
 }
