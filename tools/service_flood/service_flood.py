@@ -7,7 +7,7 @@ the peak is that flood's.
 
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
-FLOOD is one of: ipcity, newinst, slow-idle, slow-body, slow-answer (all by default).
+FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer (all by default).
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
 Memory is read from /proc; every connection goes to loopback addresses only, and each
 flood ends by itself.
@@ -269,7 +269,15 @@ def flood_slow_answer(port, doc):
         len(data) / 1e6, line, size / 1e6, took)
 
 
-FLOODS = {"ipcity": flood_ipcity, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
+def flood_light(port, doc):
+    # As large as a light call may be: a message of some 480 KB of Chinese text.
+    message = "留言" * 80000
+    fields = [("UserCode", "nobody"), ("PW", "wrong-password"), ("CIPC", ""), ("Message", message)]
+    results = crowd(128, lambda i: call(port, "LeaveWord", fields, source="127.0.9.%d" % (i // 8 + 1)))
+    return "128 × LeaveWord of %.0f KB: %s" % (len(envelope("LeaveWord", fields)) / 1e3, tally(results))
+
+
+FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
           "slow-body": flood_slow_body, "slow-answer": flood_slow_answer}
 
 
