@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -511,12 +512,22 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
         std::lock_guard<std::mutex> guard(FLock);
         ++FReading;
       }
-      std::thread([this, &serve, conn = std::move(c)]() mutable {
-        Handle(std::move(conn), false, serve);
-        std::lock_guard<std::mutex> guard(FLock);
-        --FReading;
-        FJobReady.notify_all();
-      }).detach();
+      auto conn = std::make_shared<TConn>(std::move(c));
+      try {
+        std::thread([this, &serve, conn] {
+          Handle(std::move(*conn), false, serve);
+          std::lock_guard<std::mutex> guard(FLock);
+          --FReading;
+          FJobReady.notify_all();
+        }).detach();
+      } catch (const std::system_error &) {
+        // No thread to be had: the client is told the service is busy.
+        {
+          std::lock_guard<std::mutex> guard(FLock);
+          --FReading;
+        }
+        Close(*conn, true);
+      }
       c.Fd = -1;
     } else if (now >= Deadline(c)) {
       Close(c);
