@@ -243,9 +243,9 @@ bool TBan::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(msg);
     return false;
   }
-  TBanX *x = nullptr;
-  if (TBanX::FindItem(RewritedUIS, x)) {
+  if (const QString taker = BanXNameTaker(RewritedUIS); !taker.isEmpty()) {
     err.SetKeynote(u"班级名称不得与其他班级或班级组重复！"_s);
+    err.AddDetail(taker);
     return false;
   }
   return true;
@@ -324,8 +324,9 @@ bool TBan::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
     err.SetKeynote(msg);
     return false;
   }
-  if (!TBanX::CheckNameFree(Name2, FBanX.get())) {
+  if (const QString taker = BanXNameTaker(Name2, FBanX.get()); !taker.isEmpty()) {
     err.SetKeynote(u"班级名称不得与其他班级或班级组重复！"_s);
+    err.AddDetail(taker);
     return false;
   }
   return true;

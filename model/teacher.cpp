@@ -237,9 +237,9 @@ bool TTeacher::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(msg);
     return false;
   }
-  TTeacherX *x = nullptr;
-  if (TTeacherX::FindItem(RewritedUIS, x)) {
+  if (const QString taker = TeacherXNameTaker(RewritedUIS); !taker.isEmpty()) {
     err.SetKeynote(u"教师名称不得与其他教师或教师组重复！"_s);
+    err.AddDetail(taker);
     return false;
   }
   return true;
@@ -349,8 +349,9 @@ bool TTeacher::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
     err.SetKeynote(msg);
     return false;
   }
-  if (!TTeacherX::CheckNameFree(Name2, FTeacherX.get())) {
+  if (const QString taker = TeacherXNameTaker(Name2, FTeacherX.get()); !taker.isEmpty()) {
     err.SetKeynote(u"教师名称不得与其他教师或教师组重复！"_s);
+    err.AddDetail(taker);
     return false;
   }
   return true;
