@@ -396,7 +396,10 @@ void TCourse::MNT_ReKJMSpecified(const QString &ValueAfter) {
 }
 
 void TCourse::MNT_SetSimplestName(const QString &str) {
-  if (str != FSimplestName) FSimplestName = str;
+  if (str == FSimplestName) return;
+  // Without short names the document reader takes none back: one set here would be lost.
+  if (!EntityTask(u"TCourse.MNT_SetSimplestName"_s).FCSNEnabled) ZoRaise(u"TCourse.MNT_SetSimplestName"_s);
+  FSimplestName = str;
 }
 
 void TCourse::MNT_KexDGChange(TKex Kex, const DGType &dg2) {

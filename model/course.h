@@ -116,6 +116,7 @@ public:
   void MNT_ReName(const QString &Name2);
   void MNT_Rename(const QString &Name2) { MNT_ReName(Name2); }
   void MNT_ReKJMSpecified(const QString &ValueAfter);
+  // Raises "TCourse.MNT_SetSimplestName" when the task does not use short names.
   void MNT_SetSimplestName(const QString &str);
   void MNT_KexDGChange(TKex Kex, const DGType &dg2);
   void MNT_ImportanceChange(TCoursub *Coursub, const DGType &dg2);
