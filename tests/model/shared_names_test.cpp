@@ -123,7 +123,8 @@ TEST_F(SharedNames, ChecksRefuseExactlyTheNamesTheReaderRefuses) {
     }
 }
 
-// The refusal names who holds the name, and what a derived group belongs to.
+// A refusal names who holds the name, and what a derived group belongs to; a teacher or
+// class refused for another of its kind needs no such line.
 TEST_F(SharedNames, RefusalsNameWhoHoldsTheName) {
   struct {
     std::function<bool(TError2 &)> Check;
@@ -137,14 +138,15 @@ TEST_F(SharedNames, RefusalsNameWhoHoldsTheName) {
       {[](TError2 &e) { return TTeacher::GetItem(u"李四"_s)->MNTCheckBefore_Rename(u"备课组"_s, e); },
        u"名称“备课组”已被教师组“备课组”使用。"_s},
       {[](TError2 &e) { return TBan::MNTCheckBefore_New(u"东校"_s, e); }, u"名称“东校”已被校区“东校”的班级组使用。"_s},
-      {[](TError2 &e) { return TBan::GetItem(u"二班"_s)->MNTCheckBefore_Rename(u"一班"_s, e); },
-       u"名称“一班”已被班级“一班”使用。"_s},
+      {[](TError2 &e) { return TBan::GetItem(u"二班"_s)->MNTCheckBefore_Rename(u"实验组"_s, e); },
+       u"名称“实验组”已被班级组“实验组”使用。"_s},
+      {[](TError2 &e) { return TBan::GetItem(u"二班"_s)->MNTCheckBefore_Rename(u"一班"_s, e); }, QString()},
+      {[](TError2 &e) { return TTeacher::MNTCheckBefore_New(u"张三"_s, e); }, QString()},
   };
   for (const auto &c : cases) {
     TError2 err;
     EXPECT_FALSE(c.Check(err));
-    ASSERT_GE(err.DetailCount(), 1);
-    EXPECT_EQ(err.Details.front(), c.Detail);
+    EXPECT_EQ(err.Details.value(0), c.Detail);
   }
 }
 
