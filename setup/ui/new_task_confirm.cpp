@@ -104,6 +104,12 @@ bool TfmNewTask::RunChecks(TNTKO &model) {
   if (!CheckNTKGrids()) return false;
   // What the sheets hold together may still be more than a task can save and open again.
   if (QString why; !model.CheckWritable(why)) return Refuse(nullptr, why, TNotifyKind::Error);
+  // The names the sheets gave, together: a class, teacher or group named like another of
+  // its name space, or like a grade, campus or subject, whose groups share them.
+  if (TError2 err; !model.CheckSharedNames(err)) {
+    err.Dialog(QString());
+    return false;
+  }
   // 11. The task name: it becomes a file name, so it is cleaned again here, whatever
   // way the edit was left.
   KeepNativeName();
