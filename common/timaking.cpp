@@ -1,5 +1,7 @@
 #include "common/timaking.h"
 
+#include <algorithm>
+
 #include "common/enum_helpers.h"
 #include "common/zo_fault.h"
 
@@ -181,6 +183,17 @@ void TTimaking::RecountWorkDays() {
       }
     }
     FQArray_WorkDayCount[q] = days;
+    int longest = 0;
+    for (int d = 0; d < Fddnum; ++d) {
+      int run = 0;
+      for (int h = 0; h < F一天节数Total; ++h) {
+        const bool sameSegmenta = h > 0 && FHArray_SEGA[h] == FHArray_SEGA[h - 1];
+        const bool counts = FDAHArray_Q[d][h] == q && FDH作息表.At(d, h) == T作息::作;
+        run = counts ? (sameSegmenta ? run + 1 : 1) : 0;
+        longest = std::max(longest, run);
+      }
+    }
+    FQArray_LongestRun[q] = longest;
   }
 }
 

@@ -75,6 +75,9 @@ struct TTimaking {
   int F一周节数Total = 0;
   TDH作息表 FDH作息表;
   TQArray<int> FQArray_WorkDayCount{};
+  // The most work periods of a kind in a row within one segmenta of a day: the longest
+  // run of lessons of that kind a calendar built from this record can place.
+  TQArray<int> FQArray_LongestRun{};
   TGH12Array<TArrayEx<int8_t>> FGH12Array_Indexs{};
   TGH12Array<bool> FGH12Array_Checked{};
   TDArray<QString> FDayIDArray;

@@ -53,6 +53,9 @@ void TNTKBCAbout::Decide一周节数(QType Q, const std::vector<int> &counts) {
     case T常规节连模式::jlnm12: F二节连课次数[Q] = Calc二节连课次数_常规节连模式12(Q); break;
     case T常规节连模式::jlnm22: F二节连课次数[Q] = Calc二节连课次数_常规节连模式22(Q); break;
   }
+  // A kind no day has two periods in a row for (a one-period early or evening stage)
+  // keeps single lessons: a run there could never be placed.
+  if (M.Timaking.FQArray_LongestRun[Q] < 2) F二节连课次数[Q] = ZeroWeeks(W);
   FNol[Q][1] = F一周节数[Q] - F二节连课次数[Q] * 2;
   FNol[Q][2] = F二节连课次数[Q];
   FNol[Q][3] = ZeroWeeks(W);

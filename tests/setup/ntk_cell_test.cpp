@@ -88,6 +88,38 @@ TEST_F(ntk_model_cell, Jlnm12WithoutWorkingDayOfTheKindPairsNothing) {
   EXPECT_EQ(cell.Nol()[QType::补][1].Total, 4);
 }
 
+// Pairs are made only of a kind some day has two work periods of in a row within one
+// stage: a one-period early or evening stage, or a day of one period a half-day, keeps
+// single lessons, which the calendar can place.
+TEST_F(ntk_model_cell, Jlnm22PairsOnlyWhereADayHoldsARun) {
+  struct Case {
+    int m, a, p, n;
+    QType q;
+    int doubles;
+  };
+  const Case cases[] = {
+      {1, 4, 4, 1, QType::早, 0}, {1, 4, 4, 1, QType::晚, 0}, {1, 4, 4, 1, QType::正, 2},
+      {2, 4, 4, 2, QType::早, 2}, {0, 1, 1, 0, QType::正, 0}, {0, 2, 1, 0, QType::正, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.m) + std::to_string(c.a) + std::to_string(c.p) + std::to_string(c.n) +
+                 " kind " + std::to_string(Ord(c.q)));
+    TNTKO &m = Make(1, 5, T常规节连模式::jlnm22);
+    TTimaking &t = m.Timaking;
+    t.Decide一天节数MAPN(c.m, c.a, c.p, c.n);
+    t.DecideDAP正补表By补课日次(u"00000"_s, u"00000"_s);
+    t.Decide大间({});
+    t.DecideDH作息表By公休时间({});
+    m.Bans().Add(u"A"_s);
+    m.Courses().Add(u"数学"_s, {});
+    TNTKBCAbout &cell = Cell(u"A"_s, u"数学"_s);
+    cell.Decide一周节数(c.q, {5});
+    EXPECT_EQ(cell.二节连课次数()[c.q].Total, c.doubles);
+    EXPECT_EQ(cell.Nol()[c.q][1].Total, 5 - 2 * c.doubles);
+    model.reset();
+  }
+}
+
 TEST_F(ntk_model_cell, RefusesNegativeCountsAndWrongWeekNumbers) {
   TNTKO &m = Make(2);
   m.Bans().Add(u"A"_s);
