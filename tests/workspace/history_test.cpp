@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "model/teacher.h"
 #include "tests/fixtures/school_fixture.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/workspace/edit_runner.h"
 #include "workspace/settings_change.h"
 #include "workspace/task_op_guider.h"
 
@@ -159,6 +161,12 @@ void RunScript(const QString &file, const std::vector<TScriptStep> &steps) {
   EXPECT_TRUE(notices.Notices.empty());
 }
 
+// A stored task's document as the model writes it, which the random edit runs start from.
+std::string StoredDoc(const QString &path) {
+  TFixtureTask task(path);
+  return GInst->SaveToJosn(false).dump();
+}
+
 }  // namespace history_test
 
 // Pieces added to an early pattern end the task's list; the whole-task reload of a
@@ -170,6 +178,38 @@ TEST(HistoryScript, LocksSurviveTheReloadsOfSettingsUndos) {
             {LockEvery(3, true), OneMoreLesson(true), LockEvery(2, true), MergeTwo()});
   RunScript(QStringLiteral(ZO_SOURCE_DIR "/tests/engine/fixtures/two_week_small.json"),
             {OneMoreLesson(true), LockEvery(2, true), LockEvery(3, false), OneMoreLesson(false)});
+}
+
+// Sequences the random edit runs found giving back another document: the second undo
+// locked (or unlocked) pieces that the first one's reload had moved in the task's list.
+TEST(HistoryScript, FoundRandomSequencesGiveBackTheirDocuments) {
+  using namespace history_test;
+  const struct {
+    const char *File;
+    const char *Steps;
+  } cases[] = {
+      {"tests/fixtures/arranged-7x8.jsz",
+       "lock:14725007249896721804,counts:5439273025265217649,lock:15422249443849057475,"
+       "merge:8121328578269194487,undo:9240768318982985269,undo:10866000574059001570"},
+      {"tests/engine/fixtures/two_week_small.json",
+       "counts:1033231522634175933,lock:1199875183442039662,counts:4459004121408743732,"
+       "undo:8304150666890966540,undo:17506229606847143335"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.File);
+    std::vector<TEditStep> steps;
+    ASSERT_TRUE(TEditRunner::ParseSteps(QString::fromLatin1(c.Steps), steps));
+    // Reopened once, at the end: the undos are checked after every step anyway.
+    const TEditRunner runner(StoredDoc(QStringLiteral(ZO_SOURCE_DIR "/") + QString::fromLatin1(c.File)), dir.path(),
+                             100);
+    TEditRunStats stats;
+    const TEditRunFailure f = runner.Run(steps, &stats);
+    EXPECT_FALSE(f.Failed) << f.Kind.toStdString() << " after step " << f.Step + 1 << ": " << f.Detail.toStdString();
+    // The sequence still does what it did when found: every step done, none refused.
+    EXPECT_EQ(stats.Done, static_cast<int>(steps.size()));
+  }
 }
 
 class TTaskOpGuiderTest : public ::testing::Test {
