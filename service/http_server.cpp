@@ -108,7 +108,8 @@ bool RefuseByHeaders(const httplib::Request &req, size_t maxBody, TConnectionStr
 // another operation than the body cannot pass a heavy call off as a light one, so only
 // an action naming a light operation exactly counts as light.
 bool CarriesTaskPayload(const std::string &soapAction) {
-  static const QStringList heavy = {u"NewInst"_s, u"SaveInst"_s, u"LoadInst"_s, u"LoadInstLatest"_s};
+  // CopyInst carries none, but reads and writes a stored one.
+  static const QStringList heavy = {u"NewInst"_s, u"SaveInst"_s, u"LoadInst"_s, u"LoadInstLatest"_s, u"CopyInst"_s};
   QByteArray action = QByteArray::fromStdString(soapAction).trimmed();
   if (action.size() >= 2 && action.startsWith('"') && action.endsWith('"')) action = action.mid(1, action.size() - 2);
   const QString name = QUrl::fromPercentEncoding(action);

@@ -87,7 +87,7 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--workers"_s, &h.Workers, 1, 4096, u"同时处理的连接数"_s},
       {u"--prompt-workers"_s, &h.PromptWorkers, 0, 4096, u"其中只处理已收齐的请求的连接数"_s},
       {u"--backlog"_s, &h.Backlog, 128, 65535, u"系统为尚未接收的连接保留的队列长度"_s},
-      {u"--payload-calls"_s, &h.PayloadCalls, 1, 1024, u"同时处理的传送任务数据的请求数（新建、保存、打开任务），更多的稍候或被告知服务正忙"_s},
+      {u"--payload-calls"_s, &h.PayloadCalls, 1, 1024, u"同时处理的传送任务数据的请求数（新建、保存、打开、复制任务），更多的稍候或被告知服务正忙"_s},
       {u"--payload-wait-seconds"_s, &h.PayloadWaitSeconds, 0, 3600, u"传送任务数据的请求最多等待的秒数"_s},
   };
 }

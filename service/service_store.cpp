@@ -132,6 +132,7 @@ void MakeDataFolderPrivate(const QString &dataFolder) {
 TServiceStore::TServiceStore(const QString &dataFolder) {
   service_store::MakeDataFolderPrivate(dataFolder);
   const QString file = QDir(dataFolder).filePath(u"service.sqlite3"_s);
+  FFile = file.toUtf8();
   // Made here with the owner's permissions only; SQLite gives its journal files the same.
   if (QFile f(file); !f.exists()) f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (sqlite3_open_v2(file.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -335,6 +336,24 @@ int TServiceStore::TaskCount(const QString &code) {
 
 QByteArray TServiceStore::TaskPayload(const QString &id) {
   TStmt st = Prepare("SELECT payload FROM tasks WHERE id = ?");
+  st.Bind(id);
+  return st.Step() ? st.Blob(0) : QByteArray();
+}
+
+qint64 TServiceStore::TaskPayloadSize(const QString &id) {
+  TStmt st = Prepare("SELECT length(payload) FROM tasks WHERE id = ?");
+  st.Bind(id);
+  return st.Step() ? st.Int(0) : 0;
+}
+
+QByteArray TServiceStore::TaskPayloadApart(const QString &id) const {
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(FFile.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closing(db, &sqlite3_close);
+  if (rc != SQLITE_OK)
+    throw EServiceStoreError(u"无法打开服务数据库：%1"_s.arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : "内存不足")));
+  sqlite3_busy_timeout(db, 10000);
+  TStmt st(db, "SELECT payload FROM tasks WHERE id = ?");
   st.Bind(id);
   return st.Step() ? st.Blob(0) : QByteArray();
 }

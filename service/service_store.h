@@ -109,6 +109,12 @@ public:
   std::optional<TTaskRow> OldestTask(const QString &code);
   int TaskCount(const QString &code);
   QByteArray TaskPayload(const QString &id);
+  // The payload's bytes, without reading it; 0 for no such task.
+  qint64 TaskPayloadSize(const QString &id);
+  // The payload, read over a connection of its own: callable without the lock that
+  // guards the store, so that the megabytes are copied while other calls go on. Empty
+  // for no such task.
+  QByteArray TaskPayloadApart(const QString &id) const;
   void InsertTask(const TTaskRow &t, const QString &nameKey, const QByteArray &payload);
   void UpdateTaskPayload(const QString &id, const QByteArray &payload, qint64 lastPostMs);
   void SetTaskLiving(const QString &id);
@@ -151,4 +157,5 @@ private:
   std::optional<TTaskRow> OneTask(TStmt &st);
 
   sqlite3 *FDb = nullptr;
+  QByteArray FFile;  // the database file, UTF-8
 };

@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "model/task_payload.h"
+#include "service/http_server.h"
 #include "service/service_store.h"
 #include "service/soap_message.h"
 #include "shell/client_records.h"
+#include "shell/service_client.h"
 #include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -432,6 +434,28 @@ TEST_P(ContractTest, HostileEnvelopesGetAFaultWithoutAnAccount) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
   }
   EXPECT_FALSE(b->Sr()->QueryClientIPCity().isEmpty());
+}
+
+// A copy reads and writes a stored payload: it waits for a turn as uploads and loads do.
+TEST(PayloadTurns, ACopyOfAStoredTaskTakesATurn) {
+  TBackend backend(TTransportKind::InProc);
+  const QString user = u"chen"_s, pw = u"密码"_s;
+  QString error;
+  ASSERT_TRUE(backend.Admin().AddAccount(TNewAccount{user, pw, {}, 20, false}, error)) << error.toStdString();
+  TSoapHttpServer server(backend.Admin());
+  ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
+  std::atomic<int> turns{0};
+  server.WatchPayloadTurns([&] { ++turns; });
+  std::thread serving([&] { server.Serve(); });
+  const auto sr = [&] { return GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(server.Root()))); };
+  QString answer;
+  EXPECT_TRUE(sr()->NewInst(user, pw, {}, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+  EXPECT_EQ(sr()->QueryInstInfos(user, pw, {}).size(), 1u);
+  EXPECT_EQ(turns, 1);
+  EXPECT_TRUE(sr()->CopyInst(user, pw, {}, u"甲"_s, u"乙"_s, answer)) << answer.toStdString();
+  EXPECT_EQ(turns, 2);
+  server.Stop();
+  serving.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ContractTest,
