@@ -6,6 +6,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QUrl>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "common/aes_text.h"
@@ -237,9 +238,18 @@ bool TLocalService::TImpl::TakeCode(const QString &mobile, const QString &purpos
   return true;
 }
 
-void TLocalService::TImpl::AddOutboxMessage(const QString &mobile, const QString &text) {
-  FStore.AddOutboxMessage(mobile, text, Now());
-  FStore.TrimOutbox(OutboxNotBefore(), FOptions.Limits.OutboxMaxMessages);
+void TLocalService::TImpl::RequireOutboxRoom() {
+  const int most = FOptions.Limits.OutboxMaxMessages;
+  FStore.TrimOutbox(OutboxNotBefore());
+  if (most <= 0 || FStore.OutboxCount() < most) return;
+  FStore.DeleteOutboxMessagesOfNoUse(Now());
+  if (FStore.OutboxCount() < most) return;
+  throw EServiceRefusal(u"短信发件箱已满（%1 条短信等待转发），暂时无法发送验证码，请过一段时间再试或联系管理员。"_s.arg(most));
+}
+
+void TLocalService::TImpl::AddOutboxMessage(const QString &mobile, const QString &text, qint64 liveUntil) {
+  FStore.TrimOutbox(OutboxNotBefore());
+  FStore.AddOutboxMessage(mobile, text, Now(), liveUntil);
 }
 
 qint64 TLocalService::TImpl::OutboxNotBefore() const {
@@ -289,6 +299,7 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   using namespace local_service;
   const qint64 nowMs = NowMs();
   if (const TAttemptVerdict v = FCodeFailures.Peek(mp, nowMs); !v.Allowed) throw EServiceRefusal(CodeLockedMessage(v));
+  RequireOutboxRoom();
   // Each limit that lets the code go counts it; a later one that refuses takes the
   // counts back, so a refused request costs the caller nothing.
   const QString resendKey = mp + u'\n' + purpose;
@@ -311,9 +322,10 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   TServiceStore::TTransaction t(FStore);
   FStore.DeleteExpiredSmsCodes(Now());
   FStore.AddSmsCode(mp, purpose, CodeDigest(mp, purpose, code), Now() + lifetime);
-  AddOutboxMessage(mp, u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s
-                           .arg(BrandOrOwn(brand), code)
-                           .arg((lifetime + 59) / 60));
+  AddOutboxMessage(mp,
+                   u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s.arg(BrandOrOwn(brand), code)
+                       .arg((lifetime + 59) / 60),
+                   Now() + lifetime);
   t.Commit();
   c.Out.Set(u"return"_s, true);
 }
@@ -341,8 +353,12 @@ void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
   FStore.SetPassword(a->Code, hash);
   FStore.SetMustChangePW(a->Code, true);
   FStore.DeleteSessions(a->Code);
-  AddOutboxMessage(mp, u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
-                           .arg(BrandOrOwn(brand), a->Code, temporary));
+  // Each follows a code the outbox took, so it is queued even when the outbox is full,
+  // and is of use as long as it is kept.
+  AddOutboxMessage(mp,
+                   u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
+                       .arg(BrandOrOwn(brand), a->Code, temporary),
+                   std::numeric_limits<qint64>::max());
   t.Commit();
   ForgetVerified(a->Code);
   c.Out.Set(u"UserCode"_s, a->Code);

@@ -38,7 +38,9 @@ struct TServiceLimits {
   int LoginFailuresPerAddress = 50;
   int LoginWindowSeconds = 900;
   int LoginLockSeconds = 900;
-  // The SMS outbox keeps messages this long, and at most this many.
+  // The SMS outbox keeps messages this long, and at most this many. When it is full,
+  // codes past their lifetime make room; past that new codes are refused: a message
+  // still of use is never dropped for another's.
   int OutboxKeepSeconds = 86400;
   int OutboxMaxMessages = 10000;
 };

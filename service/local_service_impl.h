@@ -93,8 +93,12 @@ public:
   // Consumes the number's code for the purpose when it is right; raises EServiceRefusal
   // while the number is locked after too many wrong codes.
   bool TakeCode(const QString &mobile, const QString &purpose, const QString &code);
-  // Queues an SMS text; messages past the outbox's age or count limit expire.
-  void AddOutboxMessage(const QString &mobile, const QString &text);
+  // Raises EServiceRefusal when the outbox holds as many messages still of use as it
+  // may; codes past their lifetime make room first.
+  void RequireOutboxRoom();
+  // Queues an SMS text, of use until liveUntil (seconds); messages past the outbox's age
+  // expire.
+  void AddOutboxMessage(const QString &mobile, const QString &text, qint64 liveUntil);
   // The oldest creation time a message still waiting in the outbox may have.
   qint64 OutboxNotBefore() const;
   QString WelcomeUrl() const;

@@ -72,7 +72,7 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--login-window-seconds"_s, &l.LoginWindowSeconds, 1, 7 * KDay, u"密码错误的计数时段秒数"_s},
       {u"--login-lock-seconds"_s, &l.LoginLockSeconds, 1, 7 * KDay, u"帐号或地址因密码错误过多而锁定的秒数"_s},
       {u"--outbox-keep-seconds"_s, &l.OutboxKeepSeconds, 0, 365 * KDay, u"短信在发件箱中保留的秒数，0 不限"_s},
-      {u"--outbox-max"_s, &l.OutboxMaxMessages, 0, 10000000, u"发件箱最多保留的短信条数，0 不限"_s},
+      {u"--outbox-max"_s, &l.OutboxMaxMessages, 0, 10000000, u"发件箱最多保留的短信条数，满时不再发送新的验证码，0 不限"_s},
       {u"--header-seconds"_s, &h.HeaderSeconds, 1, 3600, u"请求行和请求头须在此秒数内收齐"_s},
       {u"--body-seconds"_s, &h.BodySeconds, 1, 3600, u"请求体须在此秒数内收齐"_s},
       {u"--answer-seconds"_s, &h.AnswerSeconds, 1, 3600, u"客户端须在此秒数内收完一个应答"_s},

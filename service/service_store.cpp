@@ -91,7 +91,7 @@ CREATE TABLE IF NOT EXISTS sms_codes(
   tries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(mobile, purpose));
 CREATE INDEX IF NOT EXISTS sms_codes_by_expiry ON sms_codes(expires);
 CREATE TABLE IF NOT EXISTS sms_outbox(
-  id INTEGER PRIMARY KEY, mobile TEXT NOT NULL, text TEXT NOT NULL, created INTEGER NOT NULL);
+  id INTEGER PRIMARY KEY, mobile TEXT NOT NULL, text TEXT NOT NULL, created INTEGER NOT NULL, live_until INTEGER);
 CREATE TABLE IF NOT EXISTS exec_log(
   id INTEGER PRIMARY KEY, code TEXT NOT NULL, cipc TEXT NOT NULL, inst_name TEXT NOT NULL,
   note TEXT NOT NULL, time INTEGER NOT NULL);
@@ -153,6 +153,9 @@ TServiceStore::TServiceStore(const QString &dataFolder) {
     // lost on every restart: those sessions waive nothing until their next login.
     if (!Prepare("SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'phone_check_waived'").Step())
       Exec("ALTER TABLE sessions ADD COLUMN phone_check_waived INTEGER NOT NULL DEFAULT 0");
+    // Nor did their outbox say until when a message is of use: theirs stay until they age.
+    if (!Prepare("SELECT 1 FROM pragma_table_info('sms_outbox') WHERE name = 'live_until'").Step())
+      Exec("ALTER TABLE sms_outbox ADD COLUMN live_until INTEGER");
   } catch (...) {
     sqlite3_close(FDb);
     throw;
@@ -403,14 +406,22 @@ bool TServiceStore::TakeSmsCode(const QString &mobile, const QString &purpose, c
   return false;
 }
 
-void TServiceStore::AddOutboxMessage(const QString &mobile, const QString &text, qint64 now) {
-  Prepare("INSERT INTO sms_outbox(mobile, text, created) VALUES(?, ?, ?)").Bind(mobile).Bind(text).Bind(now).Run();
+void TServiceStore::AddOutboxMessage(const QString &mobile, const QString &text, qint64 now, qint64 liveUntil) {
+  TStmt st = Prepare("INSERT INTO sms_outbox(mobile, text, created, live_until) VALUES(?, ?, ?, ?)");
+  st.Bind(mobile).Bind(text).Bind(now).Bind(liveUntil).Run();
 }
 
-void TServiceStore::TrimOutbox(qint64 notBefore, int maxMessages) {
+void TServiceStore::TrimOutbox(qint64 notBefore) {
   Prepare("DELETE FROM sms_outbox WHERE created < ?").Bind(notBefore).Run();
-  if (maxMessages > 0)
-    Prepare("DELETE FROM sms_outbox WHERE id <= (SELECT MAX(id) FROM sms_outbox) - ?").Bind(maxMessages).Run();
+}
+
+void TServiceStore::DeleteOutboxMessagesOfNoUse(qint64 now) {
+  Prepare("DELETE FROM sms_outbox WHERE live_until <= ?").Bind(now).Run();
+}
+
+int TServiceStore::OutboxCount() {
+  TStmt st = Prepare("SELECT COUNT(*) FROM sms_outbox");
+  return st.Step() ? static_cast<int>(st.Int(0)) : 0;
 }
 
 std::vector<TSmsMessage> TServiceStore::Outbox(const QString &mobile, qint64 notBefore) {

@@ -128,10 +128,13 @@ public:
   // the code dies after maxTries wrong ones.
   bool TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,
                    int maxTries);
-  void AddOutboxMessage(const QString &mobile, const QString &text, qint64 now);
-  // Drops messages created before notBefore and the oldest beyond maxMessages (0: no
-  // count limit).
-  void TrimOutbox(qint64 notBefore, int maxMessages);
+  // liveUntil: when the message stops being of use to anyone (a code's expiry).
+  void AddOutboxMessage(const QString &mobile, const QString &text, qint64 now, qint64 liveUntil);
+  // Drops messages created before notBefore.
+  void TrimOutbox(qint64 notBefore);
+  // Drops messages no longer of use at now.
+  void DeleteOutboxMessagesOfNoUse(qint64 now);
+  int OutboxCount();
   // The number's messages created at notBefore or later, oldest first.
   std::vector<TSmsMessage> Outbox(const QString &mobile, qint64 notBefore);
 

@@ -350,8 +350,9 @@ TEST_P(ContractTest, ExpiredSessionsAndCodesAreClearedAway) {
   EXPECT_EQ(left[0], u"still valid"_s);
 }
 
-// A data folder of a version whose sessions had no waiver column: opened, it gains the
-// column and keeps its accounts, sessions and tasks.
+// A data folder of a version whose sessions had no waiver column, and whose outbox did
+// not say until when a message is of use: opened, it gains the columns and keeps its
+// accounts, sessions, tasks and messages.
 TEST_P(ContractTest, AnEarlierDataFolderIsUpgradedWithItsData) {
   auto b = Start();
   AddUser(*b, u"zhang"_s, u"pw"_s);
@@ -359,12 +360,21 @@ TEST_P(ContractTest, AnEarlierDataFolderIsUpgradedWithItsData) {
   ASSERT_FALSE(token.isEmpty());
   QString answer;
   ASSERT_TRUE(b->Sr()->NewInst(u"zhang"_s, token, u"loc"_s, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
+  const QStringList messages = b->Admin().OutboxTexts(KMobile);
   const char *waiver = "SELECT name FROM pragma_table_info('sessions') WHERE name = 'phone_check_waived'";
+  const char *liveUntil = "SELECT name FROM pragma_table_info('sms_outbox') WHERE name = 'live_until'";
   ASSERT_EQ(Rows(*b, waiver).size(), 1);
+  ASSERT_EQ(Rows(*b, liveUntil).size(), 1);
   Rows(*b, "ALTER TABLE sessions DROP COLUMN phone_check_waived");
+  Rows(*b, "ALTER TABLE sms_outbox DROP COLUMN live_until");
   ASSERT_TRUE(Rows(*b, waiver).isEmpty());
+  ASSERT_TRUE(Rows(*b, liveUntil).isEmpty());
   b->Restart();
   EXPECT_EQ(Rows(*b, waiver).size(), 1);
+  EXPECT_EQ(Rows(*b, liveUntil).size(), 1);
+  EXPECT_EQ(b->Admin().OutboxTexts(KMobile), messages);
+  EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
   EXPECT_EQ(Rows(*b, "SELECT token_hash FROM sessions"), QStringList{Sha256Hex(token)});
   std::vector<TInstInfo> infos;
   ASSERT_NO_THROW(infos = b->Sr()->QueryInstInfos(u"zhang"_s, token, u"loc"_s));

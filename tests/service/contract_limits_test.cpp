@@ -189,18 +189,37 @@ TEST_P(ContractTest, RightCodesNeverCountTowardsTheLock) {
   EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << locked.toStdString();
 }
 
-TEST_P(ContractTest, TheOutboxKeepsABoundedHistory) {
+// A full outbox refuses new codes, saying so, rather than drop a message still of use
+// for another's. Codes past their lifetime make room, a refused request cost its number
+// nothing, and every message ages out.
+TEST_P(ContractTest, AFullOutboxRefusesNewCodesAndDropsNoMessageStillOfUse) {
+  const auto number = [](int i) { return u"1390013900%1"_s.arg(i); };
   auto b = Start(With([](TServiceLimits &l) { l.OutboxMaxMessages = 3; }));
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(SendCode(*b, u"1390013900%1"_s.arg(i), u"手机直登"_s));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(b->Admin().OutboxTexts(u"1390013900%1"_s.arg(i)).size(), i < 2 ? 0 : 1) << i;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SendCode(*b, number(i), u"手机直登"_s));
+  EXPECT_EQ(FaultOf([&] { SendCode(*b, number(3), u"手机直登"_s); }),
+            u"短信发件箱已满（3 条短信等待转发），暂时无法发送验证码，请过一段时间再试或联系管理员。"_s);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b->Admin().OutboxTexts(number(i)).size(), i < 3 ? 1 : 0) << i;
 
-  if (GetParam() != TTransportKind::InProc) return;  // ageing is the same on both
-  auto c = Start(With([](TServiceLimits &l) { l.OutboxKeepSeconds = 1; }));
-  ASSERT_TRUE(SendCode(*c, KPhone, u"手机直登"_s));
-  EXPECT_EQ(c->Admin().OutboxTexts(KPhone).size(), 1);
+  if (GetParam() != TTransportKind::InProc) return;  // time passes alike on both
+  TBackendOptions o = With([](TServiceLimits &l) {
+    l.OutboxMaxMessages = 2;
+    l.SmsResendSeconds = 60;
+  });
+  o.SmsCodeLifetimeSeconds = 1;
+  auto c = Start(o);
+  ASSERT_TRUE(SendCode(*c, number(0), u"手机直登"_s));
+  ASSERT_TRUE(SendCode(*c, number(1), u"手机直登"_s));
+  EXPECT_TRUE(FaultOf([&] { SendCode(*c, number(2), u"手机直登"_s); }).contains(u"发件箱已满"_s));
+  Sleep(1100);
+  EXPECT_TRUE(SendCode(*c, number(2), u"手机直登"_s));
+  EXPECT_TRUE(c->Admin().OutboxTexts(number(0)).isEmpty());
+  EXPECT_EQ(c->Admin().OutboxTexts(number(2)).size(), 1);
+
+  auto d = Start(With([](TServiceLimits &l) { l.OutboxKeepSeconds = 1; }));
+  ASSERT_TRUE(SendCode(*d, KPhone, u"手机直登"_s));
+  EXPECT_EQ(d->Admin().OutboxTexts(KPhone).size(), 1);
   Sleep(2100);
-  EXPECT_TRUE(c->Admin().OutboxTexts(KPhone).isEmpty());
+  EXPECT_TRUE(d->Admin().OutboxTexts(KPhone).isEmpty());
 }
 
 // Every text the service keeps from a call has a cap: a text at the cap is kept whole,
