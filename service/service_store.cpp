@@ -287,6 +287,13 @@ void TServiceStore::DeleteSession(const QString &tokenHash) {
   Prepare("DELETE FROM sessions WHERE token_hash = ?").Bind(tokenHash).Run();
 }
 
+void TServiceStore::KeepNewestSessions(const QString &code, int keep) {
+  TStmt st = Prepare(
+      "DELETE FROM sessions WHERE code = ? AND rowid NOT IN "
+      "(SELECT rowid FROM sessions WHERE code = ? ORDER BY created DESC, rowid DESC LIMIT ?)");
+  st.Bind(code).Bind(code).Bind(keep).Run();
+}
+
 void TServiceStore::DeleteSessions(const QString &code) {
   Prepare("DELETE FROM sessions WHERE code = ?").Bind(code).Run();
 }

@@ -99,6 +99,8 @@ public:
   bool AnySessionWaivesPhoneCheck(const QString &code, qint64 notBefore);
   void DeleteSession(const QString &tokenHash);
   void DeleteSessions(const QString &code);
+  // Drops the account's sessions but the keep made last.
+  void KeepNewestSessions(const QString &code, int keep);
   // Drops the sessions made before notBefore: they can no longer prove anything.
   void DeleteSessionsBefore(qint64 notBefore);
 

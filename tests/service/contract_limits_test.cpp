@@ -353,6 +353,79 @@ TEST_P(ContractTest, WrongPasswordsFromOneAddressAreLimitedAcrossAccounts) {
   EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
 }
 
+// Strangers' wrong passwords lock the account for them, not for its owner, whose program
+// proved the password from its address and goes on calling with it. From that address
+// guesses stay as limited, and from anywhere else the right password is held while the
+// account is locked, like any other.
+TEST_P(ContractTest, StrangersWrongPasswordsDoNotLockOutTheOwner) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFailuresPerAccount = 3;
+    l.LoginLockSeconds = 60;
+  }));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  const auto owner = [&] { return b->SrFrom(u"127.0.0.2"_s); };
+  const auto stranger = [&](int i) { return b->SrFrom(u"127.0.0.%1"_s.arg(10 + i)); };
+  QString answer;
+  QByteArray att;
+  const auto login = [&](std::unique_ptr<ISr> sr, const QString &pw) {
+    return sr->Login2022帐号(u"品牌"_s, u"zhang"_s, pw, KLocation, {}, {}, answer, att);
+  };
+  ASSERT_TRUE(login(owner(), u"right"_s)) << answer.toStdString();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(login(stranger(i), u"guess%1"_s.arg(i)));
+    EXPECT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
+  }
+  EXPECT_FALSE(login(stranger(3), u"right"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  const QString held = FaultOf([&] { stranger(4)->QueryInstInfos(u"zhang"_s, u"right"_s, KLocation); });
+  EXPECT_TRUE(held.contains(u"分钟后再试"_s)) << held.toStdString();
+
+  for (int i = 0; i < 6; ++i) EXPECT_NO_THROW(owner()->QueryInstInfos(u"zhang"_s, u"right"_s, KLocation)) << i;
+  EXPECT_TRUE(login(owner(), u"right"_s)) << answer.toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(login(owner(), u"guess%1"_s.arg(i)));
+  EXPECT_FALSE(login(owner(), u"right"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+}
+
+// Password hashes run a bounded number at once: with one turn and no wait, callers that
+// come while it is taken are told the service is busy, and the others are checked.
+TEST_P(ContractTest, PasswordChecksPastTheBoundAreToldTheServiceIsBusy) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.PasswordHashes = 1;
+    l.PasswordHashWaitMs = 0;
+  }));
+  std::atomic<int> wrong{0}, busy{0};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < 8; ++i)
+    crowd.emplace_back([&, i] {
+      for (int n = 0; n < 4; ++n) {
+        QString answer;
+        Login(*b, u"nobody%1"_s.arg(i * 4 + n), u"wrong"_s, answer);
+        if (answer == u"帐号或密码错误，请重新输入！"_s) ++wrong;
+        if (answer == u"服务正忙：同时校验或设置密码的请求过多，请稍后再试。"_s) ++busy;
+      }
+    });
+  for (std::thread &t : crowd) t.join();
+  EXPECT_EQ(wrong + busy, 32);
+  EXPECT_GT(wrong, 0);
+  EXPECT_GT(busy, 0);
+}
+
+// An account holds a bounded number of sessions: a new login ends its oldest one, and
+// no other account's.
+TEST_P(ContractTest, ANewLoginEndsTheAccountsOldestSessionPastTheBound) {
+  auto b = Start(With([](TServiceLimits &l) { l.SessionsPerAccount = 2; }));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  AddUser(*b, u"wang"_s, u"other"_s);
+  const QString others = Token(*b, u"wang"_s, u"other"_s);
+  QStringList tokens;
+  for (int i = 0; i < 3; ++i) tokens << Token(*b, u"zhang"_s, u"right"_s);
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, tokens[0], KLocation), ESrFault);
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, tokens[1], KLocation));
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, tokens[2], KLocation));
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, others, KLocation));
+}
+
 // Whether an account exists must not show in how long a refusal takes.
 TEST_P(ContractTest, AnUnknownAccountTakesAsLongAsAWrongPassword) {
   auto b = Start(With([](TServiceLimits &) {}));
