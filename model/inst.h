@@ -34,6 +34,7 @@ class TBanGroup;
 class TBanX;
 class TTeacher;
 class TTeacherGroup;
+class TTeacherGroupLeavesHeld;
 class TTeacherX;
 class TRes;
 class TElem;
@@ -93,7 +94,8 @@ public:
                                                   std::unique_ptr<TInst> &&_InstPERM);
   // A new task from the wizard's model: identity, settings, the account's conversion
   // settings of the school kind, default rule settings, the calendar and the cycle waves.
-  // The account (TClientUser) belongs to the shell: its two values are passed in.
+  // The account (TClientUser) belongs to the shell: its two values are passed in. A model
+  // that fails TNTKO::CheckWritable raises "TInst.CreateNTK: " and the reason.
   static std::unique_ptr<TInst> CreateNTK(QChar _存储位置, const TNTKO &NTKO,
                                           bool userNewInstStoraged,
                                           const TSchoolKindAbouts &userSchoolKindAbouts);
@@ -290,6 +292,8 @@ public:
   QHash<QString, TTeacherGroup *> FNames_TeacherGroup;
   TTeacherGroup *FTeacherGroupGKAll = nullptr;     // one of FTeacherGroups
   TTeacherGroup *FTeacherGroupGKZhuren = nullptr;  // one of FTeacherGroups
+  // Set while an edit holds its teachers' group leaves (groups.h); not content.
+  TTeacherGroupLeavesHeld *FTeacherGroupLeavesHeld = nullptr;
   std::vector<TTeacherX *> FTeacherXs;
   QHash<QString, TTeacherX *> FNames_TeacherX;
   std::vector<TRes *> FReses;

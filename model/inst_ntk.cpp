@@ -53,6 +53,8 @@ void CreatePattsNTK(TInst &t, const TNTKO &NTKO) {
 std::unique_ptr<TInst> TInst::CreateNTK(QChar _存储位置, const TNTKO &NTKO,
                                         bool userNewInstStoraged,
                                         const TSchoolKindAbouts &userSchoolKindAbouts) {
+  // A task that could not be saved and opened again is never made.
+  if (QString why; !NTKO.CheckWritable(why)) ZoRaise(u"TInst.CreateNTK: "_s + why);
   return Build([&](TInst &t) {
     t.FInstAge = 1;
     t.F存储位置 = _存储位置;

@@ -102,6 +102,8 @@ bool TfmNewTask::RunChecks(TNTKO &model) {
   model.UcBook = about.UcBook;
   // 10. The imported sheets, each showing its own messages.
   if (!CheckNTKGrids()) return false;
+  // What the sheets hold together may still be more than a task can save and open again.
+  if (QString why; !model.CheckWritable(why)) return Refuse(nullptr, why, TNotifyKind::Error);
   // 11. The task name: it becomes a file name, so it is cleaned again here, whatever
   // way the edit was left.
   KeepNativeName();
