@@ -249,6 +249,38 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   EXPECT_FALSE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceSubmitMP);
 }
 
+// A "Quirra" session binds a number only while its login's check is open: not a second
+// number once the check succeeded, and none for an account never asked to verify.
+TEST_P(ContractTest, ASessionBindsANumberOnlyWhileItsCheckIsOpen) {
+  const QString second = u"13900139000"_s;
+  struct TCase {
+    const char *What;
+    bool AskedToVerify;
+  };
+  for (const TCase &k : {TCase{"after a successful check", true}, TCase{"never asked to verify", false}}) {
+    SCOPED_TRACE(k.What);
+    auto b = Start(AskingAgainAtOnce());
+    AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, k.AskedToVerify);
+    const QString token = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
+    ASSERT_FALSE(token.isEmpty());
+    const auto bind = [&](const QString &mobile) {
+      EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, mobile, u"SubmitMP"_s, {}));
+      return b->Sr()->SubmitMP(VerifyText(u"wang"_s, mobile, b->LastCode(mobile), token.toStdString().c_str()));
+    };
+    // Whether the number opens an account now.
+    const auto opens = [&](const QString &mobile) {
+      int kind = -1, kind2 = -1;
+      QByteArray att;
+      EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, mobile, u"手机直登"_s, {}));
+      return b->Sr()->Login2022手机(u"Quirra"_s, mobile, b->LastCode(mobile), u"loc"_s, {}, {}, kind, kind2, att);
+    };
+    if (k.AskedToVerify) ASSERT_TRUE(bind(KMobile));
+    EXPECT_FALSE(bind(second));
+    EXPECT_FALSE(opens(second));
+    EXPECT_EQ(opens(KMobile), k.AskedToVerify);
+  }
+}
+
 // While an account's phone check is open, another caller, from another address, with a
 // code sent to its own number, cannot bind that number to the account: the text must
 // carry the session of the login that opened the check.
