@@ -138,6 +138,15 @@ bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error, qsize
   return ok;
 }
 
+bool InflatedPayloadSize(const QByteArray &in, qsizetype &size, QString &error, qsizetype maxSize) {
+  size = 0;
+  bool tooLarge = false;
+  return task_payload::InflateChunks(in, maxSize, error, tooLarge, [&size](const char *, qsizetype n) {
+    size += n;
+    return true;
+  });
+}
+
 QString JsonToDocumentText(const nlohmann::ordered_json &jo) {
   return QString::fromStdString(jo.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }

@@ -34,6 +34,9 @@ bool JsonToTaskPayload(const nlohmann::ordered_json &jo, QByteArray &payload, QS
 // early, is followed by further bytes, or inflates past maxInflated bytes.
 bool InflatePayload(const QByteArray &in, QByteArray &out, QString &error,
                     qsizetype maxInflated = KMaxInflatedPayload);
+// As InflatePayload, keeping only the count of inflated bytes.
+bool InflatedPayloadSize(const QByteArray &in, qsizetype &size, QString &error,
+                         qsizetype maxInflated = KMaxInflatedPayload);
 // Inflates and decodes a payload into its text; false with a message on bad data or
 // when it inflates to more than maxInflated bytes.
 bool ZipPayloadToJsonText(const QByteArray &payload, QString &text, QString &error,

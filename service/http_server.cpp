@@ -344,7 +344,8 @@ private:
 // another operation than the body cannot pass a heavy call off as a light one, so only
 // an action naming a light operation exactly counts as light.
 bool CarriesTaskPayload(const std::string &soapAction) {
-  static const QStringList heavy = {u"NewInst"_s, u"SaveInst"_s, u"LoadInst"_s, u"LoadInstLatest"_s};
+  // CopyInst carries none, but reads and writes a stored one.
+  static const QStringList heavy = {u"NewInst"_s, u"SaveInst"_s, u"LoadInst"_s, u"LoadInstLatest"_s, u"CopyInst"_s};
   const QString op = ActionOperation(soapAction);
   return op.isEmpty() || heavy.contains(op);
 }

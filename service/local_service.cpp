@@ -6,6 +6,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QUrl>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "common/aes_text.h"
@@ -106,47 +107,68 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
                                                FOptions.Limits.LoginFailuresPerAccount)),
       FLoginByAddress(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAddress,
                                                FOptions.Limits.LoginFailuresPerAddress)),
+      FLoginByPlace(FLoginByAccount.Rule()),
       FCodeFailures(TAttemptRule{3600, FOptions.Limits.CodeFailuresPerHour, FOptions.Limits.CodeLockSeconds}),
       FSmsResend(TAttemptRule{FOptions.Limits.SmsResendSeconds, 0, 0, 0, FOptions.Limits.SmsResendSeconds}),
       FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600}),
-      FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600}) {}
+      FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600}),
+      FHashTurns(FOptions.Limits.PasswordHashes, 8 * FOptions.Limits.PasswordHashes,
+                 FOptions.Limits.PasswordHashWaitMs) {}
 
 qint64 TLocalService::TImpl::Now() { return QDateTime::currentSecsSinceEpoch(); }
 qint64 TLocalService::TImpl::NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // Passwords are kept without ASCII spaces, as the login sends them. Every check counts
-// against the account and the caller's address before it runs; a proven one is taken
-// back, so only wrong passwords add up to waits and locks.
+// before it runs, against the caller's address and against the account, or, where the
+// account's password was proven from this address, against the account at this address
+// (TServiceLimits); a proven one is taken back, so only wrong passwords add up to waits
+// and locks. A right password from elsewhere is held like a wrong one while the account
+// waits, so a wait is no cheaper way to try passwords.
 TPasswordCheck TLocalService::TImpl::CheckPassword(TOpCall &c, const QString &code,
                                                    std::optional<TAccountRow> &account, const QString &entered,
                                                    QString &refusal) {
   using namespace local_service;
   const qint64 now = NowMs();
-  const QString accountKey = AccountKey(code);
-  const TAttemptVerdict byAccount = FLoginByAccount.Attempt(accountKey, now);
-  if (!byAccount.Allowed) {
-    refusal = LoginHeldMessage(byAccount);
+  const bool provenHere = account && ProvenFrom(*account, c.Peer);
+  TAttemptLimiter &byAccount = provenHere ? FLoginByPlace : FLoginByAccount;
+  const QString accountKey = provenHere ? AccountKey(code) + u'\n' + c.Peer : AccountKey(code);
+  const TAttemptVerdict accountVerdict = byAccount.Attempt(accountKey, now);
+  if (!accountVerdict.Allowed) {
+    refusal = LoginHeldMessage(accountVerdict);
     return TPasswordCheck::Held;
   }
   const TAttemptVerdict byAddress = FLoginByAddress.Attempt(c.Peer, now);
   if (!byAddress.Allowed) {
-    FLoginByAccount.Refund(accountKey);
+    byAccount.Refund(accountKey);
     refusal = LoginHeldMessage(byAddress);
     return TPasswordCheck::Held;
   }
+  const auto refund = [&] {
+    byAccount.Refund(accountKey);
+    FLoginByAddress.Refund(c.Peer);
+  };
   const QString password = RemoveSpaces(entered);
   const QString stored = account ? account->PwHash : QString();
   bool proven = account && IsVerified(*account, password);
   if (!proven) {
-    proven = Unlocked(c, [&] { return VerifyPassword(password, account ? stored : DummyHash()); }) && account;
+    const std::optional<bool> verified = Unlocked(c, [&]() -> std::optional<bool> {
+      const TTurnGate::TTurn turn = FHashTurns.Take();
+      if (!turn) return std::nullopt;
+      return VerifyPassword(password, account ? stored : DummyHash());
+    });
+    if (!verified) {  // not checked: it costs the caller no try
+      refund();
+      refusal = BusyHashingMessage();
+      return TPasswordCheck::Held;
+    }
+    proven = *verified && account;
     // The password may have changed while the lock was let go: only the one checked counts.
     if (proven) account = FStore.FindAccount(account->Code);
     proven = proven && account && account->PwHash == stored;
-    if (proven) FVerified[account->Code] = VerifiedDigest(stored, password);
   }
   if (!proven) return TPasswordCheck::Wrong;
-  FLoginByAccount.Refund(accountKey);
-  FLoginByAddress.Refund(c.Peer);
+  refund();
+  RememberProof(*account, password, c.Peer);
   return TPasswordCheck::Proven;
 }
 
@@ -157,10 +179,41 @@ QByteArray TLocalService::TImpl::VerifiedDigest(const QString &pwHash, const QSt
 
 bool TLocalService::TImpl::IsVerified(const TAccountRow &a, const QString &password) const {
   auto it = FVerified.find(a.Code);
-  return it != FVerified.end() && SecretEquals(it->second, VerifiedDigest(a.PwHash, password));
+  return it != FVerified.end() && SecretEquals(it->second.Digest, VerifiedDigest(a.PwHash, password));
+}
+
+void TLocalService::TImpl::RememberProof(const TAccountRow &a, const QString &password, const QString &peer) {
+  // A few addresses an account is used from; one more makes the one proven longest ago
+  // give way.
+  constexpr size_t KPlacesPerAccount = 16;
+  TVerified &v = FVerified[a.Code];
+  const QByteArray digest = VerifiedDigest(a.PwHash, password);
+  if (v.PwHash != a.PwHash || !SecretEquals(v.Digest, digest)) v = TVerified{a.PwHash, digest, {}};
+  std::erase_if(v.ProvenFrom, [&](const auto &place) { return place.first == peer; });
+  if (v.ProvenFrom.size() >= KPlacesPerAccount) v.ProvenFrom.erase(v.ProvenFrom.begin());
+  v.ProvenFrom.emplace_back(peer, Now());
+}
+
+bool TLocalService::TImpl::ProvenFrom(const TAccountRow &a, const QString &peer) const {
+  auto it = FVerified.find(a.Code);
+  if (it == FVerified.end()) return false;
+  // Proofs of a password the account no longer has prove nothing.
+  const TVerified &v = it->second;
+  if (v.PwHash != a.PwHash) return false;
+  const qint64 notBefore = SessionsNotBefore();
+  return std::any_of(v.ProvenFrom.begin(), v.ProvenFrom.end(),
+                     [&](const auto &place) { return place.first == peer && place.second >= notBefore; });
 }
 
 void TLocalService::TImpl::ForgetVerified(const QString &code) { FVerified.erase(code); }
+
+TTurnGate::TTurn TLocalService::TImpl::TakeHashTurn(TOpCall &c) {
+  return Unlocked(c, [this] { return FHashTurns.Take(); });
+}
+
+QString TLocalService::TImpl::BusyHashingMessage() {
+  return u"服务正忙：同时校验或设置密码的请求过多，请稍后再试。"_s;
+}
 
 qint64 TLocalService::TImpl::SessionsNotBefore() const {
   return Now() - qint64(FOptions.SessionLifetimeDays) * 86400;
@@ -208,12 +261,14 @@ TAccountRow TLocalService::TImpl::AuthenticateForTasks(TOpCall &c) {
   return a;
 }
 
-// Sessions end where they are made: each new one clears away those that have expired.
+// Sessions end where they are made: each new one clears away those that have expired,
+// and the account's oldest past its bound.
 QString TLocalService::TImpl::NewSession(const QString &code, bool phoneCheckWaived) {
   const QString token = NewSessionToken();
   TServiceStore::TTransaction t(FStore);
   FStore.DeleteSessionsBefore(SessionsNotBefore());
   FStore.AddSession(Sha256Hex(token), code, Now(), phoneCheckWaived);
+  if (FOptions.Limits.SessionsPerAccount > 0) FStore.KeepNewestSessions(code, FOptions.Limits.SessionsPerAccount);
   t.Commit();
   return token;
 }
@@ -237,9 +292,18 @@ bool TLocalService::TImpl::TakeCode(const QString &mobile, const QString &purpos
   return true;
 }
 
-void TLocalService::TImpl::AddOutboxMessage(const QString &mobile, const QString &text) {
-  FStore.AddOutboxMessage(mobile, text, Now());
-  FStore.TrimOutbox(OutboxNotBefore(), FOptions.Limits.OutboxMaxMessages);
+void TLocalService::TImpl::RequireOutboxRoom() {
+  const int most = FOptions.Limits.OutboxMaxMessages;
+  FStore.TrimOutbox(OutboxNotBefore());
+  if (most <= 0 || FStore.OutboxCount() < most) return;
+  FStore.DeleteOutboxMessagesOfNoUse(Now());
+  if (FStore.OutboxCount() < most) return;
+  throw EServiceRefusal(u"短信发件箱已满（%1 条短信等待转发），暂时无法发送验证码，请过一段时间再试或联系管理员。"_s.arg(most));
+}
+
+void TLocalService::TImpl::AddOutboxMessage(const QString &mobile, const QString &text, qint64 liveUntil) {
+  FStore.TrimOutbox(OutboxNotBefore());
+  FStore.AddOutboxMessage(mobile, text, Now(), liveUntil);
 }
 
 qint64 TLocalService::TImpl::OutboxNotBefore() const {
@@ -289,6 +353,7 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   using namespace local_service;
   const qint64 nowMs = NowMs();
   if (const TAttemptVerdict v = FCodeFailures.Peek(mp, nowMs); !v.Allowed) throw EServiceRefusal(CodeLockedMessage(v));
+  RequireOutboxRoom();
   // Each limit that lets the code go counts it; a later one that refuses takes the
   // counts back, so a refused request costs the caller nothing.
   const QString resendKey = mp + u'\n' + purpose;
@@ -311,9 +376,10 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   TServiceStore::TTransaction t(FStore);
   FStore.DeleteExpiredSmsCodes(Now());
   FStore.AddSmsCode(mp, purpose, CodeDigest(mp, purpose, code), Now() + lifetime);
-  AddOutboxMessage(mp, u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s
-                           .arg(BrandOrOwn(brand), code)
-                           .arg((lifetime + 59) / 60));
+  AddOutboxMessage(mp,
+                   u"【%1】您的验证码为%2，%3分钟内输入有效，请勿告诉他人。"_s.arg(BrandOrOwn(brand), code)
+                       .arg((lifetime + 59) / 60),
+                   Now() + lifetime);
   t.Commit();
   c.Out.Set(u"return"_s, true);
 }
@@ -324,6 +390,9 @@ void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
   local_service::CheckLength(brand, local_service::KMaxBrandChars, u"品牌名称"_s);
   c.Out.Set(u"UserCode"_s, QString());
   c.Out.Set(u"return"_s, false);
+  // The turn comes first: a busy service must not take a right code and then fail.
+  const TTurnGate::TTurn turn = TakeHashTurn(c);
+  if (!turn) throw EServiceRefusal(BusyHashingMessage());
   if (!TakeCode(mp, u"账密找回"_s, c.In.Text(u"VC"_s))) {
     c.Out.Set(u"Kind"_s, 0);
     return;
@@ -341,8 +410,12 @@ void TLocalService::TImpl::RetrieveUCPW(TOpCall &c) {
   FStore.SetPassword(a->Code, hash);
   FStore.SetMustChangePW(a->Code, true);
   FStore.DeleteSessions(a->Code);
-  AddOutboxMessage(mp, u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
-                           .arg(BrandOrOwn(brand), a->Code, temporary));
+  // Each follows a code the outbox took, so it is queued even when the outbox is full,
+  // and is of use as long as it is kept.
+  AddOutboxMessage(mp,
+                   u"【%1】您的帐号%2的密码已重置为临时密码%3，请用它登录后立即设置新密码。如非本人操作，请速联系客服。"_s
+                       .arg(BrandOrOwn(brand), a->Code, temporary),
+                   std::numeric_limits<qint64>::max());
   t.Commit();
   ForgetVerified(a->Code);
   c.Out.Set(u"UserCode"_s, a->Code);
@@ -439,6 +512,8 @@ void TLocalService::TImpl::ChangePassword(TOpCall &c) {
   const QString pw = RemoveSpaces(c.In.Text(u"NewPW"_s));
   if (pw.isEmpty()) throw EServiceRefusal(u"新密码不能为空。"_s);
   if (pw.size() > 256) throw EServiceRefusal(u"新密码过长。"_s);
+  const TTurnGate::TTurn turn = TakeHashTurn(c);
+  if (!turn) throw EServiceRefusal(BusyHashingMessage());
   const QString hash = Unlocked(c, [&] { return HashPassword(pw); });
   // A recovery may have reset the password while the lock was let go: the caller proved
   // the old one, which no longer counts.

@@ -29,7 +29,10 @@ struct TServiceLimits {
   // behind one address). After LoginFreeFailuresPerAccount (PerAddress) wrong passwords
   // within LoginWindowSeconds, each further try waits LoginDelaySeconds, doubling up to
   // LoginMaxDelaySeconds; after LoginFailuresPerAccount (PerAddress) the account (the
-  // address) is locked for LoginLockSeconds.
+  // address) is locked for LoginLockSeconds. Where the account's password was proven
+  // from an address in this run, tries from that address count for the account at that
+  // address instead, under the account's rule: strangers' wrong passwords elsewhere do
+  // not hold up its owner, and guesses from the owner's address stay as limited.
   int LoginFreeFailuresPerAccount = 3;
   int LoginFreeFailuresPerAddress = 10;
   int LoginDelaySeconds = 1;
@@ -38,9 +41,19 @@ struct TServiceLimits {
   int LoginFailuresPerAddress = 50;
   int LoginWindowSeconds = 900;
   int LoginLockSeconds = 900;
-  // The SMS outbox keeps messages this long, and at most this many.
+  // The SMS outbox keeps messages this long, and at most this many. When it is full,
+  // codes past their lifetime make room; past that new codes are refused: a message
+  // still of use is never dropped for another's.
   int OutboxKeepSeconds = 86400;
   int OutboxMaxMessages = 10000;
+  // Password hashes (each a core and 16 MiB for tens of milliseconds) run at most
+  // PasswordHashes at once; up to 8 times as many callers wait at most
+  // PasswordHashWaitMs (0: not at all) for a turn, and the rest are told the service is
+  // busy. A password proven before in this run is not hashed again.
+  int PasswordHashes = 2;
+  int PasswordHashWaitMs = 2000;
+  // Sessions an account holds; a new login ends the oldest past this.
+  int SessionsPerAccount = 32;
 };
 
 struct TLocalServiceOptions {

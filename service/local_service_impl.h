@@ -10,6 +10,7 @@
 #include "service/isr_contract.h"
 #include "service/local_service.h"
 #include "service/service_store.h"
+#include "service/turn_gate.h"
 
 // A request the service turns down with a message; it becomes a SOAP client fault.
 class EServiceRefusal : public EZoFault {
@@ -45,15 +46,24 @@ public:
   // store and let go of it for the slow steps (password hashing, inflating uploads),
   // so one caller's slow step never holds up another's call.
   std::mutex FLock;
-  // Passwords verified in this process, as keyed digests, so scrypt runs once per
-  // account and password rather than on every call.
-  std::map<QString, QByteArray> FVerified;
+  // A password verified in this process, as a keyed digest, so scrypt runs once per
+  // account and password rather than on every call; the account's hash it was verified
+  // against; and the addresses that proved it, with when they last did (seconds),
+  // newest last.
+  struct TVerified {
+    QString PwHash;
+    QByteArray Digest;
+    std::vector<std::pair<QString, qint64>> ProvenFrom;
+  };
+  std::map<QString, TVerified> FVerified;  // by account code
   QByteArray FCacheKey;
-  // Guessing and flooding guards (TServiceLimits).
-  TAttemptLimiter FLoginByAccount, FLoginByAddress;
+  // Guessing and flooding guards (TServiceLimits). FLoginByPlace counts by account and
+  // address, for the addresses that proved the account's password.
+  TAttemptLimiter FLoginByAccount, FLoginByAddress, FLoginByPlace;
   TAttemptLimiter FCodeFailures;  // by mobile number
   TAttemptLimiter FSmsResend;     // by mobile number and purpose
   TAttemptLimiter FSmsByNumber, FSmsByAddress;
+  TTurnGate FHashTurns;
 
   static qint64 Now();
   static qint64 NowMs();
@@ -85,7 +95,15 @@ public:
   // whether this password is remembered.
   QByteArray VerifiedDigest(const QString &pwHash, const QString &password) const;
   bool IsVerified(const TAccountRow &a, const QString &password) const;
+  // Remembers the password as verified, proven now from peer.
+  void RememberProof(const TAccountRow &a, const QString &password, const QString &peer);
+  // Whether the account's current password was proven from peer within a session's life.
+  bool ProvenFrom(const TAccountRow &a, const QString &peer) const;
   void ForgetVerified(const QString &code);
+  // A turn at hashing a password, waited for with the store lock let go; an empty one
+  // when none came free in time, for which BusyHashingMessage is the refusal.
+  TTurnGate::TTurn TakeHashTurn(TOpCall &c);
+  static QString BusyHashingMessage();
   // The oldest creation time a session still valid may have.
   qint64 SessionsNotBefore() const;
   QString NewSession(const QString &code, bool phoneCheckWaived);
@@ -93,8 +111,12 @@ public:
   // Consumes the number's code for the purpose when it is right; raises EServiceRefusal
   // while the number is locked after too many wrong codes.
   bool TakeCode(const QString &mobile, const QString &purpose, const QString &code);
-  // Queues an SMS text; messages past the outbox's age or count limit expire.
-  void AddOutboxMessage(const QString &mobile, const QString &text);
+  // Raises EServiceRefusal when the outbox holds as many messages still of use as it
+  // may; codes past their lifetime make room first.
+  void RequireOutboxRoom();
+  // Queues an SMS text, of use until liveUntil (seconds); messages past the outbox's age
+  // expire.
+  void AddOutboxMessage(const QString &mobile, const QString &text, qint64 liveUntil);
   // The oldest creation time a message still waiting in the outbox may have.
   qint64 OutboxNotBefore() const;
   QString WelcomeUrl() const;

@@ -28,6 +28,37 @@ TInstInfo InfoOf(const TTaskRow &t) {
   return TInstInfo{t.Ctid, t.Name, QDateTime::fromMSecsSinceEpoch(t.LastPostMs, Qt::UTC), t.Living};
 }
 
+// The most bytes a zlib stream of inflated bytes can take: a writer that compresses
+// nothing adds 5 bytes a block, and a careless one with fixed codes an eighth. A task's
+// text compresses to a fraction of itself, so a payload past this is padding (a run of
+// empty blocks, say) that would cost the store and every copy its bytes for nothing.
+qsizetype MostPayloadBytes(qsizetype inflated) { return inflated + inflated / 8 + 1024; }
+
+// Refuses a payload of bytes that no task's text could need.
+bool CheckPayloadBytesPossible(qint64 bytes, qsizetype maxInflated, QString &error) {
+  if (bytes <= MostPayloadBytes(maxInflated)) return true;
+  error = u"任务数据有 %1 字节，比任何任务压缩后能有的大小（%2 字节）还大，已被拒绝。"_s.arg(bytes).arg(
+      MostPayloadBytes(maxInflated));
+  return false;
+}
+
+// Refuses a payload larger than what it inflates to can justify. It is inflated only to
+// count, and not at all when no task could justify its size.
+bool CheckPayloadJustified(const QByteArray &payload, qsizetype maxInflated, QString &error) {
+  if (!CheckPayloadBytesPossible(payload.size(), maxInflated, error)) return false;
+  qsizetype inflated = 0;
+  QString why;
+  if (!InflatedPayloadSize(payload, inflated, why, maxInflated)) {
+    error = u"任务数据无法读取：%1"_s.arg(why);
+    return false;
+  }
+  if (payload.size() <= MostPayloadBytes(inflated)) return true;
+  error = u"任务数据有 %1 字节，解压后却只有 %2 字节：正常压缩的任务数据比解压后小得多，这份数据被填充过或已损坏，"
+          u"已被拒绝。请用本程序重新保存任务后再试。"_s.arg(payload.size())
+              .arg(inflated);
+  return false;
+}
+
 bool CheckNameLength(const QString &name, QString &error) {
   if (name.trimmed().isEmpty()) {
     error = u"任务名称不能为空。"_s;
@@ -92,6 +123,7 @@ bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &erro
     error = u"任务数据过大（%1 字节，上限 %2 字节）。"_s.arg(payload.size()).arg(FOptions.MaxAttachmentBytes);
     return false;
   }
+  if (!local_service_tasks::CheckPayloadJustified(payload, FOptions.MaxInflatedBytes, error)) return false;
   nlohmann::ordered_json jo;
   QString why;
   if (!ZipAttachmentToJson(payload, jo, why, FOptions.MaxInflatedBytes)) {
@@ -281,13 +313,28 @@ void TLocalService::TImpl::CopyInst(TOpCall &c) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
-  TServiceStore::TTransaction tr(FStore);
   const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(source));
   if (!t) {
     c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在，无法复制。"_s.arg(source));
     return;
   }
-  const QByteArray payload = FStore.TaskPayload(t->Id);
+  // A payload an earlier version took in is held to what uploads are held to now: one
+  // past any bound is not even read, and the rest is read and inflated with the lock
+  // let go.
+  using namespace local_service_tasks;
+  const qsizetype maxInflated = FOptions.MaxInflatedBytes;
+  QByteArray payload;
+  if (!CheckPayloadBytesPossible(FStore.TaskPayloadSize(t->Id), maxInflated, error) || !Unlocked(c, [&] {
+        payload = FStore.TaskPayloadApart(t->Id);
+        if (!payload.isEmpty()) return CheckPayloadJustified(payload, maxInflated, error);
+        error = u"它刚被删除。"_s;
+        return false;
+      })) {
+    c.Out.Set(u"Answer"_s, u"此任务存档无法复制：%1"_s.arg(error));
+    return;
+  }
+  // The source may have been saved or deleted meanwhile: the copy is of what was read.
+  TServiceStore::TTransaction tr(FStore);
   if (!MakeRoom(a, error)) {
     c.Out.Set(u"Answer"_s, error);
     return;

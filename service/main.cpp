@@ -72,7 +72,10 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--login-window-seconds"_s, &l.LoginWindowSeconds, 1, 7 * KDay, u"密码错误的计数时段秒数"_s},
       {u"--login-lock-seconds"_s, &l.LoginLockSeconds, 1, 7 * KDay, u"帐号或地址因密码错误过多而锁定的秒数"_s},
       {u"--outbox-keep-seconds"_s, &l.OutboxKeepSeconds, 0, 365 * KDay, u"短信在发件箱中保留的秒数，0 不限"_s},
-      {u"--outbox-max"_s, &l.OutboxMaxMessages, 0, 10000000, u"发件箱最多保留的短信条数，0 不限"_s},
+      {u"--outbox-max"_s, &l.OutboxMaxMessages, 0, 10000000, u"发件箱最多保留的短信条数，满时不再发送新的验证码，0 不限"_s},
+      {u"--password-hashes"_s, &l.PasswordHashes, 0, 1024, u"同时校验或设置的密码数，更多的稍候或被告知服务正忙，0 不限"_s},
+      {u"--password-hash-wait-ms"_s, &l.PasswordHashWaitMs, 0, 60000, u"校验或设置密码最多等待的毫秒数"_s},
+      {u"--sessions-per-account"_s, &l.SessionsPerAccount, 0, 100000, u"每个帐号同时保持的登录数，再登录即结束最早的，0 不限"_s},
       {u"--header-seconds"_s, &h.HeaderSeconds, 1, 3600, u"请求行和请求头须在此秒数内收齐"_s},
       {u"--body-seconds"_s, &h.BodySeconds, 1, 3600, u"未设最低传输速度时，请求体须在此秒数内收齐"_s},
       {u"--answer-seconds"_s, &h.AnswerSeconds, 1, 3600, u"未设最低传输速度时，客户端须在此秒数内收完一个应答"_s},
@@ -91,7 +94,7 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--body-bytes"_s, &h.BodyBytes, 1024, 1 << 30,
        u"同时读入的请求体合计最大字节数（读入前按长度预留，不少于最大的请求体），无余量时稍候或被告知服务正忙"_s},
       {u"--backlog"_s, &h.Backlog, 128, 65535, u"系统为尚未接收的连接保留的队列长度"_s},
-      {u"--payload-calls"_s, &h.PayloadCalls, 1, 1024, u"同时处理的传送任务数据的请求数（新建、保存、打开任务），更多的稍候或被告知服务正忙"_s},
+      {u"--payload-calls"_s, &h.PayloadCalls, 1, 1024, u"同时处理的传送任务数据的请求数（新建、保存、打开、复制任务），更多的稍候或被告知服务正忙"_s},
       {u"--payload-wait-seconds"_s, &h.PayloadWaitSeconds, 0, 3600, u"传送任务数据的请求最多等待的秒数"_s},
   };
 }

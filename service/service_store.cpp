@@ -91,7 +91,7 @@ CREATE TABLE IF NOT EXISTS sms_codes(
   tries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(mobile, purpose));
 CREATE INDEX IF NOT EXISTS sms_codes_by_expiry ON sms_codes(expires);
 CREATE TABLE IF NOT EXISTS sms_outbox(
-  id INTEGER PRIMARY KEY, mobile TEXT NOT NULL, text TEXT NOT NULL, created INTEGER NOT NULL);
+  id INTEGER PRIMARY KEY, mobile TEXT NOT NULL, text TEXT NOT NULL, created INTEGER NOT NULL, live_until INTEGER);
 CREATE TABLE IF NOT EXISTS exec_log(
   id INTEGER PRIMARY KEY, code TEXT NOT NULL, cipc TEXT NOT NULL, inst_name TEXT NOT NULL,
   note TEXT NOT NULL, time INTEGER NOT NULL);
@@ -132,6 +132,7 @@ void MakeDataFolderPrivate(const QString &dataFolder) {
 TServiceStore::TServiceStore(const QString &dataFolder) {
   service_store::MakeDataFolderPrivate(dataFolder);
   const QString file = QDir(dataFolder).filePath(u"service.sqlite3"_s);
+  FFile = file.toUtf8();
   // Made here with the owner's permissions only; SQLite gives its journal files the same.
   if (QFile f(file); !f.exists()) f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (sqlite3_open_v2(file.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -152,6 +153,9 @@ TServiceStore::TServiceStore(const QString &dataFolder) {
     // lost on every restart: those sessions waive nothing until their next login.
     if (!Prepare("SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'phone_check_waived'").Step())
       Exec("ALTER TABLE sessions ADD COLUMN phone_check_waived INTEGER NOT NULL DEFAULT 0");
+    // Nor did their outbox say until when a message is of use: theirs stay until they age.
+    if (!Prepare("SELECT 1 FROM pragma_table_info('sms_outbox') WHERE name = 'live_until'").Step())
+      Exec("ALTER TABLE sms_outbox ADD COLUMN live_until INTEGER");
   } catch (...) {
     sqlite3_close(FDb);
     throw;
@@ -283,6 +287,13 @@ void TServiceStore::DeleteSession(const QString &tokenHash) {
   Prepare("DELETE FROM sessions WHERE token_hash = ?").Bind(tokenHash).Run();
 }
 
+void TServiceStore::KeepNewestSessions(const QString &code, int keep) {
+  TStmt st = Prepare(
+      "DELETE FROM sessions WHERE code = ? AND rowid NOT IN "
+      "(SELECT rowid FROM sessions WHERE code = ? ORDER BY created DESC, rowid DESC LIMIT ?)");
+  st.Bind(code).Bind(code).Bind(keep).Run();
+}
+
 void TServiceStore::DeleteSessions(const QString &code) {
   Prepare("DELETE FROM sessions WHERE code = ?").Bind(code).Run();
 }
@@ -339,6 +350,24 @@ QByteArray TServiceStore::TaskPayload(const QString &id) {
   return st.Step() ? st.Blob(0) : QByteArray();
 }
 
+qint64 TServiceStore::TaskPayloadSize(const QString &id) {
+  TStmt st = Prepare("SELECT length(payload) FROM tasks WHERE id = ?");
+  st.Bind(id);
+  return st.Step() ? st.Int(0) : 0;
+}
+
+QByteArray TServiceStore::TaskPayloadApart(const QString &id) const {
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(FFile.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closing(db, &sqlite3_close);
+  if (rc != SQLITE_OK)
+    throw EServiceStoreError(u"无法打开服务数据库：%1"_s.arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : "内存不足")));
+  sqlite3_busy_timeout(db, 10000);
+  TStmt st(db, "SELECT payload FROM tasks WHERE id = ?");
+  st.Bind(id);
+  return st.Step() ? st.Blob(0) : QByteArray();
+}
+
 void TServiceStore::InsertTask(const TTaskRow &t, const QString &nameKey, const QByteArray &payload) {
   TStmt st = Prepare(
       "INSERT INTO tasks(id, code, name, name_key, ctid, last_post, living, payload) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
@@ -384,14 +413,22 @@ bool TServiceStore::TakeSmsCode(const QString &mobile, const QString &purpose, c
   return false;
 }
 
-void TServiceStore::AddOutboxMessage(const QString &mobile, const QString &text, qint64 now) {
-  Prepare("INSERT INTO sms_outbox(mobile, text, created) VALUES(?, ?, ?)").Bind(mobile).Bind(text).Bind(now).Run();
+void TServiceStore::AddOutboxMessage(const QString &mobile, const QString &text, qint64 now, qint64 liveUntil) {
+  TStmt st = Prepare("INSERT INTO sms_outbox(mobile, text, created, live_until) VALUES(?, ?, ?, ?)");
+  st.Bind(mobile).Bind(text).Bind(now).Bind(liveUntil).Run();
 }
 
-void TServiceStore::TrimOutbox(qint64 notBefore, int maxMessages) {
+void TServiceStore::TrimOutbox(qint64 notBefore) {
   Prepare("DELETE FROM sms_outbox WHERE created < ?").Bind(notBefore).Run();
-  if (maxMessages > 0)
-    Prepare("DELETE FROM sms_outbox WHERE id <= (SELECT MAX(id) FROM sms_outbox) - ?").Bind(maxMessages).Run();
+}
+
+void TServiceStore::DeleteOutboxMessagesOfNoUse(qint64 now) {
+  Prepare("DELETE FROM sms_outbox WHERE live_until <= ?").Bind(now).Run();
+}
+
+int TServiceStore::OutboxCount() {
+  TStmt st = Prepare("SELECT COUNT(*) FROM sms_outbox");
+  return st.Step() ? static_cast<int>(st.Int(0)) : 0;
 }
 
 std::vector<TSmsMessage> TServiceStore::Outbox(const QString &mobile, qint64 notBefore) {

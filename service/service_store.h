@@ -99,6 +99,8 @@ public:
   bool AnySessionWaivesPhoneCheck(const QString &code, qint64 notBefore);
   void DeleteSession(const QString &tokenHash);
   void DeleteSessions(const QString &code);
+  // Drops the account's sessions but the keep made last.
+  void KeepNewestSessions(const QString &code, int keep);
   // Drops the sessions made before notBefore: they can no longer prove anything.
   void DeleteSessionsBefore(qint64 notBefore);
 
@@ -109,6 +111,12 @@ public:
   std::optional<TTaskRow> OldestTask(const QString &code);
   int TaskCount(const QString &code);
   QByteArray TaskPayload(const QString &id);
+  // The payload's bytes, without reading it; 0 for no such task.
+  qint64 TaskPayloadSize(const QString &id);
+  // The payload, read over a connection of its own: callable without the lock that
+  // guards the store, so that the megabytes are copied while other calls go on. Empty
+  // for no such task.
+  QByteArray TaskPayloadApart(const QString &id) const;
   void InsertTask(const TTaskRow &t, const QString &nameKey, const QByteArray &payload);
   void UpdateTaskPayload(const QString &id, const QByteArray &payload, qint64 lastPostMs);
   void SetTaskLiving(const QString &id);
@@ -122,10 +130,13 @@ public:
   // the code dies after maxTries wrong ones.
   bool TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,
                    int maxTries);
-  void AddOutboxMessage(const QString &mobile, const QString &text, qint64 now);
-  // Drops messages created before notBefore and the oldest beyond maxMessages (0: no
-  // count limit).
-  void TrimOutbox(qint64 notBefore, int maxMessages);
+  // liveUntil: when the message stops being of use to anyone (a code's expiry).
+  void AddOutboxMessage(const QString &mobile, const QString &text, qint64 now, qint64 liveUntil);
+  // Drops messages created before notBefore.
+  void TrimOutbox(qint64 notBefore);
+  // Drops messages no longer of use at now.
+  void DeleteOutboxMessagesOfNoUse(qint64 now);
+  int OutboxCount();
   // The number's messages created at notBefore or later, oldest first.
   std::vector<TSmsMessage> Outbox(const QString &mobile, qint64 notBefore);
 
@@ -151,4 +162,5 @@ private:
   std::optional<TTaskRow> OneTask(TStmt &st);
 
   sqlite3 *FDb = nullptr;
+  QByteArray FFile;  // the database file, UTF-8
 };

@@ -249,6 +249,38 @@ TEST_P(ContractTest, PhoneVerificationBindsTheNumberOnlyRightAfterAPasswordLogin
   EXPECT_FALSE(TClientUser::CreateFromJosn(Answer(att)["ClientUser"]).ForceSubmitMP);
 }
 
+// A "Quirra" session binds a number only while its login's check is open: not a second
+// number once the check succeeded, and none for an account never asked to verify.
+TEST_P(ContractTest, ASessionBindsANumberOnlyWhileItsCheckIsOpen) {
+  const QString second = u"13900139000"_s;
+  struct TCase {
+    const char *What;
+    bool AskedToVerify;
+  };
+  for (const TCase &k : {TCase{"after a successful check", true}, TCase{"never asked to verify", false}}) {
+    SCOPED_TRACE(k.What);
+    auto b = Start(AskingAgainAtOnce());
+    AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, k.AskedToVerify);
+    const QString token = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
+    ASSERT_FALSE(token.isEmpty());
+    const auto bind = [&](const QString &mobile) {
+      EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, mobile, u"SubmitMP"_s, {}));
+      return b->Sr()->SubmitMP(VerifyText(u"wang"_s, mobile, b->LastCode(mobile), token.toStdString().c_str()));
+    };
+    // Whether the number opens an account now.
+    const auto opens = [&](const QString &mobile) {
+      int kind = -1, kind2 = -1;
+      QByteArray att;
+      EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, mobile, u"手机直登"_s, {}));
+      return b->Sr()->Login2022手机(u"Quirra"_s, mobile, b->LastCode(mobile), u"loc"_s, {}, {}, kind, kind2, att);
+    };
+    if (k.AskedToVerify) ASSERT_TRUE(bind(KMobile));
+    EXPECT_FALSE(bind(second));
+    EXPECT_FALSE(opens(second));
+    EXPECT_EQ(opens(KMobile), k.AskedToVerify);
+  }
+}
+
 // While an account's phone check is open, another caller, from another address, with a
 // code sent to its own number, cannot bind that number to the account: the text must
 // carry the session of the login that opened the check.
@@ -350,8 +382,9 @@ TEST_P(ContractTest, ExpiredSessionsAndCodesAreClearedAway) {
   EXPECT_EQ(left[0], u"still valid"_s);
 }
 
-// A data folder of a version whose sessions had no waiver column: opened, it gains the
-// column and keeps its accounts, sessions and tasks.
+// A data folder of a version whose sessions had no waiver column, and whose outbox did
+// not say until when a message is of use: opened, it gains the columns and keeps its
+// accounts, sessions, tasks and messages.
 TEST_P(ContractTest, AnEarlierDataFolderIsUpgradedWithItsData) {
   auto b = Start();
   AddUser(*b, u"zhang"_s, u"pw"_s);
@@ -359,12 +392,21 @@ TEST_P(ContractTest, AnEarlierDataFolderIsUpgradedWithItsData) {
   ASSERT_FALSE(token.isEmpty());
   QString answer;
   ASSERT_TRUE(b->Sr()->NewInst(u"zhang"_s, token, u"loc"_s, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+  ASSERT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"手机直登"_s, {}));
+  const QStringList messages = b->Admin().OutboxTexts(KMobile);
   const char *waiver = "SELECT name FROM pragma_table_info('sessions') WHERE name = 'phone_check_waived'";
+  const char *liveUntil = "SELECT name FROM pragma_table_info('sms_outbox') WHERE name = 'live_until'";
   ASSERT_EQ(Rows(*b, waiver).size(), 1);
+  ASSERT_EQ(Rows(*b, liveUntil).size(), 1);
   Rows(*b, "ALTER TABLE sessions DROP COLUMN phone_check_waived");
+  Rows(*b, "ALTER TABLE sms_outbox DROP COLUMN live_until");
   ASSERT_TRUE(Rows(*b, waiver).isEmpty());
+  ASSERT_TRUE(Rows(*b, liveUntil).isEmpty());
   b->Restart();
   EXPECT_EQ(Rows(*b, waiver).size(), 1);
+  EXPECT_EQ(Rows(*b, liveUntil).size(), 1);
+  EXPECT_EQ(b->Admin().OutboxTexts(KMobile), messages);
+  EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"品牌"_s, KMobile, u"SubmitMP"_s, {}));
   EXPECT_EQ(Rows(*b, "SELECT token_hash FROM sessions"), QStringList{Sha256Hex(token)});
   std::vector<TInstInfo> infos;
   ASSERT_NO_THROW(infos = b->Sr()->QueryInstInfos(u"zhang"_s, token, u"loc"_s));

@@ -135,6 +135,9 @@ QStringList ServiceArguments(const TBackendOptions &options) {
       {u"--login-lock-seconds"_s, l.LoginLockSeconds},
       {u"--outbox-keep-seconds"_s, l.OutboxKeepSeconds},
       {u"--outbox-max"_s, l.OutboxMaxMessages},
+      {u"--password-hashes"_s, l.PasswordHashes},
+      {u"--password-hash-wait-ms"_s, l.PasswordHashWaitMs},
+      {u"--sessions-per-account"_s, l.SessionsPerAccount},
   };
   QStringList args;
   for (const auto &[flag, value] : settings) args << flag << QString::number(value);

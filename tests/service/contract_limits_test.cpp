@@ -12,6 +12,7 @@
 #include "service/service_store.h"
 #include "service/soap_message.h"
 #include "shell/client_records.h"
+#include "shell/service_client.h"
 #include "tests/service/contract_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -188,18 +189,37 @@ TEST_P(ContractTest, RightCodesNeverCountTowardsTheLock) {
   EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << locked.toStdString();
 }
 
-TEST_P(ContractTest, TheOutboxKeepsABoundedHistory) {
+// A full outbox refuses new codes, saying so, rather than drop a message still of use
+// for another's. Codes past their lifetime make room, a refused request cost its number
+// nothing, and every message ages out.
+TEST_P(ContractTest, AFullOutboxRefusesNewCodesAndDropsNoMessageStillOfUse) {
+  const auto number = [](int i) { return u"1390013900%1"_s.arg(i); };
   auto b = Start(With([](TServiceLimits &l) { l.OutboxMaxMessages = 3; }));
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(SendCode(*b, u"1390013900%1"_s.arg(i), u"手机直登"_s));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(b->Admin().OutboxTexts(u"1390013900%1"_s.arg(i)).size(), i < 2 ? 0 : 1) << i;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SendCode(*b, number(i), u"手机直登"_s));
+  EXPECT_EQ(FaultOf([&] { SendCode(*b, number(3), u"手机直登"_s); }),
+            u"短信发件箱已满（3 条短信等待转发），暂时无法发送验证码，请过一段时间再试或联系管理员。"_s);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b->Admin().OutboxTexts(number(i)).size(), i < 3 ? 1 : 0) << i;
 
-  if (GetParam() != TTransportKind::InProc) return;  // ageing is the same on both
-  auto c = Start(With([](TServiceLimits &l) { l.OutboxKeepSeconds = 1; }));
-  ASSERT_TRUE(SendCode(*c, KPhone, u"手机直登"_s));
-  EXPECT_EQ(c->Admin().OutboxTexts(KPhone).size(), 1);
+  if (GetParam() != TTransportKind::InProc) return;  // time passes alike on both
+  TBackendOptions o = With([](TServiceLimits &l) {
+    l.OutboxMaxMessages = 2;
+    l.SmsResendSeconds = 60;
+  });
+  o.SmsCodeLifetimeSeconds = 1;
+  auto c = Start(o);
+  ASSERT_TRUE(SendCode(*c, number(0), u"手机直登"_s));
+  ASSERT_TRUE(SendCode(*c, number(1), u"手机直登"_s));
+  EXPECT_TRUE(FaultOf([&] { SendCode(*c, number(2), u"手机直登"_s); }).contains(u"发件箱已满"_s));
+  Sleep(1100);
+  EXPECT_TRUE(SendCode(*c, number(2), u"手机直登"_s));
+  EXPECT_TRUE(c->Admin().OutboxTexts(number(0)).isEmpty());
+  EXPECT_EQ(c->Admin().OutboxTexts(number(2)).size(), 1);
+
+  auto d = Start(With([](TServiceLimits &l) { l.OutboxKeepSeconds = 1; }));
+  ASSERT_TRUE(SendCode(*d, KPhone, u"手机直登"_s));
+  EXPECT_EQ(d->Admin().OutboxTexts(KPhone).size(), 1);
   Sleep(2100);
-  EXPECT_TRUE(c->Admin().OutboxTexts(KPhone).isEmpty());
+  EXPECT_TRUE(d->Admin().OutboxTexts(KPhone).isEmpty());
 }
 
 // Every text the service keeps from a call has a cap: a text at the cap is kept whole,
@@ -333,6 +353,79 @@ TEST_P(ContractTest, WrongPasswordsFromOneAddressAreLimitedAcrossAccounts) {
   EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
 }
 
+// Strangers' wrong passwords lock the account for them, not for its owner, whose program
+// proved the password from its address and goes on calling with it. From that address
+// guesses stay as limited, and from anywhere else the right password is held while the
+// account is locked, like any other.
+TEST_P(ContractTest, StrangersWrongPasswordsDoNotLockOutTheOwner) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFailuresPerAccount = 3;
+    l.LoginLockSeconds = 60;
+  }));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  const auto owner = [&] { return b->SrFrom(u"127.0.0.2"_s); };
+  const auto stranger = [&](int i) { return b->SrFrom(u"127.0.0.%1"_s.arg(10 + i)); };
+  QString answer;
+  QByteArray att;
+  const auto login = [&](std::unique_ptr<ISr> sr, const QString &pw) {
+    return sr->Login2022帐号(u"品牌"_s, u"zhang"_s, pw, KLocation, {}, {}, answer, att);
+  };
+  ASSERT_TRUE(login(owner(), u"right"_s)) << answer.toStdString();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(login(stranger(i), u"guess%1"_s.arg(i)));
+    EXPECT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
+  }
+  EXPECT_FALSE(login(stranger(3), u"right"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  const QString held = FaultOf([&] { stranger(4)->QueryInstInfos(u"zhang"_s, u"right"_s, KLocation); });
+  EXPECT_TRUE(held.contains(u"分钟后再试"_s)) << held.toStdString();
+
+  for (int i = 0; i < 6; ++i) EXPECT_NO_THROW(owner()->QueryInstInfos(u"zhang"_s, u"right"_s, KLocation)) << i;
+  EXPECT_TRUE(login(owner(), u"right"_s)) << answer.toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(login(owner(), u"guess%1"_s.arg(i)));
+  EXPECT_FALSE(login(owner(), u"right"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+}
+
+// Password hashes run a bounded number at once: with one turn and no wait, callers that
+// come while it is taken are told the service is busy, and the others are checked.
+TEST_P(ContractTest, PasswordChecksPastTheBoundAreToldTheServiceIsBusy) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.PasswordHashes = 1;
+    l.PasswordHashWaitMs = 0;
+  }));
+  std::atomic<int> wrong{0}, busy{0};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < 8; ++i)
+    crowd.emplace_back([&, i] {
+      for (int n = 0; n < 4; ++n) {
+        QString answer;
+        Login(*b, u"nobody%1"_s.arg(i * 4 + n), u"wrong"_s, answer);
+        if (answer == u"帐号或密码错误，请重新输入！"_s) ++wrong;
+        if (answer == u"服务正忙：同时校验或设置密码的请求过多，请稍后再试。"_s) ++busy;
+      }
+    });
+  for (std::thread &t : crowd) t.join();
+  EXPECT_EQ(wrong + busy, 32);
+  EXPECT_GT(wrong, 0);
+  EXPECT_GT(busy, 0);
+}
+
+// An account holds a bounded number of sessions: a new login ends its oldest one, and
+// no other account's.
+TEST_P(ContractTest, ANewLoginEndsTheAccountsOldestSessionPastTheBound) {
+  auto b = Start(With([](TServiceLimits &l) { l.SessionsPerAccount = 2; }));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  AddUser(*b, u"wang"_s, u"other"_s);
+  const QString others = Token(*b, u"wang"_s, u"other"_s);
+  QStringList tokens;
+  for (int i = 0; i < 3; ++i) tokens << Token(*b, u"zhang"_s, u"right"_s);
+  EXPECT_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, tokens[0], KLocation), ESrFault);
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, tokens[1], KLocation));
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"zhang"_s, tokens[2], KLocation));
+  EXPECT_NO_THROW(b->Sr()->QueryInstInfos(u"wang"_s, others, KLocation));
+}
+
 // Whether an account exists must not show in how long a refusal takes.
 TEST_P(ContractTest, AnUnknownAccountTakesAsLongAsAWrongPassword) {
   auto b = Start(With([](TServiceLimits &) {}));
@@ -438,6 +531,28 @@ TEST_P(ContractTest, HostileEnvelopesGetAFaultWithoutAnAccount) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
   }
   EXPECT_FALSE(b->Sr()->QueryClientIPCity().isEmpty());
+}
+
+// A copy reads and writes a stored payload: it waits for a turn as uploads and loads do.
+TEST(PayloadTurns, ACopyOfAStoredTaskTakesATurn) {
+  TBackend backend(TTransportKind::InProc);
+  const QString user = u"chen"_s, pw = u"密码"_s;
+  QString error;
+  ASSERT_TRUE(backend.Admin().AddAccount(TNewAccount{user, pw, {}, 20, false}, error)) << error.toStdString();
+  TSoapHttpServer server(backend.Admin());
+  ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
+  std::atomic<int> turns{0};
+  server.WatchPayloadTurns([&] { ++turns; });
+  std::thread serving([&] { server.Serve(); });
+  const auto sr = [&] { return GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(server.Root()))); };
+  QString answer;
+  EXPECT_TRUE(sr()->NewInst(user, pw, {}, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+  EXPECT_EQ(sr()->QueryInstInfos(user, pw, {}).size(), 1u);
+  EXPECT_EQ(turns, 1);
+  EXPECT_TRUE(sr()->CopyInst(user, pw, {}, u"甲"_s, u"乙"_s, answer)) << answer.toStdString();
+  EXPECT_EQ(turns, 2);
+  server.Stop();
+  serving.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ContractTest,

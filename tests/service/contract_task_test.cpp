@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <zlib.h>
 
 #include "common/error2.h"
 #include "common/notifier.h"
@@ -36,6 +37,23 @@ TSrHttpReply PostWithHole(const TBackend &b, const QString &operation, const TSo
   QByteArray body = request.Body;
   body.replace("HOLE", xml);
   return b.Transport().Post(IsrSoapAction(operation), request.ContentType, body);
+}
+
+// The payload with emptyBlocks empty stored blocks (5 bytes each, inflating to nothing)
+// between the stream's header and its first block: the same text, padded.
+QByteArray Padded(const QByteArray &payload, int emptyBlocks) {
+  return payload.left(2) + QByteArray("\x00\x00\x00\xFF\xFF", 5).repeated(emptyBlocks) + payload.mid(2);
+}
+
+// The text as a writer that compresses nothing writes it.
+QByteArray Uncompressed(const QByteArray &text) {
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  QByteArray out(static_cast<qsizetype>(size), '\0');
+  if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(text.constData()),
+                static_cast<uLong>(text.size()), 0) != Z_OK)
+    throw std::bad_alloc();
+  out.truncate(static_cast<qsizetype>(size));
+  return out;
 }
 
 }  // namespace
@@ -254,6 +272,71 @@ TEST_P(ContractTest, BadTaskInputIsRefusedAndChangesNothing) {
   QByteArray loaded;
   ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"原有"_s, u"打开任务"_s, loaded));
   EXPECT_EQ(loaded, payload);
+}
+
+// A payload larger than its text can justify (padded with empty blocks) is refused
+// wherever it would enter the store: an upload, a save, an import, and a copy of one an
+// earlier version stored. One that a writer left uncompressed is taken, and copied.
+TEST_P(ContractTest, PayloadsLargerThanTheirTextCanJustifyAreNotStored) {
+  TBackendOptions o;
+  o.MaxInflatedBytes = 1024 * 1024;
+  auto b = Start(o);
+  AddUser(*b, U, P);
+  const QByteArray payload = SmallSchoolPayload();
+  QByteArray text;
+  QString answer;
+  ASSERT_TRUE(InflatePayload(payload, text, answer)) << answer.toStdString();
+  // Past the text by a quarter, and past what any task of the cap could take.
+  const QByteArray padded = Padded(payload, static_cast<int>(text.size() / 4) + 300);
+  const QByteArray pastAnyTask = Padded(payload, 1024 * 1024 / 4);
+  const QByteArray uncompressed = Uncompressed(text);
+  ASSERT_GT(uncompressed.size(), text.size());
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"原有"_s, true, u"新建任务"_s, payload, answer)) << answer.toStdString();
+  const struct {
+    const char *What;
+    QByteArray Payload;
+    QString Says;
+  } cases[] = {
+      {"padded", padded, u"任务数据有 %1 字节，解压后却只有 %2 字节"_s.arg(padded.size()).arg(text.size())},
+      {"past any task", pastAnyTask, u"比任何任务压缩后能有的大小（1180672 字节）还大"_s},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"新"_s, true, u"新建任务"_s, c.Payload, answer));
+    EXPECT_TRUE(answer.contains(c.Says)) << answer.toStdString();
+    EXPECT_FALSE(b->Sr()->NewInst(U, P, L, u"新"_s, false, u"存档导入"_s, c.Payload, answer));
+    EXPECT_TRUE(answer.contains(c.Says)) << answer.toStdString();
+    EXPECT_FALSE(b->Sr()->SaveInst(U, P, L, u"原有"_s, c.Payload, answer));
+    EXPECT_TRUE(answer.contains(c.Says)) << answer.toStdString();
+  }
+  EXPECT_EQ(Names(*b), QStringList{u"原有"_s});
+
+  // Rows an earlier version took in.
+  {
+    TServiceStore store(b->DataFolder());
+    int n = 0;
+    for (const auto &c : cases) {
+      TTaskRow t;
+      t.Id = u"earlier%1"_s.arg(++n);
+      t.Code = U;
+      t.Name = QString::fromLatin1(c.What).remove(u' ');
+      t.Ctid = u"20200101000000"_s;
+      t.Living = true;
+      store.InsertTask(t, t.Name.toCaseFolded(), c.Payload);
+    }
+  }
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_FALSE(b->Sr()->CopyInst(U, P, L, QString::fromLatin1(c.What).remove(u' '), u"副本"_s, answer));
+    EXPECT_TRUE(answer.startsWith(u"此任务存档无法复制："_s) && answer.contains(c.Says)) << answer.toStdString();
+  }
+  EXPECT_EQ(Names(*b).size(), 3);
+
+  ASSERT_TRUE(b->Sr()->SaveInst(U, P, L, u"原有"_s, uncompressed, answer)) << answer.toStdString();
+  ASSERT_TRUE(b->Sr()->CopyInst(U, P, L, u"原有"_s, u"副本"_s, answer)) << answer.toStdString();
+  QByteArray loaded;
+  ASSERT_TRUE(b->Sr()->LoadInst(U, P, L, u"副本"_s, u"打开任务"_s, loaded));
+  EXPECT_EQ(loaded, uncompressed);
 }
 
 // The service stores only what the program opens: an upload the program's reader

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Floods a zo-service on this machine with the kinds of calls that cost a service its
-memory or cut honest slow clients, and reports the service's peak resident memory
-(VmHWM), what the flood's calls were answered, and how long a bystander's light calls
-waited meanwhile. Each flood runs against a fresh service over a fresh data folder, so
-the peak is that flood's.
+memory, its cores, its database or its users' codes, or cut honest slow clients, and
+reports the service's peak resident memory (VmHWM), what the flood's calls were
+answered, and how long a bystander's light calls waited meanwhile. Each flood runs
+against a fresh service over a fresh data folder, so the peak is that flood's.
 
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
-FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer (all by default).
+FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
+hashes, outbox, owner (all by default).
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
 Memory is read from /proc; every connection goes to loopback addresses only, and each
 flood ends by itself.
@@ -16,12 +17,14 @@ import os
 import random
 import re
 import socket
+import sqlite3
 import statistics
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import zlib
 
 USER, PASSWORD = "flood", "flood-password-1"
@@ -50,7 +53,7 @@ def multipart(env, data):
 
 
 def request_head(op, ctype, length, extra=""):
-    action = "urn:srIntf-ISr#" + op
+    action = "urn:srIntf-ISr#" + urllib.parse.quote(op)
     return (
         "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: %s\r\n"
         'SOAPAction: "%s"\r\nContent-Length: %d\r\n%s\r\n' % (ctype, action, length, extra)
@@ -79,12 +82,20 @@ def payload(doc_text, pad_to=0, remark_chars=0, seed=1):
     return b"\x78\x9c" + empty * pad + deflated + zlib.adler32(raw).to_bytes(4, "big")
 
 
+# Accounts beside the bystander's: a flooder's, and an owner with a number.
+FLOODER, FLOODER_PASSWORD = "flooder", "flooder-password-1"
+OWNER, OWNER_PASSWORD, OWNER_MOBILE = "zhang", "zhang-password-1", "13800138000"
+
+
 class Service:
     def __init__(self, exe, settings):
+        self.exe = exe
         self.dir = tempfile.TemporaryDirectory()
-        r = subprocess.run([exe, "--data", self.dir.name, "--add-user", USER], input=PASSWORD + "\n",
-                           text=True, capture_output=True)
-        assert r.returncode == 0, r.stderr
+        for code, pw, more in [(USER, PASSWORD, []), (FLOODER, FLOODER_PASSWORD, []),
+                               (OWNER, OWNER_PASSWORD, ["--mobile", OWNER_MOBILE])]:
+            r = subprocess.run([exe, "--data", self.dir.name, "--add-user", code] + more, input=pw + "\n",
+                               text=True, capture_output=True)
+            assert r.returncode == 0, r.stderr
         self.proc = subprocess.Popen([exe, "--data", self.dir.name, "--listen", "127.0.0.1:0"] + settings,
                                      stdout=subprocess.PIPE, text=True)
         self.port = int(re.search(r":(\d+)\s*$", self.proc.stdout.readline()).group(1))
@@ -95,6 +106,23 @@ class Service:
                 if line.startswith(key + ":"):
                     return int(line.split()[1]) * 1024
         return 0
+
+    def threads(self):
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            return int(re.search(r"^Threads:\s*(\d+)", f.read(), re.M).group(1))
+
+    def cpu_seconds(self):
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def database_bytes(self):
+        return sum(os.path.getsize(os.path.join(self.dir.name, n)) for n in os.listdir(self.dir.name)
+                   if n.startswith("service.sqlite3"))
+
+    def outbox(self, mobile):
+        return subprocess.run([self.exe, "--data", self.dir.name, "--outbox", mobile], text=True,
+                              capture_output=True).stdout
 
     def stop(self):
         self.proc.kill()
@@ -200,14 +228,16 @@ def store(port, name, data):
     assert line.startswith("HTTP/1.1 200") and b"<return>true</return>" in head, head
 
 
-def flood_ipcity(port, doc):
+def flood_ipcity(svc, doc):
+    port = svc.port
     data = os.urandom(63 << 20)
     parts, ctype = multipart(envelope("QueryClientIPCity", []), data)
     results = crowd(48, lambda i: call(port, "QueryClientIPCity", None, parts, ctype, source="127.0.5.%d" % (i // 8 + 1)))
     return "48 × QueryClientIPCity with a 63 MB attachment: " + tally(results)
 
 
-def flood_newinst(port, doc):
+def flood_newinst(svc, doc):
+    port = svc.port
     data = payload(doc, pad_to=64 << 20)
     fields = lambda i: task_call("NewInst", "洪水%d" % i, [("Living", "true"), ("Purpose", "新建任务")])
     results = crowd(32, lambda i: call(port, "NewInst", None, *multipart(envelope("NewInst", fields(i), True), data),
@@ -215,7 +245,8 @@ def flood_newinst(port, doc):
     return "32 × NewInst of %.1f MB: %s" % (len(data) / 1e6, tally(results))
 
 
-def flood_slow_idle(port, doc):
+def flood_slow_idle(svc, doc):
+    port = svc.port
     store(port, "诚实", payload(doc))
     honest = payload(doc, remark_chars=80000, seed=2)
     def slow(i):
@@ -249,7 +280,8 @@ def flood_slow_idle(port, doc):
         took)
 
 
-def flood_slow_body(port, doc):
+def flood_slow_body(svc, doc):
+    port = svc.port
     store(port, "慢传", payload(doc))
     data = payload(doc, remark_chars=175000, seed=3)
     parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", "慢传"), True), data)
@@ -260,7 +292,8 @@ def flood_slow_body(port, doc):
         head[head.find(b"\r\n\r\n") + 4:][:200].decode("utf-8", "replace") if not line.endswith("200 OK") else "")
 
 
-def flood_slow_answer(port, doc):
+def flood_slow_answer(svc, doc):
+    port = svc.port
     data = payload(doc, remark_chars=5_300_000, seed=4)
     store(port, "大任务", data)
     line, size, took, _ = call(port, "LoadInst", task_call("LoadInst", "大任务", [("Purpose", "打开任务")]),
@@ -269,7 +302,8 @@ def flood_slow_answer(port, doc):
         len(data) / 1e6, line, size / 1e6, took)
 
 
-def flood_light(port, doc):
+def flood_light(svc, doc):
+    port = svc.port
     # As large as a light call may be: a message of some 480 KB of Chinese text.
     message = "留言" * 80000
     fields = [("UserCode", "nobody"), ("PW", "wrong-password"), ("CIPC", ""), ("Message", message)]
@@ -277,8 +311,143 @@ def flood_light(port, doc):
     return "128 × LeaveWord of %.0f KB: %s" % (len(envelope("LeaveWord", fields)) / 1e3, tally(results))
 
 
+def address(n):
+    """A loopback address of its own for each n, from 127.20.0.1 on."""
+    return "127.%d.%d.%d" % (20 + n // 62500, n // 250 % 250, 1 + n % 250)
+
+
+def field(head, name):
+    """An answer's value, as its envelope gives it; a fault's text for "faultstring"."""
+    m = re.search(rb"<(?:\w+:)?%s(?:\s[^>]*)?>([^<]*)<" % name.encode(), head)
+    return m.group(1).decode("utf-8", "replace") if m else ""
+
+
+def login(port, source, code, pw):
+    """Why an account login was refused; "" when it was taken."""
+    line, _, _, head = call(port, "Login2022帐号", [("BrandName", ""), ("UserCode", code), ("PW", pw), ("CIPC", ""),
+                                                   ("Reserved1", ""), ("Reserved2", "")],
+                            source=source)
+    if b"<return>true</return>" in head:
+        return ""
+    return field(head, "Answer") or field(head, "faultstring") or line
+
+
+def upload(svc, name, data):
+    """Whether the flooder's NewInst of data was taken."""
+    parts, ctype = multipart(envelope("NewInst", [("UserCode", FLOODER), ("PW", FLOODER_PASSWORD), ("CIPC", ""),
+                                                  ("InstName", name), ("Living", "true"), ("Purpose", "新建任务")],
+                                      True), data)
+    return b"<return>true</return>" in call(svc.port, "NewInst", None, parts, ctype)[3]
+
+
+def copy_crowd(svc, name):
+    """4 clients copying the flooder's task for 30 s: their answers, the database's
+    growth and the service's cores."""
+    before, cpu, start = svc.database_bytes(), svc.cpu_seconds(), time.time()
+    fields = [("UserCode", FLOODER), ("PW", FLOODER_PASSWORD), ("CIPC", ""), ("InstName", name), ("NewName", "副本")]
+    def copier(i):
+        answers = []
+        while time.time() < start + 30:
+            line, _, _, head = call(svc.port, "CopyInst", fields, source="127.0.10.%d" % (i + 1))
+            answers.append(("stored" if b"<return>true</return>" in head else
+                            "refused: " + (field(head, "Answer") or field(head, "faultstring") or line)[:60],))
+        return answers
+    results = [a for r in crowd(4, copier) for a in r]
+    return "4 clients copying it for 30 s: %s; database grew %.0f MB, %.1f cores" % (
+        tally(results), (svc.database_bytes() - before) / 1e6, (svc.cpu_seconds() - cpu) / (time.time() - start))
+
+
+def flood_copy(svc, doc):
+    # A 64 MB payload of empty deflate blocks; one refused at upload is put in the store
+    # as an earlier version took it in.
+    data = payload(doc, pad_to=64 << 20)
+    taken = upload(svc, "垫", data)
+    if not taken:
+        with sqlite3.connect(os.path.join(svc.dir.name, "service.sqlite3"), timeout=30) as db:
+            db.execute("INSERT INTO tasks(id, code, name, name_key, ctid, last_post, living, payload) "
+                       "VALUES('earlier', ?, '垫', '垫', '20200101000000', ?, 1, ?)",
+                       (FLOODER, int(time.time() * 1000), data))
+    return "%s a %.1f MB padded payload; %s" % ("NewInst took" if taken else "NewInst refused (so the store was given)",
+                                               len(data) / 1e6, copy_crowd(svc, "垫"))
+
+
+def flood_copy_real(svc, doc):
+    # A real task of 10 MB compressed, copied into an account of the default capacity.
+    data = payload(doc, remark_chars=5_000_000, seed=5)
+    assert upload(svc, "大任务", data)
+    return "a %.1f MB task; %s" % (len(data) / 1e6, copy_crowd(svc, "大任务"))
+
+
+def flood_hashes(svc, doc):
+    # 16 clients send wrong passwords for random accounts, each call from another address.
+    start, cpu, counter, threads = time.time(), svc.cpu_seconds(), iter(range(1 << 30)), []
+    def guesser(i):
+        answers = []
+        while time.time() < start + 20:
+            n = next(counter)
+            answer = login(svc.port, address(n), "x%d" % random.getrandbits(48), "guess")
+            answers.append(("busy" if "服务正忙" in answer else "wrong" if "错误" in answer else answer[:60],))
+            threads.append(svc.threads())
+        return answers
+    owner = []
+    def owner_logins():
+        while time.time() < start + 20:
+            time.sleep(2)
+            t = time.time()
+            refusal = login(svc.port, "127.0.0.4", OWNER, OWNER_PASSWORD)
+            owner.append((time.time() - t, refusal))
+    o = threading.Thread(target=owner_logins)
+    o.start()
+    results = [a for r in crowd(16, guesser) for a in r]
+    o.join()
+    took = sorted(t for t, _ in owner)
+    return ("16 clients guessing for 20 s: %s; %.1f cores on average, at most %d threads; another account's "
+            "logins: median %.3f s, slowest %.3f s, %d refused") % (
+        tally(results), (svc.cpu_seconds() - cpu) / (time.time() - start), max(threads, default=0),
+        statistics.median(took), took[-1], sum(1 for _, r in owner if r))
+
+
+def send_code(port, source, mobile):
+    fields = [("BrandName", ""), ("MP", mobile), ("Purpose", "手机直登"), ("Note", "")]
+    line, _, _, head = call(port, "TrySendDuanxin_VerificationCode", fields, source=source)
+    if b"<return>true</return>" in head:
+        return "sent"
+    return (field(head, "faultstring") or line)[:60]
+
+
+def flood_outbox(svc, doc):
+    # A user's code waits; 16 clients ask for 10,100 codes for other numbers, each
+    # address as many as it may.
+    assert send_code(svc.port, "127.0.0.4", OWNER_MOBILE) == "sent"
+    code = re.search(r"\d{6}", svc.outbox(OWNER_MOBILE)).group(0)
+    counter, start = iter(range(10100)), time.time()
+    def asker(i):
+        answers, k = [], 0
+        for n in counter:
+            answers.append((send_code(svc.port, address(i * 10000 + k // 20), "139%08d" % n),))
+            k += 1
+        return answers
+    results = [a for r in crowd(16, asker) for a in r]
+    return "10,100 codes for other numbers in %.0f s: %s; the user's code %s" % (
+        time.time() - start, tally(results), "still waits" if code in svc.outbox(OWNER_MOBILE) else "is GONE")
+
+
+def flood_owner(svc, doc):
+    # The owner logs in, strangers send 4 wrong passwords from other addresses, and the
+    # owner's program makes 6 task calls with the password.
+    assert login(svc.port, "127.0.0.4", OWNER, OWNER_PASSWORD) == ""
+    strangers = [login(svc.port, "127.0.11.%d" % (i + 1), OWNER, "guess%d" % i) for i in range(4)]
+    answered = sum(call(svc.port, "QueryInstInfos", [("UserCode", OWNER), ("PW", OWNER_PASSWORD), ("CIPC", "")],
+                        source="127.0.0.4")[0].startswith("HTTP/1.1 200") for _ in range(6))
+    right = login(svc.port, "127.0.11.9", OWNER, OWNER_PASSWORD)
+    return ("strangers' wrong passwords: %s; the owner's task calls: %d of 6 answered; the right password from a "
+            "stranger's address: %s") % (tally([(a,) for a in strangers]), answered, right or "taken")
+
+
 FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
-          "slow-body": flood_slow_body, "slow-answer": flood_slow_answer}
+          "slow-body": flood_slow_body, "slow-answer": flood_slow_answer, "copy": flood_copy,
+          "copy-real": flood_copy_real, "hashes": flood_hashes, "outbox": flood_outbox, "owner": flood_owner}
+
 
 
 def main():
@@ -294,7 +463,7 @@ def main():
         try:
             base = svc.status("VmRSS")
             by.start()
-            what = FLOODS[name](svc.port, doc)
+            what = FLOODS[name](svc, doc)
             by.stop.set()
             by.join()
             print("%s: %s\n  peak RSS %.0f MB (%.0f MB at start); %s" % (
