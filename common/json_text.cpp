@@ -10,6 +10,13 @@ using namespace Qt::StringLiterals;
 namespace json_text {
 namespace {
 
+// Whether the unit at i ends a line: a line feed, or a carriage return not followed by
+// one (text from any system: LF, CRLF or CR alone).
+template <class Unit>
+bool EndsLine(const Unit *s, size_t n, size_t i) {
+  return s[i] == Unit('\n') || (s[i] == Unit('\r') && (i + 1 == n || s[i + 1] != Unit('\n')));
+}
+
 // One scan for both encodings: structural characters are ASCII in either; a column
 // counts the units that start a character.
 template <class Unit, class StartsCharacter>
@@ -25,9 +32,12 @@ bool TooDeep(const Unit *s, qsizetype n, int maxDepth, qsizetype &line, qsizetyp
       else if (c == U'"') inString = false;
       continue;
     }
+    if (EndsLine(s, static_cast<size_t>(n), static_cast<size_t>(i))) {
+      ++lineNo, lineStart = i + 1;
+      continue;
+    }
     switch (c) {
       case U'"': inString = true; break;
-      case U'\n': ++lineNo, lineStart = i + 1; break;
       case U'[':
       case U'{':
         if (++depth > maxDepth) {
@@ -57,7 +67,7 @@ void StopPlace(std::string_view text, std::size_t position, qsizetype &line, qsi
   line = 1;
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < at; ++i)
-    if (text[i] == '\n') ++line, lineStart = i + 1;
+    if (EndsLine(text.data(), text.size(), i)) ++line, lineStart = i + 1;
   auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
   column = 0;
   for (std::size_t i = lineStart; i < at; ++i)

@@ -10,6 +10,7 @@ namespace soap_envelope_scan {
 namespace {
 
 constexpr size_t KNone = std::string_view::npos;
+constexpr std::string_view KUtf8Bom = "\xEF\xBB\xBF";
 
 // Texts may hold line ends and tabs (a message of several lines); no other control.
 bool IsForbiddenControl(char32_t c) { return c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D; }
@@ -37,6 +38,7 @@ public:
   bool Run() {
     if (static_cast<qsizetype>(S.size()) > L.Bytes)
       return Fail(u"SOAP 信封过大（%1 字节，上限 %2 字节），已被拒绝；任务数据应作为附件发送。"_s.arg(S.size()).arg(L.Bytes));
+    if (!Utf8()) return false;
     size_t i = 0;
     while (i < S.size()) {
       const size_t lt = S.find('<', i);
@@ -47,7 +49,7 @@ public:
       if (rest.starts_with("<!--")) ok = Skip(i, lt + 4, "-->");
       else if (rest.starts_with("<![CDATA[")) ok = Skip(i, lt + 9, "]]>");
       else if (rest.starts_with("<!")) return Fail(u"SOAP 消息不得含有文档类型声明（位置 %1），已被拒绝。"_s.arg(lt));
-      else if (rest.starts_with("<?")) ok = Skip(i, lt + 2, "?>");
+      else if (rest.starts_with("<?")) ok = Skip(i, lt + 2, "?>", !IsDeclaration(lt));
       else if (rest.starts_with("</")) ok = EndTag(i, lt);
       else ok = StartTag(i, lt);
       if (!ok) return false;
@@ -67,6 +69,21 @@ private:
   bool Fail(const QString &message) {
     Error = message;
     return false;
+  }
+
+  // The parser reads the envelope as UTF-8: one in UTF-16 or UTF-32 (a byte-order mark,
+  // or zero bytes in its first character) would be refused for those zero bytes, which
+  // tells the sender nothing.
+  bool Utf8() {
+    const std::string_view head = S.substr(0, 4);
+    if (!head.starts_with("\xFE\xFF") && !head.starts_with("\xFF\xFE") && head.find('\0') == KNone) return true;
+    return Fail(u"SOAP 消息不是 UTF-8 编码（看来是 UTF-16 或 UTF-32），已被拒绝，请改用 UTF-8 编码发送。"_s);
+  }
+
+  // The XML declaration, first in the envelope (after a byte-order mark), makes no node.
+  bool IsDeclaration(size_t lt) const {
+    return lt == (S.starts_with(KUtf8Bom) ? KUtf8Bom.size() : 0) && S.substr(lt).starts_with("<?xml") &&
+           lt + 5 < S.size() && IsXmlSpace(S[lt + 5]);
   }
 
   bool Count() {
@@ -126,8 +143,8 @@ private:
 
   // A comment, CDATA section or processing instruction: no element, but the parser may
   // keep it or the texts it splits.
-  bool Skip(size_t &i, size_t from, std::string_view terminator) {
-    if (!Count()) return false;
+  bool Skip(size_t &i, size_t from, std::string_view terminator, bool counts = true) {
+    if (counts && !Count()) return false;
     const size_t end = EndAfter(S.find(terminator, from), terminator.size(), S.size());
     if (!Raw(from, end)) return false;
     i = end;

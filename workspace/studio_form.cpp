@@ -79,6 +79,12 @@ QLabel *Notice(QFrame *panel, const QString &text) {
   panel->layout()->addWidget(lb);
   return lb;
 }
+
+// A chart is laid out on the calendar's days and periods: without one there is nothing
+// to show, and the user is told what to set up.
+QString NoCalendar(const QString &view) {
+  return u"当前任务还没有日历，无法显示%1；请先在“新建排课任务”中设置日历（排课周期和每天的节次）。"_s.arg(view);
+}
 }  // namespace studio_form
 
 TStudioForm::TStudioForm(TStudioTab *Tab) : QWidget(Tab), FTab(Tab) {
@@ -264,7 +270,7 @@ void TStudioForm::BuildPanels() {
 
   lb课表Notice = studio_form::Notice(pl课表, QString());
   lb课表Notice->setObjectName(u"lb课表Notice"_s);
-  lb候表Notice = studio_form::Notice(pl候表, u"未排课程列表尚未开放。"_s);
+  lb候表Notice = studio_form::Notice(pl候表, studio_form::NoCalendar(u"未排课程列表"_s));
   lb候表Notice->setObjectName(u"lb候表Notice"_s);
   lb课表Notice->hide();
   lb候表Notice->hide();
@@ -345,10 +351,10 @@ bool TStudioForm::eventFilter(QObject *watched, QEvent *event) {
 
 void TStudioForm::ShowChartNotices() {
   if (F总表Shown && !F总表Scrb) {
-    lb课表Notice->setText(u"总课表视图尚未开放。"_s);
+    lb课表Notice->setText(studio_form::NoCalendar(u"总课表"_s));
     lb课表Notice->show();
   } else if (F分表Shown && !F分表Scrb) {
-    lb课表Notice->setText(u"分课表视图尚未开放。"_s);
+    lb课表Notice->setText(studio_form::NoCalendar(u"分课表"_s));
     lb课表Notice->show();
   } else {
     lb课表Notice->hide();

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "service/http_listener.h"
@@ -145,6 +146,22 @@ const QByteArray KWsdlGet = "GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 void QuickCall(const TBackend &b) {
   auto sr = GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(b.Root()), 3000));
   EXPECT_NO_THROW(sr->QueryClientIPCity());
+}
+
+// Waits until what is awaited holds, at most timeoutMs: a service that never gets there
+// fails the test, naming what it waited for, instead of holding it until the test
+// runner's limit.
+bool WaitUntil(const std::function<bool()> &holds, int timeoutMs, const char *what) {
+  QElapsedTimer t;
+  t.start();
+  while (!holds()) {
+    if (t.elapsed() >= timeoutMs) {
+      ADD_FAILURE() << "waited " << timeoutMs << " ms for " << what;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace http_server_test
@@ -652,7 +669,7 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
         ++refused;
       }
     });
-  while (holding < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WaitUntil([&] { return holding >= 2; }, 10000, "two calls holding payload turns");
   EXPECT_EQ(sr()->QueryInstInfos(user, pw, {}).size(), 1u);
   {
     TSoapValues v;

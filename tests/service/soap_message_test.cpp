@@ -180,6 +180,10 @@ TEST(SoapMessage, HostileEnvelopesAreRefusedBeforeTheParserHoldsThem) {
   const QByteArray laughs = R"(<?xml version="1.0"?><!DOCTYPE s:Envelope [<!ENTITY a "aaaaaaaaaa">)"
                             R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>)";
   QByteArray bigRoot;
+  const QString envelope = QString::fromUtf8(HandEnvelope(op, {}));
+  QByteArray utf16le(reinterpret_cast<const char *>(envelope.utf16()), envelope.size() * 2);
+  QByteArray utf16be = utf16le;
+  for (qsizetype k = 0; k + 1 < utf16be.size(); k += 2) std::swap(utf16be[k], utf16be[k + 1]);
   const QByteArray multipartType = "multipart/related; boundary=\"b\"";
   struct TCase {
     const char *What;
@@ -208,6 +212,12 @@ TEST(SoapMessage, HostileEnvelopesAreRefusedBeforeTheParserHoldsThem) {
       {"an external entity", "text/xml",
        R"(<!DOCTYPE s:Envelope [<!ENTITY e SYSTEM "file:///etc/passwd">]>)" + HandEnvelope(op, "<a>&e;</a>"),
        "文档类型声明"},
+      {"UTF-16 with a byte-order mark", "text/xml", "\xFF\xFE" + utf16le, "不是 UTF-8 编码"},
+      {"UTF-16 without one", "text/xml", utf16be, "不是 UTF-8 编码"},
+      {"UTF-16 as the root part", multipartType,
+       "--b\r\nContent-Type: text/xml\r\n\r\n" + utf16le + "\r\n--b--\r\n", "不是 UTF-8 编码"},
+      {"a second declaration", "text/xml",
+       "<?xml version='1.0'?>" + HandEnvelope(op, "<?xml version='1.0'?>" + Repeated("<a/>", freeElements)), "元素过多"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
@@ -226,6 +236,9 @@ TEST(SoapMessage, HostileEnvelopesAreRefusedBeforeTheParserHoldsThem) {
       HandEnvelope(op, Repeated("<a/>", freeElements)),
       HandEnvelope(op, Repeated("<a>", freeDepth) + Repeated("</a>", freeDepth)),
       HandEnvelope(op, "<a" + attributes.left(attributes.lastIndexOf(' ')) + "/>"),
+      // The XML declaration makes no node.
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + HandEnvelope(op, Repeated("<a/>", freeElements)),
+      "\xEF\xBB\xBF<?xml version='1.0'?>\n" + HandEnvelope(op, Repeated("<a/>", freeElements)),
   };
   for (const QByteArray &body : atLimits) {
     bool decoded = false;

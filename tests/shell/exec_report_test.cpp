@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -27,9 +28,13 @@ struct TGate {
     Open = true;
     Cv.notify_all();
   }
+  // A reporter that held up its caller would wait here for ever: after ten seconds the
+  // gate opens for good and the test fails, saying so.
   void Wait() {
     std::unique_lock<std::mutex> g(Lock);
-    Cv.wait(g, [this] { return Open; });
+    if (Cv.wait_for(g, std::chrono::seconds(10), [this] { return Open; })) return;
+    Open = true;
+    ADD_FAILURE() << "the service was held 10 s without the test letting it answer";
   }
 };
 

@@ -297,6 +297,51 @@ TEST_F(MainWindowOnlineTest, AStoredTaskTheProgramCannotOpenIsNotExported) {
   EXPECT_EQ(GInst->FName, u"small"_s);
 }
 
+// Earlier versions stored pieces of a kind the calendar has no periods of, which opening
+// the task leaves out with a notice. Importing or exporting the archive only tries the
+// reading: the archive goes on unchanged, and the user hears of the import or export only.
+TEST_F(MainWindowOnlineTest, ArchivesAreReadOnTrialWithoutTheReadersNotices) {
+  nlohmann::ordered_json doc = GInst->SaveToJosn(false);
+  size_t item = 0;
+  while (item < doc["Elems"].size() &&
+         !(doc["Elems"][item]["Coursub"] == "语文" && doc["Elems"][item]["Bans"] == "高一1班"))
+    ++item;
+  ASSERT_LT(item, doc["Elems"].size());
+  doc["Elems"][item]["早课节数"] = "2";
+  doc["Patts"].push_back({{"Q", "早"}, {"def", std::to_string(item) + "-1"}, {"Parkets", "~,~"}});
+  QString error;
+  FNotes.Clear();
+  ASSERT_TRUE(ReadsAsTask(doc, error)) << error.toStdString();
+  ASSERT_EQ(FNotes.Notices.size(), 1u);
+  ASSERT_TRUE(FNotes.Notices[0].Text.startsWith(u"日历中没有以下课子所属课型的节次"_s)) << "opening it tells";
+
+  const QByteArray archive = JsonToZipAttachment(doc);
+  const QString path = GBaseFolder + u"earlier.zos"_s;
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(archive);
+  f.close();
+  TfmStorages dlg(&FFix->Main());
+  ASSERT_TRUE(dlg.FillList());
+  MainRoutines().PickOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &) -> QString {
+    return path;
+  };
+  FNotes.Clear();
+  EnterName([&] { dlg.btnImport->click(); }, u"earlier"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"已成功导入任务存档！"_s});
+  EXPECT_EQ(StoredPayload(u"earlier"_s), archive);
+
+  MainRoutines().PickSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+                                        const QString &) -> QString { return GBaseFolder + u"again.zos"_s; };
+  Select(dlg, u"earlier"_s);
+  FNotes.Clear();
+  dlg.btnExport->click();
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"已成功导出任务存档！"_s});
+  QFile again(GBaseFolder + u"again.zos"_s);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), archive);
+}
+
 TEST_F(MainWindowOnlineTest, ArchivesThatHoldNoTaskAreNotImported) {
   const std::pair<QString, QByteArray> files[] = {
       {u"garbage"_s, QByteArray("not zlib at all")},
