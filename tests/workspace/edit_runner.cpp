@@ -133,7 +133,10 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
   TCapturingNotifier notes;
   TRandEditViews views;
   TTaskOpGuider guider(&views);
-  TEditWorld world{&guider, &views, &Book(), 0};
+  TEditWorld world;
+  world.Guider = &guider;
+  world.Views = &views;
+  world.Book = &Book();
   const std::vector<TEditOp> &ops = EditOps();
   const int n = static_cast<int>(Steps.size());
   // The document before and after each entry of the history, kept in step with it: an
@@ -146,6 +149,8 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
     TGenRandom r(Steps[static_cast<size_t>(i)].Seed);
     const std::string before = DocText();
     const int recorded = world.Recorded;
+    world.RecordedAtStart = recorded;
+    world.Between.clear();
     notes.Clear();
     TEditResult res;
     try {
@@ -168,13 +173,21 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
       return Failure(u"refused-changed"_s, name + u" " + res.What + u"\n  " + FirstDifference(before, after), i);
     const bool undo = name == u"undo"_s, redo = name == u"redo"_s;
     if (world.Recorded != recorded) {
-      if (cursor >= TTaskOpGuider::MaxOperations) {
-        sides.erase(sides.begin());
-      } else {
-        sides.resize(static_cast<size_t>(cursor));
-        ++cursor;
+      // The documents around each entry the edit recorded, in the order recorded.
+      std::vector<std::string> chain{before};
+      chain.insert(chain.end(), world.Between.begin(), world.Between.end());
+      chain.push_back(after);
+      if (static_cast<int>(chain.size()) != world.Recorded - recorded + 1)
+        return Failure(u"history-out-of-step"_s, name + u" recorded "_s + QString::number(world.Recorded - recorded), i);
+      for (size_t k = 0; k + 1 < chain.size(); ++k) {
+        if (cursor >= TTaskOpGuider::MaxOperations) {
+          sides.erase(sides.begin());
+        } else {
+          sides.resize(static_cast<size_t>(cursor));
+          ++cursor;
+        }
+        sides.emplace_back(chain[k], chain[k + 1]);
       }
-      sides.emplace_back(before, after);
     } else if (res.Outcome == TEditOutcome::Done && (undo || redo)) {
       const std::string &want = redo ? sides[size_t(cursor)].second : sides[size_t(cursor - 1)].first;
       if (after != want)
