@@ -143,6 +143,9 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
       // Each start its own sequences: together they reach more of the edits.
       const uint64_t seed = BaseSeed() + 7919 * uint64_t(k) + 1000003 * startNo;
       const std::vector<TEditStep> drawn = TEditRunner::DrawSteps(seed, steps);
+      // A sanitizer stops the program without a report of ours: this line replays the run.
+      std::cout << "running ZO_RAND_EDITS_REPLAY='" << start.Name.toStdString() << "|draw:" << seed << ":" << steps
+                << "'" << std::endl;
       QStringList log;
       const TEditRunFailure f = runner.Run(drawn, &stats, &log);
       // ZO_RAND_EDITS_LOG=1 shows what every run did.
@@ -179,20 +182,26 @@ TEST(RandEdits, CountsClimbNoFurtherThanTheLoaderTakes) {
   EXPECT_GE(stats.Refused, 1);
 }
 
-// Replays a printed sequence: ZO_RAND_EDITS_REPLAY='START|op:seed,…'.
+// Replays a printed sequence: ZO_RAND_EDITS_REPLAY='START|op:seed,…', or a whole drawn
+// one, 'START|draw:SEED:COUNT'.
 TEST(RandEdits, Replay) {
   using namespace rand_edits_test;
   const char *v = std::getenv("ZO_RAND_EDITS_REPLAY");
   if (!v || !*v) GTEST_SKIP() << "ZO_RAND_EDITS_REPLAY not set";
   const QString text = QString::fromUtf8(v);
   const QString name = text.section(u'|', 0, 0);
+  const QString sequence = text.section(u'|', 1);
   std::vector<TEditStep> steps;
-  ASSERT_TRUE(TEditRunner::ParseSteps(text.section(u'|', 1), steps)) << v;
+  if (sequence.startsWith(u"draw:"_s))
+    steps = TEditRunner::DrawSteps(sequence.section(u':', 1, 1).toULongLong(), sequence.section(u':', 2, 2).toInt());
+  else
+    ASSERT_TRUE(TEditRunner::ParseSteps(sequence, steps)) << v;
   // Every start the full size has: a sequence of either run replays.
   QTemporaryDir dir;
   for (const TStart &start : Starts(dir.path(), true)) {
     if (start.Name != name) continue;
     const TEditRunner runner(start.Doc, dir.path(), 1);
+    std::cout << "steps " << TEditRunner::StepsText(steps).toStdString() << std::endl;
     QStringList log;
     const TEditRunFailure f = runner.Run(steps, nullptr, &log);
     for (const QString &line : log) std::cout << line.toStdString() << "\n";
