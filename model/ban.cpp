@@ -272,12 +272,9 @@ bool TBan::MNTCheckBefore_Del(TBan *Ban, TError2 &err) {
 void TBan::MNT_Del(TBan *Ban) {
   TInst &t = EntityTask(u"TBan.MNT_Del"_s);
   const std::vector<TBanGroup *> groups = Ban->FBanGroups;
-  // Every group of the task, not only the class's own: a group the class has left (a
-  // grade or campus change, a custom member removed) may still list it as an exception.
-  for (TBanGroup *g : t.FBanGroups)
-    for (int l = 1; l <= 4; ++l) g->FRG指定时间不排节连组设例外[l]->Remove例外对象(Ban);
-  for (TBanGroup *g : t.FBanGroups) g->FRG组设不排例外表->Remove例外对象(Ban);
-  for (TBanGroup *g : t.FBanGroups) g->FRG组设预排例外表->Remove例外对象(Ban);
+  // Every group of the task, not only the class's own: a document may exempt a class in
+  // a group it does not belong to.
+  for (TBanGroup *g : t.FBanGroups) g->DropExceptionsOf(Ban);
   for (TBanGroup *g : groups)
     if (g->FGroupKind == TBGK::bgkCustom) {
       RemoveFromList(g->FCustomMembers, Ban);

@@ -26,7 +26,10 @@ void MoveBetween(TBan *Ban, Holder *&Field, Holder *ValueAfter, Before before, A
       for (TCourse *c : Ban->FCourses_About.Keys()) g->DecCourse(c);
     for (TTeacher *t : Ban->GetTeachers()) before(t, Ban);
     for (const auto &i : Ban->FCourses_About) before(i.second->Elem, Ban);
-    if (member) RemoveFromList(Ban->FBanGroups, g);
+    if (member) {
+      RemoveFromList(Ban->FBanGroups, g);
+      g->DropExceptionsOf(Ban);
+    }
     RemoveFromList(old->FBans, Ban);
   }
   Field = ValueAfter;

@@ -413,6 +413,7 @@ TCoursub *TCourse::MNT_SolidSubNew(const QString &SubExt) {
     // The plan items leave the void subdivision before it goes; they stay without one
     // until the user picks a named subdivision.
     for (TElem *e : std::vector<TElem *>(FCoursubs.front()->FElems)) e->MNT_CoursubClear();
+    FRG统设不排例外表->Remove例外对象(FCoursubs.front());
     delete FCoursubs.front();
   }
   auto *cs = new TCoursub(seed);

@@ -19,8 +19,9 @@ using namespace Qt::StringLiterals;
 namespace elem_merge {
 
 // What the classes of the old items hold for the subject and would lose when the old
-// items' relation records go. Capture before the first old item is freed; Restore once
-// every new item exists.
+// items' relation records go, and the teachers' exceptions in the groups they leave with
+// the old items and join again with the new. Capture before the first old item is freed;
+// Restore once every new item exists.
 class TSubjectKeep {
 public:
   TSubjectKeep(const std::vector<TBan *> &Bans, TCourse *Course) : FCourse(Course) {
@@ -55,6 +56,7 @@ private:
     TBan *Ban;
     TLLLArray<QString> Fns;  // the subject's own entries per run length, empty for none
   };
+  TTeacherGroupLeavesHeld FLeaves;  // ends with the swap, when every new item exists
   TCourse *FCourse;
   std::vector<TCmx::TSeedInfo> FPairs;
   std::vector<TRunBlocks> FBlocks;

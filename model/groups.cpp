@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
+#include "common/list_utils.h"
 #include "common/json_text.h"
 #include "engine/grids/level_exception_grid.h"
 #include "engine/grids/level_grid.h"
@@ -179,6 +180,7 @@ void TBanGroup::MNT_GKCustomRemoveMember(TBan *Ban) {
   for (TCourse *c : Ban->FCourses_About.Keys()) DecCourse(c);
   RemoveFromList(Ban->FBanGroups, this);
   RemoveFromList(FCustomMembers, Ban);
+  DropExceptionsOf(Ban);
 }
 
 void TBanGroup::MNT_组设不排DHSet(int d, int h, EType Value) {
@@ -194,6 +196,12 @@ void TBanGroup::MNT_组设不排DH例外Add(int d, int h, TBan *Obj) {
 void TBanGroup::MNT_组设不排DH例外Remove(int d, int h, TBan *Obj) {
   if (!Listed(FRG组设不排例外表->GetDHVAsArray(d, h), Obj)) ZoRaise(u"TBanGroup.MNT_组设不排DH例外Remove"_s);
   FRG组设不排例外表->DHRemoveObj(d, h, Obj);
+}
+
+void TBanGroup::DropExceptionsOf(TBan *Ban) {
+  FRG组设不排例外表->Remove例外对象(Ban);
+  FRG组设预排例外表->Remove例外对象(Ban);
+  for (int l = 1; l <= 4; ++l) FRG指定时间不排节连组设例外[l]->Remove例外对象(Ban);
 }
 
 void TBanGroup::IncCourse(TCourse *Course) {
@@ -461,8 +469,8 @@ void TTeacherGroup::MNT_GKCustomAddMember(TTeacher *Teacher) {
 void TTeacherGroup::MNT_GKCustomRemoveMember(TTeacher *Teacher) {
   if (FGroupKind != TTGK::tgkCustom || IndexInList(FCustomMembers, Teacher) < 0)
     ZoRaise(u"TTeacherGroup.MNT_GKCustomRemoveMember"_s);
-  RemoveFromList(Teacher->FTeacherGroups, this);
   RemoveFromList(FCustomMembers, Teacher);
+  Teacher->LeaveGroup(this);
 }
 
 void TTeacherGroup::MNT_组设不排DHSet(int d, int h, EType Value) {
@@ -479,6 +487,32 @@ void TTeacherGroup::MNT_组设不排DH例外Remove(int d, int h, TTeacher *Obj) 
   if (!Listed(FRG组设不排例外表->GetDHVAsArray(d, h), Obj))
     ZoRaise(u"TTeacherGroup.MNT_组设不排DH例外Remove"_s);
   FRG组设不排例外表->DHRemoveObj(d, h, Obj);
+}
+
+void TTeacherGroup::DropExceptionsOf(TTeacher *Teacher) {
+  FRG组设不排例外表->Remove例外对象(Teacher);
+  FRG组设预排例外表->Remove例外对象(Teacher);
+}
+
+TTeacherGroupLeavesHeld::TTeacherGroupLeavesHeld()
+    : FOuter(EntityTask(u"TTeacherGroupLeavesHeld"_s).FTeacherGroupLeavesHeld) {
+  GInst->FTeacherGroupLeavesHeld = this;
+}
+
+TTeacherGroupLeavesHeld::~TTeacherGroupLeavesHeld() {
+  if (!GInst) return;
+  GInst->FTeacherGroupLeavesHeld = FOuter;
+  for (const auto &[teacher, group] : FLeft)
+    if (!CheckObjectInArray(group, teacher->FTeacherGroups)) {
+      if (FOuter) FOuter->Add(teacher, group);
+      else group->DropExceptionsOf(teacher);
+    }
+}
+
+void TTeacherGroupLeavesHeld::Add(TTeacher *Teacher, TTeacherGroup *Group) {
+  for (const auto &left : FLeft)
+    if (left.first == Teacher && left.second == Group) return;
+  FLeft.emplace_back(Teacher, Group);
 }
 
 // ---- teacher group document and wizard ----

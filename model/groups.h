@@ -74,6 +74,9 @@ public:
   // Member classes having the subject: called by the classes as they gain and lose it.
   void IncCourse(TCourse *Course);
   void DecCourse(TCourse *Course);
+  // The class has left the group or is deleted: an exception means something only for a
+  // member, and a deleted class must not be named, so none of the group's lists it.
+  void DropExceptionsOf(TBan *Ban);
 
   std::unique_ptr<TBanX> FBanX;
   QString FNameSpecified;
@@ -149,6 +152,8 @@ public:
   void MNT_组设不排DHSet(int d, int h, EType Value);
   void MNT_组设不排DH例外Add(int d, int h, TTeacher *Obj);
   void MNT_组设不排DH例外Remove(int d, int h, TTeacher *Obj);
+  // As for class groups; teachers leave through TTeacher::LeaveGroup.
+  void DropExceptionsOf(TTeacher *Teacher);
 
   std::unique_ptr<TTeacherX> FTeacherX;
   QString FNameSpecified;
@@ -164,4 +169,21 @@ public:
 
 private:
   static QString CalcName(const QString &nameSpecified, TTGK gk, const void *obj);
+};
+
+// While one lives, a teacher that leaves a teacher group keeps its exceptions there; when
+// it ends, those not back in the group lose them. For edits that free plan items and make
+// new ones for the same teachers (merging and splitting combined lessons), where leaving
+// the subject's or grade's group is only a step. Scopes nest.
+class TTeacherGroupLeavesHeld {
+public:
+  TTeacherGroupLeavesHeld();
+  ~TTeacherGroupLeavesHeld();
+  TTeacherGroupLeavesHeld(const TTeacherGroupLeavesHeld &) = delete;
+  TTeacherGroupLeavesHeld &operator=(const TTeacherGroupLeavesHeld &) = delete;
+  void Add(TTeacher *Teacher, TTeacherGroup *Group);
+
+private:
+  TTeacherGroupLeavesHeld *FOuter;
+  std::vector<std::pair<TTeacher *, TTeacherGroup *>> FLeft;
 };

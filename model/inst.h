@@ -34,6 +34,7 @@ class TBanGroup;
 class TBanX;
 class TTeacher;
 class TTeacherGroup;
+class TTeacherGroupLeavesHeld;
 class TTeacherX;
 class TRes;
 class TElem;
@@ -290,6 +291,8 @@ public:
   QHash<QString, TTeacherGroup *> FNames_TeacherGroup;
   TTeacherGroup *FTeacherGroupGKAll = nullptr;     // one of FTeacherGroups
   TTeacherGroup *FTeacherGroupGKZhuren = nullptr;  // one of FTeacherGroups
+  // Set while an edit holds its teachers' group leaves (groups.h); not content.
+  TTeacherGroupLeavesHeld *FTeacherGroupLeavesHeld = nullptr;
   std::vector<TTeacherX *> FTeacherXs;
   QHash<QString, TTeacherX *> FNames_TeacherX;
   std::vector<TRes *> FReses;

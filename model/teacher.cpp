@@ -267,12 +267,10 @@ bool TTeacher::MNTCheckBefore_Del(TTeacher *Teacher, TError2 &err) {
 
 void TTeacher::MNT_Del(TTeacher *Teacher) {
   TInst &t = EntityTask(u"TTeacher.MNT_Del"_s);
-  const std::vector<TTeacherGroup *> groups = Teacher->FTeacherGroups;
-  for (TTeacherGroup *g : groups) {
-    g->FRG组设不排例外表->Remove例外对象(Teacher);
-    g->FRG组设预排例外表->Remove例外对象(Teacher);
-  }
-  for (TTeacherGroup *g : groups)
+  // Every group of the task, not only the teacher's own: a document may exempt a teacher
+  // in a group it does not belong to.
+  for (TTeacherGroup *g : t.FTeacherGroups) g->DropExceptionsOf(Teacher);
+  for (TTeacherGroup *g : std::vector<TTeacherGroup *>(Teacher->FTeacherGroups))
     if (g->FGroupKind == TTGK::tgkCustom) RemoveFromList(g->FCustomMembers, Teacher);
   // The pre-arranged cells of classes and class groups name their required teachers;
   // they must not keep a freed one.
@@ -412,8 +410,14 @@ void TTeacher::AddZhurenBan(TBan *Ban) {
 void TTeacher::RemoveZhurenBan(TBan *Ban) {
   RemoveFromList(FZhurenBans, Ban);
   if (!FZhurenBans.empty() || !GInst) return;
-  if (GInst->FTeacherGroupGKZhuren) RemoveFromList(FTeacherGroups, GInst->FTeacherGroupGKZhuren);
+  LeaveGroup(GInst->FTeacherGroupGKZhuren);
   RemoveFromList(GInst->FZhurens, this);
+}
+
+void TTeacher::LeaveGroup(TTeacherGroup *Group) {
+  if (!Group || !RemoveFromList(FTeacherGroups, Group)) return;
+  if (GInst && GInst->FTeacherGroupLeavesHeld) GInst->FTeacherGroupLeavesHeld->Add(this, Group);
+  else Group->DropExceptionsOf(this);
 }
 
 void TTeacher::MNTDoAfter_CoursubLPEOn(TCoursub *Coursub) { FCoursubsLPE.push_back(Coursub); }

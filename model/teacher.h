@@ -229,6 +229,10 @@ public:
   void MNTDoBefore_CoursubLPEOff(TCoursub *Coursub);
   void AddZhurenBan(TBan *Ban);
   void RemoveZhurenBan(TBan *Ban);
+  // Leaves a group it is in: the group's exceptions stop naming it, at once or when the
+  // edit holding the leaves ends (TTeacherGroupLeavesHeld). Every way out of a group goes
+  // through here.
+  void LeaveGroup(TTeacherGroup *Group);
 
   // Scene tables (teacher_scene.cpp): the effective pre-arrangement and blocked grids,
   // the main-subject teaching groups and the automatic daily limit, built when the scene

@@ -56,7 +56,7 @@ void TTeacher::DropGradeAboutIfEmpty(TGrade *Grade) {
   TGradeAbout *a = nullptr;
   if (!FGrades_About.TryGetValue(Grade, a)) ZoRaise(u"TTeacher.GradeAbout"_s);
   if (!a->FElems.empty()) return;
-  if (Grade->FTeacherGroup) RemoveFromList(FTeacherGroups, Grade->FTeacherGroup);
+  LeaveGroup(Grade->FTeacherGroup);
   RemoveFromList(Grade->FTeachers, this);
   FGrades_About.Remove(Grade);
   delete a;
@@ -96,7 +96,7 @@ void TTeacher::DropCoursubAbout(TCoursub *Coursub, TElem *Elem) {
   if (!FCoursubs_About.TryGetValue(Coursub, a)) ZoRaise(u"TTeacher.CoursubAbout"_s);
   a->RemoveElem(Elem);
   if (!a->FElems.empty()) return;
-  if (!Coursub->IsVoid() && Coursub->FTeacherGroup) RemoveFromList(FTeacherGroups, Coursub->FTeacherGroup);
+  if (!Coursub->IsVoid()) LeaveGroup(Coursub->FTeacherGroup);
   RemoveFromList(Coursub->FTeachers, this);
   if (Coursub->FLPE) RemoveFromList(FCoursubsLPE, Coursub);
   FCoursubs_About.Remove(Coursub);
@@ -128,7 +128,7 @@ void TTeacher::RemoveElem(TElem *Elem) {
   if (!FCourses_About.TryGetValue(c, ca)) ZoRaise(u"TTeacher.CourseAbout"_s);
   ca->RemoveElem(Elem);
   if (ca->FElems.empty()) {
-    if (c->FTeacherGroup) RemoveFromList(FTeacherGroups, c->FTeacherGroup);
+    LeaveGroup(c->FTeacherGroup);
     RemoveFromList(c->FTeachers, this);
     FCourses_About.Remove(c);
     delete ca;

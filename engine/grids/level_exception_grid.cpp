@@ -91,7 +91,9 @@ TObjectRef TRG日节警戒例外表::FNSToObj(const QString &name) const {
     case TDim::科: {
       const TCourse *course = MasterAsCourse();
       if (course == nullptr) ZoRaise(u"TRG日节警戒例外表.FNSToObj"_s);
-      auto it = course->FExts_Coursub.constFind(name);
+      // The void subdivision stands for the whole subject: no exception, and its empty
+      // name could not be written back.
+      auto it = name.isEmpty() ? course->FExts_Coursub.constEnd() : course->FExts_Coursub.constFind(name);
       if (it == course->FExts_Coursub.constEnd()) ZoRaise(u"TCoursub.GetItem"_s);
       return it.value();
     }

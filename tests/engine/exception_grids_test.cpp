@@ -65,6 +65,13 @@ TEST_F(GridException, SubdivisionsResolveByTheMastersExtensions) {
   EXPECT_EQ(g.GetDHVAsArray(0, 0), std::vector<TObjectRef>{sub});
   EXPECT_EQ(g.SaveToFNS(), u"D0H0(高一)"_s);
   EXPECT_EQ(FaultOf([&] { g.ReadFromFNS(u"D0H1(高二)"_s); }), u"TCoursub.GetItem"_s);
+  // A subject that is not subdivided has only its void subdivision, which stands for the
+  // whole subject: an empty name exempts nothing and is refused.
+  TCourse *chinese = NewCourse(u"语文"_s);
+  seed.Course = chinese;
+  seed.Ext.clear();
+  new TCoursub(seed);
+  EXPECT_EQ(FaultOf([&] { TRG日节警戒例外表 v(TDim::科, u"D0H0(,)"_s, chinese); }), u"TCoursub.GetItem"_s);
 }
 
 TEST_F(GridException, RemovingAMemberEmptiesItsCells) {
