@@ -243,8 +243,9 @@ bool TBan::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(msg);
     return false;
   }
-  TBanX *x = nullptr;
-  if (TBanX::FindItem(RewritedUIS, x)) {
+  if (const QString taker = BanXNameTaker(RewritedUIS); !taker.isEmpty()) {
+    // A group's name is not one the user would look for among the classes.
+    if (!EntityTask(u"TBan.MNTCheckBefore_New"_s).FNames_Ban.contains(RewritedUIS)) err.AddDetail(taker);
     err.SetKeynote(u"班级名称不得与其他班级或班级组重复！"_s);
     return false;
   }
@@ -321,7 +322,8 @@ bool TBan::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
     err.SetKeynote(msg);
     return false;
   }
-  if (!TBanX::CheckNameFree(Name2, FBanX.get())) {
+  if (const QString taker = BanXNameTaker(Name2, FBanX.get()); !taker.isEmpty()) {
+    if (!EntityTask(u"TBan.MNTCheckBefore_Rename"_s).FNames_Ban.contains(Name2)) err.AddDetail(taker);
     err.SetKeynote(u"班级名称不得与其他班级或班级组重复！"_s);
     return false;
   }

@@ -257,6 +257,20 @@ void TCalen::CalcSEGANOHMax() {
 
 bool TCalen::CheckQ(QType q) const { return FArrayQobs[q] != nullptr; }
 
+int TCalen::LongestRunOf(QType q) const {
+  int longest = 0;
+  for (int d = 0; d < FNUM_D; ++d)
+    for (const TDSegmenta *ds : FArrayDSegmentas[d]) {
+      if (!ds || !ds->Qob || ds->Qob->Q != q) continue;
+      int run = 0;
+      for (const THour *h : ds->Segmenta->Hours) {
+        run = FArrayDHours[d][h->Index]->Work() ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    }
+  return longest;
+}
+
 bool TCalen::CheckWork_DH(int d, int h) const {
   if (!FArrayDHours.InBounds(d) || !FArrayDHours[d].InBounds(h)) ZoRaise(u"TCalen.CheckWork_DH"_s);
   return FArrayDHours[d][h]->Work();

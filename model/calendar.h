@@ -156,6 +156,10 @@ public:
   const TDArray<QString> &DayTitleArray() const { return FDayTitleArray; }
 
   bool CheckQ(QType q) const;
+  // The longest run of lessons of kind q that has a place in some day: working periods
+  // one after the other within one segmenta of that kind, as the arrangement places a
+  // run (never across a break, a stage border or a rest period). 0 without any.
+  int LongestRunOf(QType q) const;
   // Raises "TCalen.CheckWork_DH" for a cell outside the calendar.
   bool CheckWork_DH(int d, int h) const;
   std::vector<int8_t> GetWorkDayArray() const;

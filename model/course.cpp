@@ -174,7 +174,15 @@ bool TCourse::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(u"科目名称不得与其他科目重复！"_s);
     return false;
   }
-  return true;
+  return RefuseTakenGroupName(TeacherXNameTaker(RewritedUIS), err);
+}
+
+bool TCourse::RefuseTakenGroupName(const QString &taker, TError2 &err) {
+  if (taker.isEmpty()) return true;
+  err.SetKeynote(u"科目名称不得与教师或教师组重复！"_s);
+  err.AddDetail(taker);
+  err.AddDetail(u"每个科目都有一个与它同名的教师组，而教师组与教师的名称不能相同，请换一个名称。"_s);
+  return false;
 }
 
 bool TCourse::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
@@ -188,7 +196,19 @@ bool TCourse::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
     err.SetKeynote(u"科目名称不得与其他科目重复！"_s);
     return false;
   }
+  // The groups named after the subject and its subdivisions are renamed with it.
+  for (const auto &[group, name] : FollowingGroupNames(Name2))
+    if (!RefuseTakenGroupName(TeacherXNameTaker(name, group->FTeacherX.get()), err)) return false;
   return true;
+}
+
+std::vector<std::pair<TTeacherGroup *, QString>> TCourse::FollowingGroupNames(const QString &Name2) const {
+  std::vector<std::pair<TTeacherGroup *, QString>> r;
+  if (FTeacherGroup && FTeacherGroup->FNameSpecified.isEmpty()) r.emplace_back(FTeacherGroup, Name2);
+  for (TCoursub *cs : FCoursubs)
+    if (cs->FTeacherGroup && cs->FTeacherGroup->FNameSpecified.isEmpty())
+      r.emplace_back(cs->FTeacherGroup, Name2 + u'-' + cs->Ext());
+  return r;
 }
 
 bool TCourse::MNTCheckBefore_Del(TCourse *Course, TError2 &err) {
@@ -345,26 +365,30 @@ QString TCourse::GetUISOf前节排斥科目s() const { return 前节排斥科目
 // ---- edits ----
 
 void TCourse::MNT_ReName(const QString &Name2) {
+  const QString routine = u"TCourse.MNT_ReName"_s;
   if (Name2 == FName) return;
-  TInst &t = EntityTask(u"TCourse.MNT_ReName"_s);
+  TInst &t = EntityTask(routine);
+  // A name taken by another subject or in the teachers' name space raises before
+  // anything changes.
+  if (t.FNames_Course.contains(Name2)) ZoRaise(routine);
+  const auto groups = FollowingGroupNames(Name2);
+  for (const auto &[group, name] : groups)
+    if (!TTeacherX::CheckNameFree(name, group->FTeacherX.get())) ZoRaise(routine);
   for (TCoursub *cs : FCoursubs) t.FNames_Coursub.remove(cs->Name());
   t.FNames_Course.remove(FName);
   FName = Name2;
   t.FNames_Course.insert(FName, this);
   for (TCoursub *cs : FCoursubs) t.FNames_Coursub.insert(cs->Name(), cs);
   // The groups named after the subject and its subdivisions follow it.
-  auto rekey = [&t](TTeacherGroup *g) {
-    if (!g || !g->FNameSpecified.isEmpty()) return;
+  for (const auto &[group, name] : groups) {
     for (auto it = t.FNames_TeacherGroup.begin(); it != t.FNames_TeacherGroup.end(); ++it)
-      if (it.value() == g) {
+      if (it.value() == group) {
         t.FNames_TeacherGroup.erase(it);
         break;
       }
-    t.FNames_TeacherGroup.insert(g->Name(), g);
-    g->FTeacherX->ReKey(g->Name());
-  };
-  rekey(FTeacherGroup);
-  for (TCoursub *cs : FCoursubs) rekey(cs->FTeacherGroup);
+    t.FNames_TeacherGroup.insert(name, group);
+    group->FTeacherX->ReKey(name);
+  }
 }
 
 void TCourse::MNT_ReKJMSpecified(const QString &ValueAfter) {
@@ -372,7 +396,10 @@ void TCourse::MNT_ReKJMSpecified(const QString &ValueAfter) {
 }
 
 void TCourse::MNT_SetSimplestName(const QString &str) {
-  if (str != FSimplestName) FSimplestName = str;
+  if (str == FSimplestName) return;
+  // Without short names the document reader takes none back: one set here would be lost.
+  if (!EntityTask(u"TCourse.MNT_SetSimplestName"_s).FCSNEnabled) ZoRaise(u"TCourse.MNT_SetSimplestName"_s);
+  FSimplestName = str;
 }
 
 void TCourse::MNT_KexDGChange(TKex Kex, const DGType &dg2) {

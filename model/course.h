@@ -58,6 +58,8 @@ public:
   static QString ToSimplestNameSS(const std::vector<TCourse *> &ItemArray);
   static bool ArrayContains(const std::vector<TCourse *> &ary, const TCourse *Course);
   static bool UISCheck_Name(const QString &RewritedUIS, QString &strERR);
+  // Besides the rules of the name and the other subjects, the new subject's teacher group
+  // takes the name in the teachers' name space: a teacher's or group's name is refused.
   static bool MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err);
   // From the task's subject book (TInst::UcBook, which needs the account's settings):
   // its importances, colour, subdivision and rights; with the subject's teacher group and
@@ -107,10 +109,14 @@ public:
   bool CheckInArray(const std::vector<TCourse *> &ary) const;
 
   // Edits (the caller ran the matching check first).
+  // As the new check; the groups named after the subject and its subdivisions are
+  // renamed with it, so their new names must be free in the teachers' name space.
   bool MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const;
+  // A name the check refuses raises "TCourse.MNT_ReName" before anything changes.
   void MNT_ReName(const QString &Name2);
   void MNT_Rename(const QString &Name2) { MNT_ReName(Name2); }
   void MNT_ReKJMSpecified(const QString &ValueAfter);
+  // Raises "TCourse.MNT_SetSimplestName" when the task does not use short names.
   void MNT_SetSimplestName(const QString &str);
   void MNT_KexDGChange(TKex Kex, const DGType &dg2);
   void MNT_ImportanceChange(TCoursub *Coursub, const DGType &dg2);
@@ -152,4 +158,11 @@ public:
   TObjMap<TCourse, T前后节互斥科目对 *> F后节排斥科目s;  // 后科 -> pair
   TTeacherGroup *FTeacherGroup = nullptr;                // kind tgkCourse
   TQPattLists FPatts;
+
+private:
+  // The teacher groups whose derived name follows the subject's, each with the name it
+  // takes when the subject is named Name2.
+  std::vector<std::pair<TTeacherGroup *, QString>> FollowingGroupNames(const QString &Name2) const;
+  // False with the refusal when taker (TeacherXNameTaker) names who holds the name.
+  static bool RefuseTakenGroupName(const QString &taker, TError2 &err);
 };

@@ -180,7 +180,11 @@ public:
   // a rise of a kind the calendar has no periods of.
   bool MNTCheckBefore_一周课数Change(QType Q, const TWTASInt &ChangeNUM, TError2 &err) const;
   void MNT_一周课数Change(QType Q, const TWTASInt &ChangeNUM);
+  // The run edit also refuses a rise of runs longer than any stretch of periods of the
+  // kind in a day can hold (TCalen.LongestRunOf).
   bool MNTCheckBefore_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM, TError2 &err) const;
+  // Raises "TElem.MNT_非常节连数Change" for a change the pieces cannot make, and
+  // "TElean.GetItem" for a run longer than the day, before any piece moves.
   void MNT_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM);
 
   // The wizard's items: per wizard class, per wizard subject whose cell has lessons. A
@@ -270,6 +274,9 @@ private:
   // Raises routine unless BuildPiecesFromCounts can build every count: called before a
   // merge or split frees anything, so that it is whole or not at all.
   void RequireCountsBuildable(const QString &routine) const;
+  // Whether every week of a change of (Q, mlll) runs finds the pieces it takes: n × mlll
+  // single pieces for a rise of n runs, n runs for a fall of n.
+  bool RunChangeHasPieces(QType Q, int mlll, const TWTASInt &ChangeNUM) const;
   // The distributions that concern the new item register it; before deletion they drop it.
   void SendRequirementsElemNew();
   void SendRequirementsElemDel();

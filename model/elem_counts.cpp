@@ -254,32 +254,59 @@ void TElem::MNT_一周课数Change(QType Q, const TWTASInt &ChangeNUM) {
   for (const auto &need : FResNeeds) need.first->MNTDoOn_Elem一周课数Change(this, Q, ChangeNUM);
 }
 
+bool TElem::RunChangeHasPieces(QType Q, int mlll, const TWTASInt &ChangeNUM) const {
+  const int nw = ElemWeekCount(u"TElem.RunChangeHasPieces"_s);
+  if (ChangeNUM.Seprs.size() != nw) return false;
+  for (int w = 0; w < nw; ++w) {
+    const int64_t c = ChangeNUM.Seprs[w];
+    bool ok = InChangeRange(c) && InChangeRange(mlll * c);
+    if (ok && c > 0) ok = CountWeekParkets(Q, 1, w) >= mlll * c;
+    if (ok && c < 0) ok = CountWeekParkets(Q, mlll, w) >= -c;
+    if (!ok) return false;
+  }
+  return true;
+}
+
 bool TElem::MNTCheckBefore_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM,
                                             TError2 &err) const {
   const QString routine = u"TElem.MNTCheckBefore_非常节连数Change"_s;
   if (mlll < 2 || mlll > 4) ZoRaise(routine);
   const int nw = ElemWeekCount(routine);
   if (ChangeNUM.Seprs.size() != nw) ZoRaise(routine);
-  for (int w = 0; w < nw; ++w)
-    if (ChangeNUM.Seprs[w] > 0 && !CurrentCalen(routine).QArray_Checked()[Q]) {
-      err.SetKeynote(NoPeriodsOfKind(Q, ToString_CourseBans(false), u"不能有%1连课"_s.arg(QTypeHelper::ToUOS(Q))));
-      return false;
-    }
-  for (int w = 0; w < nw; ++w) {
-    const int64_t c = ChangeNUM.Seprs[w];
-    bool ok = InChangeRange(c) && InChangeRange(mlll * c);
-    if (ok && c > 0) ok = CountWeekParkets(Q, 1, w) >= mlll * c;
-    if (ok && c < 0) ok = CountWeekParkets(Q, mlll, w) >= -c;
-    if (!ok) {
-      err.SetKeynote(KMsg节连数);
-      return false;
-    }
+  const TCalen &c = CurrentCalen(routine);
+  bool rise = false;
+  for (int w = 0; w < nw; ++w) rise = rise || ChangeNUM.Seprs[w] > 0;
+  if (rise && !c.QArray_Checked()[Q]) {
+    err.SetKeynote(NoPeriodsOfKind(Q, ToString_CourseBans(false), u"不能有%1连课"_s.arg(QTypeHelper::ToUOS(Q))));
+    return false;
+  }
+  const QString runs = QTypeHelper::ToUOS(Q) + LLLTypeHelper::ToUOS(mlll, true);
+  // A run no day can hold would wait for ever, and one longer than the day has no
+  // lesson records to be made of.
+  const int longest = c.LongestRunOf(Q);
+  if (rise && mlll > longest) {
+    err.SetKeynote(u"%1的%2排不进课表：日历中一天里连续的%3节次最多只有 %4 节（连课不跨午间、大课间和时段，也不含休息的节次）！"_s
+                       .arg(ToString_CourseBans(false), runs, QTypeHelper::ToUOS(Q), QString::number(longest)));
+    err.AddDetail(u"请减少连课的节数，或先调整日历的节次与大课间。"_s);
+    return false;
+  }
+  if (!RunChangeHasPieces(Q, mlll, ChangeNUM)) {
+    err.SetKeynote(KMsg节连数);
+    return false;
   }
   return true;
 }
 
 void TElem::MNT_非常节连数Change(QType Q, int mlll, const TWTASInt &ChangeNUM) {
-  if (mlll < 2 || mlll > 4) ZoRaise(u"TElem.MNT_非常节连数Change"_s);
+  const QString routine = u"TElem.MNT_非常节连数Change"_s;
+  if (mlll < 2 || mlll > 4) ZoRaise(routine);
+  // What can fail comes before the first piece moves, so that a raise leaves the item as
+  // it was: the patterns of the runs (a run longer than the day has no lesson records to
+  // be made of) and the pieces every week's change takes.
+  GetPattSimpleWell(Q, mlll);
+  if (ElemWeekCount(routine) == 2)
+    for (int w = 0; w <= 1; ++w) GetPattSimpleSided(Q, mlll, w);
+  if (!RunChangeHasPieces(Q, mlll, ChangeNUM)) ZoRaise(routine);
   const TWTASInt singles = ChangeNUM * (-mlll);
   // A rise frees the single pieces before the runs are added; a fall adds them first.
   ChangeMat(Q, 1, singles.Seprs);

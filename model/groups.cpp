@@ -611,3 +611,42 @@ void TTeacherGroup::Loads组设不排表NTK() {
     if (const TNTK教师指定时间不排课Subiao *sheet = sheets.Find(g->Name()))
       g->FRG组设不排表->LoadFromDAHArrayGYR(sheet->DAHArray_GYR);
 }
+
+// ==== who holds a name ====
+
+namespace {
+
+QString Quoted(const QString &name) { return u"“"_s + name + u"”"_s; }
+
+QString TakenBy(const QString &name, const QString &holder) {
+  return u"名称"_s + Quoted(name) + u"已被"_s + holder + u"使用。"_s;
+}
+
+}  // namespace
+
+QString TeacherXNameTaker(const QString &Name, const TTeacherX *self) {
+  TTeacherX *x = nullptr;
+  if (!TTeacherX::FindItem(Name, x) || x == self) return QString();
+  if (const TTeacher *t = x->AsTeacher()) return TakenBy(Name, u"教师"_s + Quoted(t->Name()));
+  const TTeacherGroup *g = x->AsTeacherGroup();
+  QString holder = u"教师组"_s + Quoted(g->Name());
+  if (g->FNameSpecified.isEmpty()) {
+    if (const TGrade *o = g->GKGrade()) holder = u"年级"_s + Quoted(o->Name()) + u"的教师组"_s;
+    if (const TCourse *o = g->GKCourse()) holder = u"科目"_s + Quoted(o->Name()) + u"的教师组"_s;
+    if (const TCoursub *o = g->GKCoursub()) holder = u"科目分型"_s + Quoted(o->Name()) + u"的教师组"_s;
+  }
+  return TakenBy(Name, holder);
+}
+
+QString BanXNameTaker(const QString &Name, const TBanX *self) {
+  TBanX *x = nullptr;
+  if (!TBanX::FindItem(Name, x) || x == self) return QString();
+  if (const TBan *b = x->AsBan()) return TakenBy(Name, u"班级"_s + Quoted(b->Name()));
+  const TBanGroup *g = x->AsBanGroup();
+  QString holder = u"班级组"_s + Quoted(g->Name());
+  if (g->FNameSpecified.isEmpty()) {
+    if (const TGrade *o = g->GKGrade()) holder = u"年级"_s + Quoted(o->Name()) + u"的班级组"_s;
+    if (const TXiao *o = g->GKXiao()) holder = u"校区"_s + Quoted(o->Name()) + u"的班级组"_s;
+  }
+  return TakenBy(Name, holder);
+}

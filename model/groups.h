@@ -187,3 +187,9 @@ private:
   TTeacherGroupLeavesHeld *FOuter;
   std::vector<std::pair<TTeacher *, TTeacherGroup *>> FLeft;
 };
+
+// For a refusal of a name that is taken in a shared name space: "名称“体育”已被科目“体育”的
+// 教师组使用。", naming the teacher, class or group (and what a derived group belongs to)
+// that holds it; empty when the name is free there or held by self.
+QString TeacherXNameTaker(const QString &Name, const TTeacherX *self = nullptr);
+QString BanXNameTaker(const QString &Name, const TBanX *self = nullptr);

@@ -53,6 +53,8 @@ void CreatePattsNTK(TInst &t, const TNTKO &NTKO) {
 std::unique_ptr<TInst> TInst::CreateNTK(QChar _存储位置, const TNTKO &NTKO,
                                         bool userNewInstStoraged,
                                         const TSchoolKindAbouts &userSchoolKindAbouts) {
+  // Names one of the builders below would find taken are refused before any is made.
+  if (TError2 err; !NTKO.CheckSharedNames(err)) ZoRaise(err.Text());
   return Build([&](TInst &t) {
     t.FInstAge = 1;
     t.F存储位置 = _存储位置;

@@ -237,8 +237,9 @@ bool TTeacher::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(msg);
     return false;
   }
-  TTeacherX *x = nullptr;
-  if (TTeacherX::FindItem(RewritedUIS, x)) {
+  if (const QString taker = TeacherXNameTaker(RewritedUIS); !taker.isEmpty()) {
+    // A group's name is not one the user would look for among the teachers.
+    if (!EntityTask(u"TTeacher.MNTCheckBefore_New"_s).FNames_Teacher.contains(RewritedUIS)) err.AddDetail(taker);
     err.SetKeynote(u"教师名称不得与其他教师或教师组重复！"_s);
     return false;
   }
@@ -347,7 +348,8 @@ bool TTeacher::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
     err.SetKeynote(msg);
     return false;
   }
-  if (!TTeacherX::CheckNameFree(Name2, FTeacherX.get())) {
+  if (const QString taker = TeacherXNameTaker(Name2, FTeacherX.get()); !taker.isEmpty()) {
+    if (!EntityTask(u"TTeacher.MNTCheckBefore_Rename"_s).FNames_Teacher.contains(Name2)) err.AddDetail(taker);
     err.SetKeynote(u"教师名称不得与其他教师或教师组重复！"_s);
     return false;
   }

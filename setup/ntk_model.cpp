@@ -4,6 +4,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What takes a name in one of the task's shared name spaces.
+struct TNameUse {
+  QString Name;
+  QString Who;
+};
+
+// One line per name taken more than once, in the order of first use.
+void AddSharedNameClashes(const std::vector<TNameUse> &uses, const QString &why, TError2 &err) {
+  QStringList order;
+  QHash<QString, QStringList> who;
+  for (const TNameUse &u : uses) {
+    QStringList &w = who[u.Name];
+    if (w.isEmpty()) order.append(u.Name);
+    w.append(u.Who);
+  }
+  for (const QString &n : order)
+    if (who[n].size() > 1) err.AddDetail(u"“%1”同时是%2的名称（%3）"_s.arg(n, who[n].join(u'、'), why));
+}
+
+}  // namespace
+
 TNTKO *NTKO = nullptr;
 
 TNTKO::TNTKO(T012 NXH, const std::vector<QString> &dayTitles, const std::vector<QString> &dayIDs,
@@ -61,6 +84,30 @@ const TUcBook &TNTKO::SchoolKindUcBook() const {
   const TUcBook *book = GUcBooks ? GUcBooks->TryGetValue(UcBook) : nullptr;
   if (!book) ZoRaise(u"TNTKO.SchoolKindUcBook"_s);
   return *book;
+}
+
+bool TNTKO::CheckSharedNames(TError2 &err) const {
+  std::vector<TNameUse> bans, teachers;
+  for (const TNTKBan *b : *FBans) bans.push_back({b->Name, u"班级"_s});
+  bans.push_back({u"所有班级"_s, u"全体班级组"_s});
+  for (const QString &g : Grades) bans.push_back({g, u"年级"_s});
+  for (const QString &x : Xiaos) bans.push_back({x, u"校区"_s});
+  for (const TNTKBanGroupCustom *g : *FBanGroupsCustom) bans.push_back({g->Name, u"自定义班级组"_s});
+  for (const TNTKTeacher *t : *FTeachers) teachers.push_back({t->Name, u"教师"_s});
+  teachers.push_back({u"所有教师"_s, u"全体教师组"_s});
+  teachers.push_back({u"班主任"_s, u"班主任组"_s});
+  for (const QString &g : Grades) teachers.push_back({g, u"年级"_s});
+  for (const TNTKCourse *c : *FCourses) teachers.push_back({c->Name, u"科目"_s});
+  for (const TNTKCoursub *cs : *FCoursubs)
+    if (!cs->Ext.isEmpty()) teachers.push_back({cs->Name(), u"科目分型"_s});
+  for (const TNTKTeacherGroupCustom *g : *FTeacherGroupsCustom) teachers.push_back({g->Name, u"自定义教师组"_s});
+  TError2 found;
+  AddSharedNameClashes(bans, u"每个年级、校区都有同名的班级组，班级与班级组不能重名"_s, found);
+  AddSharedNameClashes(teachers, u"每个科目、科目分型、年级都有同名的教师组，教师与教师组不能重名"_s, found);
+  if (found.DetailCount() == 0) return true;
+  err = found;
+  err.SetKeynote(u"以下名称重复，请修正后再建立任务"_s);
+  return false;
 }
 
 bool TNTKO::CheckBanGroupNameInner(const QString &name) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/enums.h"
+#include "common/error2.h"
 #include "common/school_kind.h"
 #include "common/timaking.h"
 #include "common/uc_books.h"
@@ -75,6 +76,12 @@ public:
   // Names of the groups the task makes by itself; custom groups may not take them.
   bool CheckBanGroupNameInner(const QString &name) const;
   bool CheckTeacherGroupNameInner(const QString &name) const;
+  // Whether the names the new task gives its classes, teachers and groups are free in
+  // the task's shared name spaces: classes with class groups (every grade and campus has
+  // one of its name, and "所有班级"), teachers with teacher groups (every subject, subject
+  // subdivision and grade has one, and "所有教师", "班主任"). Else false with err naming
+  // each name taken twice and what takes it.
+  bool CheckSharedNames(TError2 &err) const;
   // Legal heads of the time-rule tables.
   bool CheckBanX合法(const QString &name) const;
   bool CheckCourseX合法(const QString &name) const;

@@ -7,6 +7,7 @@
 
 #include "common/enum_helpers.h"
 #include "common/name_checks.h"
+#include "common/notifier.h"
 #include "common/text_utils.h"
 #include "engine/rules/rules_course.h"
 #include "model/course.h"
@@ -218,6 +219,11 @@ void TFMCourses::RemoveSubdivision(int Position) {
 void TFMCourses::SetSimplestName() {
   TCourse *course = CurrentItem();
   if (!course) return;
+  // A task without short names keeps none: the document would not give it back.
+  if (!GInst->FCSNEnabled) {
+    NotifyInfo(u"提示"_s, u"本任务未启用科目简称，课表中一律显示科目全称，不能设置简称。"_s);
+    return;
+  }
   QString s = course->SimplestName();
   if (!ShowNameDialog(this, u"请输入科目简称"_s, s, [](const QString &t, TError2 &err) {
         return CheckCourseSimplestName(t, err);

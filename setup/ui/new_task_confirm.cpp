@@ -102,6 +102,12 @@ bool TfmNewTask::RunChecks(TNTKO &model) {
   model.UcBook = about.UcBook;
   // 10. The imported sheets, each showing its own messages.
   if (!CheckNTKGrids()) return false;
+  // The names the sheets gave, together: a class, teacher or group named like another of
+  // its name space, or like a grade, campus or subject, whose groups share them.
+  if (TError2 err; !model.CheckSharedNames(err)) {
+    err.Dialog(QString());
+    return false;
+  }
   // 11. The task name: it becomes a file name, so it is cleaned again here, whatever
   // way the edit was left.
   KeepNativeName();

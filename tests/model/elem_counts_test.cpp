@@ -3,10 +3,13 @@
 // edits, and the teacher relation records the edits keep.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <string>
 
 #include "engine/exclusions/cmx.h"
 #include "engine/placement/patt.h"
+#include "engine/placement/pigure.h"
 #include "model/ban.h"
 #include "common/timaking.h"
 #include "model/calendar.h"
@@ -241,6 +244,99 @@ TEST(ChangeMat, RunEdits) {
   EXPECT_EQ(chinese->CountWellParkets(QType::正, 2), 0);
   EXPECT_EQ(chinese->CountWellParkets(QType::正, 1), 5);
   EXPECT_EQ(chinese->F课节数[QType::正].Total, 5);
+}
+
+namespace {
+
+// A timing record of one week of five days (odd and even weeks: seven) with the given
+// stages, big breaks after the given periods and the given rest periods.
+TTimaking RunTiming(int weeks, std::array<int, 4> stages, TArrayEx<int8_t> big, const std::vector<TDH> &rest) {
+  const int days = weeks == 2 ? 7 : 5;
+  TTimaking t = TTimaking::Create(weeks == 2 ? 2 : 1, days, {}, {});
+  t.Decide一天节数MAPN(stages[0], stages[1], stages[2], stages[3]);
+  t.DecideDAP正补表By补课日次(QString(days, u'0'), QString(days, u'0'));
+  t.Decide大间(big);
+  TArrayEx<TDH> rests;
+  for (const TDH &dh : rest) rests.Append(dh);
+  t.DecideDH作息表By公休时间(rests);
+  t.Decide好节次({});
+  t.Decide最好节次({});
+  return t;
+}
+
+std::vector<TDH> RestAt(int h, int days) {
+  std::vector<TDH> r;
+  for (int d = 0; d < days; ++d) r.push_back(TDH::Create(d, h));
+  return r;
+}
+
+// One class's plan item of 9 single lessons of kind q a week, with its pieces, on a new
+// calendar of the timing record.
+TElem *NineSingles(const TTimaking &t, QType q) {
+  new TCalen(t);
+  school_gen::BuildNilCells();
+  TElem::TSeedInfo s = TElem::TSeedInfo::CreateEmpty();
+  s.Course = NewSubject(u"语文"_s);
+  s.Coursub = s.Course->FCoursubs.front();
+  s.Bans = {TBan::MNT_New(u"一班"_s)};
+  s.Teachers = {TTeacher::MNT_New(u"张老师"_s)};
+  s.课节数[q] = TWTASInt::Create(t.F周数, {9});
+  auto *e = new TElem(s);
+  school_gen::AddPiecesForCounts(e);
+  return e;
+}
+
+}  // namespace
+
+// A rise of runs is refused exactly where no day has a place for the run: within one
+// stretch of periods of its kind between breaks and stage borders, all working. A run
+// the check lets through is built, has places, and the task opens again; one it refuses
+// has none, and when the day is shorter than the run, the change asked for anyway
+// raises before anything moves.
+TEST(ChangeMat, RunEditsRefuseRunsNoDayHolds) {
+  struct {
+    const char *Name;
+    TTimaking Timing;
+    QType Q;
+    int Longest;
+  } cases[] = {
+      {"a day of 2", RunTiming(1, {0, 1, 1, 0}, {}, {}), QType::正, 1},
+      {"a day of 3", RunTiming(1, {0, 2, 1, 0}, {}, {}), QType::正, 2},
+      {"a morning of 3", RunTiming(1, {0, 3, 1, 0}, {}, {}), QType::正, 3},
+      {"big breaks in both halves", RunTiming(1, {0, 4, 4, 0}, {1, 5}, {}), QType::正, 2},
+      {"a big break in the morning", RunTiming(1, {0, 4, 4, 0}, {1}, {}), QType::正, 4},
+      {"one early period", RunTiming(1, {1, 4, 4, 0}, {}, {}), QType::早, 1},
+      {"two evening periods", RunTiming(1, {0, 4, 4, 2}, {}, {}), QType::晚, 2},
+      {"a rest period on all days but one", RunTiming(1, {0, 3, 1, 0}, {}, RestAt(1, 4)), QType::正, 3},
+      {"a rest period on every day", RunTiming(1, {0, 3, 1, 0}, {}, RestAt(1, 5)), QType::正, 1},
+      {"odd and even weeks, a morning of 3", RunTiming(2, {0, 3, 1, 0}, {}, {}), QType::正, 3},
+  };
+  for (const auto &c : cases)
+    for (int run = 2; run <= 4; ++run) {
+      SCOPED_TRACE(std::string(c.Name) + ", run of " + std::to_string(run));
+      TFixtureTask task;
+      TElem *e = NineSingles(c.Timing, c.Q);
+      const TWTASInt one = TWTASInt::Create(c.Timing.F周数, {1});
+      const std::string before = task.Inst().SaveToJosn(false).dump();
+      TError2 err;
+      const bool ok = e->MNTCheckBefore_非常节连数Change(c.Q, run, one, err);
+      ASSERT_EQ(ok, run <= c.Longest) << err.Text().toStdString();
+      if (ok) {
+        e->MNT_非常节连数Change(c.Q, run, one);
+        EXPECT_EQ(e->CountWeekParkets(c.Q, run, 0), 1);
+        EXPECT_FALSE(e->FPattSimpleWell[c.Q][run]->FPigure->GetPosites().empty());
+        EXPECT_NO_THROW(Reopened());
+        continue;
+      }
+      EXPECT_TRUE(err.Keynote.contains(u"最多只有 %1 节"_s.arg(c.Longest))) << err.Keynote.toStdString();
+      EXPECT_EQ(task.Inst().SaveToJosn(false).dump(), before);
+      if (run > c.Timing.F一天节数Total) {
+        EXPECT_EQ(FaultOf([&] { e->MNT_非常节连数Change(c.Q, run, one); }), u"TElean.GetItem"_s);
+        EXPECT_EQ(task.Inst().SaveToJosn(false).dump(), before);
+      } else {
+        EXPECT_TRUE(e->GetPattSimpleWell(c.Q, run)->FPigure->GetPosites().empty());
+      }
+    }
 }
 
 // The teacher's relation records follow the items it teaches (created, counted, freed).

@@ -192,6 +192,38 @@ TEST_F(NtkBuilders, CountsTheReaderWouldRefuseBuildNoTask) {
   }
 }
 
+// Classes share their names with the class groups of the grades, the campuses and all
+// classes, teachers theirs with the teacher groups of the subjects, subdivisions, grades,
+// all teachers and the head teachers: the wizard's names that would meet there are
+// refused, each with what takes it, before any entity is made.
+TEST_F(NtkBuilders, NamesMeetingInASharedSpaceBuildNoTask) {
+  TNTKO &m = Model();
+  TNTKBan *gradeNamed = m.Bans().Add(u"高一"_s);
+  gradeNamed->DecideGrade(u"高一"_s);
+  gradeNamed->DecideXiao(u"东校"_s);
+  TNTKBan *b2 = m.Bans().Add(u"所有班级"_s);
+  b2->DecideGrade(u"东校"_s);
+  b2->DecideXiao(u"东校"_s);
+  m.Courses().Add(u"班主任"_s, {});
+  m.Courses().Add(u"数学"_s, {});
+  Lessons(m, u"高一", u"数学", 5, u"高一");
+  Lessons(m, u"所有班级", u"班主任", 2, u"王平");
+  for (TNTKCourse *c : m.Courses()) c->DecideCoursubs_NoGrade();
+  TError2 err;
+  EXPECT_FALSE(m.CheckSharedNames(err));
+  const QString classWhy = u"（每个年级、校区都有同名的班级组，班级与班级组不能重名）"_s;
+  const QString teacherWhy = u"（每个科目、科目分型、年级都有同名的教师组，教师与教师组不能重名）"_s;
+  EXPECT_EQ(err.Keynote, u"以下名称重复，请修正后再建立任务"_s);
+  EXPECT_EQ(err.Details, (QStringList{u"“高一”同时是班级、年级的名称"_s + classWhy,
+                                      u"“所有班级”同时是班级、全体班级组的名称"_s + classWhy,
+                                      u"“东校”同时是年级、校区的名称"_s + classWhy,
+                                      u"“高一”同时是教师、年级的名称"_s + teacherWhy,
+                                      u"“班主任”同时是班主任组、科目的名称"_s + teacherWhy}));
+  const QString fault = FaultOf([&] { TInst::CreateNTK(u' ', m, false, TSchoolKindAbouts{}); });
+  EXPECT_EQ(fault, err.Text());
+  EXPECT_TRUE(GInst->FBans.empty() && GInst->FTeachers.empty() && GInst->FCourses.empty());
+}
+
 TEST_F(NtkBuilders, NeedTheWizardModel) {
   EXPECT_EQ(FaultOf([] { TCourse::CreateItemsNTK(); }), u"TNTKO.Current"_s);
   EXPECT_EQ(FaultOf([] { TBan::Loads个设不排表NTK(); }), u"TNTKO.Current"_s);

@@ -204,6 +204,30 @@ TEST_F(SubjectsAndSubdivisions, GradesAndGateTrio) {
   EXPECT_TRUE(math->MNT_单时班数上限G());
 }
 
+// A subject keeps a short name only while the task uses short names, the only case in
+// which the document gives one back: without them setting one is its caller's fault and
+// changes nothing; with them it is written, read back and kept by a whole-task restore.
+TEST_F(SubjectsAndSubdivisions, AShortNameSetIsOneReadBack) {
+  TCourse *chinese = TCourse::MNT_New(u"语文"_s, Book());
+  ASSERT_FALSE(GInst->FCSNEnabled);
+  const std::string before = GInst->SaveToJosn(false).dump();
+  EXPECT_EQ(FaultOf([&] { chinese->MNT_SetSimplestName(u"语"_s); }), u"TCourse.MNT_SetSimplestName"_s);
+  chinese->MNT_SetSimplestName(QString());  // unchanged
+  EXPECT_EQ(GInst->SaveToJosn(false).dump(), before);
+
+  GInst->FCSNEnabled = true;
+  chinese->MNT_SetSimplestName(u"语"_s);
+  const ordered_json doc = GInst->SaveToJosn(false);
+  QString error;
+  QString back;
+  ASSERT_TRUE(ReadsAsTask(doc, error, [&](TInst &t) { back = t.FNames_Course.value(u"语文"_s)->SimplestName(); }))
+      << error.toStdString();
+  EXPECT_EQ(back, u"语"_s);
+  GInst->ReloadFromJosn(doc);
+  EXPECT_EQ(TCourse::GetItem(u"语文"_s)->SimplestName(), u"语"_s);
+  EXPECT_EQ(GInst->SaveToJosn(false), doc);
+}
+
 TEST_F(SubjectsAndSubdivisions, DocumentItems) {
   TCourse *math = TCourse::MNT_New(u"数学"_s, Book());
   TCourse *chinese = TCourse::MNT_New(u"语文"_s, Book());

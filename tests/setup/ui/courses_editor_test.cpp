@@ -184,6 +184,24 @@ TEST_F(subjects_editor, ShortNameIsCheckedInItsDialog) {
   EXPECT_EQ(f.mmTable->Cell(r, u"SimplestName"_s), u"SX"_s);
 }
 
+// A task opened without short names keeps none: the editor says so instead of asking
+// for one that the task would lose when it is saved and opened.
+TEST_F(subjects_editor, AShortNameIsNotAskedForWithoutShortNames) {
+  nlohmann::ordered_json doc = GInst->SaveToJosn(false);
+  doc["CSNEnabled"] = false;
+  GInst->ReloadFromJosn(doc);
+  TFMCourses f(nullptr);
+  ASSERT_TRUE(ShowActive(&f));
+  const int r = RowOf(f, u"Name_"_s, u"数学"_s);
+  EXPECT_EQ(f.mmTable->Cell(r, u"SimplestName"_s), QString());
+  const std::string before = Doc();
+  Choose(f, r, u"SimplestName"_s, u"设置简称"_s);
+  const TNotice n = Notes.Single();
+  EXPECT_EQ(n.Caption, u"提示"_s);
+  EXPECT_EQ(n.Text, u"本任务未启用科目简称，课表中一律显示科目全称，不能设置简称。"_s);
+  EXPECT_EQ(Doc(), before);
+}
+
 TEST_F(subjects_editor, ClassLimitNeedsALimitBeforeItsLevelAndIsDrawnByLevel) {
   TFMCourses f(nullptr);
   ASSERT_TRUE(ShowActive(&f));

@@ -35,6 +35,18 @@ bool Confirm(TfmNewTask &f) {
   return f.result() == QDialog::Accepted && f.FNewInst;
 }
 
+// A confirmation refused with one error: the dialog stays open, nothing is stored, the
+// former task is still current. The error's text.
+QString RefusedConfirm(TfmNewTask &f, TInst *former, TCapturingNotifier &notes) {
+  EXPECT_FALSE(Confirm(f));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(GInst, former);
+  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists() && !QDir(GBaseFolder + u"datas"_s).isEmpty());
+  const TNotice n = notes.Single();
+  EXPECT_EQ(n.Kind, TNotifyKind::Error);
+  return n.Text;
+}
+
 TEST_F(wizard_create, StoresUnderAUniqueNameAndReadsBack) {
   const QString file = Book(KBookName + u".xls"_s);
   for (const QString &expected : QStringList{KBookName, KBookName + u"(2)"_s}) {
@@ -71,18 +83,33 @@ TEST_F(wizard_create, ARefusedWorkbookWritesNothingAndKeepsTheFormerTask) {
   TInst *former = GInst;
   // A count for odd and even weeks in a weekly cycle.
   std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s, PlanRows(u"3|2"_s)));
-  EXPECT_FALSE(Confirm(*f));
-  EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ(GInst, former);
-  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists() && !QDir(GBaseFolder + u"datas"_s).isEmpty());
-  const TNotice n = notes.Single();
-  EXPECT_EQ(n.Kind, TNotifyKind::Error);
-  EXPECT_TRUE(n.Text.contains(u"区分单双周"_s)) << n.Text.toStdString();
+  const QString refusal = RefusedConfirm(*f, former, notes);
+  EXPECT_TRUE(refusal.contains(u"区分单双周"_s)) << refusal.toStdString();
 
   // Corrected in the grid, the same dialog confirms.
   notes.Clear();
   auto *plan = static_cast<TNTKGrid *>(f->FGrids[0]);
   plan->SetCells(2, 3, u"5"_s);
+  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+  Keep(std::move(f->FNewInst));
+}
+
+// A teacher named like a group the task makes by itself (the head teachers') is refused
+// at confirmation with what takes the name; corrected in the grid, the dialog confirms.
+TEST_F(wizard_create, ANameTakenInASharedSpaceIsRefusedWithWhatTakesIt) {
+  Keep(std::make_unique<TInst>());
+  TInst *former = GInst;
+  TRows plan = PlanRows();
+  plan[2][2] = plan[3][2] = u"班主任"_s;
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s, plan));
+  const QString refusal = RefusedConfirm(*f, former, notes);
+  EXPECT_TRUE(refusal.startsWith(u"以下名称重复，请修正后再建立任务:\r\n“班主任”同时是教师、班主任组的名称"_s))
+      << refusal.toStdString();
+
+  notes.Clear();
+  auto *grid = static_cast<TNTKGrid *>(f->FGrids[0]);
+  grid->SetCells(3, 3, u"张三"_s);
+  grid->SetCells(3, 4, u"张三"_s);
   ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
   Keep(std::move(f->FNewInst));
 }
