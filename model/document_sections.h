@@ -20,7 +20,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 class TInst;
-class TParket;
 
 // In the document's write order (which is also the order of the first reading passes);
 // the instance's own keys stand between "Remarks" and "Xiaos".
@@ -101,14 +100,12 @@ inline constexpr int KMaxEntityNameChars = 20;
 int DocSectionMaxItems(TDocSection section);
 QString DocSectionItemNoun(TDocSection section);
 
-// What the locking info (TInst::WriteToJosn_锁定信息 / ReadFromJosn_锁定信息) needs of a
-// lesson piece: its locked flag (TParket.FFixed), TParket.Fix and TParket.UnFix. The
-// placement model registers them with the "Patts" section; without them the locking
-// info is empty and reading a non-empty one fails.
+// The locking info (TInst::WriteToJosn_锁定信息 / ReadFromJosn_锁定信息) is written and
+// read by the placement model, which registers these with the "Patts" section; without
+// them the locking info is empty and reading a non-empty one fails.
 struct TParketLockHooks {
-  std::function<bool(const TParket *)> IsFixed;
-  std::function<void(TParket *)> Fix;
-  std::function<void(TParket *)> UnFix;
+  std::function<void(nlohmann::ordered_json &value)> Write;
+  std::function<void(const nlohmann::ordered_json &value)> Read;
 };
 void RegisterParketLockHooks(TParketLockHooks hooks);
 // nil when not registered.

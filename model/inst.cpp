@@ -11,6 +11,7 @@
 #include "common/zo_fault.h"
 #include "model/calendar.h"
 #include "model/document_sections.h"
+#include "model/task_document.h"
 
 using namespace Qt::StringLiterals;
 
@@ -166,9 +167,12 @@ std::unique_ptr<TInst> TInst::CreateFromJosn调整(const nlohmann::ordered_json 
   return copy;
 }
 
-void TInst::ReloadFromJosn(const nlohmann::ordered_json &jo) {
+void TInst::ReloadFromJosn(const nlohmann::ordered_json &jo, bool exact) {
   TInstCurrentGuard before(GInst);
-  std::unique_ptr<TInst> fresh = Build([&](TInst &t) { t.LoadFromJosn(jo); });
+  std::unique_ptr<TInst> fresh = Build([&](TInst &t) {
+    t.LoadFromJosn(jo);
+    if (exact) RefuseUnlessReadBack(jo, t.SaveToJosn(false), u"TInst.ReloadFromJosn"_s, u"任务文本"_s);
+  });
   SwapContent(*fresh);
   // The fresh instance now holds the old content and frees it with itself current.
   fresh.reset();

@@ -128,9 +128,10 @@ public:
   // Replaces the task's content with a document (the undo history's whole-document
   // restore): reads it into a fresh instance and swaps the contents only when that
   // succeeded, so a refused document leaves the task exactly as it was. Keeps the name,
-  // storage fields, permanent instance and FBack0AsString.
-  void ReloadFromJosn(const nlohmann::ordered_json &jo);
-  void ReloadFromJostring(const QString &jos);
+  // storage fields, permanent instance and FBack0AsString. With exact, a document that
+  // does not come back as it was read (the fresh task writes another) is refused too.
+  void ReloadFromJosn(const nlohmann::ordered_json &jo, bool exact = false);
+  void ReloadFromJostring(const QString &jos, bool exact = false);
   // "多节连课Enabled": all twelve entries 正2,正3,正4,补2,…,晚4, whatever FLLLEnabled holds.
   QString LLLEnabledToFNS() const;
   // Run length 1 allowed exactly for the lesson kinds the calendar uses, 2 to 4 not, then
@@ -138,19 +139,22 @@ public:
   // begin with a lesson kind, "TInst.FNSToLLLEnabled" for a run length that is not a
   // number from 1 to 4 or without a calendar.
   TQArray<TLLLArray<bool>> FNSToLLLEnabled(const QString &fns多节连课Enabled) const;
-  // The positions in FParkets of the locked pieces, ascending.
+  // The locking info, for the undo history: one item per item of "Patts", in its order,
+  // with the pattern's "Q" and "def" and its pieces' locks as "Locks" (a "&" or "~" per
+  // piece). It names pieces as the document does, so it holds across a reload of the
+  // task, which rebuilds FParkets in another order. Empty without the placement model.
   nlohmann::ordered_json WriteToJosn_锁定信息() const;
-  // Unlocks every piece, then locks the listed ones. Every position is checked first: a
-  // value that is no integer position inside FParkets raises "TInst.ReadFromJosn_锁定信息"
-  // and changes nothing.
+  // Sets every piece's lock as listed. A text that does not describe the task's patterns
+  // and pieces exactly raises "TInst.ReadFromJosn_锁定信息: …" and changes nothing.
   void ReadFromJosn_锁定信息(const nlohmann::ordered_json &jo);
   void ReadFromJostring_锁定信息(const QString &jos);
   // The "Patts" array alone.
   nlohmann::ordered_json SaveToJosn_PattsParkets() const;
   // Replaces the patterns and pieces with those of the array. A refused array restores
-  // the patterns and pieces the task had, then raises.
-  void LoadFromJosn_PattsParkets(const nlohmann::ordered_json &joPattsParkets);
-  void LoadFromJostring_PattsParkets(const QString &josPattsParkets);
+  // the patterns and pieces the task had, then raises; with exact, so does an array that
+  // does not come back as it was read.
+  void LoadFromJosn_PattsParkets(const nlohmann::ordered_json &joPattsParkets, bool exact = false);
+  void LoadFromJostring_PattsParkets(const QString &josPattsParkets, bool exact = false);
 
   // The scheduling scene (inst_scene.cpp). 战阵开场 opens it: the entities' scene tables,
   // the classes' inner good-period distributions, every pattern's arrangement index and,

@@ -632,39 +632,48 @@ void TInst::LoadFromJostring(const QString &jos) {
   LoadFromJosn(jo);
 }
 
-void TInst::ReloadFromJostring(const QString &jos) {
-  ReloadFromJosn(ParseOrRaise(jos, u"TInst.LoadFromJostring"_s));
+void TInst::ReloadFromJostring(const QString &jos, bool exact) {
+  ReloadFromJosn(ParseOrRaise(jos, u"TInst.LoadFromJostring"_s), exact);
+}
+
+void RefuseUnlessReadBack(const json &read, const json &back, const QString &routine, const QString &what) {
+  if (back == read) return;
+  QString where = u"内容"_s;
+  if (read.is_object() && back.is_object()) {
+    where = u"键的顺序"_s;
+    for (auto it = read.begin(); it != read.end(); ++it)
+      if (auto b = back.find(it.key()); b == back.end() || *b != it.value()) {
+        where = u"\""_s + QString::fromStdString(it.key()) + u"\""_s;
+        break;
+      }
+  } else if (read.is_array() && back.is_array()) {
+    const size_t n = std::min(read.size(), back.size());
+    size_t i = 0;
+    while (i < n && read[i] == back[i]) ++i;
+    where = u"第 %1 项"_s.arg(i + 1);
+  }
+  ZoRaise(routine + u": 记录的"_s + what + u"载入后不能原样复现（"_s + where + u"不同）"_s);
 }
 
 // Locking info.
 
 json TInst::WriteToJosn_锁定信息() const {
   json ja = json::array();
-  const TParketLockHooks *h = FindParketLockHooks();
-  if (!h || !h->IsFixed) return ja;
-  for (size_t i = 0; i < FParkets.size(); ++i)
-    if (h->IsFixed(FParkets[i])) ja.push_back(static_cast<int64_t>(i));
+  TInstCurrentGuard current(const_cast<TInst *>(this));
+  if (const TParketLockHooks *h = FindParketLockHooks(); h && h->Write) h->Write(ja);
   return ja;
 }
 
 void TInst::ReadFromJosn_锁定信息(const json &jo) {
   const QString routine = u"TInst.ReadFromJosn_锁定信息"_s;
-  if (!jo.is_array()) ZoRaise(routine);
-  std::vector<size_t> positions;
-  positions.reserve(jo.size());
-  for (const json &v : jo) {
-    if (!v.is_number_integer()) ZoRaise(routine);
-    const int64_t p = v.get<int64_t>();
-    if (p < 0 || p >= static_cast<int64_t>(FParkets.size())) ZoRaise(routine);
-    positions.push_back(static_cast<size_t>(p));
-  }
+  if (!jo.is_array()) ZoRaise(routine + u": 锁定信息不是数组"_s);
   const TParketLockHooks *h = FindParketLockHooks();
-  if (!h || !h->Fix || !h->UnFix) {
-    if (positions.empty()) return;  // nothing can be locked without the placement model
-    ZoRaise(routine);
+  if (!h || !h->Read) {
+    if (jo.empty()) return;  // nothing can be locked without the placement model
+    ZoRaise(routine + u": 含有本程序尚不能读取的数据"_s);
   }
-  for (TParket *p : FParkets) h->UnFix(p);
-  for (size_t p : positions) h->Fix(FParkets.at(p));
+  TInstCurrentGuard current(this);
+  h->Read(jo);
 }
 
 void TInst::ReadFromJostring_锁定信息(const QString &jos) {
@@ -678,7 +687,7 @@ json TInst::SaveToJosn_PattsParkets() const {
   return WriteSection(TDocSection::Patts);
 }
 
-void TInst::LoadFromJosn_PattsParkets(const json &joPattsParkets) {
+void TInst::LoadFromJosn_PattsParkets(const json &joPattsParkets, bool exact) {
   const QString routine = u"TInst.LoadFromJosn_PattsParkets"_s;
   if (!joPattsParkets.is_array()) ZoRaise(routine + u": 不是数组"_s);
   const TDocSectionHooks *h = FindDocSection(TDocSection::Patts);
@@ -692,6 +701,7 @@ void TInst::LoadFromJosn_PattsParkets(const json &joPattsParkets) {
   Clear_PattsParkets();
   try {
     h->Read(joPattsParkets);
+    if (exact) RefuseUnlessReadBack(joPattsParkets, SaveToJosn_PattsParkets(), routine, u"排课结果"_s);
   } catch (...) {
     Clear_PattsParkets();
     h->Read(before);
@@ -699,6 +709,6 @@ void TInst::LoadFromJosn_PattsParkets(const json &joPattsParkets) {
   }
 }
 
-void TInst::LoadFromJostring_PattsParkets(const QString &josPattsParkets) {
-  LoadFromJosn_PattsParkets(ParseOrRaise(josPattsParkets, u"TInst.LoadFromJostring_PattsParkets"_s));
+void TInst::LoadFromJostring_PattsParkets(const QString &josPattsParkets, bool exact) {
+  LoadFromJosn_PattsParkets(ParseOrRaise(josPattsParkets, u"TInst.LoadFromJostring_PattsParkets"_s), exact);
 }

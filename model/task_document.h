@@ -30,6 +30,12 @@
 // takes (KMaxEntityNameChars). False with a message.
 bool ParseTaskDocumentUtf8(std::string_view text, nlohmann::ordered_json &jo, QString &error);
 
+// Raises "<routine>: 记录的<what>载入后不能原样复现（<where>）" when back, what was built from
+// read and written again, differs from read; where names the first key or item that
+// differs.
+void RefuseUnlessReadBack(const nlohmann::ordered_json &read, const nlohmann::ordered_json &back,
+                          const QString &routine, const QString &what);
+
 // Whether the reader reads "Cmxs" (the shell's hidden switch "TCMX加载 " sets it); on by
 // default. A process-wide model setting, so no widget decides what a load keeps.
 bool DocumentLoadsCmxs();

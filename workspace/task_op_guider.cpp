@@ -33,8 +33,9 @@ QString ExceptionText(const std::exception &e) {
 }
 
 // Kinds 1 to 3: the placements are replaced with the scene closed, then the scene and
-// the views are rebuilt. A refused text leaves the placements as they were (the model
-// restores them), and the scene and views come back over those.
+// the views are rebuilt. A refused text, or one that does not come back exactly, leaves
+// the placements as they were (the model restores them), and the scene and views come
+// back over those.
 bool RestorePlacements(TTaskOpViews &views, const QString &jos, QString &Error) {
   if (views.Masked()) {
     Error = u"任务当前处于遮罩状态，无法恢复排课结果。"_s;
@@ -47,7 +48,8 @@ bool RestorePlacements(TTaskOpViews &views, const QString &jos, QString &Error) 
     if (wasScened) GInst->战阵收场();
     // The load replaces the patterns and pieces itself and puts the old ones back when
     // it refuses the text; emptying them first would lose them on a refusal.
-    GInst->LoadFromJostring_PattsParkets(jos);
+    TQuietNotices quiet;  // what the reader would note of the text, the exact read refuses
+    GInst->LoadFromJostring_PattsParkets(jos, true);
   } catch (const std::exception &e) {
     ok = false;
     Error = ExceptionText(e);
@@ -104,10 +106,11 @@ bool TTaskOperation::Restore(TTaskOpViews &views, bool after, QString &Error) co
       // The tab is masked first: the live views point into the objects being replaced.
       if (!views.Masked()) views.doMaskOn();
       // Read into a fresh instance and swapped in only on success: a text that does not
-      // load leaves the task as it was.
+      // load, or does not come back exactly, leaves the task as it was.
       views.TaskObjectsReplacing();
       try {
-        GInst->ReloadFromJostring(side(std::get<TTaskOPChange_数维>(Change).jos));
+        TQuietNotices quiet;
+        GInst->ReloadFromJostring(side(std::get<TTaskOPChange_数维>(Change).jos), true);
       } catch (...) {
         views.TaskObjectsReplaced();
         throw;

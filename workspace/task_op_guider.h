@@ -66,7 +66,7 @@ struct TTaskOPChange_突显设置 {
 struct TTaskOPChange_突显取消 {
   TBeforeAfter<QString> jos;
 };
-// The locking info (positions of the locked pieces).
+// The locking info (each pattern's pieces' locks, TInst::WriteToJosn_锁定信息).
 struct TTaskOPChange_锁定 {
   TBeforeAfter<QString> jos;
 };

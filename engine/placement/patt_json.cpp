@@ -9,6 +9,7 @@
 
 #include "common/enum_helpers.h"
 #include "common/error2.h"
+#include "common/json_text.h"
 #include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "engine/placement/parket.h"
@@ -145,11 +146,22 @@ bool LeaveOutKindWithoutPeriods(const json &jo, QStringList &dropped) {
 
 // ---- Writing
 
+namespace {
+
+// The patterns "Patts" holds, in its order. Simple patterns without pieces come back on
+// demand; combined ones are kept even empty.
+std::vector<const TPatt *> WrittenPatts(const QString &routine) {
+  std::vector<const TPatt *> r;
+  for (const TPatt *p : Task(routine).FPatts)
+    if (!p->FParkets.empty() || p->FPTK == TPTK::xpt) r.push_back(p);
+  return r;
+}
+
+}  // namespace
+
 json TPatt::SaveItemsToJosn() {
   json ja = json::array();
-  // Simple patterns without pieces come back on demand; combined ones are kept even empty.
-  for (const TPatt *p : Task(u"TPatt.SaveItemsToJosn"_s).FPatts)
-    if (!p->FParkets.empty() || p->FPTK == TPTK::xpt) ja.push_back(p->SaveToJosn());
+  for (const TPatt *p : WrittenPatts(u"TPatt.SaveItemsToJosn"_s)) ja.push_back(p->SaveToJosn());
   return ja;
 }
 
@@ -292,6 +304,61 @@ void TPatt::LoadParketsFromJoStr(const QString &JoStr) {
   }
 }
 
+// ---- Locking info
+
+namespace {
+
+// A piece is named by its pattern's place in "Patts" and its own place in the pattern's
+// "Parkets": what a reload of the task keeps, unlike the task's list of pieces, which a
+// reload rebuilds pattern by pattern. "Q" and "def" make a text meant for other
+// patterns fail rather than lock other pieces.
+void WriteLocks(json &ja) {
+  ja = json::array();
+  for (const TPatt *p : WrittenPatts(u"TInst.WriteToJosn_锁定信息"_s)) {
+    QString locks;
+    for (const TParket *k : p->FParkets) locks += k->FFixed ? u'&' : u'~';
+    ja.push_back({{"Q", U8(QTypeHelper::ToCHCHAR(p->FQ))}, {"def", U8(p->CalcJoDef())}, {"Locks", U8(locks)}});
+  }
+}
+
+void ReadLocks(const json &ja) {
+  const QString routine = u"TInst.ReadFromJosn_锁定信息"_s;
+  const std::vector<const TPatt *> patts = WrittenPatts(routine);
+  if (!ja.is_array() || ja.size() != patts.size())
+    Refuse(routine,
+           u"锁定信息与当前课表不符：记有 %1 个课型，课表中有 %2 个"_s.arg(ja.size()).arg(patts.size()));
+  std::vector<QString> marks;
+  marks.reserve(patts.size());
+  for (size_t i = 0; i < patts.size(); ++i) {
+    const TPatt *p = patts[i];
+    const json &jo = ja[i];
+    const auto text = [&](const char *key) {
+      auto it = jo.is_object() ? jo.find(key) : jo.end();
+      if (it == jo.end() || !it->is_string())
+        Refuse(routine, u"锁定信息第 %1 项缺少文本项“%2”"_s.arg(i + 1).arg(QString::fromUtf8(key)));
+      return QString::fromStdString(it->get<std::string>());
+    };
+    const QString q = text("Q"), def = text("def"), locks = text("Locks");
+    const QString here = QTypeHelper::ToCHCHAR(p->FQ) + u' ' + p->CalcJoDef();
+    if (const QString named = q + u' ' + def; named != here)
+      Refuse(routine, u"锁定信息与当前课表不符：第 %1 项记为课型“%2”，课表中为“%3”"_s.arg(i + 1).arg(
+                          EchoValue(named), here));
+    if (locks.size() != static_cast<qsizetype>(p->FParkets.size()) ||
+        std::any_of(locks.begin(), locks.end(), [](QChar c) { return c != u'&' && c != u'~'; }))
+      Refuse(routine, u"锁定信息与当前课表不符：课型“%1”的锁定标记“%2”与其 %3 个课子不符"_s
+                          .arg(here, EchoValue(locks))
+                          .arg(p->FParkets.size()));
+    marks.push_back(locks);
+  }
+  for (size_t i = 0; i < patts.size(); ++i)
+    for (size_t k = 0; k < patts[i]->FParkets.size(); ++k) {
+      TParket *piece = patts[i]->FParkets[k];
+      marks[i][static_cast<qsizetype>(k)] == u'&' ? piece->Fix() : piece->UnFix();
+    }
+}
+
+}  // namespace
+
 // ---- Registration
 
 void RegisterDocSectionPatts() {
@@ -308,9 +375,5 @@ void RegisterDocSectionPatts() {
     TPatt::UnLoads();
   };
   RegisterDocSection(TDocSection::Patts, std::move(h));
-  TParketLockHooks lock;
-  lock.IsFixed = [](const TParket *p) { return p->FFixed; };
-  lock.Fix = [](TParket *p) { p->Fix(); };
-  lock.UnFix = [](TParket *p) { p->UnFix(); };
-  RegisterParketLockHooks(std::move(lock));
+  RegisterParketLockHooks({.Write = WriteLocks, .Read = ReadLocks});
 }

@@ -2,6 +2,7 @@
 // start day-periods, and the refusal of every text the writer never produces.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "common/zo_fault.h"
@@ -47,7 +48,8 @@ TEST(PattJson, SaveAndLoadKeepPatternsPiecesLocksAndOrder) {
 
     const json before = inst.SaveToJosn_PattsParkets();
     const json locks = inst.WriteToJosn_锁定信息();
-    EXPECT_EQ(locks.size(), 2u);
+    EXPECT_EQ(locks.size(), before.size());
+    EXPECT_EQ(QString::fromStdString(locks.dump()).count(u'&'), 2);
     bool sawEmptyCombined = weeks == 1, sawLocked = false;
     for (const json &jo : before) {
       EXPECT_EQ(jo.begin().key(), "Q");
@@ -64,6 +66,60 @@ TEST(PattJson, SaveAndLoadKeepPatternsPiecesLocksAndOrder) {
     EXPECT_EQ(inst.WriteToJosn_锁定信息(), locks);
     EXPECT_EQ(inst.FSettledParkets.size(), settled);
   }
+}
+
+// A lesson added to an early item joins its pattern but ends the task's list of pieces; a
+// reload of the placements puts it back among its pattern's, shifting every later piece.
+// The locking info names pieces by pattern and so locks the same pieces after it, and
+// refuses a text that does not describe the patterns and pieces as they are.
+TEST(PattJson, LockingInfoNamesPiecesByPatternAndRefusesAnotherTimetable) {
+  TFixtureTask task;
+  BuildSmallSchool(1);
+  TInst &inst = task.Inst();
+  inst.FElems.front()->MNT_一周课数Change(QType::正, TWTASInt::Create(1, {1}));
+  for (TParket *p : inst.FParkets) p->UnFix();
+  inst.FPatts.back()->FParkets.back()->Fix();
+  const json locks = inst.WriteToJosn_锁定信息();
+  const json placed = inst.SaveToJosn_PattsParkets();
+  const auto fixedFlags = [&] {
+    std::vector<bool> r;
+    for (const TParket *p : inst.FParkets) r.push_back(p->FFixed);
+    return r;
+  };
+  const std::vector<bool> flags = fixedFlags();
+  inst.LoadFromJosn_PattsParkets(placed);
+  ASSERT_NE(fixedFlags(), flags) << "the reload should have moved pieces in the task's list";
+  for (TParket *p : inst.FParkets) p->Fix();
+  inst.ReadFromJosn_锁定信息(locks);
+  EXPECT_EQ(inst.SaveToJosn_PattsParkets(), placed);
+  EXPECT_EQ(inst.WriteToJosn_锁定信息(), locks);
+
+  // Texts that would unlock the locked piece, were they read.
+  json none = locks;
+  for (json &jo : none) jo["Locks"] = std::string(jo["Locks"].get_ref<const std::string &>().size(), '~');
+  const auto changed = [&](const std::function<void(json &)> &f) {
+    json j = none;
+    f(j);
+    return j;
+  };
+  const json bad[] = {
+      changed([](json &j) { j.erase(j.size() - 1); }),
+      changed([](json &j) { j.push_back(j.back()); }),
+      changed([](json &j) { j[0]["def"] = "0-4"; }),
+      changed([](json &j) { j[0]["Q"] = "补"; }),
+      changed([](json &j) { j.back()["Locks"] = j.back()["Locks"].get<std::string>() + "~"; }),
+      changed([](json &j) { j.back()["Locks"] = std::string(j.back()["Locks"].get<std::string>().size(), 'x'); }),
+      changed([](json &j) { j[0].erase("Locks"); }),
+      changed([](json &j) { j[0] = 1; }),
+      json::object(),
+  };
+  for (const json &b : bad) {
+    SCOPED_TRACE(b.dump().substr(0, 120));
+    EXPECT_THROW(inst.ReadFromJosn_锁定信息(b), EZoFault);
+    EXPECT_EQ(inst.SaveToJosn_PattsParkets(), placed);
+  }
+  inst.ReadFromJosn_锁定信息(none);
+  EXPECT_EQ(QString::fromStdString(inst.SaveToJosn_PattsParkets().dump()).count(u'&'), 0);
 }
 
 // A school of eleven working days (the 14-day cycle), so that a start on day 10 needs a

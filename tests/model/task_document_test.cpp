@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "common/rule_manager.h"
 #include "common/zo_fault.h"
@@ -348,30 +347,26 @@ TEST(TaskDocument, SectionHooksRunInDocumentOrder) {
   ResetStandardDocSections();
 }
 
-TEST(TaskDocument, LockingInfoUsesCheckedPositions) {
+TEST(TaskDocument, LockingInfoIsThePlacementModelsAndEmptyWithoutIt) {
   RegisterStandardDocSections();  // first, so that the task made below keeps these hooks
-  std::set<const TParket *> fixed;
-  RegisterParketLockHooks({[&](const TParket *p) { return fixed.count(p) > 0; },
-                           [&](TParket *p) { fixed.insert(p); },
-                           [&](TParket *p) { fixed.erase(p); }});
-  // The hooks never dereference the pieces: stand-in addresses are enough here.
-  alignas(8) static char cells[3][8];
-  auto piece = [](int i) { return reinterpret_cast<TParket *>(cells[i]); };
-  TScopedTask task;
-  TInst &t = task.Inst();
-  EXPECT_EQ(t.WriteToJosn_锁定信息(), json::array());
-  t.FParkets = {piece(0), piece(1), piece(2)};
-  fixed.insert(piece(1));
-  t.ReadFromJostring_锁定信息(u"[2,0]"_s);
-  EXPECT_EQ(t.WriteToJosn_锁定信息(), json::array({0, 2}));
-  for (const char *bad : {"[3]", "[-1]", "[0,\"1\"]", "[1.5]", "{}"}) {
-    EXPECT_EQ(FaultOf([&] { t.ReadFromJostring_锁定信息(QString::fromUtf8(bad)); }),
-              u"TInst.ReadFromJosn_锁定信息"_s) << bad;
-    EXPECT_EQ(t.WriteToJosn_锁定信息(), json::array({0, 2})) << bad;
+  json held = json::array({"a"});
+  RegisterParketLockHooks({[&](json &v) { v = held; }, [&](const json &v) { held = v; }});
+  {
+    TScopedTask task;
+    TInst &t = task.Inst();
+    EXPECT_EQ(t.WriteToJosn_锁定信息(), json::array({"a"}));
+    t.ReadFromJostring_锁定信息(u"[\"b\"]"_s);
+    EXPECT_EQ(held, json::array({"b"}));
+    EXPECT_EQ(FaultOf([&] { t.ReadFromJostring_锁定信息(u"{}"_s); }).section(u':', 0, 0),
+              u"TInst.ReadFromJosn_锁定信息"_s);
+    EXPECT_EQ(held, json::array({"b"}));
+
+    RegisterParketLockHooks({});
+    EXPECT_EQ(t.WriteToJosn_锁定信息(), json::array());
+    t.ReadFromJosn_锁定信息(json::array());
+    EXPECT_EQ(FaultOf([&] { t.ReadFromJostring_锁定信息(u"[\"b\"]"_s); }).section(u':', 0, 0),
+              u"TInst.ReadFromJosn_锁定信息"_s);
   }
-  t.ReadFromJosn_锁定信息(json::array());
-  EXPECT_TRUE(fixed.empty());
-  t.FParkets.clear();
   ResetStandardDocSections();
 }
 
