@@ -5,6 +5,16 @@
 
 using namespace Qt::StringLiterals;
 
+QString CheckDayLabel(const QString &Label, const QString &What) {
+  if (Label.trimmed().isEmpty()) return What + u"不能为空！"_s;
+  for (QChar ch : QStringView(KDayLabelSeparators))
+    if (Label.contains(ch)) {
+      const QString shown = ch == u'\r' || ch == u'\n' ? u"换行"_s : u"“"_s + ch + u"”"_s;
+      return What + u"不能包含分隔符"_s + shown + u"！"_s;
+    }
+  return QString();
+}
+
 TTimaking TTimaking::Create(T012 _NXH, int _ddnum, const std::vector<QString> &DayIDArray,
                             const std::vector<QString> &DayTitleArray) {
   if (_NXH < 0 || _NXH > 2 || _ddnum < 1 || _ddnum > KMaxCycleDays) ZoRaise(u"TTimaking.Create"_s);

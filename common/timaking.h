@@ -24,6 +24,14 @@ inline constexpr int KMaxPeriodsPerDay = 100;
 // week any calendar has. The document reader refuses more, so the edits do too.
 inline constexpr int KMaxWeekLessons = KMaxCycleDays * KMaxPeriodsPerDay;
 
+// The characters a day ID or title must not hold: the task document stores the labels as
+// ","-joined lists, the wizard reads "，" as ",", and the rest summary marks days with "‥".
+inline constexpr char16_t KDayLabelSeparators[] = u",，‥\r\n";
+// Why a day ID or title cannot be stored, or empty when it can: a blank label is read
+// back as the cycle's defaults, a separator splits it. What names the label in the
+// message ("单字标识", "第2天的日次名称").
+QString CheckDayLabel(const QString &Label, const QString &What);
+
 struct TTimaking {
   T012 FNXH = 1;        // 0 temporary N days, 1 weekly, 2 odd and even weeks
   int8_t F周数 = 1;     // 2 for odd and even weeks, else 1

@@ -222,10 +222,17 @@ bool TCourse::MNTCheckBefore_Del(TCourse *Course, TError2 &err) {
 // ---- new and delete ----
 
 TCourse *TCourse::MNT_New(const QString &Name, const TUcBook &UcBook) {
-  TInst &t = EntityTask(u"TCourse.MNT_New"_s);
+  const QString routine = u"TCourse.MNT_New"_s;
+  TInst &t = EntityTask(routine);
   QString simplest;
   TUcCHAR ch;
   UcBook.Query(Name, simplest, ch);
+  // The subject and the groups named after it and its subdivisions register together: a
+  // name taken for any of them raises before the first one is made.
+  if (t.FNames_Course.contains(Name) || !TTeacherX::CheckNameFree(Name)) ZoRaise(routine);
+  if (ch.Subdivide)
+    for (const TGrade *g : t.FGrades)
+      if (!TTeacherX::CheckNameFree(Name + u'-' + g->Name())) ZoRaise(routine);
   TSeedInfo seed;
   seed.name = Name;
   if (t.FCSNEnabled) seed.SimplestName = simplest;
@@ -427,7 +434,9 @@ void TCourse::MNT_LPEChange(TCoursub *Coursub, bool value2) {
 }
 
 TCoursub *TCourse::MNT_SolidSubNew(const QString &SubExt) {
-  if (FCoursubs.empty() || SubExt.isEmpty()) ZoRaise(u"TCourse.MNT_SolidSubNew"_s);
+  if (FCoursubs.empty() || SubExt.isEmpty() || FExts_Coursub.contains(SubExt) ||
+      !TTeacherX::CheckNameFree(FName + u'-' + SubExt))
+    ZoRaise(u"TCourse.MNT_SolidSubNew"_s);
   RequireSceneClosed(u"TCourse.MNT_SolidSubNew"_s);
   const TCoursub *first = FCoursubs.front();
   TCoursub::TSeedInfo seed;

@@ -64,6 +64,7 @@ public:
   // From the task's subject book (TInst::UcBook, which needs the account's settings):
   // its importances, colour, subdivision and rights; with the subject's teacher group and
   // the subdivisions' groups.
+  // A name the new check refuses raises "TCourse.MNT_New" before anything is made.
   static TCourse *MNT_New(const QString &Name, const TUcBook &UcBook);
   static bool MNTCheckBefore_Del(TCourse *Course, TError2 &err);
   static void MNT_Del(TCourse *Course);
@@ -122,6 +123,8 @@ public:
   void MNT_ImportanceChange(TCoursub *Coursub, const DGType &dg2);
   void MNT_GH12Change(TCoursub *Coursub, TGH12 GH12, bool value2);
   void MNT_LPEChange(TCoursub *Coursub, bool value2);
+  // An extension the subject has, or a subdivision name taken in the teachers' name
+  // space, raises "TCourse.MNT_SolidSubNew" before anything changes.
   TCoursub *MNT_SolidSubNew(const QString &SubExt);
   void MNT_SolidSubDel(TCoursub *Coursub);
   bool MNT_单时班数上限G();

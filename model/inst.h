@@ -94,7 +94,8 @@ public:
                                                   std::unique_ptr<TInst> &&_InstPERM);
   // A new task from the wizard's model: identity, settings, the account's conversion
   // settings of the school kind, default rule settings, the calendar and the cycle waves.
-  // The account (TClientUser) belongs to the shell: its two values are passed in.
+  // The account (TClientUser) belongs to the shell: its two values are passed in. A model
+  // that fails TNTKO::CheckWritable raises "TInst.CreateNTK: " and the reason.
   static std::unique_ptr<TInst> CreateNTK(QChar _存储位置, const TNTKO &NTKO,
                                           bool userNewInstStoraged,
                                           const TSchoolKindAbouts &userSchoolKindAbouts);

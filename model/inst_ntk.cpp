@@ -53,6 +53,8 @@ void CreatePattsNTK(TInst &t, const TNTKO &NTKO) {
 std::unique_ptr<TInst> TInst::CreateNTK(QChar _存储位置, const TNTKO &NTKO,
                                         bool userNewInstStoraged,
                                         const TSchoolKindAbouts &userSchoolKindAbouts) {
+  // A task that could not be saved and opened again is never made.
+  if (QString why; !NTKO.CheckWritable(why)) ZoRaise(u"TInst.CreateNTK: "_s + why);
   // Names one of the builders below would find taken are refused before any is made.
   if (TError2 err; !NTKO.CheckSharedNames(err)) ZoRaise(err.Text());
   return Build([&](TInst &t) {

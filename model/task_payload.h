@@ -26,8 +26,8 @@ QByteArray JsonToZipAttachment(const nlohmann::ordered_json &jo);
 // raw task file), stays within KMaxInflatedPayload: past it the program would write a
 // task it refuses to open. False with a message giving the size and what to do.
 bool CheckDocumentTextSize(const QString &text, QString &error);
-// The payload of a task to be written anywhere (a local task file, the service, an
-// archive): refused by CheckDocumentTextSize before anything is compressed or written.
+// The payload of a document within CheckDocumentTextSize, without reading it back:
+// writers go through TaskPayloadToWrite (model/task_write.h), which also reads it back.
 bool JsonToTaskPayload(const nlohmann::ordered_json &jo, QByteArray &payload, QString &error);
 
 // Inflates one zlib stream whole; false with a message when it is not zlib data, ends

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +78,16 @@ qint64 HeadContentLength(const std::string &head) {
   return digits ? n : -2;
 }
 
+// How often a writer blocked on a full send buffer looks at what the client took.
+constexpr qint64 KTakenPollMs = 200;
+
+// Bytes handed to the system for a socket that its client has not taken yet; -1 when
+// the system cannot tell.
+qint64 Unsent(int fd) {
+  int n = 0;
+  return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
+}
+
 // A connection that is not admitted is told so at once rather than left waiting.
 void Refuse(int fd) {
   static constexpr char KBusy[] =
@@ -123,7 +136,25 @@ qint64 TConnectionStream::ReadDeadline() const {
 }
 
 qint64 TConnectionStream::WriteDeadline() const {
-  return http_listener::Earliest(FAnswerDeadline, http_listener::RateDeadline(FLimits, FAnswerStart, FAnswerBytes));
+  return http_listener::Earliest(FAnswerDeadline, http_listener::RateDeadline(FLimits, FAnswerStart, FAnswerTaken));
+}
+
+bool TConnectionStream::WaitToWrite() {
+  for (;;) {
+    const qint64 now = http_listener::SteadyMs();
+    const qint64 unsent = http_listener::Unsent(FFd);
+    const size_t taken = unsent < 0 ? FAnswerBytes : FAnswerBytes - std::min(FAnswerBytes, size_t(unsent));
+    if (taken > FAnswerTaken) {
+      FAnswerTaken = taken;
+      FLastTaken = now;
+    }
+    const qint64 limit = http_listener::Earliest(WriteDeadline(), FLastTaken + qint64(FLimits.IdleSeconds) * 1000);
+    if (now >= limit) return false;
+    pollfd p{FFd, POLLOUT, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::min(limit - now, http_listener::KTakenPollMs)));
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+  }
 }
 
 bool TConnectionStream::BeginRequest() {
@@ -134,15 +165,22 @@ bool TConnectionStream::BeginRequest() {
   FPart = TPart::Head;
   FPartBytes = 0;
   FHeadLines = 0;
+  FBodyRead = false;
   return true;
 }
 
 void TConnectionStream::HeadersRead(size_t maxBody) {
   FPartStart = http_listener::SteadyMs();
-  FReadDeadline = FPartStart + qint64(FLimits.BodySeconds) * 1000;
+  FReadDeadline = FLimits.MinBytesPerSecond > 0 ? 0 : FPartStart + qint64(FLimits.BodySeconds) * 1000;
   FPart = TPart::Body;
   FPartBytes = 0;
   FMaxBody = maxBody;
+}
+
+void TConnectionStream::BodyRead() {
+  if (FBodyRead) return;
+  FBodyRead = true;
+  if (FOnBodyRead) FOnBodyRead();
 }
 
 void TConnectionStream::Refuse(int status, const char *reason, const QString &text) {
@@ -196,6 +234,20 @@ ssize_t TConnectionStream::read(char *ptr, size_t size) {
   if (size == 0) return -1;
   if (FBegin == FEnd) {
     if (!Wait(POLLIN, ReadDeadline())) {
+      // A body that came as it was sent and fell behind is told why; the client may still
+      // be sending, so the connection is read away rather than reset.
+      if (FPart == TPart::Body && !FWhole) {
+        Refuse(408, "Request Timeout",
+               FLimits.MinBytesPerSecond > 0
+                   ? u"请求体传送过慢：%1 秒后每秒须至少传送 %2 字节，且停顿不得超过 %3 秒。请求未被处理，请在网络通畅时重试。"_s
+                         .arg(FLimits.GraceSeconds)
+                         .arg(FLimits.MinBytesPerSecond)
+                         .arg(FLimits.IdleSeconds)
+                   : u"请求体未在 %1 秒内收齐（停顿不得超过 %2 秒）。请求未被处理，请在网络通畅时重试。"_s
+                         .arg(FLimits.BodySeconds)
+                         .arg(FLimits.IdleSeconds));
+        return -1;
+      }
       FReadEnded = true;
       return -1;
     }
@@ -216,26 +268,25 @@ ssize_t TConnectionStream::read(char *ptr, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
-// Writes all of it; a reader that takes nothing for the stall limit, or has not taken
-// the answer by its deadline, ends the connection.
+// Writes all of it; a reader that takes nothing for the stall limit, or falls below the
+// minimum rate (without one: has not taken the answer by its deadline), ends the
+// connection.
 ssize_t TConnectionStream::write(const char *ptr, size_t size) {
   if (FEnded) return -1;
   if (!FAnswering) {
     FAnswering = true;
     FAnswered = true;
-    FAnswerStart = http_listener::SteadyMs();
-    FAnswerBytes = 0;
-    FAnswerDeadline = FAnswerStart + qint64(FLimits.AnswerSeconds) * 1000;
+    FAnswerStart = FLastTaken = http_listener::SteadyMs();
+    FAnswerBytes = FAnswerTaken = 0;
+    FAnswerDeadline = FLimits.MinBytesPerSecond > 0 ? 0 : FAnswerStart + qint64(FLimits.AnswerSeconds) * 1000;
   }
   size_t done = 0;
   while (done < size) {
-    ssize_t n = -1;
-    if (Wait(POLLOUT, WriteDeadline())) {
-      // Without waiting: a blocking send would wait inside the system, past both limits,
-      // until the client has made room for all of it.
-      n = ::send(FFd, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    }
+    // Without waiting: a blocking send would wait inside the system, past both limits,
+    // until the client has made room for all of it.
+    ssize_t n = ::send(FFd, ptr + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitToWrite()) continue;
     if (n <= 0) {
       // An answer cut short leaves the client nothing it could read on.
       FAnswered = false;
@@ -320,7 +371,7 @@ bool THttpListener::Serve(const TServe &serve) {
       FBack.clear();
     }
     qint64 now = http_listener::SteadyMs();
-    Settle(held, now);
+    Settle(held, now, serve);
     qint64 wait = -1;
     polls.assign({{FListenFd, POLLIN, 0}, {FWakeFds[0], POLLIN, 0}});
     for (const TConn &c : held) {
@@ -363,12 +414,14 @@ bool THttpListener::Serve(const TServe &serve) {
   }
   FJobReady.notify_all();
   for (std::thread &t : workers) t.join();
+  {
+    std::unique_lock<std::mutex> guard(FLock);
+    FJobReady.wait(guard, [this] { return FReading == 0; });
+  }
   for (TConn &c : held) Close(c);
-  for (auto *queue : {&FWhole, &FStreaming})
-    for (TConn &c : *queue) Close(c);
+  for (TConn &c : FWhole) Close(c);
   for (TConn &c : FBack) Close(c);
   FWhole.clear();
-  FStreaming.clear();
   FBack.clear();
   return ok;
 }
@@ -444,16 +497,38 @@ qint64 THttpListener::Deadline(const TConn &c) const {
                                  http_listener::RateDeadline(FLimits, c.FirstByte, c.Buffer.size()));
 }
 
-void THttpListener::Settle(std::vector<TConn> &held, qint64 now) {
+void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &serve) {
   bool handed = false;
   for (TConn &c : held) {
     if (c.Fd < 0) continue;
     const TReady ready = Ready(c, now);
-    if (ready != TReady::Not) {
+    if (ready == TReady::Whole) {
       std::lock_guard<std::mutex> guard(FLock);
-      (ready == TReady::Whole ? FWhole : FStreaming).push_back(std::move(c));
+      FWhole.push_back(std::move(c));
       c.Fd = -1;
       handed = true;
+    } else if (ready == TReady::Streaming) {
+      {
+        std::lock_guard<std::mutex> guard(FLock);
+        ++FReading;
+      }
+      auto conn = std::make_shared<TConn>(std::move(c));
+      try {
+        std::thread([this, &serve, conn] {
+          Handle(std::move(*conn), false, serve);
+          std::lock_guard<std::mutex> guard(FLock);
+          --FReading;
+          FJobReady.notify_all();
+        }).detach();
+      } catch (const std::system_error &) {
+        // No thread to be had: the client is told the service is busy.
+        {
+          std::lock_guard<std::mutex> guard(FLock);
+          --FReading;
+        }
+        Close(*conn, true);
+      }
+      c.Fd = -1;
     } else if (now >= Deadline(c)) {
       Close(c);
     }
@@ -463,8 +538,11 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now) {
 }
 
 // A connection is admitted while its address holds fewer than its share; when as many
-// are held as may be, the one that has waited longest without a whole request makes
-// room, so that connections that never send one cannot keep others out.
+// are held as may be, one that has ended its last answer, or else the one that has
+// waited longest without sending a byte of a request, makes room, so that connections
+// that never send one cannot keep others out. A request on its way, which keeps the
+// minimum rate or is cut by it, is never dropped for a newcomer: the newcomer is
+// refused instead.
 void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   sockaddr_storage a{};
   socklen_t len = sizeof a;
@@ -484,20 +562,13 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
       return;
     }
     if (FOpen >= std::max(1, FLimits.Connections)) {
-      // The held one (those ending first) or the one waiting for a worker with its body
-      // still to come that has waited longest.
-      auto oldest = std::min_element(held.begin(), held.end(), [](const TConn &x, const TConn &y) {
-        return std::make_pair(!x.Draining, x.Since) < std::make_pair(!y.Draining, y.Since);
+      const auto idle = [](const TConn &x) { return x.Draining || x.Buffer.empty(); };
+      auto oldest = std::min_element(held.begin(), held.end(), [&](const TConn &x, const TConn &y) {
+        return std::make_tuple(!x.Draining, !idle(x), x.Since) < std::make_tuple(!y.Draining, !idle(y), y.Since);
       });
-      if (oldest != held.end() && !oldest->Draining && !FStreaming.empty() && FStreaming.front().Since < oldest->Since) {
-        evicted = std::move(FStreaming.front());
-        FStreaming.pop_front();
-      } else if (oldest != held.end()) {
+      if (oldest != held.end() && idle(*oldest)) {
         evicted = std::move(*oldest);
         oldest->Fd = -1;
-      } else if (!FStreaming.empty()) {
-        evicted = std::move(FStreaming.front());
-        FStreaming.pop_front();
       }
     }
     if (FOpen < std::max(1, FLimits.Connections) || evicted.Fd >= 0) {
@@ -519,64 +590,85 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
 }
 
 void THttpListener::Work(const TServe &serve) {
-  const int streamers = std::max(1, FLimits.Workers - std::max(0, FLimits.PromptWorkers));
+  const int workers = std::max(1, FLimits.Workers);
   for (;;) {
     TConn c;
-    bool whole;
     {
       std::unique_lock<std::mutex> guard(FLock);
-      FJobReady.wait(guard, [&] {
-        return FStopping || !FWhole.empty() || (!FStreaming.empty() && FStreamingBusy < streamers);
-      });
+      FJobReady.wait(guard, [&] { return FStopping || (!FWhole.empty() && FBusy < workers); });
       if (FStopping) return;
-      whole = !FWhole.empty();
-      std::deque<TConn> &queue = whole ? FWhole : FStreaming;
-      c = std::move(queue.front());
-      queue.pop_front();
-      if (!whole) ++FStreamingBusy;
-      FActive.insert(c.Fd);
+      c = std::move(FWhole.front());
+      FWhole.pop_front();
+      ++FBusy;
     }
-    ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) & ~O_NONBLOCK);
-    bool more = false, drain = false;
-    {
-      TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole);
-      try {
-        more = serve(stream, ++c.Served) && stream.Reusable();
-      } catch (...) {
-        // A failure inside one connection ends that connection only.
-      }
-      drain = !more && stream.EndsAfterAnswer();
-      if (more) c.Buffer = stream.TakeReadAhead();
-    }
-    {
-      std::lock_guard<std::mutex> guard(FLock);
-      FActive.erase(c.Fd);
-      if (!whole) --FStreamingBusy;
-    }
-    if (!whole) FJobReady.notify_all();
-    if (!more && !drain) {
-      Close(c);
-      continue;
-    }
-    // The listener gathers the next request, or reads away what the client still sends
-    // until it closes, no longer than the stall limit.
-    if (drain) {
-      c.Buffer.clear();
-      ::shutdown(c.Fd, SHUT_WR);
-    }
-    ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) | O_NONBLOCK);
-    c.Draining = drain;
-    c.Since = c.LastByte = http_listener::SteadyMs();
-    c.FirstByte = c.Buffer.empty() ? 0 : c.Since;
-    c.HeadEnd = c.Scanned = 0;
-    c.HeadDone = 0;
-    c.PeerDone = false;
-    {
-      std::lock_guard<std::mutex> guard(FLock);
-      FBack.push_back(std::move(c));
-    }
-    (void)!::write(FWakeFds[1], "x", 1);
+    Handle(std::move(c), true, serve);
   }
+}
+
+void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
+  const int workers = std::max(1, FLimits.Workers);
+  const int streamers = std::max(1, workers - std::max(0, FLimits.PromptWorkers));
+  bool placed = whole;  // holds a worker's place
+  bool stopping;
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    stopping = FStopping;
+    if (stopping && placed) --FBusy;
+    if (!stopping) FActive.insert(c.Fd);
+  }
+  if (stopping) {
+    Close(c);
+    return;
+  }
+  ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) & ~O_NONBLOCK);
+  bool more = false, drain = false;
+  {
+    TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole);
+    if (!whole)
+      stream.OnBodyRead([&] {
+        std::unique_lock<std::mutex> guard(FLock);
+        FJobReady.wait(guard, [&] { return FStopping || (FBusy < workers && FStreamingBusy < streamers); });
+        ++FBusy;
+        ++FStreamingBusy;
+        placed = true;
+      });
+    try {
+      more = serve(stream, ++c.Served) && stream.Reusable();
+    } catch (...) {
+      // A failure inside one connection ends that connection only.
+    }
+    drain = !more && stream.EndsAfterAnswer();
+    if (more) c.Buffer = stream.TakeReadAhead();
+  }
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    FActive.erase(c.Fd);
+    if (placed) --FBusy;
+    if (placed && !whole) --FStreamingBusy;
+  }
+  FJobReady.notify_all();
+  if (!more && !drain) {
+    Close(c);
+    return;
+  }
+  // The listener gathers the next request, or reads away what the client still sends
+  // until it closes, no longer than the stall limit.
+  if (drain) {
+    c.Buffer.clear();
+    ::shutdown(c.Fd, SHUT_WR);
+  }
+  ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) | O_NONBLOCK);
+  c.Draining = drain;
+  c.Since = c.LastByte = http_listener::SteadyMs();
+  c.FirstByte = c.Buffer.empty() ? 0 : c.Since;
+  c.HeadEnd = c.Scanned = 0;
+  c.HeadDone = 0;
+  c.PeerDone = false;
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    FBack.push_back(std::move(c));
+  }
+  (void)!::write(FWakeFds[1], "x", 1);
 }
 
 // Ends a connection; busy: it makes room for another, and is told so.

@@ -4,12 +4,14 @@
 // address may hold and how many are served at once are decided here, so that slow or
 // idle clients cannot hold the service. The listener itself gathers each request's head,
 // and a small body with it, from all its connections at once, and hands a connection to
-// a worker only once its request is in whole, or once its head is in and the rest must
-// be read as it comes; some workers are kept for the whole ones. Reading and writing
-// have a stall limit, a minimum rate past a short grace, and deadlines for the head, the
-// body and the answer; each client address holds a bounded number of connections, and
-// the listen backlog takes a crowd connecting at once. A request's head and body have
-// size limits, and a connection ends cleanly.
+// a worker only once its request is in whole. A body that does not come with its head is
+// read as it comes on a thread of the connection's own, so that slow senders hold no
+// worker, and then waits for a worker like any call; some workers are kept for the
+// requests that came whole. Reading and writing have a stall limit and a minimum rate
+// past a short grace (without a rate, deadlines), and the head a deadline; each client
+// address holds a bounded number of connections, and the listen backlog takes a crowd
+// connecting at once. A request's head and body have size limits, and a connection ends
+// cleanly.
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -38,16 +40,23 @@ public:
   // Starts the header deadline and limits of a request. False when the connection
   // cannot carry another request.
   bool BeginRequest();
-  // The headers are read and accepted: the body deadline starts, and the body may bring
-  // at most maxBody bytes as sent (any chunk framing included).
+  // Called once the body of a request that came as it was sent is read.
+  void OnBodyRead(std::function<void()> f) { FOnBodyRead = std::move(f); }
+  // The headers are read and accepted: the body's rate (or deadline) starts, and the body
+  // may bring at most maxBody bytes as sent (any chunk framing included).
   void HeadersRead(size_t maxBody);
+  // The request's body is read to its end as framed, so that the next request starts
+  // where it ends; a body read as it came then waits for a worker.
+  void BodyRead();
+  // Whether the request came whole with its head, read from memory.
+  bool Whole() const { return FWhole; }
   // Answers the request being read at once with status and a plain text, and ends the
   // connection: nothing more is read from it, and what the library would still write
   // is dropped.
   void Refuse(int status, const char *reason, const QString &text);
-  // After a request: whether the connection may carry the next one, and the bytes read
-  // past the request.
-  bool Reusable() const { return !FReadEnded && !FEnded; }
+  // After a request: whether the connection may carry the next one (its body was read
+  // as framed), and the bytes read past the request.
+  bool Reusable() const { return FBodyRead && !FReadEnded && !FEnded; }
   std::string TakeReadAhead();
   // The connection ends after an answer to a client that may still be sending
   // (pipelined requests, a refused body): closing at once would reset it and lose the
@@ -67,6 +76,10 @@ private:
   // Waits until the socket is ready for events, no longer than the stall limit and than
   // deadline (steady-clock milliseconds; 0: none).
   bool Wait(short events, qint64 deadline) const;
+  // Waits until the socket takes more of an answer. A client reading steadily frees the
+  // send buffer bit by bit, which may not make it writable for long, so what it took
+  // is what counts: false when it took nothing for the stall limit or fell below the rate.
+  bool WaitToWrite();
   // How long the part being read, and the answer being written, may take.
   qint64 ReadDeadline() const;
   qint64 WriteDeadline() const;
@@ -81,20 +94,24 @@ private:
   const THttpLimits &FLimits;
   // The request's deadline bounds how long a client takes to ask; the answer's bounds
   // how long it takes to read, and starts with the first write after a read, so that a
-  // slow call does not count against it.
+  // slow call does not count against it. 0: none (the minimum rate rules).
   qint64 FReadDeadline = 0;
   qint64 FAnswerDeadline = 0;
+  std::function<void()> FOnBodyRead;
   const bool FWhole;
   TPart FPart = TPart::Head;
   qint64 FPartStart = 0, FAnswerStart = 0;
   size_t FPartBytes = 0;  // taken by the library from the part being read
-  size_t FAnswerBytes = 0;
+  size_t FAnswerBytes = 0;  // handed to the system
+  size_t FAnswerTaken = 0;  // of those, taken by the client
+  qint64 FLastTaken = 0;
   int FHeadLines = 0;     // line ends taken from the head
   size_t FMaxBody = 0;
   bool FAnswering = false;  // the last thing done was writing
   bool FAnswered = false;   // ... an answer, and all of it so far went out
   bool FReadEnded = false;  // a read timed out, failed or met the end: no further request
   bool FEnded = false;      // refused, or an answer was cut short: nothing more is read or written
+  bool FBodyRead = false;
   std::vector<char> FBuffer;
   size_t FBegin = 0, FEnd = 0;  // the unread part of FBuffer
 };
@@ -139,11 +156,15 @@ private:
   bool Gather(TConn &c, qint64 now);
   TReady Ready(TConn &c, qint64 now) const;
   qint64 Deadline(const TConn &c) const;
-  // Hands the held connections that are ready to the workers and ends those past their
-  // deadline.
-  void Settle(std::vector<TConn> &held, qint64 now);
+  // Hands the held connections that are ready to the workers, or to a thread of their
+  // own, and ends those past their deadline.
+  void Settle(std::vector<TConn> &held, qint64 now, const TServe &serve);
   void Admit(int fd, std::vector<TConn> &held, qint64 now);
   void Work(const TServe &serve);
+  // Serves requests of a connection until it ends or is given back to the listener.
+  // whole: its request is in; otherwise its body is read here, and it then waits for a
+  // worker's place.
+  void Handle(TConn c, bool whole, const TServe &serve);
   void Close(TConn &c, bool busy = false);
 
   THttpLimits FLimits;
@@ -153,10 +174,12 @@ private:
   std::atomic<bool> FStopping{false};
 
   std::mutex FLock;  // guards everything below
-  std::condition_variable FJobReady;
-  std::deque<TConn> FWhole, FStreaming;  // waiting for a worker
+  std::condition_variable FJobReady;     // also: a worker's place came free, a reading thread ended
+  std::deque<TConn> FWhole;              // waiting for a worker
   std::vector<TConn> FBack;              // given back by the workers, for the next request or to end
-  int FStreamingBusy = 0;                // workers serving connections that came streaming
+  int FBusy = 0;                         // calls being handled, at most Workers
+  int FStreamingBusy = 0;                // ... of them, calls whose body came as it was sent
+  int FReading = 0;                      // threads reading bodies as they come
   std::map<std::string, int> FByPeer;    // connections held in any stage, per address
   std::set<int> FActive;                 // sockets being served, shut down by Stop
   int FOpen = 0;                         // connections held in any stage

@@ -12,6 +12,7 @@
 #include "service/http_listener.h"
 #include "service/isr_contract.h"
 #include "service/local_service.h"
+#include "service/mime_related.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,13 +74,55 @@ bool RefuseByTransferEncoding(const httplib::Request &req, TConnectionStream &st
   return true;
 }
 
+// What a request may bring, judged from its head before any of its body is read.
+struct TCallRule {
+  QString Operation;         // as its SOAPAction names it; empty: none or not known
+  size_t MaxBody = 0;        // bytes as sent
+  bool Attachments = false;  // a multipart body
+};
+
+// The operation a SOAPAction names, as the service reads it; empty when it names none.
+QString ActionOperation(const std::string &soapAction) {
+  QByteArray action = QByteArray::fromStdString(soapAction).trimmed();
+  if (action.size() >= 2 && action.startsWith('"') && action.endsWith('"')) action = action.mid(1, action.size() - 2);
+  const QString name = QUrl::fromPercentEncoding(action);
+  const QString prefix = QString::fromUtf16(isr::KActionPrefix);
+  if (!name.startsWith(prefix) || FindIsrOperation(name.mid(prefix.size())) == nullptr) return {};
+  return name.mid(prefix.size());
+}
+
+// Only SOAP calls bring a body. One whose action names an operation brings what that
+// operation takes: a task payload as an attachment, or a light envelope (with an
+// attachment only where the operation has one). The service refuses an action naming
+// another operation than the body, so a call without a known action is taken as the
+// heaviest.
+TCallRule RuleFor(const httplib::Request &req, size_t payloadBody, size_t lightBody) {
+  TCallRule r;
+  if (req.method != "POST" || req.path != QString::fromUtf16(isr::KSoapPath).toStdString()) return r;
+  r.Operation = ActionOperation(req.get_header_value("SOAPAction"));
+  const TSoapOperation *op = r.Operation.isEmpty() ? nullptr : FindIsrOperation(r.Operation);
+  r.MaxBody = op ? lightBody : payloadBody;
+  r.Attachments = op == nullptr;
+  if (op)
+    for (const TSoapParam &p : op->Params)
+      if (p.Type == TSoapType::Attachment && p.Dir != TSoapDir::Out) {
+        r.Attachments = true;
+        if (p.Dir == TSoapDir::In) r.MaxBody = payloadBody;
+      }
+  return r;
+}
+
 // Refuses, before any of its body is read, a request whose headers leave its length in
-// doubt, declare more than the body may hold, or encode the body: the library would
+// doubt, declare more than the body may hold or a body where none belongs, bring
+// attachments its operation does not take, or encode the body: the library would
 // inflate an encoded body whole before any size check, and the program's client never
-// encodes one (its payloads are compressed inside the message). True when refused.
-bool RefuseByHeaders(const httplib::Request &req, size_t maxBody, TConnectionStream &stream) {
+// encodes one (its payloads are compressed inside the message). Otherwise gives the
+// body's framing. True when refused.
+bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnectionStream &stream, qint64 &length,
+                     bool &chunked) {
   if (RefuseByTransferEncoding(req, stream)) return true;
-  qint64 length = 0;
+  chunked = req.has_header("Transfer-Encoding");
+  length = 0;
   bool first = true;
   for (auto [i, end] = req.headers.equal_range("Content-Length"); i != end; ++i, first = false) {
     const qint64 n = ContentLength(i->second);
@@ -96,12 +139,205 @@ bool RefuseByHeaders(const httplib::Request &req, size_t maxBody, TConnectionStr
       return true;
     }
   }
-  if (static_cast<quint64>(length) > maxBody) {
-    stream.Refuse(413, "Payload Too Large", u"请求体超过 %1 字节的上限，请求未被处理。"_s.arg(maxBody));
+  if (rule.MaxBody == 0 && (chunked || length > 0)) {
+    // What follows the head would otherwise be read as the next request.
+    stream.Refuse(400, "Bad Request",
+                  u"%1 请求不应带有请求体，请求未被处理。"_s.arg(QString::fromStdString(req.method.substr(0, 16))));
+    return true;
+  }
+  if (static_cast<quint64>(length) > rule.MaxBody) {
+    stream.Refuse(413, "Payload Too Large",
+                  (rule.Operation.isEmpty() ? u"请求体超过 %1 字节的上限，请求未被处理。"_s
+                                            : u"请求体超过操作 %2 的 %1 字节上限，请求未被处理。"_s.arg(rule.Operation))
+                      .arg(rule.MaxBody));
+    return true;
+  }
+  const QByteArray media = MimeMediaType(QByteArray::fromStdString(req.get_header_value("Content-Type")));
+  if (media.startsWith("multipart/") && !rule.Attachments) {
+    stream.Refuse(415, "Unsupported Media Type",
+                  u"操作 %1 不带附件，不接受 multipart 请求体，请求未被处理。"_s.arg(rule.Operation));
     return true;
   }
   return false;
 }
+
+// Bytes of request bodies held at once, reserved before they are read.
+class TBodyBudget {
+public:
+  TBodyBudget(size_t bytes, int waitSeconds) : FBytes(bytes), FWaitSeconds(std::max(0, waitSeconds)) {}
+
+  // One body's reservation, given back when it ends.
+  class THold {
+  public:
+    explicit THold(TBodyBudget &budget) : FBudget(budget) {}
+    ~THold() { FBudget.Give(FBytes); }
+    THold(const THold &) = delete;
+    THold &operator=(const THold &) = delete;
+    // Raises the reservation to total bytes, waiting for room; false when none came.
+    bool Grow(size_t total) {
+      if (total <= FBytes) return true;
+      if (!FBudget.Take(total - FBytes)) return false;
+      FBytes = total;
+      return true;
+    }
+
+  private:
+    TBodyBudget &FBudget;
+    size_t FBytes = 0;
+  };
+
+  size_t Peak() const {
+    std::lock_guard<std::mutex> guard(FLock);
+    return FPeak;
+  }
+
+private:
+  bool Take(size_t n) {
+    std::unique_lock<std::mutex> guard(FLock);
+    if (!FRoom.wait_for(guard, std::chrono::seconds(FWaitSeconds), [&] { return FHeld + n <= FBytes; })) return false;
+    FHeld += n;
+    FPeak = std::max(FPeak, FHeld);
+    return true;
+  }
+  void Give(size_t n) {
+    if (n == 0) return;
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      FHeld -= n;
+    }
+    FRoom.notify_all();
+  }
+
+  const size_t FBytes;
+  const int FWaitSeconds;
+  mutable std::mutex FLock;
+  std::condition_variable FRoom;
+  size_t FHeld = 0, FPeak = 0;
+};
+
+void RefuseBusy(TConnectionStream &stream) {
+  stream.Refuse(503, "Service Unavailable", u"服务正忙：同时上传的数据过多，请稍后再试。"_s);
+}
+
+// Reads a request's body as it is framed, refusing (and so ending the connection on)
+// any framing error: what follows a body read short or long would be taken for the
+// next request. A chunked body is read as RFC 9112 frames it, trailer fields included
+// (and then dropped), and reserved as it grows.
+class TBodyReader {
+public:
+  // hold: the body's reservation; nullptr for one already held in memory.
+  TBodyReader(TConnectionStream &stream, TBodyBudget::THold *hold, size_t maxBody, std::string &body)
+      : FStream(stream), FHold(hold), FMaxBody(maxBody), FBody(body) {}
+
+  bool Length(size_t length) { return Reserve(length) && Data(length); }
+
+  bool Chunked() {
+    for (;;) {
+      std::string line;
+      if (!Line(line)) return false;
+      size_t i = 0, size = 0;
+      for (int v; i < line.size() && (v = HexValue(line[i])) >= 0; ++i) {
+        if (size > (FMaxBody >> 4)) return TooLarge();
+        size = size * 16 + static_cast<size_t>(v);
+      }
+      const size_t rest = line.find_first_not_of(" \t", i);
+      if (i == 0 || (rest != std::string::npos && line[rest] != ';')) return Framing(u"块长度须为十六进制数"_s);
+      if (size == 0) break;
+      if (size > FMaxBody - FBody.size()) return TooLarge();
+      char end[2];
+      if (!Reserve(FBody.size() + size) || !Data(size) || !Exactly(end, 2)) return false;
+      if (end[0] != '\r' || end[1] != '\n') return Framing(u"块数据比声明的长度长，或其后缺少 CRLF"_s);
+    }
+    // The trailer: field lines up to an empty line.
+    for (int fields = 0;; ++fields) {
+      std::string line;
+      if (!Line(line)) return false;
+      if (line.empty()) return true;
+      if (fields == KMaxTrailerFields || line.find(':') == std::string::npos || line[0] == ' ' || line[0] == '\t' ||
+          line[0] == ':')
+        return Framing(u"尾部字段格式不正确"_s);
+    }
+  }
+
+private:
+  static constexpr size_t KMaxLine = 4096;
+  static constexpr int KMaxTrailerFields = 32;
+
+  static int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  bool Framing(const QString &what) {
+    FStream.Refuse(400, "Bad Request", u"请求体的分块编码（chunked）格式不正确：%1。请求未被处理，连接已关闭。"_s.arg(what));
+    return false;
+  }
+  bool TooLarge() {
+    FStream.Refuse(413, "Payload Too Large", u"请求体超过 %1 字节的上限，请求未被处理。"_s.arg(FMaxBody));
+    return false;
+  }
+
+  // Room for total bytes of body. The reservation covers what is allocated, which grows
+  // in steps, so that many small chunks are not copied again and again.
+  bool Reserve(size_t total) {
+    if (total <= FBody.capacity()) return true;
+    const size_t room = std::min(FMaxBody, std::max(total, FBody.capacity() + FBody.capacity() / 2));
+    if (FHold && !FHold->Grow(room)) {
+      RefuseBusy(FStream);
+      return false;
+    }
+    FBody.reserve(room);
+    return true;
+  }
+
+  bool Data(size_t n) {
+    char buf[16 * 1024];
+    while (n > 0) {
+      const ssize_t got = FStream.read(buf, std::min(n, sizeof buf));
+      if (got <= 0) return Cut();
+      FBody.append(buf, static_cast<size_t>(got));
+      n -= static_cast<size_t>(got);
+    }
+    return true;
+  }
+
+  bool Exactly(char *to, size_t n) {
+    for (size_t done = 0; done < n;) {
+      const ssize_t got = FStream.read(to + done, n - done);
+      if (got <= 0) return Cut();
+      done += static_cast<size_t>(got);
+    }
+    return true;
+  }
+
+  // A line without its CRLF; one ending in a bare LF, or too long, is refused.
+  bool Line(std::string &line) {
+    for (char c;;) {
+      if (!Exactly(&c, 1)) return false;
+      if (c == '\n') {
+        if (line.empty() || line.back() != '\r') return Framing(u"行须以 CRLF 结尾"_s);
+        line.pop_back();
+        return true;
+      }
+      if (line.size() == KMaxLine) return Framing(u"行过长"_s);
+      line += c;
+    }
+  }
+
+  // The body ended early. The stream has answered when a limit cut it; a client that
+  // sent its end before the body's is told so.
+  bool Cut() {
+    FStream.Refuse(400, "Bad Request", u"请求体不完整，请求未被处理。"_s);
+    return false;
+  }
+
+  TConnectionStream &FStream;
+  TBodyBudget::THold *FHold;
+  const size_t FMaxBody;
+  std::string &FBody;
+};
 
 // Whether a SOAP call may carry a task's payload in its request or its answer, judged by
 // its SOAPAction as the service reads it. An action the service would refuse as naming
@@ -109,13 +345,8 @@ bool RefuseByHeaders(const httplib::Request &req, size_t maxBody, TConnectionStr
 // an action naming a light operation exactly counts as light.
 bool CarriesTaskPayload(const std::string &soapAction) {
   static const QStringList heavy = {u"NewInst"_s, u"SaveInst"_s, u"LoadInst"_s, u"LoadInstLatest"_s};
-  QByteArray action = QByteArray::fromStdString(soapAction).trimmed();
-  if (action.size() >= 2 && action.startsWith('"') && action.endsWith('"')) action = action.mid(1, action.size() - 2);
-  const QString name = QUrl::fromPercentEncoding(action);
-  const QString prefix = QString::fromUtf16(isr::KActionPrefix);
-  if (!name.startsWith(prefix)) return true;
-  const QString op = name.mid(prefix.size());
-  return FindIsrOperation(op) == nullptr || heavy.contains(op);
+  const QString op = ActionOperation(soapAction);
+  return op.isEmpty() || heavy.contains(op);
 }
 
 // Turns for the calls that carry a task payload.
@@ -159,20 +390,48 @@ private:
 // The turn of the call being served on this thread, given back once its answer is out.
 thread_local std::shared_ptr<void> tPayloadTurn;
 
-// The HTTP library's request reading, routing and answering, run on the connections the
-// listener holds. A request is checked once its headers are in, before the library
-// answers "100 Continue" or reads the body.
+// The HTTP library's request parsing, routing and answering, run on the connections the
+// listener holds. Once the headers are in, the request is checked, room for its body
+// reserved, "100 Continue" answered and the body read here; the library then finds it
+// read and reads nothing more.
 class TRequestEngine : public httplib::Server {
 public:
-  explicit TRequestEngine(size_t maxBody) : FMaxBody(maxBody) { set_payload_max_length(maxBody); }
+  TRequestEngine(size_t payloadBody, const THttpLimits &limits)
+      : FPayloadBody(payloadBody),
+        FLightBody(static_cast<size_t>(std::max(0, limits.LightBodyBytes))),
+        FBudget(std::max(static_cast<size_t>(std::max(0, limits.BodyBytes)), std::max(payloadBody, FLightBody)),
+                limits.PayloadWaitSeconds) {}
   bool Process(TConnectionStream &stream, bool last, bool &closed) {
-    return process_request(stream, last, closed, [this, &stream](httplib::Request &req) {
-      if (!RefuseByHeaders(req, FMaxBody, stream)) stream.HeadersRead(FMaxBody);
-    });
+    TBodyBudget::THold hold(FBudget);  // given back once the answer is out
+    return process_request(stream, last, closed, [&](httplib::Request &req) { ReadRequestBody(req, stream, hold); });
   }
+  size_t PeakBodyBytes() const { return FBudget.Peak(); }
 
 private:
-  const size_t FMaxBody;  // a request body's bytes as sent
+  void ReadRequestBody(httplib::Request &req, TConnectionStream &stream, TBodyBudget::THold &hold) {
+    const TCallRule rule = RuleFor(req, FPayloadBody, FLightBody);
+    qint64 length = 0;
+    bool chunked = false;
+    if (RefuseByHeaders(req, rule, stream, length, chunked)) return;
+    // A body that came with its head is held already, within what the listener gathers.
+    TBodyBudget::THold *reserve = stream.Whole() ? nullptr : &hold;
+    if (!chunked && reserve && !reserve->Grow(static_cast<size_t>(length))) return RefuseBusy(stream);
+    const auto [expect, none] = req.headers.equal_range("Expect");
+    if (expect != none && QByteArray::fromStdString(expect->second).trimmed().toLower() == "100-continue") {
+      static constexpr char KContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+      stream.write(KContinue, sizeof KContinue - 1);
+    }
+    stream.HeadersRead(rule.MaxBody);
+    TBodyReader reader(stream, reserve, rule.MaxBody, req.body);
+    if (chunked ? !reader.Chunked() : !reader.Length(static_cast<size_t>(length))) return;
+    // The body is read: the library must find none left.
+    for (const char *field : {"Expect", "Transfer-Encoding", "Content-Length"}) req.headers.erase(field);
+    req.headers.emplace("Content-Length", "0");
+    stream.BodyRead();
+  }
+
+  const size_t FPayloadBody, FLightBody;  // a request body's bytes as sent
+  TBodyBudget FBudget;
 };
 
 }  // namespace http_server
@@ -181,7 +440,7 @@ struct TSoapHttpServer::TImpl {
   // A body holds the largest attachment and the message around it.
   TImpl(TLocalService &service, THttpLimits limits)
       : Service(service),
-        Engine(static_cast<size_t>(service.Options().MaxAttachmentBytes) + 2 * 1024 * 1024),
+        Engine(static_cast<size_t>(service.Options().MaxAttachmentBytes) + 2 * 1024 * 1024, limits),
         Listener(limits),
         Turns(limits.PayloadCalls, limits.PayloadWaitSeconds) {}
   TLocalService &Service;
@@ -224,9 +483,11 @@ TSoapHttpServer::TSoapHttpServer(TLocalService &service, THttpLimits limits)
       }
       if (impl->WatchTurns) impl->WatchTurns();
     }
-    TSoapExchange x = impl->Service.HandleSoap(QByteArray::fromStdString(ct), QByteArray::fromStdString(action),
-                                               QByteArray::fromStdString(req.body),
-                                               QString::fromStdString(req.remote_addr));
+    // The body is read, not copied: it may be the largest thing the call holds.
+    TSoapExchange x = impl->Service.HandleSoap(
+        QByteArray::fromStdString(ct), QByteArray::fromStdString(action),
+        QByteArray::fromRawData(req.body.data(), static_cast<qsizetype>(req.body.size())),
+        QString::fromStdString(req.remote_addr));
     res.status = x.Status;
     res.set_content(x.Body.toStdString(), x.ContentType.toStdString());
     x.Body = {};

@@ -10,9 +10,12 @@ class TLocalService;
 
 // How the server holds its connections; see http_listener.h.
 struct THttpLimits {
-  int HeaderSeconds = 10;          // the request line and headers arrive within this
-  int BodySeconds = 60;            // the body arrives within this once the headers are in
-  int AnswerSeconds = 60;          // the client takes an answer within this once it begins
+  int HeaderSeconds = 10;  // the request line and headers arrive within this
+  // Without a minimum rate, the body arrives within this once the headers are in, and
+  // the client takes an answer within this once it begins; with one, the rate alone
+  // bounds them, whatever their size.
+  int BodySeconds = 60;
+  int AnswerSeconds = 60;
   int MaxHeaders = 100;            // header fields of one request
   int MaxHeaderBytes = 64 * 1024;  // the request line and headers together
   // No byte moving for this long ends a connection; a kept-alive one waits this long for
@@ -23,14 +26,23 @@ struct THttpLimits {
   int GraceSeconds = 2;
   int MinBytesPerSecond = 4096;
   int ConnectionsPerAddress = 16;  // held at once by one client address
-  // Held at once, gathering a request, waiting for a worker, served or ending; for a
-  // new one, the one that has waited longest without a whole request is dropped.
+  // Held at once, gathering a request, reading its body, served or ending; for a new
+  // one, one that is idle or below the minimum rate is dropped.
   int Connections = 512;
-  int Workers = 64;  // connections served at once
-  // Workers only requests that arrived whole may take, so that callers who ask promptly
-  // are served while the others take the rest with bodies still arriving.
+  // Calls handled at once. A body that does not come with its head is read on a thread
+  // of the connection's own and then waits for one of these, so slow senders hold none.
+  int Workers = 64;
+  // Of the workers, those only requests that arrived whole may take, so that callers who
+  // ask promptly are served while bodies that came slowly take the rest.
   int PromptWorkers = 16;
   int Backlog = 511;  // connections the system holds before they are accepted
+  // The body of a call that carries no task payload (the operation is known from its
+  // head): a few times what the largest such call sends.
+  int LightBodyBytes = 512 * 1024;
+  // Bytes of request bodies read as they come, held at once: each reserves its length (a
+  // chunked one, its chunks as they come) before it is read; one that finds no room
+  // within PayloadWaitSeconds is answered "busy". At least the largest body allowed.
+  int BodyBytes = 96 * 1024 * 1024;
   // Calls whose request or answer carries a task's payload, each of which takes many
   // times the payload's size while it is read, checked or encoded, run this many at once
   // until their answer is out; as many more wait up to PayloadWaitSeconds, and the rest

@@ -8,6 +8,7 @@
 // EZoFault named after the collection and the operation ("TNTKBans.Add").
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -43,9 +44,11 @@ public:
     if (!item) ZoRaise(FRoutine + u".Get");
     return item;
   }
-  // Frees an item of this collection; raises "<collection>.Remove" for any other.
+  // Frees an item of this collection; raises "<collection>.Remove" for any other. Looked
+  // for from the back, as Unregister does: items leaving in reverse order of creation
+  // (a class or teacher leaving its groups as the model is freed) cost no search.
   void Remove(T *item) {
-    if (IndexOf(item) < 0) ZoRaise(FRoutine + u".Remove");
+    if (std::find(FItems.rbegin(), FItems.rend(), item) == FItems.rend()) ZoRaise(FRoutine + u".Remove");
     delete item;
   }
   void Clear() {

@@ -19,8 +19,10 @@ TNTKBan::TNTKBan(TNTKCollection<TNTKBan> &owner, const QString &name) : Name(nam
 TNTKBan::~TNTKBan() {
   if (TNTKO *M = NTKO) {
     if (TNTKBanGroupsCustom *groups = M->FBanGroupsCustom.get()) {
+      // The last joined first: those groups were made last, and leave their list at its end.
       const QStringList names = FGroupsCustom;
-      for (const QString &g : names) {
+      for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        const QString &g = *it;
         TNTKBanGroupCustom *group = groups->Find(g);
         FGroupsCustom.removeOne(g);
         if (!group) continue;
@@ -117,8 +119,10 @@ TNTKTeacher::TNTKTeacher(TNTKCollection<TNTKTeacher> &owner, const QString &name
 TNTKTeacher::~TNTKTeacher() {
   if (TNTKO *M = NTKO) {
     if (TNTKTeacherGroupsCustom *groups = M->FTeacherGroupsCustom.get()) {
+      // The last joined first: those groups were made last, and leave their list at its end.
       const QStringList names = FGroupsCustom;
-      for (const QString &g : names) {
+      for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        const QString &g = *it;
         TNTKTeacherGroupCustom *group = groups->Find(g);
         FGroupsCustom.removeOne(g);
         if (!group) continue;

@@ -1,6 +1,7 @@
 #include "setup/ntk_model.h"
 
 #include "common/zo_fault.h"
+#include "model/document_sections.h"
 
 using namespace Qt::StringLiterals;
 
@@ -130,4 +131,47 @@ bool TNTKO::CheckCourseX合法(const QString &name) const {
 bool TNTKO::CheckTeacherX合法(const QString &name) const {
   return CheckTeacherGroupNameInner(name) || FTeacherGroupsCustom->Contains(name) ||
          FTeachers->Contains(name);
+}
+
+bool TNTKO::CheckWritable(QString &why) const {
+  const TTimaking &t = Timaking;
+  for (int d = 0; d < t.Fddnum; ++d) {
+    why = CheckDayLabel(t.FDayIDArray[d], u"第%1天的单字标识"_s.arg(d + 1));
+    if (why.isEmpty()) why = CheckDayLabel(t.FDayTitleArray[d], u"第%1天的日次名称"_s.arg(d + 1));
+    if (!why.isEmpty()) return false;
+  }
+  if (t.F一天节数M加A == 0 || t.F一天节数P加N == 0) {
+    why = u"上半天和下半天都须有课节，请重新设定各时段的节数！"_s;
+    return false;
+  }
+  // The task makes a teacher group of each subdivision with an extension of a divided
+  // course, and a plan item of every class and course with lessons.
+  qsizetype coursubGroups = 0;
+  for (const TNTKCourse *c : *FCourses)
+    if (c->Subdivided())
+      for (const TNTKCoursub *sub : c->Coursubs()) coursubGroups += sub->Ext.isEmpty() ? 0 : 1;
+  qsizetype elems = 0;
+  for (const TNTKBan *b : *FBans) elems += static_cast<qsizetype>(b->Courses().size());
+  const struct {
+    QString What;
+    qsizetype Count;
+  } kinds[] = {
+      {u"校区"_s, Xiaos.size()},
+      {u"年级"_s, Grades.size()},
+      {u"科目"_s, FCourses->Count()},
+      {u"教师"_s, FTeachers->Count()},
+      {u"教师组（所有教师、班主任、各年级、各科目及分科目的教师组和自定义教师组）"_s,
+       2 + Grades.size() + FCourses->Count() + coursubGroups + FTeacherGroupsCustom->Count()},
+      {u"班级"_s, FBans->Count()},
+      {u"班级组（所有班级、各年级、各校区的班级组和自定义班级组）"_s,
+       1 + Grades.size() + Xiaos.size() + FBanGroupsCustom->Count()},
+      {u"教学计划项（各班有课时的科目）"_s, elems},
+  };
+  for (const auto &k : kinds)
+    if (k.Count > KMaxEntityCount) {
+      why = u"%1共 %2 个，超过一个任务能保存的 %3 个，请减少后再创建任务！"_s.arg(k.What).arg(k.Count).arg(KMaxEntityCount);
+      return false;
+    }
+  why.clear();
+  return true;
 }

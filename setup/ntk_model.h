@@ -87,6 +87,13 @@ public:
   bool CheckCourseX合法(const QString &name) const;
   bool CheckTeacherX合法(const QString &name) const;
 
+  // Whether the task built from the model can be saved and opened again, as far as the
+  // model decides it: every day ID and title storable (CheckDayLabel), both half-days
+  // with periods, and no kind of item (the groups the task makes by itself included)
+  // past the KMaxEntityCount a task document holds. False with the first reason, in
+  // Chinese. The task builder refuses such a model; the wizard and zotool check first.
+  bool CheckWritable(QString &why) const;
+
 private:
   friend class TNTKBan;
   friend class TNTKBans;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/inst.h"
 #include "model/task_payload.h"
+#include "model/task_write.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,10 +14,7 @@ bool CheckTaskPayload(const QByteArray &Payload, QString &Error) {
     Error = u"内容不是排课任务。"_s;
     return false;
   }
-  QString why;
-  if (ReadsAsTaskQuietly(jo, why)) return true;
-  Error = u"内容不是可读的排课任务：%1"_s.arg(why);
-  return false;
+  return CheckTaskReadsBack(jo, Error);
 }
 
 bool ReadArchiveFile(const QString &FileName, QByteArray &Payload, QString &Error) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/notifier.h"
+#include "common/timaking.h"
 #include "common/zo_fault.h"
 #include "model/calendar.h"
 #include "model/calendar_items.h"
@@ -28,16 +29,6 @@ QString CellText(const QTableWidget *grid, int row, int col) {
 
 }  // namespace
 }  // namespace day_labels_dialog
-
-QString CheckDayLabel(const QString &Label, const QString &What) {
-  if (Label.trimmed().isEmpty()) return What + u"不能为空！"_s;
-  for (QChar ch : QStringView(KDayLabelSeparators))
-    if (Label.contains(ch)) {
-      const QString shown = ch == u'\r' || ch == u'\n' ? u"换行"_s : u"“"_s + ch + u"”"_s;
-      return What + u"不能包含分隔符"_s + shown + u"！"_s;
-    }
-  return QString();
-}
 
 Tfm日次标签设置::Tfm日次标签设置(QWidget *Owner) : QDialog(Owner) {
   if (!GInst || !GInst->FCalen) ZoRaise(u"Tfm日次标签设置.Create"_s);

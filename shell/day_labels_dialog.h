@@ -2,21 +2,12 @@
 // Tfm日次标签设置 ("日次设置"): the short ID ("单字标识") and the title ("日次名称") of every
 // day of the current calendar in a grid, one row per day below the header row. "确定"
 // checks every row first and writes only when all pass: an ID or title must not be
-// blank and must not hold a label separator (KDayLabelSeparators), because the task
-// document stores the labels as ","-joined lists and the rest summary marks days with
-// "‥". A refused row is named in a message and gets the focus; nothing is written.
+// blank and must not hold a label separator (CheckDayLabel). A refused row is named in
+// a message and gets the focus; nothing is written.
 #include <QDialog>
-#include <QString>
 
 class QPushButton;
 class QTableWidget;
-
-// The characters a day ID or title must not hold.
-inline constexpr char16_t KDayLabelSeparators[] = u",，‥\r\n";
-
-// Why a day label is refused, or empty when it is accepted. What names the column
-// ("单字标识" or "日次名称").
-QString CheckDayLabel(const QString &Label, const QString &What);
 
 class Tfm日次标签设置 : public QDialog {
 public:

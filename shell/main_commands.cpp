@@ -16,6 +16,7 @@
 #include "engine/hito/hito.h"
 #include "model/inst.h"
 #include "model/task_document.h"
+#include "model/task_write.h"
 #include "output/exports.h"
 #include "setup/ui/small_dialogs.h"
 #include "shell/client_globals.h"
@@ -25,6 +26,7 @@
 #include "shell/raw_task_file.h"
 #include "shell/service_client.h"
 #include "shell/task_guards.h"
+#include "shell/task_storage.h"
 #include "workspace/settings_change.h"
 #include "workspace/studio_tab.h"
 #include "workspace/task_op_guider.h"
@@ -471,5 +473,7 @@ void TMainForm::DoSaveRawJosn() {
       AskYesNo(u"提示"_s, u"已存在同名文件,继续执行将导致原文件被删除！是否继续?"_s) != TAskAnswer::Yes)
     return;
   QString error;
-  if (!WriteRawTaskFile(file, GInst->SaveToJosn(false), error)) NotifyError(u"错误"_s, error);
+  TTaskWriteRefusal refusal{};
+  if (!WriteRawTaskFile(file, GInst->SaveToJosn(false), error, &refusal))
+    NotifyError(u"错误"_s, SaveFailedText(error, refusal, u"文件未写出"_s));
 }

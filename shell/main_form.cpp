@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,6 +30,18 @@
 using namespace Qt::StringLiterals;
 
 TMainForm *GMainForm = nullptr;
+
+namespace {
+QWidget *FenbanButton(const TMainForm &f) {
+  QAction *a = f.findChild<QAction *>(u"btnFenban"_s);
+  return a ? f.tbMain->widgetForAction(a) : nullptr;
+}
+void SetCaptionColour(QWidget *b, const QColor &c) {
+  QPalette p = b->palette();
+  p.setColor(QPalette::ButtonText, c);
+  b->setPalette(p);
+}
+}  // namespace
 
 TMainForm::TMainForm(QWidget *Parent) : QMainWindow(Parent) {
   GMainForm = this;
@@ -68,10 +81,21 @@ TMainForm::TMainForm(QWidget *Parent) : QMainWindow(Parent) {
     if (auto *tab = dynamic_cast<TStudioTab *>(pg->widget(i))) TryCloseStudioTab(tab);
   });
   BuildCommands();
+  TimerFenban = new QTimer(this);
+  TimerFenban->setObjectName(u"TimerFenban"_s);
+  TimerFenban->setInterval(10000);
+  connect(TimerFenban, &QTimer::timeout, this, [this] { TimerFenbanTimer(); });
+  if (QWidget *b = FenbanButton(*this)) SetCaptionColour(b, Qt::black);
+  TimerFenban->start();
   connect(pg, &QTabWidget::currentChanged, this, [this](int i) {
     pgChanging(i);
     pgChange();
   });
+}
+
+void TMainForm::TimerFenbanTimer() {
+  if (QWidget *b = FenbanButton(*this))
+    SetCaptionColour(b, b->palette().color(QPalette::ButtonText) == QColor(Qt::blue) ? Qt::black : Qt::blue);
 }
 
 TMainForm::~TMainForm() {

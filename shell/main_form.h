@@ -13,6 +13,7 @@ class QLabel;
 class QStackedWidget;
 class QTabWidget;
 class QToolBar;
+class QTimer;
 class QToolButton;
 class QAction;
 class QMenu;
@@ -117,6 +118,10 @@ public:
   QLabel *lbVersion = nullptr;
   QTabWidget *pg = nullptr;
   std::array<QToolButton *, 4> FDimBtns{};  // [TDim]; 科 unused
+  // Every 10 s the class-division button's caption turns from black to blue or back, to
+  // catch the eye.
+  QTimer *TimerFenban = nullptr;
+  void TimerFenbanTimer();
 
 protected:
   void closeEvent(QCloseEvent *Event) override;

@@ -7,6 +7,7 @@
 #include "common/json_text.h"
 #include "model/task_document.h"
 #include "model/task_payload.h"
+#include "model/task_write.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +33,10 @@ bool ReadRawTaskFile(const QString &FileName, nlohmann::ordered_json &Jo, QStrin
   return true;
 }
 
-bool WriteRawTaskFile(const QString &FileName, const nlohmann::ordered_json &Jo, QString &Error) {
-  const QString text = JsonToDocumentText(Jo);
-  // Read back no larger than the largest payload: a larger file is never written.
-  if (!CheckDocumentTextSize(text, Error)) return false;
+bool WriteRawTaskFile(const QString &FileName, const nlohmann::ordered_json &Jo, QString &Error,
+                      TTaskWriteRefusal *Refusal) {
+  QString text;
+  if (!TaskTextToWrite(Jo, text, Error, Refusal)) return false;
   QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
   return WriteFileAtomically(FileName, encoder.encode(text), Error);
 }

@@ -14,6 +14,7 @@
 #include "common/notifier.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
+#include "model/task_write.h"
 #include "shell/client_globals.h"
 #include "shell/inst_dialog.h"
 #include "shell/isr.h"
@@ -48,6 +49,11 @@ bool InstHasUnsavedChanges(TInst &Inst) {
   return QString::fromStdString(Inst.SaveToJosn(false).dump()) != Inst.FBack0AsString;
 }
 
+QString SaveFailedText(const QString &Error, TTaskWriteRefusal Refusal, const QString &Kept) {
+  return u"保存失败：%1\n%2"_s.arg(Error, Kept) +
+         (Refusal == TTaskWriteRefusal::Unreadable ? u"；请撤销最近的修改后再保存。"_s : u"。"_s);
+}
+
 bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureScene) {
   if (CheckNotLSTZ && !CheckNotTempAdjust()) return false;
   if (CheckLiving && !CheckInstLiving()) return false;
@@ -61,16 +67,12 @@ bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureS
     const nlohmann::ordered_json jo = GInst->SaveToJosn(false);
     QByteArray payload;
     QString error;
-    // Refused before the file or the stored task is touched: one past the size the
-    // program opens would be saved and never open again.
-    if (!JsonToTaskPayload(jo, payload, error)) {
-      NotifyError(u"错误"_s, u"保存失败：%1\n原有的存档未改动。"_s.arg(error));
-      return false;
-    }
-    // The same holds for a document the reader would refuse, whatever slipped past the
-    // editors: the archive stays as it was, and the user can still undo.
-    if (!ReadsAsTaskQuietly(jo, error)) {
-      NotifyError(u"错误"_s, u"保存失败：任务数据不是程序能打开的任务：%1\n原有的存档未改动；请撤销最近的修改后再保存。"_s.arg(error));
+    TTaskWriteRefusal refusal{};
+    // Refused before the file or the stored task is touched: a task too large to open,
+    // or one the reader would refuse, whatever slipped past the editors, would be saved
+    // and never open again. The archive stays as it was, and the user can still undo.
+    if (!TaskPayloadToWrite(jo, payload, error, &refusal)) {
+      NotifyError(u"错误"_s, SaveFailedText(error, refusal, u"原有的存档未改动"_s));
       return false;
     }
     if (storage == u'地') {
@@ -293,8 +295,16 @@ void TMainForm::CopyCommand() {
         NotifyError(u"提示"_s, answer);
         return;
       }
-      if (!GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, newName, answer)) {
+      // The service stores the copy under a name of its own when the one typed is taken
+      // ("名称(2)"): that is the task to activate, and the name the user will look for.
+      const QString stored = answer;
+      if (!GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, stored, answer)) {
         NotifyError(u"提示"_s, answer);
+        return;
+      }
+      if (stored != newName) {
+        NotifyInfo(u"提示"_s, u"当前任务已成功复制转存！\n任务名称“%1”已被占用，副本存为“%2”。"_s.arg(
+                                  EchoValue(newName), EchoValue(stored)));
         return;
       }
     } catch (const ESrTransportError &e) {

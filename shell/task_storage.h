@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class TInst;
 class TStudioTab;
+enum class TTaskWriteRefusal;
 
 // The local task file of a task name. False with the reason when the name could change
 // where the file goes (empty, a character other than letters, digits and ideographs).
@@ -17,6 +18,9 @@ bool LocalTaskFilePath(const QString &Name, QString &Path, QString &Error);
 // Not a temporary adjustment, activated, and its document differs from the text of its
 // last opening or saving.
 bool InstHasUnsavedChanges(TInst &Inst);
+// The message of a save that wrote nothing: the reason, what stayed as it was (Kept),
+// and, for a document the reader would refuse, that the user can undo the edit behind it.
+QString SaveFailedText(const QString &Error, TTaskWriteRefusal Refusal, const QString &Kept);
 
 // The quit question, one modified tab after another.
 class TfmQuitAskToSave : public QDialog {

@@ -102,6 +102,8 @@ bool TfmNewTask::RunChecks(TNTKO &model) {
   model.UcBook = about.UcBook;
   // 10. The imported sheets, each showing its own messages.
   if (!CheckNTKGrids()) return false;
+  // What the sheets hold together may still be more than a task can save and open again.
+  if (QString why; !model.CheckWritable(why)) return Refuse(nullptr, why, TNotifyKind::Error);
   // The names the sheets gave, together: a class, teacher or group named like another of
   // its name space, or like a grade, campus or subject, whose groups share them.
   if (TError2 err; !model.CheckSharedNames(err)) {

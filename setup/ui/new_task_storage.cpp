@@ -13,6 +13,7 @@
 #include "common/zo_fault.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
+#include "model/task_write.h"
 #include "shell/client_globals.h"
 #include "shell/local_task_files.h"
 #include "shell/service_client.h"
@@ -29,7 +30,7 @@ bool StoreLocally(TInst &inst, const QString &N, TNewTaskStored &stored) {
   QString fileName, error;
   const QString folder = LocalTaskFolder();
   const QString name = UniqueLocalTaskName(folder, N);
-  if (!JsonToTaskPayload(inst.SaveToJosn(true), bytes, error) ||
+  if (!TaskPayloadToWrite(inst.SaveToJosn(true), bytes, error) ||
       !WriteNewLocalTaskFile(folder, name, bytes, fileName, error)) {
     NotifyError(u"错误"_s, u"新任务未能保存到本地：%1\n请检查后重新尝试。"_s.arg(error));
     return false;
@@ -42,7 +43,7 @@ bool StoreLocally(TInst &inst, const QString &N, TNewTaskStored &stored) {
 bool StoreOnline(TInst &inst, const QString &N, TNewTaskStored &stored) {
   QByteArray attachment;
   QString answer;
-  if (!JsonToTaskPayload(inst.SaveToJosn(true), attachment, answer)) {
+  if (!TaskPayloadToWrite(inst.SaveToJosn(true), attachment, answer)) {
     NotifyError(u"错误"_s, u"新任务未能保存到网上：%1\n请检查后重新尝试。"_s.arg(answer));
     return false;
   }

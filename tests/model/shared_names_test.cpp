@@ -150,14 +150,19 @@ TEST_F(SharedNames, RefusalsNameWhoHoldsTheName) {
   }
 }
 
-// A rename the check would refuse, asked for anyway, raises before anything changes.
-TEST_F(SharedNames, ARefusedSubjectRenameRaisesBeforeAnyChange) {
+// A subject edit the checks would refuse, asked for anyway, raises before anything
+// changes: a rename, a new subject, a subdivision whose group's name is taken.
+TEST_F(SharedNames, ARefusedSubjectEditRaisesBeforeAnyChange) {
   TCourse *pe = TCourse::GetItem(u"体育"_s);
   const std::string before = Doc();
   for (const QString &name : {u"张三"_s, u"高一"_s, u"语文"_s}) {
     EXPECT_EQ(FaultOf([&] { pe->MNT_ReName(name); }), u"TCourse.MNT_ReName"_s) << name.toStdString();
     EXPECT_EQ(Doc(), before);
+    EXPECT_EQ(FaultOf([&] { TCourse::MNT_New(name, Book()); }), u"TCourse.MNT_New"_s) << name.toStdString();
+    EXPECT_EQ(Doc(), before);
   }
+  EXPECT_EQ(FaultOf([] { TCourse::GetItem(u"数学"_s)->MNT_SolidSubNew(u"高一"_s); }), u"TCourse.MNT_SolidSubNew"_s);
+  EXPECT_EQ(Doc(), before);
   // The subject's subdivisions' groups follow a rename that passes.
   TCourse *math = TCourse::GetItem(u"数学"_s);
   math->MNT_ReName(u"算术"_s);

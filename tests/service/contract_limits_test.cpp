@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "model/task_payload.h"
+#include "service/http_server.h"
 #include "service/service_store.h"
 #include "service/soap_message.h"
 #include "shell/client_records.h"
@@ -425,6 +426,11 @@ TEST_P(ContractTest, HostileEnvelopesGetAFaultWithoutAnAccount) {
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
     const TSrHttpReply r = b->Transport().Post(IsrSoapAction(query.Name), "text/xml; charset=utf-8", c.Body);
+    if (GetParam() == TTransportKind::Loopback && c.Body.size() > THttpLimits().LightBodyBytes) {
+      // Over HTTP its head already tells that the body is too large for the operation.
+      EXPECT_EQ(r.Status, 413);
+      continue;
+    }
     EXPECT_EQ(r.Status, 500);
     TSoapValues results;
     QString text;

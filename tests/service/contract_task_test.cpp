@@ -541,7 +541,9 @@ TEST_P(ContractTest, MalformedMessagesGetAFault) {
       {"unknown operation", "urn:srIntf-ISr#DropEverything", "text/xml", unknown, "DropEverything"},
       {"missing parameter", action, "text/xml", missing, "PW"},
       {"action of another operation", "urn:srIntf-ISr#DeleteInst", good.ContentType, good.Body, "SOAPAction"},
-      {"broken multipart", action, "multipart/related; boundary=x", "--x\r\nno end", "multipart"},
+      // To an operation that takes an attachment: over HTTP, others are refused from the head.
+      {"broken multipart", "urn:srIntf-ISr#TryQueryFirst", "multipart/related; boundary=x", "--x\r\nno end",
+       "multipart"},
       {"not soap at all", action, "application/json", "{}", "内容类型"},
   };
   for (const TCase &c : cases) {

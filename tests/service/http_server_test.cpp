@@ -181,15 +181,15 @@ TEST(HttpServer, IdleClientsCannotHoldTheService) {
 
 // Slow heads and bodies from several addresses neither hold the service nor keep their
 // connections: a head or body sent a byte at a time ends once the grace is past, and
-// while bodies that keep the minimum rate hold the workers they may, a caller who sends
-// its request promptly is answered at once.
+// while bodies that keep the minimum rate go on, a caller who sends its request
+// promptly is answered at once.
 TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
   auto b = Server({u"--workers"_s, u"4"_s, u"--prompt-workers"_s, u"2"_s, u"--grace-seconds"_s, u"1"_s,
                    u"--min-bytes-per-second"_s, u"1024"_s, u"--header-seconds"_s, u"30"_s, u"--body-seconds"_s,
                    u"30"_s});
   const TCall call = IpCityCall();
   const QByteArray slowHead = "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-  const QByteArray largeBody = call.Head + LengthHeader(60000000) + "\r\n";
+  const QByteArray largeBody = call.Head + LengthHeader(400000) + "\r\n";
   std::atomic<bool> stop{false};
   std::atomic<qint64> longestHead{0};
   std::atomic<int> headsCut{0};
@@ -230,9 +230,10 @@ TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
   EXPECT_LT(longestHead, 3000) << "a head sent a byte at a time outlived the grace";
 }
 
-// When the service holds as many connections as it may, the one that has waited longest
-// without sending a whole request makes room for a new caller, who is answered.
-TEST(HttpServer, WhenFullTheLongestWaitingConnectionMakesRoom) {
+// When the service holds as many connections as it may, the idle one that has waited
+// longest makes room for a new caller, who is answered; one that is sending its request
+// is not dropped, however long it has waited.
+TEST(HttpServer, WhenFullTheLongestIdleConnectionMakesRoom) {
   auto b = Server({u"--connections"_s, u"16"_s});
   std::vector<std::unique_ptr<TRawClient>> idle;
   for (int i = 0; i < 16; ++i) {
@@ -240,9 +241,12 @@ TEST(HttpServer, WhenFullTheLongestWaitingConnectionMakesRoom) {
     ASSERT_TRUE(idle.back()->Connected());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the first has waited longest
   }
+  ASSERT_TRUE(idle.front()->Send("POST /soap/ISr HTTP/1.1\r\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   QuickCall(*b);
   QByteArray got;
-  EXPECT_TRUE(idle.front()->ReadUntilClosed(1000, got));
+  EXPECT_FALSE(idle.front()->ReadUntilClosed(500, got)) << "a request on its way was dropped";
+  EXPECT_TRUE(idle[1]->ReadUntilClosed(1000, got));
   EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
   EXPECT_FALSE(idle.back()->ReadUntilClosed(100, got)) << "only the one that waited longest was dropped";
 }
@@ -282,6 +286,7 @@ TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
   THttpLimits limits;
   limits.HeaderSeconds = 1;
   limits.BodySeconds = 1;
+  limits.MinBytesPerSecond = 0;  // the deadlines rule
   limits.IdleSeconds = 5;
   {
     TConnectionStream s(pair[0], "peer", 0, limits);
@@ -299,37 +304,53 @@ TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
   ::close(pair[1]);
 }
 
-// A client that reads its answer slowly, though never stalling, is cut off at the answer
-// deadline, so that the worker it held serves others.
-TEST(HttpServer, ASlowReaderIsCutOffAtTheAnswerDeadline) {
-  int pair[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  const int small = 4096;
-  ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
-  THttpLimits limits;
-  limits.AnswerSeconds = 1;
-  limits.IdleSeconds = 30;  // not what ends it
-  std::thread reader([&] {
-    char buf[256];
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 8000 && ::recv(pair[1], buf, sizeof buf, 0) > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::shutdown(pair[1], SHUT_RDWR);
-  });
-  {
-    TConnectionStream s(pair[0], "peer", 0, limits);
-    const std::string answer(1 << 20, 'a');
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(s.write(answer.data(), answer.size()), -1);
-    EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 3000);
+// The minimum rate, not a deadline, rules how long an answer may take: a client that
+// reads steadily above the rate gets all of it however long that takes, even while the
+// send buffer it frees bit by bit stays full; one below the rate is cut off, so that the
+// worker it held serves others.
+TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
+  for (const bool steady : {true, false}) {
+    SCOPED_TRACE(steady ? "a third of the send buffer a second" : "5 KB a second");
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    int buffer = steady ? 512 * 1024 : 4096;
+    socklen_t len = sizeof buffer;
+    ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, len), 0);
+    ASSERT_EQ(::getsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, &len), 0);
+    // The steady reader frees three quarters of a full buffer, after which the socket
+    // is writable again, in over two seconds: longer than the stall limit.
+    const size_t chunk = steady ? size_t(buffer) / 60 : 256;  // every 50 ms
+    const std::string answer(steady ? size_t(buffer) * 3 / 2 : 256 * 1024, 'a');
+    THttpLimits limits;
+    limits.AnswerSeconds = 1;  // what a deadline would allow
+    limits.IdleSeconds = 1;
+    limits.GraceSeconds = 1;
+    limits.MinBytesPerSecond = 16 * 1024;
+    std::atomic<size_t> read{0};
+    std::thread reader([&] {
+      std::vector<char> buf(chunk);
+      QElapsedTimer t;
+      t.start();
+      for (ssize_t n; t.elapsed() < 10000 && (n = ::recv(pair[1], buf.data(), buf.size(), 0)) > 0;) {
+        read += static_cast<size_t>(n);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      ::shutdown(pair[1], SHUT_RDWR);
+    });
+    {
+      TConnectionStream s(pair[0], "peer", 0, limits);
+      QElapsedTimer t;
+      t.start();
+      EXPECT_EQ(s.write(answer.data(), answer.size()), steady ? ssize_t(answer.size()) : -1);
+      if (steady) EXPECT_GT(t.elapsed(), 2000) << "the answer outlasted the deadline and the stall limit";
+      else EXPECT_LT(t.elapsed(), 4000);
+    }
+    ::shutdown(pair[0], SHUT_WR);
+    reader.join();
+    if (steady) EXPECT_EQ(read, answer.size());
+    ::close(pair[0]);
+    ::close(pair[1]);
   }
-  ::shutdown(pair[0], SHUT_RDWR);
-  reader.join();
-  ::close(pair[0]);
-  ::close(pair[1]);
 }
 
 // While the service takes no connection, the system holds a staff room's worth of them,
@@ -656,4 +677,187 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
   EXPECT_TRUE(sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) << "the turns were given back";
   server.Stop();
   serving.join();
+}
+
+namespace http_server_test {
+
+// The head of a SOAP call to an operation, up to Content-Length exclusive.
+QByteArray SoapHead(const QByteArray &operation, const QByteArray &contentType = "text/xml; charset=utf-8") {
+  return "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType +
+         "\r\nSOAPAction: \"urn:srIntf-ISr#" + operation + "\"\r\n";
+}
+
+// A body sent steadily, bytes a time every pauseMs, until it is all out or the service
+// ends the connection; then what the service answered.
+QByteArray Trickle(const TRawClient &c, const QByteArray &body, qsizetype bytes, int pauseMs) {
+  QByteArray got;
+  for (qsizetype at = 0; at < body.size(); at += bytes) {
+    if (!c.Send(body.mid(at, bytes)) || c.ReadUntilClosed(pauseMs, got)) return got;
+  }
+  c.ReadUntilClosed(5000, got);
+  return got;
+}
+
+}  // namespace http_server_test
+
+// A call's head tells what its body may be, and whatever it may not bring is refused
+// before a byte of the body is read: a light operation's body past its small limit,
+// attachments where the operation takes none, any body where no call is made. A task
+// payload may be as large as the payload limit allows.
+TEST(HttpServer, BodiesAreJudgedByTheirOperationBeforeTheyAreRead) {
+  auto b = Server({u"--light-body-bytes"_s, u"4096"_s, u"--max-payload"_s, u"65536"_s});
+  const QByteArray continues = "Expect: 100-continue\r\n";
+  struct TCase {
+    const char *What;
+    QByteArray Head;
+    QByteArray Status;
+  };
+  const TCase cases[] = {
+      {"a light call past its limit", SoapHead("QueryClientIPCity") + LengthHeader(4097),
+       "HTTP/1.1 413 Payload Too Large"},
+      {"an attachment to a call that takes none",
+       SoapHead("QueryClientIPCity", "multipart/related; type=\"text/xml\"; boundary=\"b\"") + LengthHeader(2000),
+       "HTTP/1.1 415 Unsupported Media Type"},
+      {"a payload past the payload limit", SoapHead("SaveInst") + LengthHeader(3 * 1024 * 1024),
+       "HTTP/1.1 413 Payload Too Large"},
+      {"a call without an action, past the payload limit", KHalfPost.left(KHalfPost.indexOf("Content-Length")) +
+                                                                 LengthHeader(3 * 1024 * 1024),
+       "HTTP/1.1 413 Payload Too Large"},
+      {"a body to the service description", KWsdlGet + LengthHeader(100), "HTTP/1.1 400 Bad Request"},
+      {"a body to no call", "POST /other HTTP/1.1\r\nHost: 127.0.0.1\r\n" + LengthHeader(100),
+       "HTTP/1.1 400 Bad Request"},
+      {"a payload within its limit", SoapHead("SaveInst") + LengthHeader(200000), "HTTP/1.1 100 Continue"},
+      {"an attachment where the operation has one",
+       SoapHead("TryQueryFirst", "multipart/related; type=\"text/xml\"; boundary=\"b\"") + LengthHeader(2000),
+       "HTTP/1.1 100 Continue"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    TRawClient client("127.0.0.2", b->Port());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.Send(c.Head + continues + "\r\n"));  // the body is never sent
+    const QByteArray head = client.ReadHead(3000);
+    EXPECT_EQ(StatusLine(head), c.Status);
+    if (c.Status != "HTTP/1.1 100 Continue") EXPECT_TRUE(Closes(head));
+  }
+  QuickCall(*b);
+}
+
+// Bodies read as they come are held within the budget, each reserved before it is read:
+// while two payloads fill it, a third waits and is told "busy", and once one is in and
+// answered, the next is let in.
+TEST(HttpServer, BodiesHeldAtOnceStayWithinTheBudget) {
+  // The budget is raised to the largest body: 2 MB of envelope beside a 1 KB payload.
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s});
+  const QByteArray head = SoapHead("SaveInst") + LengthHeader(1000000) + "Expect: 100-continue\r\n\r\n";
+  std::vector<std::unique_ptr<TRawClient>> held;
+  for (int i = 0; i < 2; ++i) {
+    held.push_back(std::make_unique<TRawClient>("127.0.0.2", b->Port()));
+    ASSERT_TRUE(held.back()->Send(head));
+    EXPECT_EQ(held.back()->ReadHead(3000), "HTTP/1.1 100 Continue\r\n\r\n");
+  }
+  {
+    TRawClient third("127.0.0.3", b->Port());
+    ASSERT_TRUE(third.Send(head));
+    QByteArray answer;
+    EXPECT_TRUE(third.ReadUntilClosed(5000, answer));
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(answer.contains(u"同时上传的数据过多"_s.toUtf8())) << answer.toStdString();
+  }
+  // One body in: its call is answered (a fault: the body is no envelope) and its room freed.
+  ASSERT_TRUE(held.front()->Send(QByteArray(1000000, ' ')));
+  EXPECT_EQ(StatusLine(held.front()->ReadHead(5000)), "HTTP/1.1 500 Internal Server Error");
+  TRawClient next("127.0.0.3", b->Port());
+  ASSERT_TRUE(next.Send(head));
+  EXPECT_EQ(next.ReadHead(3000), "HTTP/1.1 100 Continue\r\n\r\n");
+}
+
+// Slow senders that keep the minimum rate hold no worker and are never dropped for a
+// newcomer: with one worker's place for bodies that come slowly, a payload sent at once
+// is answered while they still send, idle connections make room when the service is
+// full, and a sender below the rate is cut and told why.
+TEST(HttpServer, SendersKeepingTheRateAreServedAndNeverDropped) {
+  auto b = Server({u"--workers"_s, u"2"_s, u"--prompt-workers"_s, u"1"_s, u"--connections"_s, u"16"_s,
+                   u"--grace-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"1024"_s, u"--body-seconds"_s,
+                   u"1"_s});
+  const QByteArray body = IpCityCall().Body + QByteArray(8000, ' ');  // white space after the envelope
+  const QByteArray head = IpCityCall().Head + LengthHeader(body.size()) + "\r\n";
+  std::atomic<int> served{0};
+  std::vector<std::thread> slow;
+  for (int i = 0; i < 3; ++i)
+    slow.emplace_back([&, i] {
+      TRawClient c("127.0.0." + std::to_string(30 + i), b->Port());
+      // 2 KB a second, for four seconds: well past the body deadline without a rate.
+      if (c.Connected() && c.Send(head) && StatusLine(Trickle(c, body, 200, 100)) == "HTTP/1.1 200 OK") ++served;
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Full: idle connections from other addresses push past the limit.
+  std::vector<std::unique_ptr<TRawClient>> idle;
+  for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<TRawClient>("127.0.1." + std::to_string(i), b->Port()));
+  {
+    const QByteArray payload = QByteArray(200000, ' ');  // more than comes with a head
+    TRawClient upload("127.0.0.50", b->Port());
+    ASSERT_TRUE(upload.Send(SoapHead("SaveInst") + "Connection: close\r\n" + LengthHeader(payload.size()) + "\r\n" +
+                            payload));
+    QByteArray answer;
+    upload.ReadUntilClosed(3000, answer);
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 500 Internal Server Error") << "the upload is answered at once";
+  }
+  {
+    TRawClient tooSlow("127.0.0.40", b->Port());
+    ASSERT_TRUE(tooSlow.Send(head));
+    const QByteArray cut = Trickle(tooSlow, body, 1, 300);
+    EXPECT_EQ(StatusLine(cut), "HTTP/1.1 408 Request Timeout");
+    EXPECT_TRUE(cut.contains(u"请求体传送过慢"_s.toUtf8())) << cut.toStdString();
+  }
+  for (std::thread &t : slow) t.join();
+  EXPECT_EQ(served, 3);
+  int dropped = 0;
+  for (auto &c : idle) {
+    QByteArray got;
+    if (c->ReadUntilClosed(100, got) && got.startsWith("HTTP/1.1 503")) ++dropped;
+  }
+  EXPECT_GT(dropped, 0);
+}
+
+// A framing error in a body ends the connection: what follows is never run as a next
+// request. A chunked body with extensions and trailer fields is read as it is framed,
+// and the connection goes on.
+TEST(HttpServer, FramingErrorsInTheBodyEndTheConnection) {
+  auto b = Server({});
+  const TCall call = IpCityCall({}, false);
+  const QByteArray embedded = call.Head + "Connection: close\r\n" + LengthHeader(call.Body.size()) + "\r\n" + call.Body;
+  const QByteArray size = QByteArray::number(call.Body.size(), 16);
+  const QByteArray chunked = call.Head + "Transfer-Encoding: chunked\r\n\r\n";
+  struct TCase {
+    const char *What;
+    QByteArray Request;  // the embedded call follows
+    bool Framed;
+  };
+  const TCase cases[] = {
+      {"a chunk size that is no number", chunked + "zz\r\n", false},
+      {"a chunk size with a prefix", chunked + "0x" + size + "\r\n" + call.Body + "\r\n0\r\n\r\n", false},
+      {"chunk data longer than declared", chunked + size + "\r\n" + call.Body + "XX0\r\n\r\n", false},
+      {"a bare line feed", chunked + size + "\n" + call.Body + "\r\n0\r\n\r\n", false},
+      {"a trailer line that is no field", chunked + size + "\r\n" + call.Body + "\r\n0\r\nno field\r\n\r\n", false},
+      {"a request for the description with a body", KWsdlGet + LengthHeader(embedded.size()) + "\r\n", false},
+      {"a request for the description with chunks", KWsdlGet + "Transfer-Encoding: chunked\r\n\r\n", false},
+      {"a method the library does not know, with a body",
+       "FETCH /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n" + LengthHeader(embedded.size()) + "\r\n", false},
+      {"chunk extensions and trailer fields",
+       chunked + size + ";name=value\r\n" + call.Body + "\r\n0\r\nX-Checksum: 1\r\nX-Other: 2\r\n\r\n", true},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    TRawClient client("127.0.0.2", b->Port());
+    QByteArray answer;
+    ASSERT_TRUE(client.Send(c.Request + embedded));
+    EXPECT_TRUE(client.ReadUntilClosed(3000, answer)) << "the connection stayed open";
+    if (c.Framed) {
+      EXPECT_EQ(answer.count("HTTP/1.1 200 OK\r\n"), 2) << answer.toStdString();
+    } else {
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
+      EXPECT_EQ(answer.count("HTTP/1.1 "), 1) << "the embedded call was run: " << answer.toStdString();
+    }
+  }
 }

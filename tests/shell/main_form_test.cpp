@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QTest>
 #include <nlohmann/json.hpp>
 
 #include "model/task_document.h"
@@ -99,6 +102,27 @@ TEST_F(MainWindowFormTest, FormShowAppliesTheBrandAndTheContacts) {
       EXPECT_EQ(Main().lbServiceContact->PopupMenu()->actions()[0]->text(), u"QQ号复制:12345"_s);
     }
   }
+}
+
+TEST_F(MainWindowFormTest, TheClassDivisionButtonBlinksBetweenBlackAndBlue) {
+  GClientUser.BrandInfo.PageFenban = u"https://b.example/"_s;
+  Main().FormShow();
+  auto *timer = Child<QTimer>(&Main(), u"TimerFenban"_s);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 10000);
+  QWidget *button = Main().tbMain->widgetForAction(Action(u"btnFenban"_s));
+  ASSERT_NE(button, nullptr);
+  auto colour = [&] { return button->palette().color(QPalette::ButtonText); };
+  EXPECT_EQ(colour(), QColor(Qt::black));
+  for (const QColor &next : {QColor(Qt::blue), QColor(Qt::black), QColor(Qt::blue)}) {
+    Main().TimerFenbanTimer();
+    EXPECT_EQ(colour(), next);
+  }
+  // The timer drives it: at a short interval the colour soon changes by itself.
+  const QColor was = colour();
+  timer->setInterval(1);
+  for (int i = 0; i < 200 && colour() == was; ++i) QTest::qWait(5);
+  EXPECT_NE(colour(), was);
 }
 
 TEST_F(MainWindowFormTest, ThePartnerEditionHidesTheBrand) {

@@ -9,10 +9,27 @@
 #include <string>
 
 #include "model/task_payload.h"
+#include "model/task_write.h"
+#include "tests/fixtures/school_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::string_literals;
 using json = nlohmann::ordered_json;
+
+namespace raw_task_file_test {
+namespace {
+
+// The small school's document with one remark of that content.
+json SchoolWithRemark(const std::string &content) {
+  json jo = GInst->SaveToJosn(false);
+  jo["Remarks"] = json::array({{{"ID", "备注"}, {"Content", content}}});
+  return jo;
+}
+
+}  // namespace
+}  // namespace raw_task_file_test
+
+using raw_task_file_test::SchoolWithRemark;
 
 // A surrogate without its partner is refused where it stands, as in a .json file; never
 // read as "?", which would drop the key it damages.
@@ -28,7 +45,9 @@ TEST(RawTaskFile, BrokenUtf16IsRefusedWithLineAndColumn) {
   EXPECT_FALSE(ReadRawTaskFile(file, jo, error));
   EXPECT_TRUE(error.contains(u"第 1 行第 6 列"_s) && error.contains(u"不是 UTF-8 编码的字节"_s)) << error.toStdString();
 
-  const json written = {{"Remarks", json::array({"备注😀"})}};
+  TFixtureTask task;
+  BuildSmallSchool(1, false);
+  const json written = SchoolWithRemark("备注😀");
   ASSERT_TRUE(WriteRawTaskFile(file, written, error)) << error.toStdString();
   ASSERT_TRUE(ReadRawTaskFile(file, jo, error)) << error.toStdString();
   EXPECT_EQ(jo, written);
@@ -39,17 +58,22 @@ TEST(RawTaskFile, BrokenUtf16IsRefusedWithLineAndColumn) {
 TEST(RawTaskFile, ADocumentPastTheReadLimitIsNotWritten) {
   QTemporaryDir dir;
   const QString file = dir.filePath(u"任务.zo"_s);
-  const auto remarksOf = [](size_t n) { return json{{"Remarks", std::string(n, 'x')}}; };
+  TFixtureTask task;
+  BuildSmallSchool(1, false);
+  const auto remarksOf = [](size_t n) { return SchoolWithRemark(std::string(n, 'x')); };
   const size_t room = static_cast<size_t>((KMaxInflatedPayload - 2) / 2 - JsonToDocumentText(remarksOf(0)).size());
   QString error;
-  ASSERT_TRUE(WriteRawTaskFile(file, remarksOf(room), error)) << error.toStdString();
+  const json atLimit = remarksOf(room);
+  ASSERT_TRUE(WriteRawTaskFile(file, atLimit, error)) << error.toStdString();
   json jo;
   ASSERT_TRUE(ReadRawTaskFile(file, jo, error)) << error.toStdString();
-  EXPECT_EQ(jo, remarksOf(room));
+  EXPECT_EQ(jo, atLimit);
 
-  const json old = {{"Remarks", json::array({"原有"})}};
+  const json old = SchoolWithRemark("原有");
   ASSERT_TRUE(WriteRawTaskFile(file, old, error)) << error.toStdString();
-  EXPECT_FALSE(WriteRawTaskFile(file, remarksOf(room + 1), error));
+  TTaskWriteRefusal refusal{};
+  EXPECT_FALSE(WriteRawTaskFile(file, remarksOf(room + 1), error, &refusal));
+  EXPECT_EQ(refusal, TTaskWriteRefusal::TooLarge);
   EXPECT_TRUE(error.startsWith(u"任务过大："_s)) << error.toStdString();
   ASSERT_TRUE(ReadRawTaskFile(file, jo, error)) << error.toStdString();
   EXPECT_EQ(jo, old);

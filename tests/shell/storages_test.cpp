@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "common/client_key.h"
@@ -136,9 +137,9 @@ TEST_F(MainWindowOnlineTest, ARefusedOnlineSaveShowsTheAnswerAndKeepsTheTaskModi
   EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
 }
 
-// A task that would not open again is not saved, locally or online: the refusal says
-// why before the file or the stored task is touched, both keep what they held, and the
-// task stays modified.
+// A task that would not open again is not saved, locally, online or as a raw document:
+// the refusal says why before the file or the stored task is touched, each keeps what it
+// held, and the task stays modified.
 void MainWindowOnlineTest::ExpectNotSavedAndArchivesKept(const std::function<void()> &spoil, const QStringList &says) {
   GInst->F存储位置 = u'地';
   ASSERT_TRUE(FFix->Main().TrySaveTheInst(true, true, true));
@@ -147,6 +148,13 @@ void MainWindowOnlineTest::ExpectNotSavedAndArchivesKept(const std::function<voi
   const QByteArray localBefore = local.readAll();
   local.close();
   const QByteArray onlineBefore = StoredPayload(u"small"_s);
+  QFile raw(GBaseFolder + u"raw.zo"_s);
+  ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+  raw.write("old");
+  raw.close();
+  MainRoutines().PickRawSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &) {
+    return raw.fileName();
+  };
 
   if (GInst->FThescened) GInst->战阵收场();
   spoil();
@@ -161,10 +169,20 @@ void MainWindowOnlineTest::ExpectNotSavedAndArchivesKept(const std::function<voi
     for (const QString &part : says) EXPECT_TRUE(n.Text.contains(part)) << n.Text.toStdString();
     EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
   }
+  FNotes.Clear();
+  FNotes.Answer(TAskAnswer::Yes);  // replace the file
+  Child<QAction>(&FFix->Main(), u"miSaveRawJosn"_s)->trigger();
+  ASSERT_EQ(FNotes.Notices.size(), 2u);
+  const TNotice n = FNotes.Notices.back();
+  EXPECT_EQ(n.Kind, TNotifyKind::Error);
+  EXPECT_TRUE(n.Text.startsWith(says[0]) && n.Text.contains(says[1])) << n.Text.toStdString();
+  EXPECT_TRUE(n.Text.contains(u"文件未写出"_s)) << n.Text.toStdString();
   ASSERT_TRUE(local.open(QIODevice::ReadOnly));
   EXPECT_EQ(local.readAll(), localBefore);
   EXPECT_EQ(StoredPayload(u"small"_s), onlineBefore);
   EXPECT_EQ(QDir(GBaseFolder + u"datas"_s).entryList(QDir::Files), QStringList{u"small.jsz"_s});
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  EXPECT_EQ(raw.readAll(), QByteArray("old"));
 }
 
 TEST_F(MainWindowOnlineTest, ATaskTooLargeToOpenAgainIsNotSavedAndTheOldArchiveStays) {
@@ -181,7 +199,7 @@ TEST_F(MainWindowOnlineTest, ATaskTheReaderWouldRefuseIsNotSavedAndTheOldArchive
         ++n.Total;
         for (int &w : n.Seprs) ++w;
       },
-      {u"保存失败：任务数据不是程序能打开的任务："_s, u"课子与教学计划不符"_s, u"原有的存档未改动"_s});
+      {u"保存失败：任务数据不是程序能打开的任务："_s, u"课子与教学计划不符"_s, u"原有的存档未改动；请撤销最近的修改后再保存。"_s});
 }
 
 TEST_F(MainWindowOnlineTest, AnExportedArchiveImportsAsADormantTaskThatSavesOnlyOnceActivated) {
@@ -274,7 +292,7 @@ TEST_F(MainWindowOnlineTest, AStoredTaskTheProgramCannotOpenIsNotExported) {
   dlg.btnExport->click();
   const TNotice n = FNotes.Single();
   EXPECT_EQ(n.Kind, TNotifyKind::Error);
-  EXPECT_TRUE(n.Text.startsWith(u"任务存档“broken”不能导出：内容不是可读的排课任务："_s)) << n.Text.toStdString();
+  EXPECT_TRUE(n.Text.startsWith(u"任务存档“broken”不能导出：任务数据不是程序能打开的任务："_s)) << n.Text.toStdString();
   EXPECT_FALSE(QFile::exists(GBaseFolder + u"broken.zos"_s));
   EXPECT_EQ(GInst->FName, u"small"_s);
 }
@@ -310,6 +328,22 @@ TEST_F(MainWindowOnlineTest, ArchivesThatHoldNoTaskAreNotImported) {
   EXPECT_EQ(Listed(dlg), QStringList{u"small"_s});
   EXPECT_EQ(GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity).size(), 1u);
   EXPECT_EQ(GInst->FName, u"small"_s);  // the trial read left the current task alone
+}
+
+// "复制备份为" a name already taken: the service stores the copy under a name of its own,
+// and that copy is the one activated and the one the user is told of.
+TEST_F(MainWindowOnlineTest, ACopyToATakenNameIsActivatedUnderTheNameTheServiceGave) {
+  const auto copyAs = [&](const QString &name) {
+    FNotes.Clear();
+    EnterName([&] { FFix->Main().FindCommand(u"复制备份为"_s)->trigger(); }, name);
+  };
+  copyAs(u"small"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"当前任务已成功复制转存！\n任务名称“small”已被占用，副本存为“small(2)”。"_s});
+  copyAs(u"copy"_s);
+  EXPECT_EQ(FNotes.Texts(), QStringList{u"当前任务已成功复制转存！"_s});
+  std::map<QString, bool> living;
+  for (const TInstInfo &i : GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity)) living[i.Name_] = i.Living;
+  EXPECT_EQ(living, (std::map<QString, bool>{{u"copy"_s, true}, {u"small"_s, true}, {u"small(2)"_s, true}}));
 }
 
 TEST_F(MainWindowOnlineTest, CopyActivateAndDeleteWorkOnTheSelectedEntry) {

@@ -21,6 +21,7 @@
 //                      teachers first named in the plan keep their defaults unless listed
 //   "科目指定时间不排课", "班级指定时间不排课", "教师指定时间不排课"
 //                      {head: ["0000200", …]}: per day one digit per period, 0 G, 1 Y, 2 R
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -286,9 +287,11 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
     TNTKBan *b = m->Bans().Get(Text(c, "Name", u"Classes"_s));
     const QString where = u"Classes."_s + EchoValue(b->Name);
     b->Priority = Priority(c, where);
+    QSet<QString> joined(b->GroupsCustom().begin(), b->GroupsCustom().end());
     for (const QString &g : TextList(c, "GroupsCustom", where)) {
       if (m->CheckBanGroupNameInner(g) || m->Bans().Contains(g)) Bad(where, u"班级组名“%1”已被占用"_s.arg(EchoValue(g)));
-      if (!b->GroupsCustom().contains(g)) b->AddGroupCustom(g);
+      if (!joined.contains(g)) b->AddGroupCustom(g);
+      joined.insert(g);
     }
   }
   for (const ordered_json &t : Array(root, "Teachers", u"Teachers"_s)) {
@@ -313,10 +316,12 @@ std::unique_ptr<TNTKO> ReadNtko(const ordered_json &root, TSchoolKindAbouts &abo
     ReadGate(t, "RG半天一天之内不多校", where, x->RG半天一天之内不多校);
     ReadGate(t, "RG午饭从容", where, x->RG午饭从容);
     ReadGate(t, "RG晚饭从容", where, x->RG晚饭从容);
+    QSet<QString> joined(x->GroupsCustom().begin(), x->GroupsCustom().end());
     for (const QString &g : TextList(t, "GroupsCustom", where)) {
       if (m->CheckTeacherGroupNameInner(g) || m->Teachers().Contains(g))
         Bad(where, u"教师组名“%1”已被占用"_s.arg(EchoValue(g)));
-      if (!x->GroupsCustom().contains(g)) x->AddGroupCustom(g);
+      if (!joined.contains(g)) x->AddGroupCustom(g);
+      joined.insert(g);
     }
   }
   ReadTable(root, "科目指定时间不排课", m->科目指定时间不排课(), D, H);
@@ -344,6 +349,7 @@ int CmdNew(const QStringList &args) {
   try {
     TSchoolKindAbouts abouts{};
     model = ReadNtko(root, abouts);
+    if (!model->CheckWritable(err)) throw TBadNtko(err);
     std::unique_ptr<TInst> inst = TInst::CreateNTK(u' ', *model, false, abouts);
     model.reset();
     const ordered_json jo = inst->SaveToJosn(false);

@@ -5,6 +5,7 @@
 
 #include "model/task_document.h"
 #include "model/task_payload.h"
+#include "model/task_write.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,10 +30,10 @@ bool IsTaskFileName(const QString &name) {
 }
 
 bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QString &error) {
-  // What ReadTaskFile would refuse as too large is never written.
+  // What ReadTaskFile would refuse as too large, or the reader as a task, is never written.
   QByteArray data;
   if (name.endsWith(u".jsz"_s, Qt::CaseInsensitive)) {
-    if (!JsonToTaskPayload(jo, data, error)) return false;
+    if (!TaskPayloadToWrite(jo, data, error)) return false;
   } else {
     data = JsonToDocumentText(jo).toUtf8();
     if (data.size() > KMaxJsonTaskFile) {
@@ -41,6 +42,7 @@ bool WriteTaskFile(const QString &name, const nlohmann::ordered_json &jo, QStrin
                   .arg(name);
       return false;
     }
+    if (!CheckTaskReadsBack(jo, error)) return false;
   }
   return WriteFileAtomically(name, data, error);
 }

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <functional>
 
 #include "model/calendar.h"
 #include "model/calendar_items.h"
 #include "model/calendar_products.h"
 #include "model/task_payload.h"
 #include "model/course.h"
+#include "model/elem.h"
 #include "model/coursub.h"
 #include "model/teacher.h"
 #include "setup/ui/new_task_storage.h"
@@ -92,6 +94,33 @@ TEST_F(wizard_create, ARefusedWorkbookWritesNothingAndKeepsTheFormerTask) {
   plan->SetCells(2, 3, u"5"_s);
   ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
   Keep(std::move(f->FNewInst));
+}
+
+// Sheets that together make more of a kind than a task can save are refused at the
+// confirmation, before the task is built: here 64 classes of 512 custom class groups
+// each, which with "所有班级" make one class group more than a task holds.
+TEST_F(wizard_create, MoreGroupsThanATaskHoldsAreRefused) {
+  Keep(std::make_unique<TInst>());
+  TInst *former = GInst;
+  TRows plan = PlanRows();
+  plan.resize(2);
+  TRows settings{{u"名称"_s, u"自定义组别"_s}};
+  for (int b = 0; b < 64; ++b) {
+    const QString name = u"C%1"_s.arg(b);
+    plan.push_back({name, u"5"_s, u"张三"_s, u"6"_s, u"王五"_s});
+    QStringList groups;
+    for (int g = 0; g < 512; ++g) groups << u"G%1"_s.arg(b * 512 + g);
+    settings.push_back({name, groups.join(u',')});
+  }
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook, plan, {{u"班级设置"_s, settings}}));
+  EXPECT_FALSE(Confirm(*f));
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(GInst, former);
+  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
+  const TNotice n = notes.Single();
+  EXPECT_EQ(n.Kind, TNotifyKind::Error);
+  EXPECT_TRUE(n.Text.startsWith(u"班级组（"_s) && n.Text.contains(u"共 32769 个，超过一个任务能保存的 32767 个"_s))
+      << n.Text.toStdString();
 }
 
 // A teacher named like a group the task makes by itself (the head teachers') is refused
@@ -244,25 +273,47 @@ TEST_F(wizard_create_service, OnlineTheServiceNamesTheTask) {
   Keep(std::move(f->FNewInst));
 }
 
-// The first save of a new task refuses one the program could not open again, locally
-// and online, before a file is made or the service is asked.
-TEST_F(wizard_create_service, ATaskTooLargeToOpenAgainIsNotStored) {
+// The first save of a new task refuses one the program could not open again, too large
+// or refused by the reader, locally and online, before a file is made or the service is
+// asked.
+TEST_F(wizard_create_service, ATaskThatWouldNotOpenAgainIsNotStored) {
   GClientUser.存储位置 = u'网';
-  std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook));
-  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
-  TInst &inst = *f->FNewInst;
-  inst.FRemarks.Add(u"大"_s, QString(static_cast<qsizetype>(KMaxInflatedPayload / 2), u'x'));
-  for (const QChar storage : {u'地', u'网'}) {
-    SCOPED_TRACE(QString(storage).toStdString());
-    notes.Clear();
-    TNewTaskStored stored;
-    EXPECT_FALSE(StoreNewTask(inst, storage, u"大任务"_s, stored));
-    const TNotice n = notes.Single();
-    EXPECT_TRUE(n.Text.contains(u"任务过大：任务数据有 16."_s)) << n.Text.toStdString();
+  const struct {
+    const char *Name;
+    std::function<void(TInst &)> Spoil;
+    QString Says;
+  } cases[] = {
+      {"too large",
+       [](TInst &inst) { inst.FRemarks.Add(u"大"_s, QString(static_cast<qsizetype>(KMaxInflatedPayload / 2), u'x')); },
+       u"任务过大：任务数据有 16."_s},
+      // A count with no piece behind it, as a faulty edit would leave it.
+      {"unreadable",
+       [](TInst &inst) {
+         TWTASInt &n = inst.FElems.front()->F课节数[QType::正];
+         ++n.Total;
+         for (int &w : n.Seprs) ++w;
+       },
+       u"任务数据不是程序能打开的任务：TPatt.LoadItemsFromJosn"_s},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TfmNewTask> f = Imported(Book(KWeekBook));
+    ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+    TInst &inst = *f->FNewInst;
+    const size_t stored = GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity).size();
+    c.Spoil(inst);
+    for (const QChar storage : {u'地', u'网'}) {
+      SCOPED_TRACE(QString(storage).toStdString());
+      notes.Clear();
+      TNewTaskStored as;
+      EXPECT_FALSE(StoreNewTask(inst, storage, u"坏任务"_s, as));
+      const TNotice n = notes.Single();
+      EXPECT_TRUE(n.Text.contains(c.Says)) << n.Text.toStdString();
+    }
+    EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
+    EXPECT_EQ(GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity).size(), stored);
+    Keep(std::move(f->FNewInst));
   }
-  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
-  EXPECT_EQ(GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity).size(), 1u);
-  Keep(std::move(f->FNewInst));
 }
 
 TEST_F(wizard_create_service, UnstoredTheServiceGrantsTheName) {
