@@ -208,10 +208,15 @@ TEditResult SubjectColumn(TCourse *c, TGenRandom &r) {
     return changed ? Done(u"优先级 "_s + dg.ToUOS()) : Idle();
   }
   case 3: {
-    // Short names as typed: good ones, and ones the check refuses.
+    // Short names as typed: good ones, and ones the check refuses. A task without short
+    // names takes none: the editor says so before it asks.
     static const QStringList KTyped = {u"语"_s, u"数学"_s, u"A1"_s, u"体育课"_s, u"1a"_s, QString(), u"ABCDE"_s};
     const QString s = KTyped[r.Below(static_cast<int>(KTyped.size()))];
     TError2 err;
+    if (!GInst->FCSNEnabled) {
+      err.SetKeynote(u"本任务未启用科目简称，课表中一律显示科目全称，不能设置简称。"_s);
+      return Refused(u"简称 "_s + s, err);
+    }
     if (!CheckCourseSimplestName(s, err)) return Refused(u"简称 "_s + s, err);
     if (s == c->SimplestName()) return Idle();
     c->MNT_SetSimplestName(s);

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,14 @@ QString FaultText(const std::exception &e) {
 }
 
 std::string DocText() { return GInst->SaveToJosn(false).dump(); }
+
+// A step's line for the log; ZO_RAND_EDITS_LOG=1 shows it at once, so that a run a
+// sanitizer stops still shows what it did.
+void Note(QStringList *Log, const QString &Line) {
+  if (!Log) return;
+  *Log << Line;
+  if (std::getenv("ZO_RAND_EDITS_LOG")) std::cout << Line.toStdString() << std::endl;
+}
 
 // Where two document texts first part, with some text of each around it.
 QString FirstDifference(const std::string &a, const std::string &b) {
@@ -156,11 +166,11 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
     try {
       res = op.Run(world, r);
     } catch (const std::exception &e) {
-      if (Log) *Log << u"threw %1"_s.arg(name);
+      Note(Log, u"threw %1"_s.arg(name));
       return Failure(u"threw"_s, name + u": "_s + FaultText(e), i);
     }
     static const char *const KOutcomes[] = {"done", "refused", "idle"};
-    if (Log) *Log << u"%1 %2: %3"_s.arg(QString::fromLatin1(KOutcomes[int(res.Outcome)]), name, res.What);
+    Note(Log, u"%1 %2: %3"_s.arg(QString::fromLatin1(KOutcomes[int(res.Outcome)]), name, res.What));
     if (Stats) {
       switch (res.Outcome) {
       case TEditOutcome::Done: ++Stats->Done; break;

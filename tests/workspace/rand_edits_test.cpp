@@ -148,9 +148,6 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
                 << "'" << std::endl;
       QStringList log;
       const TEditRunFailure f = runner.Run(drawn, &stats, &log);
-      // ZO_RAND_EDITS_LOG=1 shows what every run did.
-      if (std::getenv("ZO_RAND_EDITS_LOG"))
-        for (const QString &line : log) std::cout << start.Name.toStdString() << " " << line.toStdString() << "\n";
       if (!f.Failed) continue;
       const std::vector<TEditStep> shortest = runner.Shrink(drawn, f);
       ADD_FAILURE() << runner.Report(start.Name, seed, shortest).toStdString();
@@ -204,7 +201,8 @@ TEST(RandEdits, Replay) {
     std::cout << "steps " << TEditRunner::StepsText(steps).toStdString() << std::endl;
     QStringList log;
     const TEditRunFailure f = runner.Run(steps, nullptr, &log);
-    for (const QString &line : log) std::cout << line.toStdString() << "\n";
+    if (!std::getenv("ZO_RAND_EDITS_LOG"))
+      for (const QString &line : log) std::cout << line.toStdString() << "\n";
     EXPECT_FALSE(f.Failed) << f.Kind.toStdString() << " after step " << f.Step + 1 << ": " << f.Detail.toStdString();
     return;
   }
