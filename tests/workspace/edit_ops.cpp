@@ -5,50 +5,70 @@
 #include <nlohmann/json.hpp>
 
 #include "common/enum_helpers.h"
-#include "common/error2.h"
 #include "engine/placement/parket.h"
 #include "engine/placement/patt.h"
 #include "engine/placement/pigure.h"
 #include "engine/placement/vari.h"
 #include "model/ban.h"
 #include "model/calendar.h"
+#include "model/calendar_items.h"
 #include "model/course.h"
+#include "model/coursub.h"
+#include "model/grade.h"
 #include "model/elem.h"
-#include "model/inst.h"
+#include "model/groups.h"
 #include "model/res.h"
 #include "model/teacher.h"
-#include "shell/task_guards.h"
-#include "tools/school_gen/school_gen.h"
+#include "tests/workspace/edit_ops_support.h"
 #include "workspace/drop_map.h"
 #include "workspace/engine_hand_move.h"
-#include "workspace/settings_change.h"
-#include "workspace/studio_hooks.h"
 
 using namespace Qt::StringLiterals;
 
 namespace rand_edit_ops {
+
+int Weeks() { return GInst->FCalen ? GInst->FCalen->NUM_W() : 1; }
+bool KindInCalendar(QType q) { return GInst->FCalen && GInst->FCalen->QArray_Checked()[q]; }
+QString KindText(QType q) { return QTypeHelper::ToCHCHAR(q); }
+
+const TDHour *PickWorkCell(TGenRandom &r) {
+  return GInst->FCalen ? Pick(r, GInst->FCalen->WorkDHours()) : nullptr;
+}
+int DayOf(const TDHour *dh) { return dh->Day->Index; }
+int HourOf(const TDHour *dh) { return dh->Hour->Index; }
+
+QStringList AllNames() {
+  QStringList names;
+  const auto add = [&](const auto &list) {
+    for (const auto *x : list) names << x->Name();
+  };
+  add(GInst->FCourses);
+  add(GInst->FCoursubs);
+  add(GInst->FBans);
+  add(GInst->FBanGroups);
+  add(GInst->FTeachers);
+  add(GInst->FTeacherGroups);
+  add(GInst->FReses);
+  add(GInst->FGrades);
+  add(GInst->FXiaos);
+  return names;
+}
+
+QString TypedName(TEditWorld &W, TGenRandom &r, const QString &Stem) {
+  if (r.Below(4) == 0) {
+    const QStringList names = AllNames();
+    if (!names.isEmpty()) return names[r.Below(static_cast<int>(names.size()))];
+  }
+  return Stem + QString::number(++W.Serial);
+}
+
 namespace {
 
-// Counts around one signed byte (127 pieces), the step pieces once moved by, which the
 // merge, split and plan copy must carry whole; and one past what any calendar's week
 // holds, which the count edit refuses.
 constexpr int KByteStep = 127;
 constexpr int KPastAnyWeek = 12701;
 
-TEditResult Idle() { return {TEditOutcome::Idle, QString()}; }
-TEditResult Refused(const QString &what, const TError2 &err) {
-  return {TEditOutcome::Refused, what + u" → "_s + err.Text()};
-}
-TEditResult Done(const QString &what) { return {TEditOutcome::Done, what}; }
-
-template <class T>
-T *Pick(TGenRandom &r, const std::vector<T *> &list) {
-  return list.empty() ? nullptr : list[static_cast<size_t>(r.Below(static_cast<int>(list.size())))];
-}
-
-int Weeks() { return GInst->FCalen ? GInst->FCalen->NUM_W() : 1; }
-bool KindInCalendar(QType q) { return GInst->FCalen && GInst->FCalen->QArray_Checked()[q]; }
-QString KindText(QType q) { return QTypeHelper::ToCHCHAR(q); }
 
 QString WeeksText(const TWArray<int> &w) {
   QStringList parts;
@@ -56,16 +76,6 @@ QString WeeksText(const TWArray<int> &w) {
   return parts.join(u'|');
 }
 
-// A settings edit as the main window runs its dialog: the tab masked and the scene
-// closed first, the whole document before and after recorded as one undo step.
-template <class F>
-TEditResult SettingsEdit(TEditWorld &W, T数维项目 Item, F Edit) {
-  if (!PrepareInstForEdit()) return Idle();
-  W.Views->doMaskOn();
-  TEditResult result;
-  if (RecordSettingsDialog(*W.Guider, Item, [&] { result = Edit(); })) ++W.Recorded;
-  return result;
-}
 
 // ---- weekly counts and runs (plan editor, its count dialog) ----
 
@@ -107,6 +117,8 @@ TEditResult CountEdit(TEditWorld &W, TElem *e, QType q, int run, const TWArray<i
     return Done(what);
   });
 }
+
+}  // namespace
 
 TEditResult CountChange(TEditWorld &W, TGenRandom &r) {
   // Now and then an item of several classes: large counts there meet the split.
@@ -222,9 +234,11 @@ TEditResult XPattNew(TEditWorld &W, TGenRandom &r) {
   for (QType q : AllQTypes)
     if (q == QType::正 || KindInCalendar(q)) kinds.push_back(q);
   const QType q = kinds[static_cast<size_t>(r.Below(static_cast<int>(kinds.size())))];
+  // The dialog reaches an item through a class column: items without classes are out of
+  // its reach.
   std::vector<TElem *> withLessons;
   for (TElem *e : GInst->FElems)
-    if (e->课节数()[q].Total > 0) withLessons.push_back(e);
+    if (e->课节数()[q].Total > 0 && !e->Bans().empty()) withLessons.push_back(e);
   if (withLessons.empty()) return Idle();
   const int nw = Weeks();
   const int items = 1 + r.Below(3);
@@ -316,82 +330,9 @@ TEditResult ItemDel(TEditWorld &W, TGenRandom &r) {
   });
 }
 
-// New names are fresh, or now and then one the task already has (refused).
-template <class T>
-QString NewName(TEditWorld &W, TGenRandom &r, const std::vector<T *> &list, const QString &stem) {
-  if (!list.empty() && r.Below(6) == 0) return Pick(r, list)->Name();
-  return stem + QString::number(++W.Serial);
-}
-
-template <class T, class CheckNew, class MakeNew>
-TEditResult EntityNew(TEditWorld &W, TGenRandom &r, T数维项目 Item, const std::vector<T *> &List,
-                      const QString &Stem, CheckNew Check, MakeNew Make) {
-  const QString name = NewName(W, r, List, Stem);
-  return SettingsEdit(W, Item, [&] {
-    TError2 err;
-    if (!Check(name, err)) return Refused(name, err);
-    Make(name);
-    return Done(name);
-  });
-}
-
-template <class T, class CheckDel, class MakeDel>
-TEditResult EntityDel(TEditWorld &W, TGenRandom &r, T数维项目 Item, const std::vector<T *> &List, CheckDel Check,
-                      MakeDel Del) {
-  T *x = Pick(r, List);
-  if (!x) return Idle();
-  const QString name = x->Name();
-  return SettingsEdit(W, Item, [&] {
-    TError2 err;
-    if (!Check(x, err)) return Refused(name, err);
-    Del(x);
-    return Done(name);
-  });
-}
-
-TEditResult BanNew(TEditWorld &W, TGenRandom &r) {
-  return EntityNew(W, r, T数维项目::sw班级, GInst->FBans, u"新班"_s, &TBan::MNTCheckBefore_New,
-                   [](const QString &n) { TBan::MNT_New(n); });
-}
-TEditResult BanDel(TEditWorld &W, TGenRandom &r) {
-  return EntityDel(W, r, T数维项目::sw班级, GInst->FBans, &TBan::MNTCheckBefore_Del, [](TBan *b) {
-    StudioDoBefore_BanDel(b);
-    TBan::MNT_Del(b);
-  });
-}
-TEditResult CourseNew(TEditWorld &W, TGenRandom &r) {
-  const TUcBook *book = W.Book;
-  return EntityNew(W, r, T数维项目::sw科目, GInst->FCourses, u"新科"_s, &TCourse::MNTCheckBefore_New,
-                   [book](const QString &n) { TCourse::MNT_New(n, *book); });
-}
-TEditResult CourseDel(TEditWorld &W, TGenRandom &r) {
-  return EntityDel(W, r, T数维项目::sw科目, GInst->FCourses, &TCourse::MNTCheckBefore_Del, [](TCourse *c) {
-    StudioDoBefore_CourseDel(c);
-    TCourse::MNT_Del(c);
-  });
-}
-TEditResult TeacherNew(TEditWorld &W, TGenRandom &r) {
-  return EntityNew(W, r, T数维项目::sw教师, GInst->FTeachers, u"新老师"_s, &TTeacher::MNTCheckBefore_New,
-                   [](const QString &n) { TTeacher::MNT_New(n); });
-}
-TEditResult TeacherDel(TEditWorld &W, TGenRandom &r) {
-  return EntityDel(W, r, T数维项目::sw教师, GInst->FTeachers, &TTeacher::MNTCheckBefore_Del, [](TTeacher *t) {
-    StudioDoBefore_TeacherDel(t);
-    TTeacher::MNT_Del(t);
-  });
-}
-TEditResult ResNew(TEditWorld &W, TGenRandom &r) {
-  return EntityNew(W, r, T数维项目::sw场地, GInst->FReses, u"新场地"_s, &TRes::MNTCheckBefore_New,
-                   [](const QString &n) { TRes::MNT_New(n); });
-}
-TEditResult ResDel(TEditWorld &W, TGenRandom &r) {
-  return EntityDel(W, r, T数维项目::sw场地, GInst->FReses, &TRes::MNTCheckBefore_Del, [](TRes *x) {
-    StudioDoBefore_ResDel(x);
-    TRes::MNT_Del(x);
-  });
-}
-
 // ---- the timetable: arrangement, hand moves, locks ----
+
+namespace {
 
 QString PlacementsDoc() { return QString::fromStdString(GInst->SaveToJosn_PattsParkets().dump()); }
 QString LocksDoc() { return QString::fromStdString(GInst->WriteToJosn_锁定信息().dump()); }
@@ -402,6 +343,8 @@ bool OpenSceneForTimetable(TEditWorld &W) {
   W.Views->FMasked = false;
   return true;
 }
+
+}  // namespace
 
 // The arrangement commands: 全体自动排课 (every piece, the placed ones taken off first),
 // 编排剩余课 (the waiting pieces, the others kept) and the custom one over chosen pieces.
@@ -501,6 +444,8 @@ TEditResult LockOrUnlock(TEditWorld &W, TGenRandom &r) {
 
 // ---- undo and redo (the tab's back and forward buttons) ----
 
+namespace {
+
 TEditResult UndoRedo(TEditWorld &W, bool forward) {
   TTaskOpGuider &g = *W.Guider;
   if (forward ? !g.CheckCanGoForward() : !g.CheckCanGoBack()) return Idle();
@@ -510,23 +455,64 @@ TEditResult UndoRedo(TEditWorld &W, bool forward) {
   if (!(forward ? g.GoForward() : g.GoBack())) return {TEditOutcome::Refused, what};
   return Done(what);
 }
+
+}  // namespace
+
 TEditResult Undo(TEditWorld &W, TGenRandom &) { return UndoRedo(W, false); }
 TEditResult Redo(TEditWorld &W, TGenRandom &) { return UndoRedo(W, true); }
 
-}  // namespace
 }  // namespace rand_edit_ops
 
 const std::vector<TEditOp> &EditOps() {
   using namespace rand_edit_ops;
   static const std::vector<TEditOp> ops = {
-      {"counts", 40, CountChange},    {"plan-copy", 5, PlanCopy},     {"merge", 5, Merge},
-      {"split", 4, Split},            {"xpatt-new", 6, XPattNew},     {"xpatt-copies", 6, XPattCopies},
-      {"xpatt-del", 2, XPattDel},     {"item-new", 4, ItemNew},       {"item-del", 2, ItemDel},
-      {"class-new", 1, BanNew},       {"class-del", 1, BanDel},       {"subject-new", 1, CourseNew},
-      {"subject-del", 1, CourseDel},  {"teacher-new", 1, TeacherNew}, {"teacher-del", 1, TeacherDel},
-      {"venue-new", 1, ResNew},       {"venue-del", 1, ResDel},       {"arrange", 4, Arrange},
-      {"unarrange", 3, Unarrange},    {"hand-move", 8, HandMove},     {"lock", 4, LockOrUnlock},
-      {"undo", 8, Undo},              {"redo", 3, Redo},              {"count-climb", 0, CountClimb},
+      {"counts", 40, CountChange},
+      {"plan-copy", 5, PlanCopy},
+      {"merge", 5, Merge},
+      {"split", 4, Split},
+      {"xpatt-new", 6, XPattNew},
+      {"xpatt-copies", 6, XPattCopies},
+      {"xpatt-del", 2, XPattDel},
+      {"item-new", 4, ItemNew},
+      {"item-del", 2, ItemDel},
+      {"class-new", 1, BanNew},
+      {"class-del", 1, BanDel},
+      {"subject-new", 1, CourseNew},
+      {"subject-del", 1, CourseDel},
+      {"teacher-new", 1, TeacherNew},
+      {"teacher-del", 1, TeacherDel},
+      {"venue-new", 1, ResNew},
+      {"venue-del", 1, ResDel},
+      {"arrange", 4, Arrange},
+      {"unarrange", 3, Unarrange},
+      {"hand-move", 8, HandMove},
+      {"lock", 4, LockOrUnlock},
+      {"undo", 8, Undo},
+      {"redo", 3, Redo},
+      {"count-climb", 0, CountClimb},
+      {"item-teacher", 5, ItemTeacher},
+      {"item-venue", 4, ItemVenue},
+      {"item-subdivision", 2, ItemSubdivision},
+      {"item-gate", 3, ItemGate},
+      {"plan-copy-features", 3, PlanCopyFeatures},
+      {"rename", 4, Rename},
+      {"subject-settings", 4, SubjectSettings},
+      {"subject-subdivision", 2, SubjectSubdivision},
+      {"class-settings", 2, ClassSettings},
+      {"teacher-settings", 2, TeacherSettings},
+      {"venue-settings", 2, VenueSettings},
+      {"group-new", 2, GroupNew},
+      {"group-members", 3, GroupMembers},
+      {"group-del", 1, GroupDel},
+      {"delete-unplanned", 3, DeleteUnplanned},
+      {"blocked", 4, Blocked},
+      {"blocked-exception", 4, BlockedException},
+      {"prearrange", 4, Prearrange},
+      {"prearrange-exception", 3, PrearrangeException},
+      {"exclusive-teachers", 3, ExclusiveTeachers},
+      {"exclusive-subjects", 3, ExclusiveSubjects},
+      {"distribution", 4, Distribution},
+      {"rules", 3, RuleSettings},
   };
   return ops;
 }

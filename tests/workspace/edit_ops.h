@@ -6,6 +6,7 @@
 // seed on whatever task it meets.
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "workspace/task_op_guider.h"
@@ -45,6 +46,10 @@ struct TEditWorld {
   const TUcBook *Book = nullptr;  // for new subjects
   int Serial = 0;                  // numbers new names
   int Recorded = 0;                // history entries the edits recorded
+  // An edit that records several entries (one settings dialog after another) leaves the
+  // document texts between them here; the runner clears both before each edit.
+  int RecordedAtStart = 0;
+  std::vector<std::string> Between;
 };
 
 struct TEditOp {

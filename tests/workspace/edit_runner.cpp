@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,14 @@ QString FaultText(const std::exception &e) {
 }
 
 std::string DocText() { return GInst->SaveToJosn(false).dump(); }
+
+// A step's line for the log; ZO_RAND_EDITS_LOG=1 shows it at once, so that a run a
+// sanitizer stops still shows what it did.
+void Note(QStringList *Log, const QString &Line) {
+  if (!Log) return;
+  *Log << Line;
+  if (std::getenv("ZO_RAND_EDITS_LOG")) std::cout << Line.toStdString() << std::endl;
+}
 
 // Where two document texts first part, with some text of each around it.
 QString FirstDifference(const std::string &a, const std::string &b) {
@@ -133,7 +143,10 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
   TCapturingNotifier notes;
   TRandEditViews views;
   TTaskOpGuider guider(&views);
-  TEditWorld world{&guider, &views, &Book(), 0};
+  TEditWorld world;
+  world.Guider = &guider;
+  world.Views = &views;
+  world.Book = &Book();
   const std::vector<TEditOp> &ops = EditOps();
   const int n = static_cast<int>(Steps.size());
   // The document before and after each entry of the history, kept in step with it: an
@@ -146,16 +159,18 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
     TGenRandom r(Steps[static_cast<size_t>(i)].Seed);
     const std::string before = DocText();
     const int recorded = world.Recorded;
+    world.RecordedAtStart = recorded;
+    world.Between.clear();
     notes.Clear();
     TEditResult res;
     try {
       res = op.Run(world, r);
     } catch (const std::exception &e) {
-      if (Log) *Log << u"threw %1"_s.arg(name);
+      Note(Log, u"threw %1"_s.arg(name));
       return Failure(u"threw"_s, name + u": "_s + FaultText(e), i);
     }
     static const char *const KOutcomes[] = {"done", "refused", "idle"};
-    if (Log) *Log << u"%1 %2: %3"_s.arg(QString::fromLatin1(KOutcomes[int(res.Outcome)]), name, res.What);
+    Note(Log, u"%1 %2: %3"_s.arg(QString::fromLatin1(KOutcomes[int(res.Outcome)]), name, res.What));
     if (Stats) {
       switch (res.Outcome) {
       case TEditOutcome::Done: ++Stats->Done; break;
@@ -168,13 +183,21 @@ TEditRunFailure TEditRunner::Run(const std::vector<TEditStep> &Steps, TEditRunSt
       return Failure(u"refused-changed"_s, name + u" " + res.What + u"\n  " + FirstDifference(before, after), i);
     const bool undo = name == u"undo"_s, redo = name == u"redo"_s;
     if (world.Recorded != recorded) {
-      if (cursor >= TTaskOpGuider::MaxOperations) {
-        sides.erase(sides.begin());
-      } else {
-        sides.resize(static_cast<size_t>(cursor));
-        ++cursor;
+      // The documents around each entry the edit recorded, in the order recorded.
+      std::vector<std::string> chain{before};
+      chain.insert(chain.end(), world.Between.begin(), world.Between.end());
+      chain.push_back(after);
+      if (static_cast<int>(chain.size()) != world.Recorded - recorded + 1)
+        return Failure(u"history-out-of-step"_s, name + u" recorded "_s + QString::number(world.Recorded - recorded), i);
+      for (size_t k = 0; k + 1 < chain.size(); ++k) {
+        if (cursor >= TTaskOpGuider::MaxOperations) {
+          sides.erase(sides.begin());
+        } else {
+          sides.resize(static_cast<size_t>(cursor));
+          ++cursor;
+        }
+        sides.emplace_back(chain[k], chain[k + 1]);
       }
-      sides.emplace_back(before, after);
     } else if (res.Outcome == TEditOutcome::Done && (undo || redo)) {
       const std::string &want = redo ? sides[size_t(cursor)].second : sides[size_t(cursor - 1)].first;
       if (after != want)

@@ -29,9 +29,12 @@ struct TStart {
   std::string Doc;
 };
 
-std::string GeneratedDoc(const TGenSpec &spec) {
+// ShortNames false: a task of the kind older versions made, whose subjects have no short
+// names of their own.
+std::string GeneratedDoc(const TGenSpec &spec, bool ShortNames = true) {
   TFixtureTask task;
   GenerateSchool(spec);
+  task.Inst().FCSNEnabled = ShortNames;
   return task.Inst().SaveToJosn(false).dump();
 }
 
@@ -83,10 +86,19 @@ std::vector<TStart> Starts(const QString &dir, bool full) {
   s.push_back({u"gen-week"_s, GeneratedDoc(Spec(full ? 6 : 3, full ? 10 : 5, 5, 0, 4, 3, 0, 1, 11))});
   s.push_back({u"gen-odd-even"_s, GeneratedDoc(Spec(full ? 6 : 3, full ? 10 : 6, 5, 1, 4, 3, 1, 2, 12))});
   s.push_back({u"gen-cycle-20"_s, GeneratedDoc(Spec(3, 5, 20, 0, 3, 2, 1, 1, 13))});
+  // Short days, where a run can be longer than any stretch of periods: 3 periods a day
+  // (a morning of 2, an afternoon of 1), and 2 in odd and even weeks without short names.
+  s.push_back({u"gen-day-3"_s, GeneratedDoc(Spec(3, 5, 5, 0, 2, 1, 0, 1, 21))});
+  s.push_back({u"gen-day-2-odd-even"_s, GeneratedDoc(Spec(3, 5, 5, 0, 1, 1, 0, 2, 22), false)});
   if (full) {
     s.push_back({u"gen-cycle-31"_s, GeneratedDoc(Spec(4, 6, 31, 1, 3, 2, 1, 1, 14))});
     s.push_back({u"gen-cycle-50"_s, GeneratedDoc(Spec(3, 5, 50, 0, 2, 2, 1, 1, 15))});
     s.push_back({u"gen-week-6"_s, GeneratedDoc(Spec(8, 12, 6, 1, 4, 4, 2, 1, 16))});
+    s.push_back({u"gen-day-2"_s, GeneratedDoc(Spec(4, 6, 5, 0, 1, 1, 0, 1, 23))});
+    s.push_back({u"gen-day-3-odd-even"_s, GeneratedDoc(Spec(4, 6, 6, 0, 2, 1, 0, 2, 24))});
+    // Stages of one period: an early and an evening period around a short day.
+    s.push_back({u"gen-stage-1"_s, GeneratedDoc(Spec(3, 5, 5, 1, 2, 1, 1, 1, 25), false)});
+    s.push_back({u"gen-stage-1-odd-even"_s, GeneratedDoc(Spec(3, 6, 5, 1, 1, 2, 1, 2, 26))});
   }
   const QString src = QString::fromUtf8(ZO_SOURCE_DIR);
   for (const char *ntko : {"fixture-ntko.json", "handover-ntko.json"})
@@ -97,7 +109,8 @@ std::vector<TStart> Starts(const QString &dir, bool full) {
                                      "tests/engine/fixtures/small_school_2w.json"};
   if (full)
     files.insert(files.end(), {"tests/fixtures/adjusted-7x8.jsz", "tests/fixtures/teacher-rules.jsz",
-                               "tests/fixtures/all_rules.json", "tests/engine/fixtures/two_week_small.json"});
+                               "tests/fixtures/all_rules.json", "tests/engine/fixtures/two_week_small.json",
+                               "tests/engine/fixtures/classless_items_2w.json"});
   for (const char *f : files)
     s.push_back({QString::fromLatin1(f).section(u'/', -1), FixtureDoc(src + u"/"_s + QString::fromLatin1(f))});
   return s;
@@ -119,19 +132,22 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
   const bool full = FullSize();
   const int seeds = full ? 3 : 1, steps = full ? 120 : 20, reopenEvery = full ? 4 : 5;
   TEditRunStats stats;
+  uint64_t startNo = 0;
   for (const TStart &start : Starts(dir.path(), full)) {
+    ++startNo;
     if (start.Doc.empty()) continue;
     const TEditRunner runner(start.Doc, dir.path(), reopenEvery);
     QElapsedTimer spent;
     spent.start();
     for (int k = 0; k < seeds; ++k) {
-      const uint64_t seed = BaseSeed() + 7919 * uint64_t(k);
+      // Each start its own sequences: together they reach more of the edits.
+      const uint64_t seed = BaseSeed() + 7919 * uint64_t(k) + 1000003 * startNo;
       const std::vector<TEditStep> drawn = TEditRunner::DrawSteps(seed, steps);
+      // A sanitizer stops the program without a report of ours: this line replays the run.
+      std::cout << "running ZO_RAND_EDITS_REPLAY='" << start.Name.toStdString() << "|draw:" << seed << ":" << steps
+                << "'" << std::endl;
       QStringList log;
       const TEditRunFailure f = runner.Run(drawn, &stats, &log);
-      // ZO_RAND_EDITS_LOG=1 shows what every run did.
-      if (std::getenv("ZO_RAND_EDITS_LOG"))
-        for (const QString &line : log) std::cout << start.Name.toStdString() << " " << line.toStdString() << "\n";
       if (!f.Failed) continue;
       const std::vector<TEditStep> shortest = runner.Shrink(drawn, f);
       ADD_FAILURE() << runner.Report(start.Name, seed, shortest).toStdString();
@@ -163,23 +179,30 @@ TEST(RandEdits, CountsClimbNoFurtherThanTheLoaderTakes) {
   EXPECT_GE(stats.Refused, 1);
 }
 
-// Replays a printed sequence: ZO_RAND_EDITS_REPLAY='START|op:seed,…'.
+// Replays a printed sequence: ZO_RAND_EDITS_REPLAY='START|op:seed,…', or a whole drawn
+// one, 'START|draw:SEED:COUNT'.
 TEST(RandEdits, Replay) {
   using namespace rand_edits_test;
   const char *v = std::getenv("ZO_RAND_EDITS_REPLAY");
   if (!v || !*v) GTEST_SKIP() << "ZO_RAND_EDITS_REPLAY not set";
   const QString text = QString::fromUtf8(v);
   const QString name = text.section(u'|', 0, 0);
+  const QString sequence = text.section(u'|', 1);
   std::vector<TEditStep> steps;
-  ASSERT_TRUE(TEditRunner::ParseSteps(text.section(u'|', 1), steps)) << v;
+  if (sequence.startsWith(u"draw:"_s))
+    steps = TEditRunner::DrawSteps(sequence.section(u':', 1, 1).toULongLong(), sequence.section(u':', 2, 2).toInt());
+  else
+    ASSERT_TRUE(TEditRunner::ParseSteps(sequence, steps)) << v;
   // Every start the full size has: a sequence of either run replays.
   QTemporaryDir dir;
   for (const TStart &start : Starts(dir.path(), true)) {
     if (start.Name != name) continue;
     const TEditRunner runner(start.Doc, dir.path(), 1);
+    std::cout << "steps " << TEditRunner::StepsText(steps).toStdString() << std::endl;
     QStringList log;
     const TEditRunFailure f = runner.Run(steps, nullptr, &log);
-    for (const QString &line : log) std::cout << line.toStdString() << "\n";
+    if (!std::getenv("ZO_RAND_EDITS_LOG"))
+      for (const QString &line : log) std::cout << line.toStdString() << "\n";
     EXPECT_FALSE(f.Failed) << f.Kind.toStdString() << " after step " << f.Step + 1 << ": " << f.Detail.toStdString();
     return;
   }
