@@ -183,17 +183,6 @@ void TTimaking::RecountWorkDays() {
       }
     }
     FQArray_WorkDayCount[q] = days;
-    int longest = 0;
-    for (int d = 0; d < Fddnum; ++d) {
-      int run = 0;
-      for (int h = 0; h < F一天节数Total; ++h) {
-        const bool sameSegmenta = h > 0 && FHArray_SEGA[h] == FHArray_SEGA[h - 1];
-        const bool counts = FDAHArray_Q[d][h] == q && FDH作息表.At(d, h) == T作息::作;
-        run = counts ? (sameSegmenta ? run + 1 : 1) : 0;
-        longest = std::max(longest, run);
-      }
-    }
-    FQArray_LongestRun[q] = longest;
   }
 }
 
@@ -205,6 +194,20 @@ void TTimaking::Decide好节次(const TArrayEx<int8_t> &好节次Indexs) {
 void TTimaking::Decide最好节次(const TArrayEx<int8_t> &最好节次Indexs) {
   FGH12Array_Indexs[2] = 最好节次Indexs;
   FGH12Array_Checked[2] = !最好节次Indexs.IsEmpty();
+}
+
+int TTimaking::LongestRunOf(QType q) const {
+  int longest = 0;
+  for (int d = 0; d < Fddnum; ++d) {
+    int run = 0;
+    for (int h = 0; h < F一天节数Total; ++h) {
+      const bool sameSegmenta = h > 0 && FHArray_SEGA[h] == FHArray_SEGA[h - 1];
+      const bool counts = FDAHArray_Q[d][h] == q && FDH作息表.At(d, h) == T作息::作;
+      run = counts ? (sameSegmenta ? run + 1 : 1) : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
 }
 
 int TTimaking::Get正课日First() const {

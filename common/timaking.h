@@ -75,9 +75,6 @@ struct TTimaking {
   int F一周节数Total = 0;
   TDH作息表 FDH作息表;
   TQArray<int> FQArray_WorkDayCount{};
-  // The most work periods of a kind in a row within one segmenta of a day: the longest
-  // run of lessons of that kind a calendar built from this record can place.
-  TQArray<int> FQArray_LongestRun{};
   TGH12Array<TArrayEx<int8_t>> FGH12Array_Indexs{};
   TGH12Array<bool> FGH12Array_Checked{};
   TDArray<QString> FDayIDArray;
@@ -100,6 +97,9 @@ struct TTimaking {
   void Decide好节次(const TArrayEx<int8_t> &好节次Indexs);
   void Decide最好节次(const TArrayEx<int8_t> &最好节次Indexs);
 
+  // The most work periods of a kind in a row within one segmenta of a day: the longest
+  // run of lessons of that kind a calendar built from this record can place.
+  int LongestRunOf(QType q) const;
   int Get正课日First() const;  // -1 when no day has regular lessons
   int Get正课日Last() const;
   SType CalcSOfH(int h) const;

@@ -55,7 +55,7 @@ void TNTKBCAbout::Decide一周节数(QType Q, const std::vector<int> &counts) {
   }
   // A kind no day has two periods in a row for (a one-period early or evening stage)
   // keeps single lessons: a run there could never be placed.
-  if (M.Timaking.FQArray_LongestRun[Q] < 2) F二节连课次数[Q] = ZeroWeeks(W);
+  if (M.Timaking.LongestRunOf(Q) < 2) F二节连课次数[Q] = ZeroWeeks(W);
   FNol[Q][1] = F一周节数[Q] - F二节连课次数[Q] * 2;
   FNol[Q][2] = F二节连课次数[Q];
   FNol[Q][3] = ZeroWeeks(W);

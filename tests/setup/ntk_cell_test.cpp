@@ -107,9 +107,10 @@ TEST_F(ntk_model_cell, Jlnm22PairsOnlyWhereADayHoldsARun) {
     TNTKO &m = Make(1, 5, T常规节连模式::jlnm22);
     TTimaking &t = m.Timaking;
     t.Decide一天节数MAPN(c.m, c.a, c.p, c.n);
+    // In the order the wizard decides them: rest times before the long breaks.
     t.DecideDAP正补表By补课日次(u"00000"_s, u"00000"_s);
-    t.Decide大间({});
     t.DecideDH作息表By公休时间({});
+    t.Decide大间({});
     m.Bans().Add(u"A"_s);
     m.Courses().Add(u"数学"_s, {});
     TNTKBCAbout &cell = Cell(u"A"_s, u"数学"_s);
