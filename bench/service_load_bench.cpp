@@ -7,16 +7,20 @@
 //   defaults) or off (0), so that every wrong password costs a full hash.
 // - In-process, one NewInstNoStoraged whose list of the run's tasks holds N names that
 //   all take the wanted one's marks (名, 名(2) … 名(N)): the time grows with N, not N².
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <string>
 #include <nlohmann/json.hpp>
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include "bench/from_address_transport.h"
 #include "common/client_key.h"
 #include "service/http_server.h"
 #include "service/local_service.h"
@@ -28,6 +32,51 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Plain HTTP/1.1 from a chosen loopback source address, one connection per call: a
+// caller on another machine, as the service sees it.
+class TFromAddressTransport : public TSrTransport {
+public:
+  TFromAddressTransport(int port, std::string source) : FPort(port), FSource(std::move(source)) {}
+  TSrHttpReply Post(const QByteArray &soapAction, const QByteArray &contentType, const QByteArray &body) override {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    ::inet_pton(AF_INET, FSource.c_str(), &from.sin_addr);
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<uint16_t>(FPort));
+    QByteArray request = "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
+                         contentType + "\r\nSOAPAction: \"" + soapAction +
+                         "\"\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    QByteArray answer;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) == 0 &&
+        ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0 && SendAll(fd, request)) {
+      char buf[16384];
+      for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, n);
+    }
+    ::close(fd);
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    if (!answer.startsWith("HTTP/1.1 ") || end < 0) throw ESrTransportError(QStringLiteral("no answer"));
+    TSrHttpReply reply;
+    reply.Status = answer.mid(9, 3).toInt();
+    for (const QByteArray &line : answer.left(end).split('\n'))
+      if (line.toLower().startsWith("content-type:")) reply.ContentType = line.mid(13).trimmed();
+    reply.Body = answer.mid(end + 4);
+    return reply;
+  }
+
+private:
+  static bool SendAll(int fd, const QByteArray &data) {
+    for (qsizetype sent = 0; sent < data.size();) {
+      const ssize_t n = ::send(fd, data.constData() + sent, static_cast<size_t>(data.size() - sent), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += n;
+    }
+    return true;
+  }
+  int FPort;
+  std::string FSource;
+};
 
 struct TLoadedService {
   QTemporaryDir Dir;

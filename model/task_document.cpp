@@ -641,11 +641,15 @@ void RefuseUnlessReadBack(const json &read, const json &back, const QString &rou
   QString where = u"内容"_s;
   if (read.is_object() && back.is_object()) {
     where = u"键的顺序"_s;
-    for (auto it = read.begin(); it != read.end(); ++it)
-      if (auto b = back.find(it.key()); b == back.end() || *b != it.value()) {
-        where = u"\""_s + QString::fromStdString(it.key()) + u"\""_s;
-        break;
-      }
+    // A key either side lacks, or holding another value; only then the order.
+    auto differing = [](const json &a, const json &b) -> const std::string * {
+      for (auto it = a.begin(); it != a.end(); ++it)
+        if (auto o = b.find(it.key()); o == b.end() || *o != it.value()) return &it.key();
+      return nullptr;
+    };
+    const std::string *key = differing(read, back);
+    if (!key) key = differing(back, read);
+    if (key) where = u"\""_s + QString::fromStdString(*key) + u"\""_s;
   } else if (read.is_array() && back.is_array()) {
     const size_t n = std::min(read.size(), back.size());
     size_t i = 0;

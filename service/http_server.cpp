@@ -13,6 +13,7 @@
 #include "service/isr_contract.h"
 #include "service/local_service.h"
 #include "service/mime_related.h"
+#include "service/turn_gate.h"
 
 using namespace Qt::StringLiterals;
 
@@ -186,17 +187,11 @@ public:
     size_t FBytes = 0;
   };
 
-  size_t Peak() const {
-    std::lock_guard<std::mutex> guard(FLock);
-    return FPeak;
-  }
-
 private:
   bool Take(size_t n) {
     std::unique_lock<std::mutex> guard(FLock);
     if (!FRoom.wait_for(guard, std::chrono::seconds(FWaitSeconds), [&] { return FHeld + n <= FBytes; })) return false;
     FHeld += n;
-    FPeak = std::max(FPeak, FHeld);
     return true;
   }
   void Give(size_t n) {
@@ -210,9 +205,9 @@ private:
 
   const size_t FBytes;
   const int FWaitSeconds;
-  mutable std::mutex FLock;
+  std::mutex FLock;
   std::condition_variable FRoom;
-  size_t FHeld = 0, FPeak = 0;
+  size_t FHeld = 0;
 };
 
 void RefuseBusy(TConnectionStream &stream) {
@@ -350,46 +345,8 @@ bool CarriesTaskPayload(const std::string &soapAction) {
   return op.isEmpty() || heavy.contains(op);
 }
 
-// Turns for the calls that carry a task payload.
-class TPayloadTurns {
-public:
-  TPayloadTurns(int turns, int waitSeconds) : FTurns(std::max(1, turns)), FWaitSeconds(std::max(0, waitSeconds)) {}
-  // A turn, held until the returned handle is let go; nullptr when none came free in time.
-  std::shared_ptr<void> Take() {
-    std::unique_lock<std::mutex> guard(FLock);
-    if (FRunning >= FTurns) {
-      if (FWaiting >= FTurns) return nullptr;
-      ++FWaiting;
-      const bool free =
-          FFree.wait_for(guard, std::chrono::seconds(FWaitSeconds), [this] { return FRunning < FTurns; });
-      --FWaiting;
-      if (!free) return nullptr;
-    }
-    ++FRunning;
-    return std::shared_ptr<void>(this, [](TPayloadTurns *t) { t->Give(); });
-  }
-
-private:
-  void Give() {
-    bool last;
-    {
-      std::lock_guard<std::mutex> guard(FLock);
-      last = --FRunning == 0;
-    }
-    FFree.notify_one();
-    // The payloads' copies are freed by now, but the allocator keeps the room for the
-    // next ones; it goes back to the system once no such call runs.
-    if (last) malloc_trim(0);
-  }
-
-  const int FTurns, FWaitSeconds;
-  std::mutex FLock;
-  std::condition_variable FFree;
-  int FRunning = 0, FWaiting = 0;
-};
-
 // The turn of the call being served on this thread, given back once its answer is out.
-thread_local std::shared_ptr<void> tPayloadTurn;
+thread_local TTurnGate::TTurn tPayloadTurn;
 
 // The HTTP library's request parsing, routing and answering, run on the connections the
 // listener holds. Once the headers are in, the request is checked, room for its body
@@ -406,7 +363,6 @@ public:
     TBodyBudget::THold hold(FBudget);  // given back once the answer is out
     return process_request(stream, last, closed, [&](httplib::Request &req) { ReadRequestBody(req, stream, hold); });
   }
-  size_t PeakBodyBytes() const { return FBudget.Peak(); }
 
 private:
   void ReadRequestBody(httplib::Request &req, TConnectionStream &stream, TBodyBudget::THold &hold) {
@@ -443,11 +399,14 @@ struct TSoapHttpServer::TImpl {
       : Service(service),
         Engine(static_cast<size_t>(service.Options().MaxAttachmentBytes) + 2 * 1024 * 1024, limits),
         Listener(limits),
-        Turns(limits.PayloadCalls, limits.PayloadWaitSeconds) {}
+        // The payloads' copies are freed when a turn ends, but the allocator keeps the
+        // room for the next ones; it goes back to the system once no such call runs.
+        Turns(std::max(1, limits.PayloadCalls), std::max(1, limits.PayloadCalls),
+              std::max(0, limits.PayloadWaitSeconds) * 1000, [] { malloc_trim(0); }) {}
   TLocalService &Service;
   http_server::TRequestEngine Engine;
   THttpListener Listener;
-  http_server::TPayloadTurns Turns;
+  TTurnGate Turns;
   std::function<void()> WatchTurns;
   QString Host;
   int Port = -1;
@@ -473,7 +432,7 @@ TSoapHttpServer::TSoapHttpServer(TLocalService &service, THttpLimits limits)
   s.Post(QString::fromUtf16(isr::KSoapPath).toStdString(), [impl](const httplib::Request &req, httplib::Response &res) {
     const std::string &ct = req.get_header_value("Content-Type");
     const std::string &action = req.get_header_value("SOAPAction");
-    std::shared_ptr<void> turn;
+    TTurnGate::TTurn turn;
     if (http_server::CarriesTaskPayload(action)) {
       turn = impl->Turns.Take();
       if (!turn) {
@@ -530,7 +489,7 @@ bool TSoapHttpServer::Serve() {
   http_server::TRequestEngine &engine = FImpl->Engine;
   return FImpl->Listener.Serve([&engine](TConnectionStream &stream, int n) {
     struct TEndTurn {
-      ~TEndTurn() { http_server::tPayloadTurn.reset(); }
+      ~TEndTurn() { http_server::tPayloadTurn = {}; }
     } endTurn;  // the answer is out, or the connection failed
     const bool last = n >= http_server::KRequestsPerConnection;
     bool closed = false;

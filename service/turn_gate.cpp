@@ -4,18 +4,28 @@
 #include <chrono>
 #include <climits>
 
-TTurnGate::TTurnGate(int turns, int waiters, int waitMs)
-    : FTurns(turns > 0 ? turns : INT_MAX), FWaiters(std::max(0, waiters)), FWaitMs(std::max(0, waitMs)) {}
+TTurnGate::TTurnGate(int turns, int waiters, int waitMs, std::function<void()> idle)
+    : FTurns(turns > 0 ? turns : INT_MAX),
+      FWaiters(std::max(0, waiters)),
+      FWaitMs(std::max(0, waitMs)),
+      FIdle(std::move(idle)) {}
 
 TTurnGate::TTurn::~TTurn() {
   if (FGate) FGate->Give();
 }
 
+TTurnGate::TTurn &TTurnGate::TTurn::operator=(TTurn &&o) noexcept {
+  if (this != &o) {
+    if (FGate) FGate->Give();
+    FGate = o.FGate;
+    o.FGate = nullptr;
+  }
+  return *this;
+}
+
 TTurnGate::TTurn TTurnGate::Take() {
   std::unique_lock<std::mutex> guard(FLock);
-  // A caller that has just come does not take a turn that came free before those
-  // already waiting for one.
-  if (FRunning >= FTurns || FWaiting > 0) {
+  if (FRunning >= FTurns) {
     if (FWaiting >= FWaiters) return {};
     ++FWaiting;
     const bool free =
@@ -28,9 +38,11 @@ TTurnGate::TTurn TTurnGate::Take() {
 }
 
 void TTurnGate::Give() {
+  bool last;
   {
     std::lock_guard<std::mutex> guard(FLock);
-    --FRunning;
+    last = --FRunning == 0;
   }
   FFreed.notify_one();
+  if (last && FIdle) FIdle();
 }

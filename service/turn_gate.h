@@ -4,12 +4,14 @@
 // that a flood of such calls neither takes the machine from other calls nor piles up
 // waiting callers. Safe to use from several threads.
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 class TTurnGate {
 public:
-  // turns 0: no bound (every Take gets a turn at once).
-  TTurnGate(int turns, int waiters, int waitMs);
+  // turns 0: no bound (every Take gets a turn at once). idle runs each time the last
+  // turn held is given back.
+  TTurnGate(int turns, int waiters, int waitMs, std::function<void()> idle = {});
 
   // A turn, held until it is destroyed; false when none came free in time.
   class TTurn {
@@ -18,7 +20,7 @@ public:
     TTurn(TTurn &&o) noexcept : FGate(o.FGate) { o.FGate = nullptr; }
     TTurn(const TTurn &) = delete;
     TTurn &operator=(const TTurn &) = delete;
-    TTurn &operator=(TTurn &&) = delete;
+    TTurn &operator=(TTurn &&o) noexcept;
     ~TTurn();
     explicit operator bool() const { return FGate != nullptr; }
 
@@ -33,6 +35,7 @@ private:
   void Give();
 
   const int FTurns, FWaiters, FWaitMs;
+  const std::function<void()> FIdle;
   std::mutex FLock;
   std::condition_variable FFreed;
   int FRunning = 0, FWaiting = 0;

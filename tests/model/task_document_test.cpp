@@ -398,3 +398,30 @@ TEST(TaskDocument, PatternsWithPiecesRestoreWhatWasThereOnRefusal) {
 }
 
 }  // namespace
+
+// A text that would not come back exactly is refused naming the first key or item that
+// differs, on either side; only when none does, the order of the keys.
+TEST(ReadBackRefusal, NamesWhatDiffers) {
+  struct Case {
+    json read, back;
+    const char16_t *where;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {json{{"a", 1}, {"b", 2}}, json{{"a", 1}, {"b", 2}}, nullptr},
+      {json{{"a", 1}, {"b", 2}}, json{{"a", 1}, {"b", 3}}, u"（\"b\"不同）"},
+      {json{{"a", 1}}, json{{"a", 1}, {"c", 0}}, u"（\"c\"不同）"},
+      {json{{"a", 1}, {"c", 0}}, json{{"a", 1}}, u"（\"c\"不同）"},
+      {json{{"a", 1}, {"b", 2}}, json{{"b", 2}, {"a", 1}}, u"（键的顺序不同）"},
+      {json::array({1, 2, 3}), json::array({1, 5, 3}), u"（第 2 项不同）"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.read.dump() + " / " + c.back.dump());
+    const QString fault = FaultOf([&] { RefuseUnlessReadBack(c.read, c.back, u"R"_s, u"任务"_s); });
+    if (!c.where) {
+      EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(fault.startsWith(u"R: 记录的任务载入后不能原样复现"_s) && fault.endsWith(QString::fromUtf16(c.where)))
+        << fault.toStdString();
+  }
+}

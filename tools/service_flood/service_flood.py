@@ -454,6 +454,9 @@ def main():
     args = sys.argv[1:]
     settings = args[args.index("--") + 1:] if "--" in args else []
     args = args[: args.index("--")] if "--" in args else args
+    if len(args) < 2 or args[0] in ("-h", "--help") or any(a not in FLOODS for a in args[2:]):
+        print(__doc__)
+        return 0 if args[:1] in (["-h"], ["--help"]) else 2
     exe, task, chosen = args[0], args[1], args[2:] or list(FLOODS)
     with open(task, encoding="utf-8") as f:
         doc = f.read()
@@ -473,4 +476,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
