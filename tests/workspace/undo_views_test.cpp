@@ -21,9 +21,9 @@
 #include "model/inst.h"
 #include "model/res.h"
 #include "requirements/combined_lessons.h"
-#include "shell/main_routines.h"
 #include "shell/task_guards.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/ui_support/settings_commands.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "tests/workspace/master_fixture.h"
 #include "tests/workspace/tray_fixture.h"
@@ -32,25 +32,18 @@ using namespace Qt::StringLiterals;
 
 namespace undo_views_test {
 
-// Replaces the routine table for one test and puts the standard one back afterwards.
-class TRoutinesScope {
-public:
-  TRoutinesScope() : FSaved(MainRoutines()) {}
-  ~TRoutinesScope() { MainRoutines() = FSaved; }
-
-private:
-  TMainRoutines FSaved;
-};
-
 // The small school opened as the program opens a task (its scene open), shown in the
-// brief master view of the classes.
-class TShownSchool {
-public:
-  TShownSchool() {
+// brief master view of the classes; messages captured, the routine table put back.
+class StudioUndoViews : public ::testing::Test {
+protected:
+  StudioUndoViews() {
     EXPECT_TRUE(EnsureSceneOpened());
-    master_fixture::ShowMaster(Fix, TViewKind::总简, TDim::班);
+    master_fixture::ShowMaster(f, TViewKind::总简, TDim::班);
   }
-  TStudioFixture Fix;
+  TCapturingNotifier Notices;
+  TRoutinesScope Routines;
+  TStudioFixture f;
+  TStudioTab &tab = f.Tab();
 };
 
 // The live tab shows the current task: each class's cell holds the lesson the class has
@@ -102,14 +95,11 @@ struct TPlace {
 }  // namespace undo_views_test
 
 using undo_views_test::ExpectViewsShowTheTask;
+using undo_views_test::StudioUndoViews;
 
 // Deleting a placed combined lesson sends its pieces to the tray; undoing it shows them
 // back in the grid and gone from the tray at once, and redoing it the other way round.
-TEST(StudioUndoViews, ACombinedLessonDeletedAndRestoredShowsAtOnce) {
-  TCapturingNotifier notices;
-  undo_views_test::TShownSchool s;
-  TStudioFixture &f = s.Fix;
-  TStudioTab &tab = f.Tab();
+TEST_F(StudioUndoViews, ACombinedLessonDeletedAndRestoredShowsAtOnce) {
   std::vector<undo_views_test::TPlace> places;
   for (const TParket *p : GInst->FParkets)
     if (p->GetSettled() && p->GetBans().size() == 2)
@@ -137,24 +127,14 @@ TEST(StudioUndoViews, ACombinedLessonDeletedAndRestoredShowsAtOnce) {
   tab.BtnForward()->click();
   ExpectViewsShowTheTask(f);
   for (const auto &p : places) EXPECT_EQ(p.ElemThere(), nullptr);
-  EXPECT_TRUE(notices.Notices.empty());
+  EXPECT_TRUE(Notices.Notices.empty());
 }
 
 // Every settings entry of the history (the twenty-one settings commands and the blocked
 // run times), one after another, then undone to the first and redone to the last: after
 // each step the tab is live and shows the task of that step at once.
-TEST(StudioUndoViews, EverySettingsUndoAndRedoShowsTheRestoredTaskAtOnce) {
-  TCapturingNotifier notices;
-  undo_views_test::TRoutinesScope routines;
-  undo_views_test::TShownSchool s;
-  TStudioFixture &f = s.Fix;
-  TStudioTab &tab = f.Tab();
-  const QStringList captions = {u"日次"_s, u"科目"_s, u"班级"_s, u"班级组"_s, u"教师"_s, u"教师组"_s, u"场地"_s,
-                                u"各班教学计划"_s, u"合班课"_s, u"互斥教师"_s, u"班级指定时间预排"_s,
-                                u"教师指定时间预排"_s, u"科目指定时间不排课"_s, u"班级指定时间不排课"_s,
-                                u"教师指定时间不排课"_s, u"场地指定时间不排课"_s, u"班级任意时间课数分布"_s,
-                                u"教师任意时间课数分布"_s, u"任意时间节连次数分布"_s, u"捆绑组合联排"_s,
-                                u"排课优化调节"_s, u"指定时间不排节连课"_s};
+TEST_F(StudioUndoViews, EverySettingsUndoAndRedoShowsTheRestoredTaskAtOnce) {
+  const QStringList captions = SettingsCommandCaptions() << u"指定时间不排节连课"_s;
   // Each dialog takes one placed lesson off, as deleting a combined lesson or changing a
   // plan does.
   std::vector<undo_views_test::TPlace> taken;
@@ -193,17 +173,12 @@ TEST(StudioUndoViews, EverySettingsUndoAndRedoShowsTheRestoredTaskAtOnce) {
     ExpectViewsShowTheTask(f);
     EXPECT_FALSE(placed(code));
   }
-  EXPECT_TRUE(notices.Notices.empty());
+  EXPECT_TRUE(Notices.Notices.empty());
 }
 
 // A settings step whose side fails the task's pre-checks keeps the mask, silently; the
 // step back to a task that passes them comes back live at once.
-TEST(StudioUndoViews, ASideFailingThePreChecksKeepsTheMaskAndTheStepBackIsLive) {
-  TCapturingNotifier notices;
-  undo_views_test::TRoutinesScope routines;
-  undo_views_test::TShownSchool s;
-  TStudioFixture &f = s.Fix;
-  TStudioTab &tab = f.Tab();
+TEST_F(StudioUndoViews, ASideFailingThePreChecksKeepsTheMaskAndTheStepBackIsLive) {
   // A venue no lesson uses fails the pre-checks.
   MainRoutines().Settings[6] = [](QWidget *) { TRes::MNT_New(u"礼堂"_s); };
   f.Main().FindCommand(u"场地"_s)->trigger();
@@ -214,8 +189,8 @@ TEST(StudioUndoViews, ASideFailingThePreChecksKeepsTheMaskAndTheStepBackIsLive) 
   ExpectViewsShowTheTask(f);
   tab.BtnForward()->click();
   EXPECT_TRUE(tab.Masked());
-  EXPECT_TRUE(notices.Notices.empty());
+  EXPECT_TRUE(Notices.Notices.empty());
   tab.BtnBack()->click();
   ExpectViewsShowTheTask(f);
-  EXPECT_TRUE(notices.Notices.empty());
+  EXPECT_TRUE(Notices.Notices.empty());
 }
