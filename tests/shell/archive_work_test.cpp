@@ -14,13 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "model/inst.h"
-#include "platform/single_instance.h"
 #include "model/task_payload.h"
+#include "platform/single_instance.h"
 #include "service/local_service.h"
 #include "shell/client_globals.h"
 #include "shell/day_labels_dialog.h"
 #include "shell/inst_dialog.h"
-#include "shell/login_dialog.h"
 #include "shell/main_form.h"
 #include "shell/native_name_dialog.h"
 #include "shell/service_client.h"
@@ -28,6 +27,7 @@
 #include "shell/storages_dialog.h"
 #include "shell/task_storage.h"
 #include "tests/shell/start_fixture.h"
+#include "tests/ui_support/main_window_commands.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "workspace/studio_tab.h"
 
@@ -79,6 +79,7 @@ class ArchiveWork : public TStartFixture {
 protected:
   void SetUp() override {
     TStartFixture::SetUp();
+    // The program file the start-up runs as.
     QFile exe(FBase + u"zopk"_s);
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
     exe.write("program");
@@ -95,28 +96,12 @@ protected:
 
   // The program as zopk --base DIR starts it, logged in to the account.
   void Start() {
-    TStartupOptions o;
-    o.ExeFile = FBase + u"zopk"_s;
-    o.BaseFolder = FBase;
-    o.LockFolder = FBase + u"locks"_s;
-    DriveModalOf<TfmLogin2022>([&] { FOut = RunStartupSequence(o); },
-                               [](TfmLogin2022 *login) {
-                                 login->TabPager->setCurrentIndex(1);
-                                 login->edUserCode->setText(KUser);
-                                 login->edPassword->setText(KPassword);
-                                 login->btnOK->click();
-                               });
+    FOut = StartAndLogIn(ProgramOptions(), KUser, KPassword);
     ASSERT_TRUE(FOut.Started) << Seen();
     FNotes.Clear();
   }
   TMainForm &Main() { return *FOut.MainForm; }
-  void Trigger(const QString &caption) {
-    QAction *a = Main().FindCommand(caption);
-    ASSERT_NE(a, nullptr) << caption.toStdString();
-    ASSERT_TRUE(a->isEnabled()) << caption.toStdString();
-    a->trigger();
-    QApplication::processEvents();
-  }
+  void Trigger(const QString &caption) { TriggerCommand(Main(), caption); }
   // 打开 or 临时调整, the task picked in the chooser.
   void Open(const QString &command, const QString &name) {
     WhenModal<TfmInstDialog>([name](TfmInstDialog *chooser) {
