@@ -29,7 +29,7 @@
 #include "shell/main_routines.h"
 #include "shell/task_storage.h"
 #include "tests/ui_support/capturing_notifier.h"
-#include "tests/ui_support/settings_commands.h"
+#include "tests/ui_support/main_window_commands.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "tests/workspace/studio_fixture.h"
 

@@ -23,7 +23,7 @@
 #include "requirements/combined_lessons.h"
 #include "shell/task_guards.h"
 #include "tests/ui_support/capturing_notifier.h"
-#include "tests/ui_support/settings_commands.h"
+#include "tests/ui_support/main_window_commands.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "tests/workspace/master_fixture.h"
 #include "tests/workspace/tray_fixture.h"
@@ -113,7 +113,7 @@ TEST_F(StudioUndoViews, ACombinedLessonDeletedAndRestoredShowsAtOnce) {
     QTest::mouseClick(d->btnDel, Qt::LeftButton);
     QTest::mouseClick(d->btnClose, Qt::LeftButton);
   });
-  f.Main().FindCommand(u"合班课"_s)->trigger();
+  TriggerCommand(f.Main(), u"合班课"_s);
   for (const auto &p : places) EXPECT_EQ(p.ElemThere(), nullptr);
   ASSERT_TRUE(tab.Masked());
 
@@ -149,7 +149,7 @@ TEST_F(StudioUndoViews, EverySettingsUndoAndRedoShowsTheRestoredTaskAtOnce) {
 
   for (int code = 0; code < captions.size(); ++code) {
     SCOPED_TRACE(captions[code].toStdString());
-    f.Main().FindCommand(captions[code])->trigger();
+    TriggerCommand(f.Main(), captions[code]);
     ASSERT_EQ(tab.OpGuider().Operations().size(), static_cast<size_t>(code) + 1);
     const TTaskOperation &op = tab.OpGuider().Operations().back();
     ASSERT_EQ(op.TaskOPKind, TTaskOPKind::tozo数维);
@@ -181,7 +181,7 @@ TEST_F(StudioUndoViews, EverySettingsUndoAndRedoShowsTheRestoredTaskAtOnce) {
 TEST_F(StudioUndoViews, ASideFailingThePreChecksKeepsTheMaskAndTheStepBackIsLive) {
   // A venue no lesson uses fails the pre-checks.
   MainRoutines().Settings[6] = [](QWidget *) { TRes::MNT_New(u"礼堂"_s); };
-  f.Main().FindCommand(u"场地"_s)->trigger();
+  TriggerCommand(f.Main(), u"场地"_s);
   ASSERT_TRUE(tab.Masked());
   ASSERT_FALSE(GInst->CheckBefore战阵开场(false));
 
