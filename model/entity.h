@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/calendar_arrays.h"
+#include "common/list_utils.h"
 #include "common/rule_gate.h"
 #include "common/enums.h"
 #include "common/zo_fault.h"
@@ -175,13 +176,11 @@ int IndexInList(const std::vector<T *> &list, const T *p) {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-// Removes the first occurrence; false when absent.
+// Removes p, which stands once in the list; false when absent. Searched from both ends:
+// a task frees its lists last first, and would otherwise take quadratic time to close.
 template <class T>
 bool RemoveFromList(std::vector<T *> &list, const T *p) {
-  auto it = std::find(list.begin(), list.end(), p);
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
+  return RemoveOneNearEnds(list, p);
 }
 
 // Name look-up in one of the task's name maps; a missing name raises routine.
