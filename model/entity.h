@@ -148,6 +148,10 @@ private:
 enum class TNameCheck { Ok, Empty, BadChars, Length, LeadingDigit };
 TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bool refuseLeadingDigit);
 
+// The refusal of a name typed in an editor: the kind's own reason, or for an empty name,
+// which the kinds' name checks leave without one, that it must be given. Noun: "科目".
+QString TypedNameRefusal(const QString &Reason, const QString &Noun);
+
 // Names read from documents and from the wizard keep the rules of typed names: the grid
 // notation has no escaping, so a name holding one of its separators would not read back.
 // RefuseReadName raises "<routine>: 名称 "<name>" <reason>" (an empty reason becomes the

@@ -13,6 +13,7 @@
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
+#include "model/entity_room.h"
 #include "model/grade.h"
 #include "model/inst.h"
 #include "model/task_document.h"
@@ -167,6 +168,7 @@ bool TBanGroup::UISCheck_Name(const QString &RewritedUIS) {
 }
 
 TBanGroup *TBanGroup::MNT_GKCustomNew(const QString &_NameSpecified) {
+  RequireEntityRoom(TDocSection::BanGroups, 1, u"TBanGroup.MNT_GKCustomNew"_s);
   return CreateOfGKCustom(_NameSpecified, {});
 }
 
@@ -461,6 +463,7 @@ bool TTeacherGroup::UISCheck_Name(const QString &RewritedUIS) {
 }
 
 TTeacherGroup *TTeacherGroup::MNT_GKCustomNew(const QString &_NameSpecified) {
+  RequireEntityRoom(TDocSection::TeacherGroups, 1, u"TTeacherGroup.MNT_GKCustomNew"_s);
   return CreateOfGKCustom(_NameSpecified, {});
 }
 
