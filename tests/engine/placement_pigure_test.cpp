@@ -247,3 +247,23 @@ TEST(PlacementPigure, ShapesWithoutClassesKeepTheirRunsOnWorkingPeriods) {
   s2.Course = s.Course;
   EXPECT_EQ(TPatt::CreateSimpleWell(QType::正, 2, new TElem(s2))->FPigure, two->FPigure);
 }
+
+// Shapes without classes tell their figures apart by their offsets alone: a single lesson
+// made after a run of the same item starting on the same period does not take the run's
+// figure, which covers one period more.
+TEST(PlacementPigure, AClasslessSingleLessonNeverSharesTheFigureOfALongerRun) {
+  TFixtureTask task;
+  MakeMini(Morning(1), 1);
+  TCourse::TSeedInfo cs;
+  cs.name = u"音乐"_s;
+  TElem::TSeedInfo s = TElem::TSeedInfo::CreateEmpty();
+  s.Course = new TCourse(cs);
+  auto *classless = new TElem(s);
+  TPatt *two = TPatt::CreateSimpleWell(QType::正, 2, classless);
+  TPatt *one = TPatt::CreateSimpleWell(QType::正, 1, classless);
+  ASSERT_NE(one->FPigure, nullptr);
+  EXPECT_NE(one->FPigure, two->FPigure);
+  EXPECT_EQ(one->FPigure->FNOH, 1);
+  EXPECT_EQ(one->FPigure->FHoururs.size(), 1u);
+  EXPECT_EQ(two->FPigure->FNOH, 2);
+}
