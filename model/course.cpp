@@ -137,7 +137,7 @@ QString TCourse::ToNameSS(const std::vector<TCourse *> &ItemArray, QChar Separat
 
 QStringList TCourse::ToSimplestNameArray(const std::vector<TCourse *> &ItemArray) {
   QStringList r;
-  for (const TCourse *c : ItemArray) r.append(c->FSimplestName);
+  for (const TCourse *c : ItemArray) r.append(c->BriefName());
   return r;
 }
 

@@ -54,6 +54,7 @@ public:
   static std::vector<TCourse *> ToItemArray(const QString &SS);  // split at ","
   static QStringList ToNameArray(const std::vector<TCourse *> &ItemArray);
   static QString ToNameSS(const std::vector<TCourse *> &ItemArray, QChar Separator);
+  // The brief names (BriefName) of the subjects.
   static QStringList ToSimplestNameArray(const std::vector<TCourse *> &ItemArray);
   static QString ToSimplestNameSS(const std::vector<TCourse *> &ItemArray);
   static bool ArrayContains(const std::vector<TCourse *> &ary, const TCourse *Course);
@@ -81,6 +82,9 @@ public:
   const QString &Name() const { return FName; }
   QString Name_() const;
   const QString &SimplestName() const { return FSimplestName; }
+  // The name every brief timetable shows (views, prints, exports): the short name, or the
+  // full name where the subject has none, as in a task that uses no short names.
+  const QString &BriefName() const { return FSimplestName.isEmpty() ? FName : FSimplestName; }
   const QString &KJMSpecified() const { return FKJMSpecified; }
   QString KJM() const;
   bool KJMAuto() const { return FKJMSpecified.isEmpty(); }
