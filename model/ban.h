@@ -182,6 +182,12 @@ public:
   // every kind is filed under 发起科目, where MNT_CourseCmxRemove finds it. A kind other
   // than 1 to 3 raises "TBan.MNT_CourseCmxAdd", a subject the class lacks or a pair
   // already there "TCmx.Create"; a missing pair "TBan.MNT_CourseCmxRemove".
+  // Refuses, with what to do, every pair MNT_CourseCmxAdd cannot make: a subject the class
+  // lacks or the subject itself, a kind other than 1 to 3, a pair already filed under
+  // 发起科目, and a half-day or day pair where 另一科目 already keeps 发起科目 out of the
+  // period before it (that kind-1 pair is filed under 另一科目 only, and the two kinds
+  // cannot share the subjects' places).
+  bool MNTCheckBefore_CourseCmxAdd(TCourse *发起科目, TCourse *另一科目, int kind, TError2 &err) const;
   void MNT_CourseCmxAdd(TCourse *发起科目, TCourse *另一科目, int kind, TYR YR, TCmx *&aCmx);
   void MNT_CourseCmxRemove(TCourse *发起科目, TCourse *另一科目);
   // Makes AnotherBan's pairs of Course follow this class's (feature_copy.cpp). Both

@@ -63,6 +63,48 @@ void TBan::MNT_校区Change(TXiao *ValueAfter) {
       [](auto *o, TBan *b) { o->MNTDoAfter_BanXiaoSetup(b); });
 }
 
+namespace ban_edits {
+
+// The exclusive subjects dialog's words for the kinds.
+QString CmxMannerText(int kind) {
+  switch (kind) {
+    case 1: return u"不排前一节"_s;
+    case 2: return u"不排同半天"_s;
+    default: return u"不排同一天"_s;
+  }
+}
+
+}  // namespace ban_edits
+
+bool TBan::MNTCheckBefore_CourseCmxAdd(TCourse *发起科目, TCourse *另一科目, int kind, TError2 &err) const {
+  err = {};
+  if (kind < 1 || kind > 3) {
+    err.SetKeynote(u"请正确选择互斥方式!"_s);
+    return false;
+  }
+  TCourseAbout *mine = nullptr, *theirs = nullptr;
+  if (!发起科目 || !另一科目 || !FCourses_About.TryGetValue(发起科目, mine) ||
+      !FCourses_About.TryGetValue(另一科目, theirs) || 发起科目 == 另一科目) {
+    err.SetKeynote(u"请正确选择互斥科目!"_s);
+    err.AddDetail(u"互斥的两个科目须是班级“%1”教学计划中的两个不同科目。"_s.arg(FName));
+    return false;
+  }
+  TCmx *x = nullptr;
+  if (mine->mxCourses.TryGetValue(另一科目, x)) {
+    err.SetKeynote(u"“%1”已是“%2”的互斥科目（%3），不能再添加！"_s.arg(另一科目->Name(), 发起科目->Name(),
+                                                                    ban_edits::CmxMannerText(x->GetKindCode())));
+    err.AddDetail(u"如需改变互斥方式，请先移除互斥科目“%1”，再添加。"_s.arg(另一科目->Name()));
+    return false;
+  }
+  if (kind != 1 && theirs->mxCourses.TryGetValue(发起科目, x)) {
+    err.SetKeynote(u"“%1”一行已设有互斥科目“%2”（不排前一节），两科之间不能再设为%3！"_s.arg(
+        另一科目->Name(), 发起科目->Name(), ban_edits::CmxMannerText(kind)));
+    err.AddDetail(u"如需改设，请先在“%1”一行移除互斥科目“%2”，再添加。"_s.arg(另一科目->Name(), 发起科目->Name()));
+    return false;
+  }
+  return true;
+}
+
 void TBan::MNT_CourseCmxAdd(TCourse *发起科目, TCourse *另一科目, int kind, TYR YR, TCmx *&aCmx) {
   const QString routine = u"TBan.MNT_CourseCmxAdd"_s;
   RequireSceneClosed(routine);

@@ -186,7 +186,7 @@ bool EditInt(QWidget *Owner, const QString &Topic, int Min, int &Value, int Max)
 
 // ---- TfmCmxAdd ----
 
-TfmCmxAdd::TfmCmxAdd(QWidget *Owner, TBan *Ban, TCourse *Course) : QDialog(Owner) {
+TfmCmxAdd::TfmCmxAdd(QWidget *Owner, TBan *Ban, TCourse *Course) : QDialog(Owner), FBan(Ban), FCourse(Course) {
   setWindowTitle(u"添加互斥科目"_s);
   const TBan::TCourseAbout *about = nullptr;
   if (TBan::TCourseAbout *const *p = Ban->Courses_About().Find(Course)) about = *p;
@@ -240,6 +240,13 @@ void TfmCmxAdd::TryAccept() {
   }
   if (ChosenManner() == 0) {
     NotifyInfo(u"提示"_s, u"请正确选择互斥方式!"_s);
+    return;
+  }
+  // The list offers every subject not yet exclusive with this one; some manners can still
+  // not be made with it.
+  TError2 err;
+  if (!FBan->MNTCheckBefore_CourseCmxAdd(FCourse, ChosenCourse(), ChosenManner(), err)) {
+    err.Dialog(QString());
     return;
   }
   accept();

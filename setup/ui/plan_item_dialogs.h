@@ -89,6 +89,8 @@ public:
 
 private:
   void TryAccept();
+  TBan *FBan = nullptr;
+  TCourse *FCourse = nullptr;
 };
 
 bool PickElemResNeed(QWidget *Owner, TElem *Elem, TRes *&Res, int &Num);

@@ -142,6 +142,68 @@ TEST(ItemAndClassEdits, ExclusivePairKinds) {
   EXPECT_TRUE(task.Inst().FCmxs.empty());
 }
 
+// The check before a new pair passes exactly the pairs the add makes, over every pair of
+// subjects (one the class lacks among them) and every kind the dialog offers, beside a
+// kind-1 pair (数学 not right before 英语, filed under 英语 only) and a half-day pair of
+// 英语 and 物理; what it refuses says why and what to do.
+TEST(ItemAndClassEdits, ExclusivePairCheckPassesWhatTheAddMakes) {
+  TFixtureTask task;
+  TSmallSchool s = BuildSmallSchool(1, false);
+  TBan *b = s.Bans[0];
+  TCourse *english = s.Course(u"英语"_s), *math = s.Course(u"数学"_s), *physics = s.Course(u"物理"_s);
+  TCmx *x = nullptr;
+  b->MNT_CourseCmxAdd(english, math, 1, EType::R, x);
+  b->MNT_CourseCmxAdd(english, physics, 2, EType::Y, x);
+  const std::string start = task.Inst().SaveToJosn(false).dump();
+  int made = 0;
+  for (const QString &from : {u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"音乐"_s})
+    for (const QString &to : {u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"音乐"_s})
+      for (int kind = 1; kind <= 3; ++kind) {
+        SCOPED_TRACE(QString(from + u' ' + to + u' ').toStdString() + std::to_string(kind));
+        TCourse *a = s.Course(from), *o = s.Course(to);
+        TError2 err;
+        const bool ok = b->MNTCheckBefore_CourseCmxAdd(a, o, kind, err);
+        EXPECT_EQ(ok, err.IsEmpty());
+        const QString fault = FaultOf([&] { b->MNT_CourseCmxAdd(a, o, kind, EType::R, x); });
+        EXPECT_EQ(ok, fault.isEmpty()) << err.Text().toStdString() << " / " << fault.toStdString();
+        if (fault.isEmpty()) {
+          ++made;
+          b->MNT_CourseCmxRemove(a, o);
+        }
+        EXPECT_EQ(task.Inst().SaveToJosn(false).dump(), start);
+      }
+  // The class's 4 subjects make 12 ordered pairs, 36 with the 3 kinds; less 3 x 3 where a
+  // pair is filed under the first subject already (英语 数学, 英语 物理, 物理 英语), and 2
+  // where 数学 would pair with 英语 for a half-day or day.
+  EXPECT_EQ(made, 25);
+
+  const struct {
+    const char16_t *From, *To;
+    int Kind;
+    const char16_t *Keynote, *Detail;
+  } refusals[] = {
+      {u"数学", u"英语", 2, u"“英语”一行已设有互斥科目“数学”（不排前一节），两科之间不能再设为不排同半天！",
+       u"如需改设，请先在“英语”一行移除互斥科目“数学”，再添加。"},
+      {u"数学", u"英语", 3, u"“英语”一行已设有互斥科目“数学”（不排前一节），两科之间不能再设为不排同一天！",
+       u"如需改设，请先在“英语”一行移除互斥科目“数学”，再添加。"},
+      {u"英语", u"数学", 3, u"“数学”已是“英语”的互斥科目（不排前一节），不能再添加！",
+       u"如需改变互斥方式，请先移除互斥科目“数学”，再添加。"},
+      {u"物理", u"英语", 1, u"“英语”已是“物理”的互斥科目（不排同半天），不能再添加！",
+       u"如需改变互斥方式，请先移除互斥科目“英语”，再添加。"},
+      {u"英语", u"音乐", 2, u"请正确选择互斥科目!", u"互斥的两个科目须是班级“高一1班”教学计划中的两个不同科目。"},
+      {u"英语", u"英语", 1, u"请正确选择互斥科目!", u"互斥的两个科目须是班级“高一1班”教学计划中的两个不同科目。"},
+      {u"英语", u"语文", 0, u"请正确选择互斥方式!", nullptr},
+      {u"英语", u"语文", 4, u"请正确选择互斥方式!", nullptr},
+  };
+  for (const auto &r : refusals) {
+    TError2 err;
+    EXPECT_FALSE(b->MNTCheckBefore_CourseCmxAdd(s.Course(QString::fromUtf16(r.From)),
+                                                 s.Course(QString::fromUtf16(r.To)), r.Kind, err));
+    EXPECT_EQ(err.Keynote, QString::fromUtf16(r.Keynote));
+    EXPECT_EQ(err.Details, r.Detail ? QStringList{QString::fromUtf16(r.Detail)} : QStringList());
+  }
+}
+
 TEST(ItemAndClassEdits, ClassDeletedAfterItsItemsLeavesNoReferences) {
   TFixtureTask task;
   TSmallSchool s = BuildSmallSchool(1, true);

@@ -246,6 +246,52 @@ TEST(ChangeMat, RunEdits) {
   EXPECT_EQ(chinese->F课节数[QType::正].Total, 5);
 }
 
+// A run edit asking for more pieces than some week has (runs of a length to dissolve, or
+// single periods to form runs from) raises before it moves anything: neither the weeks
+// that could take the change nor the counts are touched.
+TEST(ChangeMat, RunEditsAskingForPiecesAWeekLacksRaiseAndMoveNothing) {
+  struct {
+    const char *Name;
+    int Weeks;
+    std::vector<int> Counts;
+    int StartRun;  // the run length the item starts with, in StartRuns per week
+    std::vector<int> StartRuns;
+    int Run;
+    std::vector<int> Change;
+  } cases[] = {
+      {"runs of 3, a run of 2 dissolved", 1, {6}, 3, {1}, 2, {-1}},
+      {"one run of 2, two dissolved", 1, {6}, 2, {1}, 2, {-2}},
+      {"one run of 4, two dissolved", 1, {8}, 4, {1}, 4, {-2}},
+      {"three singles, two runs of 2 formed", 1, {5}, 2, {1}, 2, {2}},
+      {"odd and even weeks, the even week without the run", 2, {4, 4}, 2, {1, 0}, 2, {-1, -1}},
+      {"odd and even weeks, the even week without the singles", 2, {4, 2}, 2, {0, 1}, 2, {1, 1}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFixtureTask task;
+    TSmallSchool s = BuildSmallSchool(c.Weeks, false);
+    TCourse *bio = NewSubject(u"生物"_s);
+    TElem *e = TElem::MNT_单班课New(s.Bans[0], bio, bio->FCoursubs.front());
+    e->MNT_一周课数Change(QType::正, TWTASInt::Create(c.Weeks, c.Counts));
+    e->MNT_非常节连数Change(QType::正, c.StartRun, TWTASInt::Create(c.Weeks, c.StartRuns));
+    const TWTASInt change = TWTASInt::Create(c.Weeks, c.Change);
+    const std::string before = task.Inst().SaveToJosn(false).dump();
+    std::vector<int> pieces;
+    for (int w = 0; w < c.Weeks; ++w)
+      for (int l = 1; l <= 4; ++l) pieces.push_back(e->CountWeekParkets(QType::正, l, w));
+    TError2 err;
+    EXPECT_FALSE(e->MNTCheckBefore_非常节连数Change(QType::正, c.Run, change, err));
+    EXPECT_EQ(err.Keynote, KMsgRuns);
+    EXPECT_EQ(FaultOf([&] { e->MNT_非常节连数Change(QType::正, c.Run, change); }).toStdString(),
+              "TElem.MNT_非常节连数Change");
+    std::vector<int> after;
+    for (int w = 0; w < c.Weeks; ++w)
+      for (int l = 1; l <= 4; ++l) after.push_back(e->CountWeekParkets(QType::正, l, w));
+    EXPECT_EQ(after, pieces);
+    EXPECT_EQ(task.Inst().SaveToJosn(false).dump(), before);
+  }
+}
+
 namespace {
 
 // A timing record of one week of five days (odd and even weeks: seven) with the given

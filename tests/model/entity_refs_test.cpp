@@ -75,8 +75,8 @@ struct TRefSchool {
 };
 
 // Where the exceptions sit: one day-period of the blocked times, the same day-period of
-// week 0 of the pre-arrangement, and for class groups that of the run-block table of
-// runs of 2.
+// week 0 of the pre-arrangement, and for class groups that of the run-block tables of
+// every run length the document keeps (1 to 4).
 constexpr int D = 1, H = 2;
 
 void ExemptTeacher(TTeacherGroup *g, TTeacher *t) {
@@ -87,7 +87,7 @@ void ExemptTeacher(TTeacherGroup *g, TTeacher *t) {
 void ExemptBan(TBanGroup *g, TBan *b) {
   g->MNT_组设不排DH例外Add(D, H, b);
   g->FRG组设预排例外表->WDHAddObj(0, D, H, b);
-  g->FRG指定时间不排节连组设例外[2]->DHAddObj(D, H, b);
+  for (int l = 1; l <= 4; ++l) g->FRG指定时间不排节连组设例外[l]->DHAddObj(D, H, b);
 }
 
 // Every exception list of the group at the day-period, one list per grid.
@@ -96,8 +96,10 @@ std::vector<std::vector<TObjectRef>> TeacherExemptions(const TTeacherGroup *g) {
 }
 
 std::vector<std::vector<TObjectRef>> BanExemptions(const TBanGroup *g) {
-  return {g->FRG组设不排例外表->GetDHVAsArray(D, H), g->FRG组设预排例外表->GetDHWAArray(D, H)[0],
-          g->FRG指定时间不排节连组设例外[2]->GetDHVAsArray(D, H)};
+  std::vector<std::vector<TObjectRef>> lists = {g->FRG组设不排例外表->GetDHVAsArray(D, H),
+                                                 g->FRG组设预排例外表->GetDHWAArray(D, H)[0]};
+  for (int l = 1; l <= 4; ++l) lists.push_back(g->FRG指定时间不排节连组设例外[l]->GetDHVAsArray(D, H));
+  return lists;
 }
 
 // Takes the teacher off its plan items and head-teacher classes, then deletes it as the

@@ -404,11 +404,15 @@ TEditResult ExclusiveSubjects(TEditWorld &W, TGenRandom &r) {
   if (!other) return Idle();
   const int manner = 1 + r.Below(3);
   const EType yr = r.Below(2) == 0 ? EType::R : EType::Y;
-  const QString what = u"%1 %2 %3 %4"_s.arg(ban->Name(), course->Name(), remove ? u"移除"_s : u"添加"_s, other->Name());
+  const QString what = u"%1 %2 %3 %4"_s.arg(ban->Name(), course->Name(), remove ? u"移除"_s : u"添加"_s, other->Name()) +
+                       (remove ? QString() : u" 方式%1"_s.arg(manner));
   return SettingsEdit(W, T数维项目::sw各班教学计划, [&] {
     if (remove) {
       ban->MNT_CourseCmxRemove(course, other);
     } else {
+      // The dialog's 确定 runs the check before it closes.
+      TError2 err;
+      if (!ban->MNTCheckBefore_CourseCmxAdd(course, other, manner, err)) return Refused(what, err);
       TCmx *cmx = nullptr;
       ban->MNT_CourseCmxAdd(course, other, manner, yr, cmx);
     }

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -26,7 +28,7 @@ namespace rand_edits_test {
 
 struct TStart {
   QString Name;
-  std::string Doc;
+  std::function<std::string()> Doc;  // made when a run comes to it
 };
 
 // ShortNames false: a task of the kind older versions made, whose subjects have no short
@@ -83,27 +85,27 @@ std::vector<TStart> Starts(const QString &dir, bool full) {
   std::vector<TStart> s;
   // One week without early and evening periods; odd and even weeks with all four kinds;
   // provisional cycles of 20 to 50 days.
-  s.push_back({u"gen-week"_s, GeneratedDoc(Spec(full ? 6 : 3, full ? 10 : 5, 5, 0, 4, 3, 0, 1, 11))});
-  s.push_back({u"gen-odd-even"_s, GeneratedDoc(Spec(full ? 6 : 3, full ? 10 : 6, 5, 1, 4, 3, 1, 2, 12))});
-  s.push_back({u"gen-cycle-20"_s, GeneratedDoc(Spec(3, 5, 20, 0, 3, 2, 1, 1, 13))});
+  s.push_back({u"gen-week"_s, [=] { return GeneratedDoc(Spec(full ? 6 : 3, full ? 10 : 5, 5, 0, 4, 3, 0, 1, 11)); }});
+  s.push_back({u"gen-odd-even"_s, [=] { return GeneratedDoc(Spec(full ? 6 : 3, full ? 10 : 6, 5, 1, 4, 3, 1, 2, 12)); }});
+  s.push_back({u"gen-cycle-20"_s, [=] { return GeneratedDoc(Spec(3, 5, 20, 0, 3, 2, 1, 1, 13)); }});
   // Short days, where a run can be longer than any stretch of periods: 3 periods a day
   // (a morning of 2, an afternoon of 1), and 2 in odd and even weeks without short names.
-  s.push_back({u"gen-day-3"_s, GeneratedDoc(Spec(3, 5, 5, 0, 2, 1, 0, 1, 21))});
-  s.push_back({u"gen-day-2-odd-even"_s, GeneratedDoc(Spec(3, 5, 5, 0, 1, 1, 0, 2, 22), false)});
+  s.push_back({u"gen-day-3"_s, [=] { return GeneratedDoc(Spec(3, 5, 5, 0, 2, 1, 0, 1, 21)); }});
+  s.push_back({u"gen-day-2-odd-even"_s, [=] { return GeneratedDoc(Spec(3, 5, 5, 0, 1, 1, 0, 2, 22), false); }});
   if (full) {
-    s.push_back({u"gen-cycle-31"_s, GeneratedDoc(Spec(4, 6, 31, 1, 3, 2, 1, 1, 14))});
-    s.push_back({u"gen-cycle-50"_s, GeneratedDoc(Spec(3, 5, 50, 0, 2, 2, 1, 1, 15))});
-    s.push_back({u"gen-week-6"_s, GeneratedDoc(Spec(8, 12, 6, 1, 4, 4, 2, 1, 16))});
-    s.push_back({u"gen-day-2"_s, GeneratedDoc(Spec(4, 6, 5, 0, 1, 1, 0, 1, 23))});
-    s.push_back({u"gen-day-3-odd-even"_s, GeneratedDoc(Spec(4, 6, 6, 0, 2, 1, 0, 2, 24))});
+    s.push_back({u"gen-cycle-31"_s, [=] { return GeneratedDoc(Spec(4, 6, 31, 1, 3, 2, 1, 1, 14)); }});
+    s.push_back({u"gen-cycle-50"_s, [=] { return GeneratedDoc(Spec(3, 5, 50, 0, 2, 2, 1, 1, 15)); }});
+    s.push_back({u"gen-week-6"_s, [=] { return GeneratedDoc(Spec(8, 12, 6, 1, 4, 4, 2, 1, 16)); }});
+    s.push_back({u"gen-day-2"_s, [=] { return GeneratedDoc(Spec(4, 6, 5, 0, 1, 1, 0, 1, 23)); }});
+    s.push_back({u"gen-day-3-odd-even"_s, [=] { return GeneratedDoc(Spec(4, 6, 6, 0, 2, 1, 0, 2, 24)); }});
     // Stages of one period: an early and an evening period around a short day.
-    s.push_back({u"gen-stage-1"_s, GeneratedDoc(Spec(3, 5, 5, 1, 2, 1, 1, 1, 25), false)});
-    s.push_back({u"gen-stage-1-odd-even"_s, GeneratedDoc(Spec(3, 6, 5, 1, 1, 2, 1, 2, 26))});
+    s.push_back({u"gen-stage-1"_s, [=] { return GeneratedDoc(Spec(3, 5, 5, 1, 2, 1, 1, 1, 25), false); }});
+    s.push_back({u"gen-stage-1-odd-even"_s, [=] { return GeneratedDoc(Spec(3, 6, 5, 1, 1, 2, 1, 2, 26)); }});
   }
   const QString src = QString::fromUtf8(ZO_SOURCE_DIR);
   for (const char *ntko : {"fixture-ntko.json", "handover-ntko.json"})
     s.push_back({u"wizard-"_s + QString::fromLatin1(ntko),
-                 WizardDoc(src + u"/tests/model/fixtures/"_s + QString::fromLatin1(ntko), dir)});
+                 [=] { return WizardDoc(src + u"/tests/model/fixtures/"_s + QString::fromLatin1(ntko), dir); }});
   // The default run takes one of each kind of fixture; the full size takes them all.
   std::vector<const char *> files = {"tests/fixtures/arranged-7x8.jsz", "tests/model/fixtures/school.json",
                                      "tests/engine/fixtures/small_school_2w.json"};
@@ -112,7 +114,8 @@ std::vector<TStart> Starts(const QString &dir, bool full) {
                                "tests/fixtures/all_rules.json", "tests/engine/fixtures/two_week_small.json",
                                "tests/engine/fixtures/classless_items_2w.json"});
   for (const char *f : files)
-    s.push_back({QString::fromLatin1(f).section(u'/', -1), FixtureDoc(src + u"/"_s + QString::fromLatin1(f))});
+    s.push_back({QString::fromLatin1(f).section(u'/', -1),
+                 [=] { return FixtureDoc(src + u"/"_s + QString::fromLatin1(f)); }});
   return s;
 }
 
@@ -135,8 +138,9 @@ TEST(RandEdits, EveryEditIsWholeAndEveryTaskSavedOpensAgain) {
   uint64_t startNo = 0;
   for (const TStart &start : Starts(dir.path(), full)) {
     ++startNo;
-    if (start.Doc.empty()) continue;
-    const TEditRunner runner(start.Doc, dir.path(), reopenEvery);
+    const std::string doc = start.Doc();
+    if (doc.empty()) continue;
+    const TEditRunner runner(doc, dir.path(), reopenEvery);
     QElapsedTimer spent;
     spent.start();
     for (int k = 0; k < seeds; ++k) {
@@ -179,6 +183,44 @@ TEST(RandEdits, CountsClimbNoFurtherThanTheLoaderTakes) {
   EXPECT_GE(stats.Refused, 1);
 }
 
+// Sequences the runs found failing, replayed on their starts: every step is whole or
+// refused, and the sequence still meets what it met when found (as many steps done and
+// refused).
+TEST(RandEdits, FoundSequencesAreWholeOrRefused) {
+  using namespace rand_edits_test;
+  const struct {
+    const char *Start;
+    const char *Steps;
+    int Done, Refused;
+  } cases[] = {
+      // A half-day pair asked of two subjects one of which already keeps the other out of
+      // the period before it: the dialog offers it, the add raised half-way.
+      {"wizard-handover-ntko.json",
+       "exclusive-subjects:10073093330199785499,plan-copy-features:15323019797803523086,"
+       "exclusive-subjects:16154461157261948910",
+       2, 1},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::vector<TStart> starts = Starts(dir.path(), true);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Steps);
+    const auto start = std::find_if(starts.begin(), starts.end(),
+                                    [&](const TStart &s) { return s.Name == QString::fromLatin1(c.Start); });
+    ASSERT_NE(start, starts.end()) << c.Start;
+    std::vector<TEditStep> steps;
+    ASSERT_TRUE(TEditRunner::ParseSteps(QString::fromLatin1(c.Steps), steps));
+    const TEditRunner runner(start->Doc(), dir.path(), 1);
+    TEditRunStats stats;
+    QStringList log;
+    const TEditRunFailure f = runner.Run(steps, &stats, &log);
+    EXPECT_FALSE(f.Failed) << f.Kind.toStdString() << " after step " << f.Step + 1 << ": " << f.Detail.toStdString()
+                           << "\n" << log.join(u'\n').toStdString();
+    EXPECT_EQ(stats.Done, c.Done) << log.join(u'\n').toStdString();
+    EXPECT_EQ(stats.Refused, c.Refused) << log.join(u'\n').toStdString();
+  }
+}
+
 // Replays a printed sequence: ZO_RAND_EDITS_REPLAY='START|op:seed,…', or a whole drawn
 // one, 'START|draw:SEED:COUNT'.
 TEST(RandEdits, Replay) {
@@ -197,7 +239,7 @@ TEST(RandEdits, Replay) {
   QTemporaryDir dir;
   for (const TStart &start : Starts(dir.path(), true)) {
     if (start.Name != name) continue;
-    const TEditRunner runner(start.Doc, dir.path(), 1);
+    const TEditRunner runner(start.Doc(), dir.path(), 1);
     std::cout << "steps " << TEditRunner::StepsText(steps).toStdString() << std::endl;
     QStringList log;
     const TEditRunFailure f = runner.Run(steps, nullptr, &log);

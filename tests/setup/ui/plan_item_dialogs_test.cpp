@@ -76,4 +76,34 @@ TEST_F(plan_item_dialogs, ExclusiveSubjectCandidatesAndStrength) {
   });
 }
 
+// 英语 not right before 语文 is filed under 语文 only, so 英语's list still offers 语文:
+// a half-day pair of the two is refused with why and what to do, and the dialog stays
+// open for the manner it can make.
+TEST_F(plan_item_dialogs, ExclusiveSubjectMannerThePairCannotTakeIsRefused) {
+  TBan *ban = School.Bans[0];
+  TCourse *chinese = School.Course(u"语文"_s), *english = School.Course(u"英语"_s);
+  TCmx *first = nullptr;
+  ban->MNT_CourseCmxAdd(chinese, english, 1, EType::R, first);
+  TCmx *cmx = nullptr;
+  TCourse *other = nullptr;
+  DriveModal([&] { EXPECT_TRUE(ShowCmxAdd(nullptr, ban, english, cmx, other)); }, [this](QDialog *d) {
+    auto *box = Child<QComboBox>(d, u"edCourse"_s);
+    box->setCurrentIndex(box->findText(u"语文"_s));
+    Child<QRadioButton>(d, u"rd2"_s)->setChecked(true);
+    QTest::mouseClick(Child<QPushButton>(d, u"btnOK"_s), Qt::LeftButton);
+    ASSERT_FALSE(Notes.Notices.empty());
+    EXPECT_EQ(Notes.Notices.back().Kind, TNotifyKind::Error);
+    EXPECT_TRUE(Notes.Notices.back().Text.startsWith(
+        u"“语文”一行已设有互斥科目“英语”（不排前一节），两科之间不能再设为不排同半天！"_s))
+        << Notes.Notices.back().Text.toStdString();
+    EXPECT_TRUE(d->isVisible());
+    Child<QRadioButton>(d, u"rd1"_s)->setChecked(true);
+    QTest::mouseClick(Child<QPushButton>(d, u"btnOK"_s), Qt::LeftButton);
+  });
+  ASSERT_NE(cmx, nullptr);
+  EXPECT_EQ(other, chinese);
+  EXPECT_EQ(cmx->GetKindCode(), 1);
+  EXPECT_EQ(GInst->FCmxs, (std::vector<TCmx *>{first, cmx}));
+}
+
 }  // namespace editor_test
