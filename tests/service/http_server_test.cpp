@@ -321,23 +321,40 @@ TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
   ::close(pair[1]);
 }
 
-// The minimum rate, not a deadline, rules how long an answer may take: a client that
-// reads steadily above the rate gets all of it however long that takes, even while the
-// send buffer it frees bit by bit stays full; one below the rate is cut off, so that the
-// worker it held serves others.
+// The minimum rate, not a deadline nor a stall, rules how long an answer may take: a
+// client that reads steadily above the rate gets all of it however long that takes,
+// even while the send buffer it frees bit by bit stays full, and so does one whose large
+// buffers show its progress in steps further apart than the stall limit; one below the
+// rate is cut off, so that the worker it held serves others.
 TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
-  for (const bool steady : {true, false}) {
-    SCOPED_TRACE(steady ? "a third of the send buffer a second" : "5 KB a second");
+  struct TCase {
+    const char *What;
+    int SendBuffer;
+    int Reads;         // reads of the buffer's size a second, or bytes a read (< 0)
+    int PauseMs;       // between reads
+    int AnswerBuffers; // the answer's size, in halves of the send buffer
+    bool Taken;
+    qint64 AtLeastMs;  // the answer took at least this long
+  };
+  const TCase cases[] = {
+      // The steady reader frees three quarters of a full buffer, after which the socket
+      // is writable again, in over two seconds: longer than the stall limit.
+      {"a third of the send buffer a second", 512 * 1024, 60, 50, 3, true, 2000},
+      {"5 KB a second", 4096, -256, 50, -1, false, 0},
+      // All there is, a step every 1.2 seconds: far above the rate, but no progress for
+      // longer than the stall limit between steps.
+      {"the whole buffer in steps", 64 * 1024, 1, 1200, 3, true, 1100},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    int buffer = steady ? 512 * 1024 : 4096;
+    int buffer = c.SendBuffer;
     socklen_t len = sizeof buffer;
     ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, len), 0);
     ASSERT_EQ(::getsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, &len), 0);
-    // The steady reader frees three quarters of a full buffer, after which the socket
-    // is writable again, in over two seconds: longer than the stall limit.
-    const size_t chunk = steady ? size_t(buffer) / 60 : 256;  // every 50 ms
-    const std::string answer(steady ? size_t(buffer) * 3 / 2 : 256 * 1024, 'a');
+    const size_t chunk = c.Reads > 0 ? size_t(buffer) / size_t(c.Reads) : size_t(-c.Reads);
+    const std::string answer(c.AnswerBuffers > 0 ? size_t(buffer) * size_t(c.AnswerBuffers) / 2 : 256 * 1024, 'a');
     THttpLimits limits;
     limits.AnswerSeconds = 1;  // what a deadline would allow
     limits.IdleSeconds = 1;
