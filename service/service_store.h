@@ -110,7 +110,6 @@ public:
   std::vector<QString> TaskNameKeysFrom(const QString &code, const QString &prefix);
   std::optional<TTaskRow> OldestTask(const QString &code);
   int TaskCount(const QString &code);
-  QByteArray TaskPayload(const QString &id);
   // The payload's bytes, without reading it; 0 for no such task.
   qint64 TaskPayloadSize(const QString &id);
   // The payload, read over a connection of its own: callable without the lock that

@@ -1,0 +1,60 @@
+#pragma once
+// Turns at costly work shared among callers known by a few keys (an account, a client
+// address): a few run at once; when none is free, a few more wait briefly and the rest
+// are turned away at once. No key keeps the others waiting by asking many times at
+// once: a turn given back goes to the waiter whose keys hold the fewest turns, that one
+// still counted (the longest waiting among equals), and when every place to wait is
+// taken, a newcomer whose keys are in fewer calls takes the place of a waiter whose keys
+// are in the most, which is turned away. Safe to use from several threads.
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TFairTurns {
+public:
+  // idle runs each time the last turn held is given back.
+  TFairTurns(int turns, int waiters, int waitMs, std::function<void()> idle = {});
+
+  // A turn, held until it is destroyed; false when none came free in time.
+  class TTurn {
+  public:
+    TTurn() = default;
+    TTurn(TTurn &&o) noexcept : FGate(o.FGate), FKeys(std::move(o.FKeys)) { o.FGate = nullptr; }
+    TTurn(const TTurn &) = delete;
+    TTurn &operator=(const TTurn &) = delete;
+    TTurn &operator=(TTurn &&o) noexcept;
+    ~TTurn();
+    explicit operator bool() const { return FGate != nullptr; }
+
+  private:
+    friend class TFairTurns;
+    TTurn(TFairTurns *gate, std::vector<std::string> keys) : FGate(gate), FKeys(std::move(keys)) {}
+    TFairTurns *FGate = nullptr;
+    std::vector<std::string> FKeys;
+  };
+  // Empty keys are no one's.
+  TTurn Take(std::vector<std::string> keys);
+
+private:
+  struct TWaiter {
+    const std::vector<std::string> *Keys;
+    bool Granted = false, Dropped = false;
+  };
+  // The most calls (or turns) any of the keys is in.
+  int Most(const std::map<std::string, int> &count, const std::vector<std::string> &keys) const;
+  void Count(std::map<std::string, int> &count, const std::vector<std::string> &keys, int by);
+  void Give(const std::vector<std::string> &keys);
+
+  const int FTurns, FWaiters, FWaitMs;
+  const std::function<void()> FIdle;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  int FRunning = 0;
+  std::list<TWaiter *> FWaiting;      // oldest first
+  std::map<std::string, int> FHeld;   // turns held, by key
+  std::map<std::string, int> FInside; // turns held and places waited in, by key
+};
