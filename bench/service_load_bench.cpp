@@ -211,7 +211,8 @@ void BM_QueryInstInfosWhileLoading(benchmark::State &state) {
     } catch (const ESrTransportError &) {
       ++failed;
     }
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    slowest = std::max(slowest, took.count());
   }
   const long loaded = loads - loadsBefore;
   stop = true;

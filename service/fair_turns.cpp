@@ -4,21 +4,10 @@
 #include <chrono>
 
 TFairTurns::TFairTurns(int turns, int waiters, int waitMs, std::function<void()> idle)
-    : FTurns(std::max(1, turns)), FWaiters(std::max(0, waiters)), FWaitMs(std::max(0, waitMs)), FIdle(std::move(idle)) {}
-
-TFairTurns::TTurn::~TTurn() {
-  if (FGate) FGate->Give(FKeys);
-}
-
-TFairTurns::TTurn &TFairTurns::TTurn::operator=(TTurn &&o) noexcept {
-  if (this != &o) {
-    if (FGate) FGate->Give(FKeys);
-    FGate = o.FGate;
-    FKeys = std::move(o.FKeys);
-    o.FGate = nullptr;
-  }
-  return *this;
-}
+    : FTurns(std::max(1, turns)),
+      FWaiters(std::max(0, waiters)),
+      FWaitMs(std::max(0, waitMs)),
+      FIdle(std::move(idle)) {}
 
 int TFairTurns::Most(const std::map<std::string, int> &count, const std::vector<std::string> &keys) const {
   int most = 0;
@@ -39,11 +28,18 @@ TFairTurns::TTurn TFairTurns::Take(std::vector<std::string> keys) {
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   std::unique_lock<std::mutex> guard(FLock);
+  const auto turn = [this](std::vector<std::string> held) {
+    return TTurn(new std::vector<std::string>(std::move(held)), [this](const std::vector<std::string> *k) {
+      Give(*k);
+      delete k;
+    });
+  };
   if (FRunning < FTurns && FWaiting.empty()) {
     ++FRunning;
     Count(FHeld, keys, 1);
     Count(FInside, keys, 1);
-    return TTurn(this, std::move(keys));
+    guard.unlock();
+    return turn(std::move(keys));
   }
   if (static_cast<int>(FWaiting.size()) >= FWaiters) {
     // The newest of the waiters whose keys are in the most calls gives way, if theirs
@@ -68,7 +64,10 @@ TFairTurns::TTurn TFairTurns::Take(std::vector<std::string> keys) {
   FWaiting.push_back(&me);
   Count(FInside, keys, 1);
   FChanged.wait_for(guard, std::chrono::milliseconds(FWaitMs), [&] { return me.Granted || me.Dropped; });
-  if (me.Granted) return TTurn(this, std::move(keys));
+  if (me.Granted) {
+    guard.unlock();
+    return turn(std::move(keys));
+  }
   if (!me.Dropped) {
     FWaiting.remove(&me);
     Count(FInside, keys, -1);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,24 +20,9 @@ public:
   // idle runs each time the last turn held is given back.
   TFairTurns(int turns, int waiters, int waitMs, std::function<void()> idle = {});
 
-  // A turn, held until it is destroyed; false when none came free in time.
-  class TTurn {
-  public:
-    TTurn() = default;
-    TTurn(TTurn &&o) noexcept : FGate(o.FGate), FKeys(std::move(o.FKeys)) { o.FGate = nullptr; }
-    TTurn(const TTurn &) = delete;
-    TTurn &operator=(const TTurn &) = delete;
-    TTurn &operator=(TTurn &&o) noexcept;
-    ~TTurn();
-    explicit operator bool() const { return FGate != nullptr; }
-
-  private:
-    friend class TFairTurns;
-    TTurn(TFairTurns *gate, std::vector<std::string> keys) : FGate(gate), FKeys(std::move(keys)) {}
-    TFairTurns *FGate = nullptr;
-    std::vector<std::string> FKeys;
-  };
+  // A turn, held until the last copy of it goes; empty when none came free in time.
   // Empty keys are no one's.
+  using TTurn = std::shared_ptr<const std::vector<std::string>>;
   TTurn Take(std::vector<std::string> keys);
 
 private:

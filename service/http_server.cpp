@@ -446,14 +446,13 @@ struct TSoapHttpServer::TImpl {
               std::max(0, limits.PayloadWaitSeconds) * 1000, [] { malloc_trim(0); }) {}
   // Lets a payload call of the account from peer go on: room for the payload its answer
   // carries, then a turn shared fairly by accounts and addresses.
-  std::shared_ptr<void> Admit(const QString &account, const QString &peer, qint64 bytes, QString &busy) {
+  std::shared_ptr<const void> Admit(const QString &account, const QString &peer, qint64 bytes, QString &busy) {
     if (!http_server::TRequestEngine::HoldAnswer(bytes, account.toStdString())) {
       busy = u"服务正忙：同时传送的任务数据过多，请稍后再试。"_s;
       return nullptr;
     }
-    auto turn = std::make_shared<TFairTurns::TTurn>(
-        Turns.Take({"account " + account.toStdString(), "address " + peer.toStdString()}));
-    if (!*turn) {
+    TFairTurns::TTurn turn = Turns.Take({"account " + account.toStdString(), "address " + peer.toStdString()});
+    if (!turn) {
       busy = u"服务正忙：同时传送任务数据的请求过多，请稍后再试。"_s;
       return nullptr;
     }

@@ -626,7 +626,7 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   // An answer that cannot be written is the service's fault like any other: no exception
   // leaves here, since in-process the caller is the program itself.
   try {
-    std::shared_ptr<void> admitted;  // given back once the answer is built, outside the store lock
+    std::shared_ptr<const void> admitted;  // given back once the answer is built, outside the store lock
     TSoapValues results;
     {
       std::unique_lock<std::mutex> guard(FImpl->FLock);

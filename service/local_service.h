@@ -91,8 +91,8 @@ struct TSoapExchange {
 // its task found: a turn at the work, held until the answer is built, and room for the
 // bytes of payload the call holds until its answer is out. Called with the store let go;
 // empty when the service is too busy, with the reason in busy.
-using TPayloadAdmit = std::function<std::shared_ptr<void>(const QString &account, const QString &peer, qint64 bytes,
-                                                          QString &busy)>;
+using TPayloadAdmit = std::function<std::shared_ptr<const void>(const QString &account, const QString &peer,
+                                                                qint64 bytes, QString &busy)>;
 
 class TLocalService {
 public:

@@ -33,7 +33,7 @@ struct TOpCall {
   QString Peer;
   std::unique_lock<std::mutex> &Guard;
   const TPayloadAdmit *Admit = nullptr;
-  std::shared_ptr<void> *Admitted = nullptr;
+  std::shared_ptr<const void> *Admitted = nullptr;
 };
 
 enum class TPasswordCheck { Proven, Wrong, Held };

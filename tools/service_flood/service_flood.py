@@ -140,12 +140,13 @@ def connect(port, source="127.0.0.1", timeout=120):
     return s
 
 
-def read_answer(s, rate=0):
-    """The answer's status line and its length; rate: bytes a second to read at."""
+def read_answer(s, rate=0, until=None):
+    """The answer's status line and its length; rate: bytes a second to read at; until: when
+    to stop reading, if the answer has not ended by then."""
     got = bytearray()
     start = time.time()
     try:
-        while True:
+        while until is None or time.time() < until:
             chunk = s.recv(16384 if not rate else min(16384, rate // 10))
             if not chunk:
                 break
@@ -520,9 +521,9 @@ def flood_guessers(svc, doc):
         [a for r in crowd(16, lambda i: guesser(deadline)) for a in r]))
 
 
-def slow_load(port, name, source, rate, receive_buffer=0):
-    """A LoadInst of the flooder's task read at rate bytes a second: the status line, the
-    bytes read and seconds taken."""
+def slow_load(port, name, source, rate, receive_buffer=0, until=None):
+    """A LoadInst of the flooder's task read at rate bytes a second, until then at most: the
+    status line, the bytes read and seconds taken."""
     body = envelope("LoadInst", [("UserCode", FLOODER), ("PW", FLOODER_PASSWORD), ("CIPC", ""), ("InstName", name),
                                  ("Purpose", "打开任务")])
     start = time.time()
@@ -534,7 +535,7 @@ def slow_load(port, name, source, rate, receive_buffer=0):
         s.bind((source, 0))
         s.connect(("127.0.0.1", port))
         s.sendall(request_head("LoadInst", "text/xml; charset=utf-8", len(body)) + body)
-        line, size, _ = read_answer(s, rate)
+        line, size, _ = read_answer(s, rate, until)
         s.close()
     except OSError as e:
         line, size = "(%s)" % type(e).__name__, 0
@@ -549,8 +550,13 @@ def flood_slow_readers(svc, doc):
     def reader(deadline):
         rounds = []
         while time.time() < deadline:
-            line, size, _ = slow_load(svc.port, "大任务", "127.0.12.1", 4150, 8192)
-            rounds.append(("whole" if size > len(data) else "cut" if line.startswith("HTTP/1.1 200") else line,))
+            line, size, _ = slow_load(svc.port, "大任务", "127.0.12.1", 4150, 8192, deadline)
+            # An answer that began only as the crowd ended, its first bytes all it read,
+            # was let in by the readers that went.
+            rounds.append(("whole" if size > len(data) else
+                           line if not line.startswith("HTTP/1.1 200") else
+                           "cut" if time.time() < deadline else
+                           "still reading at the end" if size > 100000 else "let in as the others went",))
         return rounds
     return with_honest(svc, doc, 120, lambda deadline: (
         "16 slow readers of one account's %.1f MB task at 4,150 B/s for 120 s: %s" % (
@@ -587,8 +593,8 @@ def flood_slow_steps(svc, doc):
     data = payload(doc, remark_chars=2_600_000, seed=8)
     assert upload(svc, "大任务", data)
     line, size, took = slow_load(svc.port, "大任务", "127.0.14.1", 16000)
-    return "LoadInst of a %.1f MB task read at 16,000 B/s: %s, %.2f MB of the answer in %.0f s" % (
-        len(data) / 1e6, line, size / 1e6, took)
+    return "LoadInst of a %.2f MB task read at 16,000 B/s: %s, %.2f MB of the answer (%s) in %.0f s" % (
+        len(data) / 1e6, line, size / 1e6, "whole" if size > len(data) else "cut short", took)
 
 
 def flood_parallel_loads(svc, doc):
