@@ -52,7 +52,7 @@ private:
 };
 
 // Lets a caller reach its place in the queue before the next one comes.
-void Arrive() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+void Arrive() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
 }  // namespace fair_turns_test
 

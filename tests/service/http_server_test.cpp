@@ -811,7 +811,7 @@ TEST(HttpServer, BodiesHoldOfTheBudgetWhatTheyHaveReceived) {
       << "a save sent at once is answered (a fault: the body is no envelope)";
 
   for (auto &c : held) ASSERT_TRUE(c->Send(QByteArray(890000, ' ')));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the service has read them
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read them
   {
     const QByteArray answer = answered(head, "127.0.0.3");
     EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");

@@ -9,8 +9,9 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
 
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
 hashes, outbox, owner, guessers, slow-readers, slow-declared, slow-steps, parallel-loads (all
-by default). The last five report what they cost an honest user, who calls every two
-seconds: a task list, a small save, a 200 KB save and a small load.
+by default). guessers, slow-readers, slow-declared and parallel-loads report what they cost
+an honest user, who calls every two seconds: a task list, a small save, a 200 KB save and
+a small load.
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
 Memory is read from /proc; every connection goes to loopback addresses only, and each
 flood ends by itself.
@@ -570,7 +571,7 @@ def flood_slow_declared(svc, doc):
     parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", "慢传"), True), b"")
     def sender(deadline):
         s = connect(svc.port, "127.0.13.1")
-        s.sendall(request_head("SaveInst", ctype, sum(len(p) for p in parts) + (48 << 20)) + parts[0])
+        s.sendall(request_head("SaveInst", ctype, 48 << 20) + parts[0])
         sent = len(parts[0])
         try:
             while time.time() < deadline:
