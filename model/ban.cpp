@@ -13,6 +13,7 @@
 #include "model/calendar.h"
 #include "model/calendar_products.h"
 #include "model/course.h"
+#include "model/entity_room.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/highlights.h"
@@ -240,7 +241,7 @@ bool TBan::UISCheck_Name(const QString &RewritedUIS, QString &strERR) {
 bool TBan::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
   QString msg;
   if (!UISCheck_Name(RewritedUIS, msg)) {
-    err.SetKeynote(msg);
+    err.SetKeynote(TypedNameRefusal(msg, u"班级"_s));
     return false;
   }
   if (const QString taker = BanXNameTaker(RewritedUIS); !taker.isEmpty()) {
@@ -249,11 +250,12 @@ bool TBan::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(u"班级名称不得与其他班级或班级组重复！"_s);
     return false;
   }
-  return true;
+  return CheckEntityRoom(TDocSection::Bans, 1, err);
 }
 
 TBan *TBan::MNT_New(const QString &Name) {
   TInst &t = EntityTask(u"TBan.MNT_New"_s);
+  RequireEntityRoom(TDocSection::Bans, 1, u"TBan.MNT_New"_s);
   TSeedInfo seed;
   seed.name = Name;
   seed.Importance.Set中();
@@ -319,7 +321,7 @@ bool TBan::CheckAnyAboutInCourses(const std::vector<TCourse *> &Courses) const {
 bool TBan::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
   QString msg;
   if (!UISCheck_Name(Name2, msg)) {
-    err.SetKeynote(msg);
+    err.SetKeynote(TypedNameRefusal(msg, u"班级"_s));
     return false;
   }
   if (const QString taker = BanXNameTaker(Name2, FBanX.get()); !taker.isEmpty()) {

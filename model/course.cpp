@@ -17,6 +17,7 @@
 #include "model/coursub.h"
 #include "model/edit_guard.h"
 #include "model/elem.h"
+#include "model/entity_room.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/inst.h"
@@ -137,7 +138,7 @@ QString TCourse::ToNameSS(const std::vector<TCourse *> &ItemArray, QChar Separat
 
 QStringList TCourse::ToSimplestNameArray(const std::vector<TCourse *> &ItemArray) {
   QStringList r;
-  for (const TCourse *c : ItemArray) r.append(c->FSimplestName);
+  for (const TCourse *c : ItemArray) r.append(c->BriefName());
   return r;
 }
 
@@ -164,17 +165,46 @@ bool TCourse::UISCheck_Name(const QString &RewritedUIS, QString &strERR) {
   return false;
 }
 
-bool TCourse::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
+bool TCourse::CheckNewName(const QString &Name, TError2 &err) {
   QString msg;
-  if (!UISCheck_Name(RewritedUIS, msg)) {
-    err.SetKeynote(msg);
+  if (!UISCheck_Name(Name, msg)) {
+    err.SetKeynote(TypedNameRefusal(msg, u"科目"_s));
     return false;
   }
-  if (EntityTask(u"TCourse.MNTCheckBefore_New"_s).FNames_Course.contains(RewritedUIS)) {
+  if (EntityTask(u"TCourse.MNTCheckBefore_New"_s).FNames_Course.contains(Name)) {
     err.SetKeynote(u"科目名称不得与其他科目重复！"_s);
     return false;
   }
-  return RefuseTakenGroupName(TeacherXNameTaker(RewritedUIS), err);
+  return RefuseTakenGroupName(TeacherXNameTaker(Name), err);
+}
+
+QStringList TCourse::NewSubdivisionGroupNames(const QString &Name, const TUcBook &UcBook) {
+  QString simplest;
+  TUcCHAR ch;
+  UcBook.Query(Name, simplest, ch);
+  QStringList r;
+  if (ch.Subdivide)
+    for (const TGrade *g : EntityTask(u"TCourse.MNTCheckBefore_New"_s).FGrades) r.append(Name + u'-' + g->Name());
+  return r;
+}
+
+bool TCourse::CheckRoomForNew(qsizetype Subgroups, TError2 &err) {
+  if (!CheckEntityRoom(TDocSection::Courses, 1, err)) return false;
+  if (CheckEntityRoom(TDocSection::TeacherGroups, 1 + Subgroups, err)) return true;
+  err.AddDetail(u"每个科目都有一个与它同名的教师组，按年级分型的科目的每个分型也各有一个。"_s);
+  return false;
+}
+
+bool TCourse::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
+  return CheckNewName(RewritedUIS, err) && CheckRoomForNew(0, err);
+}
+
+bool TCourse::MNTCheckBefore_NewFromBook(const QString &RewritedUIS, const TUcBook &UcBook, TError2 &err) {
+  if (!CheckNewName(RewritedUIS, err)) return false;
+  const QStringList subgroups = NewSubdivisionGroupNames(RewritedUIS, UcBook);
+  for (const QString &name : subgroups)
+    if (!RefuseTakenGroupName(TeacherXNameTaker(name), err)) return false;
+  return CheckRoomForNew(subgroups.size(), err);
 }
 
 bool TCourse::RefuseTakenGroupName(const QString &taker, TError2 &err) {
@@ -188,7 +218,7 @@ bool TCourse::RefuseTakenGroupName(const QString &taker, TError2 &err) {
 bool TCourse::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
   QString msg;
   if (!UISCheck_Name(Name2, msg)) {
-    err.SetKeynote(msg);
+    err.SetKeynote(TypedNameRefusal(msg, u"科目"_s));
     return false;
   }
   TCourse *other = nullptr;
@@ -228,11 +258,12 @@ TCourse *TCourse::MNT_New(const QString &Name, const TUcBook &UcBook) {
   TUcCHAR ch;
   UcBook.Query(Name, simplest, ch);
   // The subject and the groups named after it and its subdivisions register together: a
-  // name taken for any of them raises before the first one is made.
+  // name taken for any of them, or no room for them, raises before the first one is made.
   if (t.FNames_Course.contains(Name) || !TTeacherX::CheckNameFree(Name)) ZoRaise(routine);
-  if (ch.Subdivide)
-    for (const TGrade *g : t.FGrades)
-      if (!TTeacherX::CheckNameFree(Name + u'-' + g->Name())) ZoRaise(routine);
+  const QStringList subgroups = NewSubdivisionGroupNames(Name, UcBook);
+  for (const QString &name : subgroups)
+    if (!TTeacherX::CheckNameFree(name)) ZoRaise(routine);
+  if (TError2 err; !CheckRoomForNew(subgroups.size(), err)) ZoRaise(routine);
   TSeedInfo seed;
   seed.name = Name;
   if (t.FCSNEnabled) seed.SimplestName = simplest;
@@ -433,10 +464,28 @@ void TCourse::MNT_LPEChange(TCoursub *Coursub, bool value2) {
     for (TTeacher *te : std::vector<TTeacher *>(Coursub->FTeachers)) te->MNTDoAfter_CoursubLPEOn(Coursub);
 }
 
+bool TCourse::MNTCheckBefore_SolidSubNew(const QString &SubExt, TError2 &err) const {
+  if (!CheckCoursubExt(SubExt, err)) return false;
+  for (const TCoursub *cs : FCoursubs)
+    if (!cs->IsVoid() && cs->Ext().compare(SubExt, Qt::CaseInsensitive) == 0) {
+      err.SetKeynote(u"与该科目其它分型标识重复！"_s);
+      return false;
+    }
+  if (const QString taker = TeacherXNameTaker(FName + u'-' + SubExt); !taker.isEmpty()) {
+    err.SetKeynote(u"该分型的教师组名称已被占用，请换一个分型标识！"_s);
+    err.AddDetail(taker);
+    return false;
+  }
+  if (CheckEntityRoom(TDocSection::TeacherGroups, 1, err)) return true;
+  err.AddDetail(u"每个科目分型都有一个名为“科目-分型标识”的教师组。"_s);
+  return false;
+}
+
 TCoursub *TCourse::MNT_SolidSubNew(const QString &SubExt) {
   if (FCoursubs.empty() || SubExt.isEmpty() || FExts_Coursub.contains(SubExt) ||
       !TTeacherX::CheckNameFree(FName + u'-' + SubExt))
     ZoRaise(u"TCourse.MNT_SolidSubNew"_s);
+  RequireEntityRoom(TDocSection::TeacherGroups, 1, u"TCourse.MNT_SolidSubNew"_s);
   RequireSceneClosed(u"TCourse.MNT_SolidSubNew"_s);
   const TCoursub *first = FCoursubs.front();
   TCoursub::TSeedInfo seed;

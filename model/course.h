@@ -54,17 +54,24 @@ public:
   static std::vector<TCourse *> ToItemArray(const QString &SS);  // split at ","
   static QStringList ToNameArray(const std::vector<TCourse *> &ItemArray);
   static QString ToNameSS(const std::vector<TCourse *> &ItemArray, QChar Separator);
+  // The brief names (BriefName) of the subjects.
   static QStringList ToSimplestNameArray(const std::vector<TCourse *> &ItemArray);
   static QString ToSimplestNameSS(const std::vector<TCourse *> &ItemArray);
   static bool ArrayContains(const std::vector<TCourse *> &ary, const TCourse *Course);
   static bool UISCheck_Name(const QString &RewritedUIS, QString &strERR);
   // Besides the rules of the name and the other subjects, the new subject's teacher group
   // takes the name in the teachers' name space: a teacher's or group's name is refused.
+  // The subject and its group need room in the task (entity_room.h).
   static bool MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err);
+  // The same for the subject the book makes of the name (the subjects editor's check): a
+  // book that subdivides it by grade adds a teacher group "name-grade" for each grade,
+  // whose names must be free as well and which need room too.
+  static bool MNTCheckBefore_NewFromBook(const QString &RewritedUIS, const TUcBook &UcBook, TError2 &err);
   // From the task's subject book (TInst::UcBook, which needs the account's settings):
   // its importances, colour, subdivision and rights; with the subject's teacher group and
   // the subdivisions' groups.
-  // A name the new check refuses raises "TCourse.MNT_New" before anything is made.
+  // A name taken by a subject or in the teachers' name space, or no room for the subject
+  // or its groups, raises "TCourse.MNT_New" before anything is made.
   static TCourse *MNT_New(const QString &Name, const TUcBook &UcBook);
   static bool MNTCheckBefore_Del(TCourse *Course, TError2 &err);
   static void MNT_Del(TCourse *Course);
@@ -81,6 +88,9 @@ public:
   const QString &Name() const { return FName; }
   QString Name_() const;
   const QString &SimplestName() const { return FSimplestName; }
+  // The name every brief timetable shows (views, prints, exports): the short name, or the
+  // full name where the subject has none, as in a task that uses no short names.
+  const QString &BriefName() const { return FSimplestName.isEmpty() ? FName : FSimplestName; }
   const QString &KJMSpecified() const { return FKJMSpecified; }
   QString KJM() const;
   bool KJMAuto() const { return FKJMSpecified.isEmpty(); }
@@ -123,8 +133,12 @@ public:
   void MNT_ImportanceChange(TCoursub *Coursub, const DGType &dg2);
   void MNT_GH12Change(TCoursub *Coursub, TGH12 GH12, bool value2);
   void MNT_LPEChange(TCoursub *Coursub, bool value2);
-  // An extension the subject has, or a subdivision name taken in the teachers' name
-  // space, raises "TCourse.MNT_SolidSubNew" before anything changes.
+  // A new subdivision's extension: the rules of extensions (CheckCoursubExt), none the
+  // subject has already (letter case aside), the name of its teacher group
+  // ("subject-extension") free in the teachers' name space, and room for that group.
+  bool MNTCheckBefore_SolidSubNew(const QString &SubExt, TError2 &err) const;
+  // An extension the subject has, a subdivision name taken in the teachers' name space, or
+  // no room for its group raises "TCourse.MNT_SolidSubNew" before anything changes.
   TCoursub *MNT_SolidSubNew(const QString &SubExt);
   void MNT_SolidSubDel(TCoursub *Coursub);
   bool MNT_单时班数上限G();
@@ -168,4 +182,10 @@ private:
   std::vector<std::pair<TTeacherGroup *, QString>> FollowingGroupNames(const QString &Name2) const;
   // False with the refusal when taker (TeacherXNameTaker) names who holds the name.
   static bool RefuseTakenGroupName(const QString &taker, TError2 &err);
+  // The name rules of a new subject and the names it and its own group take.
+  static bool CheckNewName(const QString &Name, TError2 &err);
+  // The names of the subdivisions' teacher groups the book gives a new subject Name.
+  static QStringList NewSubdivisionGroupNames(const QString &Name, const TUcBook &UcBook);
+  // Room for one more subject, its group and Subgroups groups of its subdivisions.
+  static bool CheckRoomForNew(qsizetype Subgroups, TError2 &err);
 };

@@ -236,7 +236,7 @@ QString TElem::ToString_CourseBans(bool WordWrap) const {
   return s;
 }
 
-QString TElem::ToString_Course城关_简(bool) const { return FCourse->SimplestName(); }
+QString TElem::ToString_Course城关_简(bool) const { return FCourse->BriefName(); }
 
 TMainSub<QString> TElem::GetMainSub_科师() const {
   return TMainSub<QString>{FCourse->Name(), CalcStringOfTeacherNames()};

@@ -204,13 +204,20 @@ public:
   void MNT_CoursubClear();  // "TElem.MNT_CoursubClear" without subdivision
   // A subdivision of another subject, or an item that has one: "TElem.MNT_CoursubSetup".
   void MNT_CoursubSetup(TCoursub *_Coursub);
+  // Room for one more plan item (entity_room.h).
+  static bool MNTCheckBefore_单班课New(TError2 &err);
+  // Nil class or subject, a subdivision of another subject, or no room for one more plan
+  // item: "TElem.MNT_单班课New".
   static TElem *MNT_单班课New(TBan *Ban, TCourse *Course, TCoursub *Coursub);
   bool MNT_CheckLikeAnother(const TElem *another, TError2 &err) const;
   static bool MNT_CheckItemsLike(const std::vector<TElem *> &Items, TError2 &err);
   static bool MNTCheckBefore_合班课New(const std::vector<TElem *> &单班ElemsBefore, TError2 &err);
   // No item, an item twice or with more than one class: "TElem.MNT_合班课New".
   static TElem *MNT_合班课New(const std::vector<TElem *> &单班ElemsBefore);
+  // Refused while a combined pattern involves the item, and when the task has no room for
+  // the items it splits into (one per class, in its place).
   static bool MNTCheckBefore_合班课Del(const TElem *合班Elem, TError2 &err);
+  // What the check refuses raises "TElem.MNT_合班课Del" before anything changes.
   static std::vector<TElem *> MNT_合班课Del(TElem *合班Elem);
   static bool MNTCheckBefore_Del(const TElem *Elem, TError2 &err);
   static void MNT_Del(TElem *Elem);

@@ -18,6 +18,7 @@
 #include "model/coursub.h"
 #include "model/edit_guard.h"
 #include "model/elem.h"
+#include "model/entity_room.h"
 #include "model/inst.h"
 #include "model/res.h"
 #include "model/teacher.h"
@@ -226,10 +227,13 @@ void TElem::BuildPiecesFromCounts() {
 
 // ---- creation and deletion
 
+bool TElem::MNTCheckBefore_单班课New(TError2 &err) { return CheckEntityRoom(TDocSection::Elems, 1, err); }
+
 TElem *TElem::MNT_单班课New(TBan *Ban, TCourse *Course, TCoursub *Coursub) {
   const QString routine = u"TElem.MNT_单班课New"_s;
   RequireSceneClosed(routine);
   if (!Ban || !Course || (Coursub && Coursub->FCourse != Course)) ZoRaise(routine);
+  RequireEntityRoom(TDocSection::Elems, 1, routine);
   TSeedInfo s = TSeedInfo::CreateEmpty();
   s.Course = Course;
   s.Coursub = Coursub;

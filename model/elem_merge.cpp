@@ -10,6 +10,7 @@
 #include "model/course.h"
 #include "model/edit_guard.h"
 #include "model/elem.h"
+#include "model/entity_room.h"
 #include "model/groups.h"
 #include "model/inst.h"
 #include "model/teacher.h"
@@ -159,13 +160,15 @@ bool TElem::MNTCheckBefore_合班课Del(const TElem *合班Elem, TError2 &err) {
     err.SetKeynote(u"删除合班课前请先删除所涉及的组合关联课!"_s);
     return false;
   }
-  return true;
+  if (CheckEntityRoom(TDocSection::Elems, qsizetype(合班Elem->FBans.size()) - 1, err)) return true;
+  err.AddDetail(u"删除合班课后，每个班级各有一项教学计划。"_s);
+  return false;
 }
 
 std::vector<TElem *> TElem::MNT_合班课Del(TElem *合班Elem) {
   const QString routine = u"TElem.MNT_合班课Del"_s;
   RequireSceneClosed(routine);
-  if (!合班Elem || 合班Elem->AnyXPattChecked()) ZoRaise(routine);
+  if (TError2 err; !合班Elem || !MNTCheckBefore_合班课Del(合班Elem, err)) ZoRaise(routine);
   const std::vector<TBan *> bans = 合班Elem->FBans;
   const int k = static_cast<int>(bans.size());
   std::vector<TSeedInfo> seeds;

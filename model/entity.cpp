@@ -29,6 +29,10 @@ TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bo
   return TNameCheck::Ok;
 }
 
+QString TypedNameRefusal(const QString &Reason, const QString &Noun) {
+  return Reason.isEmpty() ? u"%1名称不得为空，请输入%1名称！"_s.arg(Noun) : Reason;
+}
+
 void RefuseReadName(const QString &routine, const QString &name, const QString &reason) {
   QString why = reason;
   if (why.isEmpty()) why = name.isEmpty() ? u"不得为空"_s : u"不合命名规则"_s;

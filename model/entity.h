@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/calendar_arrays.h"
+#include "common/list_utils.h"
 #include "common/rule_gate.h"
 #include "common/enums.h"
 #include "common/zo_fault.h"
@@ -147,6 +148,10 @@ private:
 enum class TNameCheck { Ok, Empty, BadChars, Length, LeadingDigit };
 TNameCheck CheckEntityName(const QString &name, int minWeight, int maxWeight, bool refuseLeadingDigit);
 
+// The refusal of a name typed in an editor: the kind's own reason, or for an empty name,
+// which the kinds' name checks leave without one, that it must be given. Noun: "科目".
+QString TypedNameRefusal(const QString &Reason, const QString &Noun);
+
 // Names read from documents and from the wizard keep the rules of typed names: the grid
 // notation has no escaping, so a name holding one of its separators would not read back.
 // RefuseReadName raises "<routine>: 名称 "<name>" <reason>" (an empty reason becomes the
@@ -175,13 +180,11 @@ int IndexInList(const std::vector<T *> &list, const T *p) {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-// Removes the first occurrence; false when absent.
+// Removes p, which stands once in the list; false when absent. Searched from both ends:
+// a task frees its lists last first, and would otherwise take quadratic time to close.
 template <class T>
 bool RemoveFromList(std::vector<T *> &list, const T *p) {
-  auto it = std::find(list.begin(), list.end(), p);
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
+  return RemoveOneNearEnds(list, p);
 }
 
 // Name look-up in one of the task's name maps; a missing name raises routine.

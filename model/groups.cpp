@@ -13,6 +13,7 @@
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
+#include "model/entity_room.h"
 #include "model/grade.h"
 #include "model/inst.h"
 #include "model/task_document.h"
@@ -41,10 +42,15 @@ bool Listed(const std::vector<TObjectRef> &objs, const T *obj) {
   return std::find(objs.begin(), objs.end(), static_cast<TObjectRef>(const_cast<T *>(obj))) != objs.end();
 }
 
-// Looks the group up in a name map by identity (a derived group's name follows its
-// object, so its key may be older than its name).
+// Removes the group from a name map: under its key in the shared name space, which its
+// renames keep equal, else found by identity (a derived group's name follows its object,
+// so its key may be older than its name). The key first keeps freeing a task linear.
 template <class G>
-void RemoveNamed(QHash<QString, G *> &names, const G *g) {
+void RemoveNamed(QHash<QString, G *> &names, const G *g, const QString &key) {
+  if (auto it = names.find(key); it != names.end() && it.value() == g) {
+    names.erase(it);
+    return;
+  }
   for (auto it = names.begin(); it != names.end(); ++it)
     if (it.value() == g) {
       names.erase(it);
@@ -105,11 +111,12 @@ TBanGroup::TBanGroup(const QString &_NameSpecified, TBGK _GK, void *_GKObj,
 }
 
 TBanGroup::~TBanGroup() {
+  const QString key = FBanX ? FBanX->Key() : QString();
   FBanX.reset();
   if (GInst) {
     for (TBan *b : Members()) RemoveFromList(b->FBanGroups, this);
     if (GInst->FBanGroupGKAll == this) GInst->FBanGroupGKAll = nullptr;
-    RemoveNamed(GInst->FNames_BanGroup, this);
+    RemoveNamed(GInst->FNames_BanGroup, this, key);
     RemoveFromList(GInst->FBanGroups, this);
   }
   for (int lll = 1; lll <= 4; ++lll) {
@@ -161,6 +168,7 @@ bool TBanGroup::UISCheck_Name(const QString &RewritedUIS) {
 }
 
 TBanGroup *TBanGroup::MNT_GKCustomNew(const QString &_NameSpecified) {
+  RequireEntityRoom(TDocSection::BanGroups, 1, u"TBanGroup.MNT_GKCustomNew"_s);
   return CreateOfGKCustom(_NameSpecified, {});
 }
 
@@ -377,6 +385,7 @@ TTeacherGroup::~TTeacherGroup() {
   FRG组设不排表.reset();
   FRG组设预排例外表.reset();
   FRG组设预排表.reset();
+  const QString key = FTeacherX ? FTeacherX->Key() : QString();
   FTeacherX.reset();
   if (!GInst) return;
   for (TTeacher *te : Members()) RemoveFromList(te->FTeacherGroups, this);
@@ -398,7 +407,7 @@ TTeacherGroup::~TTeacherGroup() {
       break;
     case TTGK::tgkCustom: break;
   }
-  RemoveNamed(GInst->FNames_TeacherGroup, this);
+  RemoveNamed(GInst->FNames_TeacherGroup, this, key);
   RemoveFromList(GInst->FTeacherGroups, this);
 }
 
@@ -454,6 +463,7 @@ bool TTeacherGroup::UISCheck_Name(const QString &RewritedUIS) {
 }
 
 TTeacherGroup *TTeacherGroup::MNT_GKCustomNew(const QString &_NameSpecified) {
+  RequireEntityRoom(TDocSection::TeacherGroups, 1, u"TTeacherGroup.MNT_GKCustomNew"_s);
   return CreateOfGKCustom(_NameSpecified, {});
 }
 

@@ -47,6 +47,7 @@ public:
   static nlohmann::ordered_json WriteItemsToJosnArray();
   // Not empty, native characters, weight at most 20; a leading digit is allowed.
   static bool UISCheck_Name(const QString &RewritedUIS);
+  // No room for one more group (entity_room.h) raises "TBanGroup.MNT_GKCustomNew".
   static TBanGroup *MNT_GKCustomNew(const QString &_NameSpecified);
   static void MNT_GKCustomDel(TBanGroup *BanGroup);
 
@@ -127,6 +128,7 @@ public:
   static nlohmann::ordered_json WriteItemsToJosnArray();
   // As for class groups, and a leading digit is refused.
   static bool UISCheck_Name(const QString &RewritedUIS);
+  // No room for one more group (entity_room.h) raises "TTeacherGroup.MNT_GKCustomNew".
   static TTeacherGroup *MNT_GKCustomNew(const QString &_NameSpecified);
   static void MNT_GKCustomDel(TTeacherGroup *TeacherGroup);
 

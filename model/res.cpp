@@ -8,6 +8,7 @@
 #include "engine/grids/level_grid.h"
 #include "engine/rules/rules_resource.h"
 #include "model/calendar_products.h"
+#include "model/entity_room.h"
 #include "model/hour_cells.h"
 #include "model/inst.h"
 #include "model/task_document.h"
@@ -151,7 +152,7 @@ bool TRes::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(KDuplicate);
     return false;
   }
-  return true;
+  return CheckEntityRoom(TDocSection::Reses, 1, err);
 }
 
 bool TRes::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
@@ -165,6 +166,7 @@ bool TRes::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
 }
 
 TRes *TRes::MNT_New(const QString &Name) {
+  RequireEntityRoom(TDocSection::Reses, 1, u"TRes.MNT_New"_s);
   TSeedInfo seed;
   seed.Name = Name;
   seed.Importance.Set中();

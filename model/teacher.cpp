@@ -17,6 +17,7 @@
 #include "model/calendar_products.h"
 #include "model/course.h"
 #include "model/coursub.h"
+#include "model/entity_room.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/highlights.h"
@@ -234,7 +235,7 @@ bool TTeacher::UISCheck_Name(const QString &RewritedUIS, QString &strErr) {
 bool TTeacher::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
   QString msg;
   if (!UISCheck_Name(RewritedUIS, msg)) {
-    err.SetKeynote(msg);
+    err.SetKeynote(TypedNameRefusal(msg, u"教师"_s));
     return false;
   }
   if (const QString taker = TeacherXNameTaker(RewritedUIS); !taker.isEmpty()) {
@@ -243,11 +244,12 @@ bool TTeacher::MNTCheckBefore_New(const QString &RewritedUIS, TError2 &err) {
     err.SetKeynote(u"教师名称不得与其他教师或教师组重复！"_s);
     return false;
   }
-  return true;
+  return CheckEntityRoom(TDocSection::Teachers, 1, err);
 }
 
 TTeacher *TTeacher::MNT_New(const QString &Name) {
   TInst &t = EntityTask(u"TTeacher.MNT_New"_s);
+  RequireEntityRoom(TDocSection::Teachers, 1, u"TTeacher.MNT_New"_s);
   TSeedInfo seed;
   seed.Name = Name;
   seed.Importance.Set中();
@@ -345,7 +347,7 @@ int TTeacher::理想有课口数() { return 理想Count(F理想有课口数); }
 bool TTeacher::MNTCheckBefore_Rename(const QString &Name2, TError2 &err) const {
   QString msg;
   if (!UISCheck_Name(Name2, msg)) {
-    err.SetKeynote(msg);
+    err.SetKeynote(TypedNameRefusal(msg, u"教师"_s));
     return false;
   }
   if (const QString taker = TeacherXNameTaker(Name2, FTeacherX.get()); !taker.isEmpty()) {

@@ -171,7 +171,13 @@ public:
   bool CheckPayload(const QByteArray &payload, QString &error) const;
   QString UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken = {});
   // Makes room for one more stored task by the account's policy; false with the refusal.
-  bool MakeRoom(const TAccountRow &a, QString &error);
+  // The task whose id is spared (the one being copied) is never deleted; deleted gets the
+  // names of those that were, as the answer quotes them.
+  bool MakeRoom(const TAccountRow &a, const QString &sparedId, QStringList &deleted, QString &error);
+  // The answer of a call that stored a task: the stored name first, as every caller reads
+  // it, and when making room deleted tasks, a line after it naming them for the program to
+  // show. No stored name holds a line break.
+  static QString StoredAnswer(const QString &stored, const QStringList &deleted);
   TTaskRow StoreNewTask(const TAccountRow &a, const QString &name, bool living, const QByteArray &payload);
   // The account's stored tasks, newest first, that a name can reach. A row an earlier
   // version stored under a name no answer can carry is left out, so it cannot take the

@@ -148,7 +148,8 @@ QString TLocalService::TImpl::UniqueName(const QString &code, const QString &wan
   }
 }
 
-bool TLocalService::TImpl::MakeRoom(const TAccountRow &a, QString &error) {
+bool TLocalService::TImpl::MakeRoom(const TAccountRow &a, const QString &sparedId, QStringList &deleted,
+                                    QString &error) {
   if (a.Capacity < 0) return true;
   int count = FStore.TaskCount(a.Code);
   if (count < a.Capacity) return true;
@@ -156,8 +157,25 @@ bool TLocalService::TImpl::MakeRoom(const TAccountRow &a, QString &error) {
     error = u"任务存档已满（容量 %1 个），请先删除不再需要的存档。"_s.arg(a.Capacity);
     return false;
   }
-  for (; count >= a.Capacity; --count) FStore.DeleteTask(FStore.OldestTask(a.Code)->Id);
+  // Deleting within the caller's transaction: a refusal half-way deletes nothing.
+  for (; count >= a.Capacity; --count) {
+    const std::optional<TTaskRow> oldest = FStore.OldestTask(a.Code, sparedId);
+    if (!oldest) {
+      error = u"任务存档已满（容量 %1 个），被复制的任务存档不会为腾出空间而被删除，请先删除不再需要的存档。"_s.arg(
+          a.Capacity);
+      return false;
+    }
+    FStore.DeleteTask(oldest->Id);
+    QString why;
+    // A name an earlier version stored that no answer can carry is not quoted.
+    deleted << (CheckInstName(oldest->Name, why) ? u"“%1”"_s.arg(oldest->Name) : u"一个名称无法显示的存档"_s);
+  }
   return true;
+}
+
+QString TLocalService::TImpl::StoredAnswer(const QString &stored, const QStringList &deleted) {
+  if (deleted.isEmpty()) return stored;
+  return stored + u"\n任务存档已满，已自动删除最早的存档："_s + deleted.join(u"、"_s) + u"。"_s;
 }
 
 TTaskRow TLocalService::TImpl::StoreNewTask(const TAccountRow &a, const QString &name, bool living,
@@ -216,14 +234,16 @@ void TLocalService::TImpl::NewInst(TOpCall &c) {
     return;
   }
   TServiceStore::TTransaction tr(FStore);
-  if (!MakeRoom(a, error)) {
+  QStringList deleted;
+  if (!MakeRoom(a, QString(), deleted, error)) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
   const TTaskRow t = StoreNewTask(a, name, c.In.Bool(u"Living"_s), payload);
   tr.Commit();
   // The wizard takes the creation identifier from the answer; other callers the name.
-  c.Out.Set(u"Answer"_s, c.In.Text(u"Purpose"_s) == u"新建任务"_s ? t.Ctid + u'_' + t.Name : t.Name);
+  c.Out.Set(u"Answer"_s,
+            StoredAnswer(c.In.Text(u"Purpose"_s) == u"新建任务"_s ? t.Ctid + u'_' + t.Name : t.Name, deleted));
   c.Out.Set(u"return"_s, true);
 }
 
@@ -363,13 +383,14 @@ void TLocalService::TImpl::CopyInst(TOpCall &c) {
   }
   // The source may have been saved or deleted meanwhile: the copy is of what was read.
   TServiceStore::TTransaction tr(FStore);
-  if (!MakeRoom(a, error)) {
+  QStringList deleted;
+  if (!MakeRoom(a, t->Id, deleted, error)) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
   const TTaskRow copy = StoreNewTask(a, wanted, false, payload);
   tr.Commit();
-  c.Out.Set(u"Answer"_s, copy.Name);
+  c.Out.Set(u"Answer"_s, StoredAnswer(copy.Name, deleted));
   c.Out.Set(u"return"_s, true);
 }
 

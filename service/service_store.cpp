@@ -332,9 +332,11 @@ std::vector<QString> TServiceStore::TaskNameKeysFrom(const QString &code, const 
   return r;
 }
 
-std::optional<TTaskRow> TServiceStore::OldestTask(const QString &code) {
-  TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) + "WHERE code = ? ORDER BY last_post ASC, rowid ASC LIMIT 1").constData());
-  st.Bind(code);
+std::optional<TTaskRow> TServiceStore::OldestTask(const QString &code, const QString &sparedId) {
+  TStmt st = Prepare(QByteArray(QByteArray(service_store::KTaskColumns) +
+                                "WHERE code = ? AND id <> ? ORDER BY last_post ASC, rowid ASC LIMIT 1")
+                         .constData());
+  st.Bind(code).Bind(sparedId);
   return OneTask(st);
 }
 

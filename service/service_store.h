@@ -108,7 +108,8 @@ public:
   std::optional<TTaskRow> FindTask(const QString &code, const QString &nameKey);
   // The name keys of the account's tasks that begin with prefix, in one pass.
   std::vector<QString> TaskNameKeysFrom(const QString &code, const QString &prefix);
-  std::optional<TTaskRow> OldestTask(const QString &code);
+  // The account's least recently stored task other than the one whose id is spared.
+  std::optional<TTaskRow> OldestTask(const QString &code, const QString &sparedId = {});
   int TaskCount(const QString &code);
   // The payload's bytes, without reading it; 0 for no such task.
   qint64 TaskPayloadSize(const QString &id);

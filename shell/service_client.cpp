@@ -92,3 +92,9 @@ bool CallServiceForObject(const QString &BrandName, nlohmann::ordered_json &Jo, 
   }
   return ReadServiceAnswer(attachment, Jo, error);
 }
+
+void SplitStoredAnswer(const QString &Answer, QString &Stored, QString &Notice) {
+  const qsizetype end = Answer.indexOf(u'\n');
+  Stored = end < 0 ? Answer : Answer.left(end);
+  Notice = end < 0 ? QString() : Answer.mid(end + 1).trimmed();
+}

@@ -37,3 +37,9 @@ std::unique_ptr<ISr> GetISr(bool UseWSDL = false, const QString &Addr = {},
 // with a message when the service declines or its answer cannot be read; raises
 // ESrTransportError when the service cannot be reached.
 bool CallServiceForObject(const QString &BrandName, nlohmann::ordered_json &Jo, QString &error);
+
+// A true answer of a call that stored a task (NewInst, CopyInst): its first line is the
+// stored name (for the wizard the CTID and the name joined by "_"); the lines after, when
+// there are any, tell the user what the service did besides, such as which stored tasks
+// it deleted to make room.
+void SplitStoredAnswer(const QString &Answer, QString &Stored, QString &Notice);

@@ -110,10 +110,21 @@ void TfmStorages::FinishNewEntry(bool Done, const QString &Answer, const QString
     NotifyError(u"提示"_s, Answer);
     return;
   }
-  FInstInfos.insert(FInstInfos.begin(), TInstInfo{QString(), Answer, QDateTime::currentDateTime(), false});
-  AddItem(FInstInfos.front(), 0);
-  lv->setCurrentItem(lv->topLevelItem(0));
-  NotifyInfo(u"提示"_s, Success);
+  QString stored, notice;
+  SplitStoredAnswer(Answer, stored, notice);
+  if (notice.isEmpty()) {
+    FInstInfos.insert(FInstInfos.begin(), TInstInfo{QString(), stored, QDateTime::currentDateTime(), false});
+    AddItem(FInstInfos.front(), 0);
+    lv->setCurrentItem(lv->topLevelItem(0));
+    NotifyInfo(u"提示"_s, Success);
+    return;
+  }
+  // The service did more than store the task (it deleted stored tasks to make room): the
+  // list is read again, so that it shows what the archive holds.
+  RefreshCommand();
+  for (int i = 0; i < lv->topLevelItemCount(); ++i)
+    if (lv->topLevelItem(i)->text(0) == stored) lv->setCurrentItem(lv->topLevelItem(i));
+  NotifyInfo(u"提示"_s, Success + u"\n"_s + notice);
 }
 
 void TfmStorages::OpenCommand() {

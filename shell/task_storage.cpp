@@ -9,6 +9,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "common/basic_utils.h"
 #include "common/error2.h"
 #include "common/name_checks.h"
 #include "common/notifier.h"
@@ -29,6 +30,50 @@
 using namespace Qt::StringLiterals;
 
 bool GClosing = false;
+
+namespace task_storage {
+namespace {
+
+// Whether the account's archive holds a task of the name, names compared as the service
+// compares them.
+bool StoredInstExists(const QString &Name) {
+  for (const TInstInfo &i : GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity))
+    if (i.Name_.compare(Name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The current task's stored task is gone (deleted to make room, by another client, or by
+// the user elsewhere): its work is stored again under its name as a new stored task,
+// after the user is told. Notice gets what else the user is to learn.
+bool StoreInstAgain(const QByteArray &Payload, QString &Notice) {
+  TInst &inst = *GInst;
+  NotifyInfo(u"提示"_s, u"任务存档“%1”已不存在，可能已被删除。\n当前任务将以原名称重新保存为一个新的任务存档。"_s.arg(
+                          EchoValue(inst.FName)));
+  // The mark "(n)" the service gives a taken name is no name to ask for: the task is
+  // stored under the name it marked, and takes the name the service gives it.
+  const QString wanted = TaskNameWithoutTakenMark(inst.FName);
+  QString answer;
+  if (!GetISr()->NewInst(GUserCode, GPassword, GClientIPCity, wanted, inst.FLiving, u"新建任务"_s, Payload, answer)) {
+    NotifyError(u"错误"_s, answer);
+    return false;
+  }
+  QString stored, ctid, name;
+  SplitStoredAnswer(answer, stored, Notice);
+  if (!SplitAtChar(stored, u'_', ctid, name)) {
+    ctid = stored;
+    name = wanted;
+  }
+  inst.FCTID = ctid;
+  if (name != inst.FName) {
+    inst.FName = name;
+    if (GMainForm && GStudioTab && GStudioTab->Inst() == &inst) GMainForm->UpdateTabLook(GStudioTab);
+    Notice = u"当前任务已存为“%1”。"_s.arg(EchoValue(name)) + (Notice.isEmpty() ? QString() : u"\n"_s + Notice);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace task_storage
 
 bool LocalTaskFilePath(const QString &Name, QString &Path, QString &Error) {
   TNativeCharKind kind{};
@@ -63,6 +108,7 @@ bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureS
     NotifyInfo(u"提示"_s, u"当前任务没有存储位置，无法保存！"_s);
     return false;
   }
+  QString notice;
   try {
     const nlohmann::ordered_json jo = GInst->SaveToJosn(false);
     QByteArray payload;
@@ -84,8 +130,12 @@ bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureS
     } else {
       QString answer;
       if (!GetISr()->SaveInst(GUserCode, GPassword, GClientIPCity, GInst->FName, payload, answer)) {
-        NotifyError(u"错误"_s, answer);
-        return false;
+        // The work in the tab outlives its stored task.
+        if (task_storage::StoredInstExists(GInst->FName)) {
+          NotifyError(u"错误"_s, answer);
+          return false;
+        }
+        if (!task_storage::StoreInstAgain(payload, notice)) return false;
       }
     }
     // Only a save that went through moves the snapshot: a failed one keeps the task
@@ -100,7 +150,7 @@ bool TMainForm::TrySaveTheInst(bool CheckNotLSTZ, bool CheckLiving, bool EnsureS
     NotifyError(u"错误"_s, u"操作失败，出现意外错误，请重新尝试！"_s);
     return false;
   }
-  NotifyInfo(u"提示"_s, u"保存成功！"_s);
+  NotifyInfo(u"提示"_s, u"保存成功！"_s + (notice.isEmpty() ? QString() : u"\n"_s + notice));
   return true;
 }
 
@@ -236,7 +286,7 @@ void TMainForm::OpenCommand() {
 }
 
 void TMainForm::DeleteCommand() {
-  if (!CheckHasCurrentInst()) return;
+  if (!CheckHasCurrentInst() || !CheckNotTempAdjust()) return;
   if (AskYesNo(u"提示"_s, u"确定要删除任务存档吗?选择\"是\"将执行删除"_s) != TAskAnswer::Yes) return;
   const QChar storage = GInst->F存储位置;
   const QString name = GInst->FName;
@@ -288,31 +338,38 @@ void TMainForm::CopyCommand() {
       NotifyError(u"错误"_s, u"任务文件“%1”未能复制，请先保存当前任务再复制。"_s.arg(from));
       return;
     }
-  } else {
-    try {
-      QString answer;
-      if (!GetISr()->CopyInst(GUserCode, GPassword, GClientIPCity, GInst->FName, newName, answer)) {
-        NotifyError(u"提示"_s, answer);
-        return;
-      }
-      // The service stores the copy under a name of its own when the one typed is taken
-      // ("名称(2)"): that is the task to activate, and the name the user will look for.
-      const QString stored = answer;
-      if (!GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, stored, answer)) {
-        NotifyError(u"提示"_s, answer);
-        return;
-      }
-      if (stored != newName) {
-        NotifyInfo(u"提示"_s, u"当前任务已成功复制转存！\n任务名称“%1”已被占用，副本存为“%2”。"_s.arg(
-                                  EchoValue(newName), EchoValue(stored)));
-        return;
-      }
-    } catch (const ESrTransportError &e) {
-      NotifyError(u"错误"_s, e.message());
+    NotifyInfo(u"提示"_s, u"当前任务已成功复制转存！"_s);
+    return;
+  }
+  try {
+    QString answer;
+    bool done = GetISr()->CopyInst(GUserCode, GPassword, GClientIPCity, GInst->FName, newName, answer);
+    // The copy is made from the stored task: when that is gone, the work in the tab is
+    // stored again first, as saving does, and copied from there.
+    if (!done && !task_storage::StoredInstExists(GInst->FName)) {
+      if (!TrySaveTheInst(false, false, true)) return;
+      done = GetISr()->CopyInst(GUserCode, GPassword, GClientIPCity, GInst->FName, newName, answer);
+    }
+    if (!done) {
+      NotifyError(u"提示"_s, answer);
       return;
     }
+    // The service stores the copy under a name of its own when the one typed is taken
+    // ("名称(2)"): that is the task to activate, and the name the user will look for.
+    QString stored, notice;
+    SplitStoredAnswer(answer, stored, notice);
+    if (!GetISr()->MakeInstLiving(GUserCode, GPassword, GClientIPCity, stored, answer)) {
+      NotifyError(u"提示"_s, answer);
+      return;
+    }
+    QString told = u"当前任务已成功复制转存！"_s;
+    if (stored != newName)
+      told += u"\n任务名称“%1”已被占用，副本存为“%2”。"_s.arg(EchoValue(newName), EchoValue(stored));
+    if (!notice.isEmpty()) told += u"\n"_s + notice;
+    NotifyInfo(u"提示"_s, told);
+  } catch (const ESrTransportError &e) {
+    NotifyError(u"错误"_s, e.message());
   }
-  NotifyInfo(u"提示"_s, u"当前任务已成功复制转存！"_s);
 }
 
 void TMainForm::TempAdjustCommand() {

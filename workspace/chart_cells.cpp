@@ -179,7 +179,20 @@ TColor EntryTextBack(bool Overlap, TColor OverlapColor, bool Marked, TColor High
 
 QString FittedCellText(const QFontMetrics &Metrics, const QString &Text, int Width) {
   QStringList lines = Text.split(u'\n');
-  for (QString &line : lines) line = Metrics.elidedText(line, Qt::ElideRight, Width);
+  for (QString &line : lines) {
+    const QString elided = Metrics.elidedText(line, Qt::ElideRight, Width);
+    // Where no character fits before the "…" (a subject's full name in a brief cell), the
+    // ellipsis alone would tell nothing: the line's start stands there instead, as much
+    // of it as fits and at least its first character.
+    if (elided == line || elided.size() > 1) {
+      line = elided;
+      continue;
+    }
+    const auto next = [&line](qsizetype n) { return n + (line.at(n).isHighSurrogate() && n + 1 < line.size() ? 2 : 1); };
+    qsizetype n = next(0);
+    while (n < line.size() && Metrics.horizontalAdvance(line.left(next(n))) <= Width) n = next(n);
+    line.truncate(n);
+  }
   return lines.join(u'\n');
 }
 

@@ -71,7 +71,9 @@ TColor ReadableInkOn(TColor Back);
 // are chosen freely and are often pale, so they lie behind the text rather than colour
 // it; the text then takes ReadableInkOn of this background.
 TColor EntryTextBack(bool Overlap, TColor OverlapColor, bool Marked, TColor Highlight, TColor Ground);
-// Text as it fits a cell Width pixels wide: each line whole, or cut with "…".
+// Text as it fits a cell Width pixels wide: each line whole, or cut with "…", or where
+// not one character fits before the "…", cut to the start that fits (at least one
+// character).
 QString FittedCellText(const QFontMetrics &Metrics, const QString &Text, int Width);
 bool CellTextFits(const QFontMetrics &Metrics, const QString &Text, int Width);
 

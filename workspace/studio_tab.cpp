@@ -227,13 +227,17 @@ void TStudioTab::doMaskClick() {
   if (FInst->FThescened || EnsureSceneOpenedChecked(true)) doMaskOff();
 }
 
-void TStudioTab::doOnBtnBackClick() {
+void TStudioTab::MaskOffQuietly() {
   if (Masked() && (FInst->FThescened || EnsureSceneOpenedChecked(false))) doMaskOff();
+}
+
+void TStudioTab::doOnBtnBackClick() {
+  MaskOffQuietly();
   FOpGuider->GoBack();
 }
 
 void TStudioTab::doOnBtnForwardClick() {
-  if (Masked() && (FInst->FThescened || EnsureSceneOpenedChecked(false))) doMaskOff();
+  MaskOffQuietly();
   FOpGuider->GoForward();
 }
 
@@ -388,6 +392,10 @@ void TStudioTab::TaskObjectsReplacing() {
     FRemembered[i] = {CBTRIsNil(o) ? QString() : CBTRNameOf(o), TSchViewInfo::IndexOfObj(dims[i], o)};
   }
 }
+
+// The restore masked the tab (its views pointed into the replaced objects); a task whose
+// pre-checks fail keeps the mask, and its click tells why.
+void TStudioTab::ShowReplacedTask() { MaskOffQuietly(); }
 
 void TStudioTab::TaskObjectsReplaced() {
   // By name first; an object renamed by the restore is found at its old position.

@@ -74,6 +74,7 @@ public:
   void OpGuiderHintShow(const QString &hint) override;
   void TaskObjectsReplacing() override;
   void TaskObjectsReplaced() override;
+  void ShowReplacedTask() override;
 
   // The width the layout values are computed from: the page's, or the page control's
   // while the page has not been laid out.
@@ -90,6 +91,8 @@ public:
 
 private:
   QToolButton *MakeReplacementButton(QToolButton *like);
+  // Takes the mask off when the scene is open or opens without a message.
+  void MaskOffQuietly();
   void PressDimButton();
 
   TMainForm *FMain;

@@ -108,15 +108,20 @@ bool TTaskOperation::Restore(TTaskOpViews &views, bool after, QString &Error) co
       // Read into a fresh instance and swapped in only on success: a text that does not
       // load, or does not come back exactly, leaves the task as it was.
       views.TaskObjectsReplacing();
+      bool ok = true;
       try {
         TQuietNotices quiet;
         GInst->ReloadFromJostring(side(std::get<TTaskOPChange_数维>(Change).jos), true);
+      } catch (const std::exception &e) {
+        ok = false;
+        Error = task_op_guider::ExceptionText(e);
       } catch (...) {
         views.TaskObjectsReplaced();
         throw;
       }
       views.TaskObjectsReplaced();
-      return true;
+      views.ShowReplacedTask();
+      return ok;
     }
     case TTaskOPKind::tozo课子批量自动:
       return task_op_guider::RestorePlacements(views, side(std::get<TTaskOPChange_课子批量自动>(Change).jos), Error);

@@ -106,6 +106,10 @@ public:
   // (whether or not the restore succeeded).
   virtual void TaskObjectsReplacing() {}
   virtual void TaskObjectsReplaced() {}
+  // After a whole-task restore, whether or not it succeeded: the views are built again
+  // over the task as it now stands where that needs no message, so that none is left
+  // showing the task as it was before.
+  virtual void ShowReplacedTask() {}
 };
 
 // The hint text of a kind (for kind 0 the text of its settings dimension).

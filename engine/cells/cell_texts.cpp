@@ -14,7 +14,7 @@ QString JoinCourseNames(const std::vector<TCourse *> &courses) {
 
 QString JoinCourseSimplestNames(const std::vector<TCourse *> &courses) {
   QStringList r;
-  for (const TCourse *c : courses) r.append(c ? c->SimplestName() : QString());
+  for (const TCourse *c : courses) r.append(c ? c->BriefName() : QString());
   return r.join(u',');
 }
 

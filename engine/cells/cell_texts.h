@@ -12,5 +12,6 @@ class TCourse;
 namespace cell_texts {
 // Names joined by ",", in list order (nil entries give empty names).
 QString JoinCourseNames(const std::vector<TCourse *> &courses);
+// The same with the brief names (TCourse::BriefName).
 QString JoinCourseSimplestNames(const std::vector<TCourse *> &courses);
 }  // namespace cell_texts

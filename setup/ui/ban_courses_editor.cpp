@@ -376,6 +376,7 @@ void TFMBanCourses::AddCourse(TCourse *Course) {
   TBan *ban = Ban();
   if (!ban || ban->CheckCourse(Course)) return;
   TCoursub *sub = Course->Subdivided() || Course->Coursubs().empty() ? nullptr : Course->Coursubs().front();
+  if (TError2 err; !TElem::MNTCheckBefore_单班课New(err)) return err.Dialog(QString());
   TElem *e = TElem::MNT_单班课New(ban, Course, sub);
   const int row = mmTable->AppendRow();
   FillRow(row, e);

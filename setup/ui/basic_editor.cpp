@@ -278,8 +278,14 @@ struct TEditorKind<TCourse> {
   static TCourse *ByRowName(const QString &cell) {
     return GInst->FNames_Course.value(cell.section(u'-', 0, 0), nullptr);
   }
-  static bool CheckNew(const QString &s, TError2 &err) { return TCourse::MNTCheckBefore_New(s, err); }
-  static TCourse *New(const QString &s) { return TCourse::MNT_New(s, GInst->UcBook(GClientUser.SchoolKindAbouts)); }
+  // What the book makes of a name decides the groups a new subject adds. The book is
+  // looked up before the name is asked for, so that no fault arises inside the dialog.
+  static TFuncCheckStr NewCheck() {
+    const TUcBook &book = Book();
+    return [&book](const QString &s, TError2 &err) { return TCourse::MNTCheckBefore_NewFromBook(s, book, err); };
+  }
+  static TCourse *New(const QString &s) { return TCourse::MNT_New(s, Book()); }
+  static const TUcBook &Book() { return GInst->UcBook(GClientUser.SchoolKindAbouts); }
   static bool CheckDel(TCourse *c, TError2 &err) { return TCourse::MNTCheckBefore_Del(c, err); }
   static void Del(TCourse *c) {
     StudioDoBefore_CourseDel(c);
@@ -291,7 +297,7 @@ template <>
 struct TEditorKind<TBan> {
   static const std::vector<TBan *> &List() { return GInst->FBans; }
   static TBan *ByRowName(const QString &cell) { return GInst->FNames_Ban.value(cell, nullptr); }
-  static bool CheckNew(const QString &s, TError2 &err) { return TBan::MNTCheckBefore_New(s, err); }
+  static TFuncCheckStr NewCheck() { return &TBan::MNTCheckBefore_New; }
   static TBan *New(const QString &s) { return TBan::MNT_New(s); }
   static bool CheckDel(TBan *b, TError2 &err) { return TBan::MNTCheckBefore_Del(b, err); }
   static void Del(TBan *b) {
@@ -304,7 +310,7 @@ template <>
 struct TEditorKind<TTeacher> {
   static const std::vector<TTeacher *> &List() { return GInst->FTeachers; }
   static TTeacher *ByRowName(const QString &cell) { return GInst->FNames_Teacher.value(cell, nullptr); }
-  static bool CheckNew(const QString &s, TError2 &err) { return TTeacher::MNTCheckBefore_New(s, err); }
+  static TFuncCheckStr NewCheck() { return &TTeacher::MNTCheckBefore_New; }
   static TTeacher *New(const QString &s) { return TTeacher::MNT_New(s); }
   static bool CheckDel(TTeacher *t, TError2 &err) { return TTeacher::MNTCheckBefore_Del(t, err); }
   static void Del(TTeacher *t) {
@@ -317,7 +323,7 @@ template <>
 struct TEditorKind<TRes> {
   static const std::vector<TRes *> &List() { return GInst->FReses; }
   static TRes *ByRowName(const QString &cell) { return GInst->FNames_Res.value(cell, nullptr); }
-  static bool CheckNew(const QString &s, TError2 &err) { return TRes::MNTCheckBefore_New(s, err); }
+  static TFuncCheckStr NewCheck() { return &TRes::MNTCheckBefore_New; }
   static TRes *New(const QString &s) { return TRes::MNT_New(s); }
   static bool CheckDel(TRes *r, TError2 &err) { return TRes::MNTCheckBefore_Del(r, err); }
   static void Del(TRes *r) {
@@ -379,8 +385,7 @@ void TEntityEditor<T>::btnNewClick() {
   using Kind = basic_editor::TEditorKind<T>;
   if (!RowsInListOrder()) return;
   QString name;
-  if (!ShowNameDialog(this, FNameTitle, name, [](const QString &s, TError2 &err) { return Kind::CheckNew(s, err); }))
-    return;
+  if (!ShowNameDialog(this, FNameTitle, name, Kind::NewCheck())) return;
   T *item = Kind::New(name);
   const int row = mmTable->AppendRow();
   FillRow(row, item);

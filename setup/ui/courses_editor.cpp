@@ -195,15 +195,7 @@ void TFMCourses::AddSubdivision() {
   TCourse *course = CurrentItem();
   if (!course) return;
   QString ext;
-  auto check = [course](const QString &s, TError2 &err) {
-    if (!CheckCoursubExt(s, err)) return false;
-    for (const TCoursub *cs : course->Coursubs())
-      if (!cs->IsVoid() && cs->Ext().compare(s, Qt::CaseInsensitive) == 0) {
-        err.SetKeynote(u"与该科目其它分型标识重复！"_s);
-        return false;
-      }
-    return true;
-  };
+  auto check = [course](const QString &s, TError2 &err) { return course->MNTCheckBefore_SolidSubNew(s, err); };
   if (!ShowNameDialog(this, u"请输入科目分型标识"_s, ext, check)) return;
   course->MNT_SolidSubNew(ext);
   FillRow(gd->CurrentRow(), course);

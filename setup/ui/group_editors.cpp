@@ -12,6 +12,7 @@
 #include "common/notifier.h"
 #include "common/zo_fault.h"
 #include "model/ban.h"
+#include "model/entity_room.h"
 #include "model/groups.h"
 #include "model/inst.h"
 #include "model/teacher.h"
@@ -38,6 +39,14 @@ bool CheckNewName(const QString &Name, bool WellFormed, bool Taken) {
     return false;
   }
   return true;
+}
+
+// Room for one more group, told before its name is asked for.
+bool CheckRoom(TDocSection Kind) {
+  TError2 err;
+  if (CheckEntityRoom(Kind, 1, err)) return true;
+  NotifyInfo(KTip, err.Text());
+  return false;
 }
 
 // Removes the old members not chosen, then adds the chosen ones that were not members.
@@ -147,6 +156,7 @@ QString TFMTeacherGroups::MemberNames(void *Group) const {
 }
 
 void TFMTeacherGroups::btnNewClick() {
+  if (!group_editors::CheckRoom(TDocSection::TeacherGroups)) return;
   QString name;
   if (!StringFormEdit(this, u"请输入新建教师组名称"_s, name, false, QChar())) return;
   const bool taken = GInst->FNames_TeacherGroup.contains(name) || GInst->FNames_Teacher.contains(name) ||
@@ -202,6 +212,7 @@ QString TFMBanGroups::MemberNames(void *Group) const {
 }
 
 void TFMBanGroups::btnNewClick() {
+  if (!group_editors::CheckRoom(TDocSection::BanGroups)) return;
   QString name;
   if (!StringFormEdit(this, u"请输入新建班级组名称"_s, name, false, QChar())) return;
   const bool taken = GInst->FNames_BanGroup.contains(name) || GInst->FNames_Ban.contains(name) ||

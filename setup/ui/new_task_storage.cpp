@@ -51,14 +51,16 @@ bool StoreOnline(TInst &inst, const QString &N, TNewTaskStored &stored) {
     NotifyError(u"提示"_s, answer);
     return false;
   }
-  QString id, name;
-  if (SplitAtChar(answer, u'_', id, name)) {
+  QString first, notice, id, name;
+  SplitStoredAnswer(answer, first, notice);
+  if (SplitAtChar(first, u'_', id, name)) {
     stored.CTID = id;
     stored.Name = name;
   } else {
-    stored.CTID = answer;
+    stored.CTID = first;
     stored.Name = N;
   }
+  if (!notice.isEmpty()) NotifyInfo(u"提示"_s, notice);
   return true;
 }
 

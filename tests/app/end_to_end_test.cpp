@@ -37,6 +37,7 @@
 #include "shell/service_client.h"
 #include "shell/startup.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/ui_support/main_window_commands.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "workspace/cbtr_select1.h"
 #include "workspace/individual_chart.h"
@@ -91,13 +92,7 @@ protected:
   }
 
   TMainForm &Main() { return *FOut.MainForm; }
-  void Trigger(const QString &caption) {
-    QAction *a = Main().FindCommand(caption);
-    ASSERT_NE(a, nullptr) << caption.toStdString();
-    ASSERT_TRUE(a->isEnabled()) << caption.toStdString();
-    a->trigger();
-    QApplication::processEvents();
-  }
+  void Trigger(const QString &caption) { TriggerCommand(Main(), caption); }
   // What a step left on screen, for the failure message.
   std::string Seen() const { return FNotes.Texts().join(u" | "_s).toStdString(); }
 

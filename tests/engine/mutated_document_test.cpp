@@ -350,6 +350,8 @@ TEST(MutatedDocument, RefusalsGiveTheirReason) {
        u"\"Patts\" 第 20 项“正 0-5”: \"def\" = \"0-5\": TPatt.Create2: 课型定义“0-5”的连堂节数 5 不正确（应为 1 到 4）"_s},
       {"an offset past the day", [&](json &d) { appendPatt(d, "(0-9)"); },
        u"\"Patts\" 第 20 项“正 (0-9)”: \"def\" = \"(0-9)\": TPatt.Create2: 课型定义“(0-9)”中的节次 9 超出了日历一天的 7 节（节次从 0 起）"_s},
+      {"an offset one past the day's last period", [&](json &d) { appendPatt(d, "(0-7)"); },
+       u"\"Patts\" 第 20 项“正 (0-7)”: \"def\" = \"(0-7)\": TPatt.Create2: 课型定义“(0-7)”中的节次 7 超出了日历一天的 7 节（节次从 0 起）"_s},
       {"one lesson twice", [&](json &d) { appendPatt(d, "(0-00,0-00)"); },
        u"\"Patts\" 第 20 项“正 (0-00,0-00)”: \"def\" = \"(0-00,0-00)\": TPatt.Create2: 课型定义“(0-00,0-00)”中语文(高一1班)的同一节课出现了两次"_s},
       {"a lesson kind that is none", [](json &d) { d["Patts"][0]["Q"] = "甲"; },

@@ -61,6 +61,15 @@ TCycle Morning(int days, const QString &work = {}, const QString &makeUp = {}) {
   return c;
 }
 
+// A plan item of a subject of its own and no classes.
+TElem *Classless() {
+  TCourse::TSeedInfo cs;
+  cs.name = u"音乐"_s;
+  TElem::TSeedInfo s = TElem::TSeedInfo::CreateEmpty();
+  s.Course = new TCourse(cs);
+  return new TElem(s);
+}
+
 std::vector<PElean> At(TElem *e, std::initializer_list<int> offsets) {
   std::vector<PElean> r;
   for (int h : offsets) r.push_back(TElean::GetItem(e, 0, h));
@@ -222,11 +231,7 @@ TEST(PlacementPigure, FullPatternsOfTheSameClassPeriodsShareOneFigure) {
 TEST(PlacementPigure, ShapesWithoutClassesKeepTheirRunsOnWorkingPeriods) {
   TFixtureTask task;
   MakeMini(Morning(2, u"1101111,0000000"_s), 1);
-  TCourse::TSeedInfo cs;
-  cs.name = u"音乐"_s;
-  TElem::TSeedInfo s = TElem::TSeedInfo::CreateEmpty();
-  s.Course = new TCourse(cs);
-  auto *classless = new TElem(s);
+  TElem *classless = Classless();
   TPatt *one = TPatt::CreateSimpleWell(QType::正, 1, classless);
   TPatt *two = TPatt::CreateSimpleWell(QType::正, 2, classless);
   ASSERT_NE(one->FPigure, nullptr);
@@ -244,6 +249,22 @@ TEST(PlacementPigure, ShapesWithoutClassesKeepTheirRunsOnWorkingPeriods) {
   EXPECT_EQ(starts(two->FPigure), (std::vector<std::pair<int, int>>{{0, 0}, {0, 4}, {0, 5}}));
   // Another item without classes shares the figure of its run length.
   TElem::TSeedInfo s2 = TElem::TSeedInfo::CreateEmpty();
-  s2.Course = s.Course;
+  s2.Course = classless->Course();
   EXPECT_EQ(TPatt::CreateSimpleWell(QType::正, 2, new TElem(s2))->FPigure, two->FPigure);
+}
+
+// Shapes without classes tell their figures apart by their offsets alone: a single lesson
+// made after a run of the same item starting on the same period does not take the run's
+// figure, which covers one period more.
+TEST(PlacementPigure, AClasslessSingleLessonNeverSharesTheFigureOfALongerRun) {
+  TFixtureTask task;
+  MakeMini(Morning(1), 1);
+  TElem *classless = Classless();
+  TPatt *two = TPatt::CreateSimpleWell(QType::正, 2, classless);
+  TPatt *one = TPatt::CreateSimpleWell(QType::正, 1, classless);
+  ASSERT_NE(one->FPigure, nullptr);
+  EXPECT_NE(one->FPigure, two->FPigure);
+  EXPECT_EQ(one->FPigure->FNOH, 1);
+  EXPECT_EQ(one->FPigure->FHoururs.size(), 1u);
+  EXPECT_EQ(two->FPigure->FNOH, 2);
 }

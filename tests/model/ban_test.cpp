@@ -61,7 +61,7 @@ TEST_F(Classes, NameLimitsAndSharedNameSpace) {
       {u"abcdefghi"_s, false, tooLong},
       {u"1班"_s, true, QString()},
       {u"一 班"_s, false, u"班级名称不得包含中英文及数字之外的非法字符!"_s},
-      {QString(), false, QString()},
+      {QString(), false, u"班级名称不得为空，请输入班级名称！"_s},
       {u"实验组"_s, false, taken},
       {u"一班"_s, false, taken},
   };

@@ -11,6 +11,7 @@
 #include "entity_fixture.h"
 #include "model/course.h"
 #include "model/coursub.h"
+#include "model/document_sections.h"
 #include "model/grade.h"
 #include "model/groups.h"
 #include "model/inst.h"
@@ -34,20 +35,21 @@ protected:
   }
 
   // A fresh wizard model of the task's shape: one week of 5 days with 4 morning and 4
-  // afternoon periods, all working.
-  TNTKO &Model() {
+  // afternoon periods, all working (or as many days and half-day periods as asked, which
+  // makes the grids of many entities small).
+  TNTKO &Model(int days = 5, int halfDayPeriods = 4) {
     FModel.reset();
     std::vector<QString> titles, ids;
-    for (int d = 0; d < 5; ++d) {
+    for (int d = 0; d < days; ++d) {
       titles.push_back(u"第%1天"_s.arg(d + 1));
       ids.push_back(QString::number(d + 1));
     }
-    FModel = std::make_unique<TNTKO>(1, titles, ids, 5);
+    FModel = std::make_unique<TNTKO>(1, titles, ids, days);
     FModel->SchoolKind = TSchoolKind::初中;
     FModel->UcBook = u"普通中学"_s;
     TTimaking &t = FModel->Timaking;
-    t.Decide一天节数MAPN(0, 4, 4, 0);
-    t.DecideDAP正补表By补课日次(u"00000"_s, u"00000"_s);
+    t.Decide一天节数MAPN(0, halfDayPeriods, halfDayPeriods, 0);
+    t.DecideDAP正补表By补课日次(QString(days, u'0'), QString(days, u'0'));
     t.Decide大间({});
     t.DecideDH作息表By公休时间({});
     FModel->Decide常规节连模式(T常规节连模式::jlnm12);
@@ -222,6 +224,61 @@ TEST_F(NtkBuilders, NamesMeetingInASharedSpaceBuildNoTask) {
   const QString fault = FaultOf([&] { TInst::CreateNTK(u' ', m, false, TSchoolKindAbouts{}); });
   EXPECT_EQ(fault, err.Text());
   EXPECT_TRUE(GInst->FBans.empty() && GInst->FTeachers.empty() && GInst->FCourses.empty());
+}
+
+// A task holds 32,767 groups of each kind, counting those the task makes by itself: all
+// teachers, the head teachers, each grade, subject and subdivision of a subject; all
+// classes and each grade and campus. A model of exactly that many builds; one whose
+// custom groups fit only while the subdivisions' groups are left out, or with one class
+// group more, is refused before anything is built.
+TEST_F(NtkBuilders, GroupsUpToWhatATaskHoldsBuildAndNoMore) {
+  // Two grades whose classes both have 数学, which the book subdivides by grade: teacher
+  // groups 所有教师, 班主任, 高一, 高二, 数学, 语文, 数学-高一 and 数学-高二; class groups
+  // 所有班级, 高一 and 高二.
+  const auto model = [this](int customTeacherGroups, int customClassGroups) -> TNTKO & {
+    TNTKO &m = Model(1, 1);
+    m.Bans().Add(u"一班"_s)->DecideGrade(u"高一"_s);
+    m.Bans().Add(u"二班"_s)->DecideGrade(u"高二"_s);
+    m.Courses().Add(u"数学"_s, {});
+    m.Courses().Add(u"语文"_s, {});
+    Lessons(m, u"一班", u"数学", 1, u"王平");
+    Lessons(m, u"二班", u"数学", 1, u"李兰");
+    Lessons(m, u"一班", u"语文", 1, u"王平");
+    for (TNTKCourse *c : m.Courses()) c->DecideCoursubs_Graded();
+    for (int i = 0; i < customTeacherGroups; ++i) m.TeacherGroupsCustom().Add(u"师组%1"_s.arg(i));
+    for (int i = 0; i < customClassGroups; ++i) m.BanGroupsCustom().Add(u"班组%1"_s.arg(i));
+    return m;
+  };
+  const QString over = u"共 %1 个，超过一个任务能保存的 32767 个，请减少后再创建任务！"_s;
+  struct {
+    const char *Name;
+    int TeacherGroups, ClassGroups;
+    QString Refusal;  // empty: the model builds
+  } const cases[] = {
+      {"exactly as many as a task holds", KMaxEntityCount - 8, KMaxEntityCount - 3, {}},
+      {"the subdivisions' groups pass the limit", KMaxEntityCount - 6, 0,
+       u"教师组（所有教师、班主任、各年级、各科目及分科目的教师组和自定义教师组）"_s + over.arg(32769)},
+      {"one class group more", 0, KMaxEntityCount - 2,
+       u"班级组（所有班级、各年级、各校区的班级组和自定义班级组）"_s + over.arg(32768)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNTKO &m = model(c.TeacherGroups, c.ClassGroups);
+    QString why;
+    EXPECT_EQ(m.CheckWritable(why), c.Refusal.isEmpty());
+    EXPECT_EQ(why, c.Refusal);
+    TInst *before = GInst;
+    if (!c.Refusal.isEmpty()) {
+      EXPECT_EQ(FaultOf([&] { TInst::CreateNTK(u' ', m, false, TSchoolKindAbouts{}); }), u"TInst.CreateNTK: "_s + why);
+      EXPECT_EQ(GInst, before);
+      continue;
+    }
+    TInstCurrentGuard guard(GInst);
+    const std::unique_ptr<TInst> made = TInst::CreateNTK(u' ', m, false, TSchoolKindAbouts{});
+    EXPECT_EQ(made->FTeacherGroups.size(), size_t(KMaxEntityCount));
+    EXPECT_EQ(made->FBanGroups.size(), size_t(KMaxEntityCount));
+    EXPECT_EQ(TCoursub::GetItem(u"数学-高二"_s)->TeacherGroup()->Name(), u"数学-高二"_s);
+  }
 }
 
 TEST_F(NtkBuilders, NeedTheWizardModel) {

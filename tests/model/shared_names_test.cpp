@@ -173,4 +173,54 @@ TEST_F(SharedNames, ARefusedSubjectEditRaisesBeforeAnyChange) {
   EXPECT_EQ(Reads(), QString());
 }
 
+// A subject the book subdivides by grade registers its groups "subject-grade" with it: a
+// name of them taken in the teachers' name space refuses the subject whole. (A name with
+// "-" is taken here by a group made directly, as no name typed today can hold one.)
+TEST_F(SharedNames, ASubdividedSubjectWhoseSubdivisionGroupNameIsTakenIsRefusedWhole) {
+  TCourse::MNT_Del(TCourse::GetItem(u"数学"_s));
+  TTeacherGroup::CreateOfGKCustom(u"数学-高一"_s, {});
+  const std::string before = Doc();
+  TError2 err;
+  EXPECT_FALSE(TCourse::MNTCheckBefore_NewFromBook(u"数学"_s, Book(), err));
+  EXPECT_EQ(err.Keynote, u"科目名称不得与教师或教师组重复！"_s);
+  EXPECT_EQ(err.Details.value(0), u"名称“数学-高一”已被教师组“数学-高一”使用。"_s);
+  EXPECT_EQ(FaultOf([] { TCourse::MNT_New(u"数学"_s, Book()); }), u"TCourse.MNT_New"_s);
+  EXPECT_EQ(Doc(), before);
+  EXPECT_FALSE(GInst->FNames_Course.contains(u"数学"_s));
+}
+
+// A subject's group, or a subdivision's, given a name of its own (as a document may give
+// it) keeps that name when the subject is renamed, and its entries in the name spaces;
+// the groups named after the subject follow it.
+TEST_F(SharedNames, AGroupWithANameOfItsOwnKeepsItWhenItsSubjectIsRenamed) {
+  TCourse::TSeedInfo seed;
+  seed.name = u"球类"_s;
+  auto *ball = new TCourse(seed);
+  TTeacherGroup *own = TTeacherGroup::CreateOfGKCourse(u"球类组"_s, ball);
+  TCoursub::TSeedInfo sub;
+  sub.Course = ball;
+  sub.Ext = u"高一"_s;
+  TTeacherGroup *subOwn = TTeacherGroup::CreateOfGKCoursub(u"高一球队"_s, new TCoursub(sub));
+  sub.Ext = u"高二"_s;
+  TTeacherGroup *derived = TTeacherGroup::CreateOfGKCoursub(QString(), new TCoursub(sub));
+  ASSERT_EQ(Reads(), QString());
+
+  TError2 err;
+  EXPECT_TRUE(ball->MNTCheckBefore_Rename(u"球操"_s, err)) << err.Text().toStdString();
+  ball->MNT_ReName(u"球操"_s);
+  TTeacherX *x = nullptr;
+  for (TTeacherGroup *g : {own, subOwn}) {
+    const QString name = g->NameSpecified();
+    EXPECT_EQ(g->Name(), name);
+    EXPECT_EQ(GInst->FNames_TeacherGroup.value(name), g) << name.toStdString();
+    ASSERT_TRUE(TTeacherX::FindItem(name, x)) << name.toStdString();
+    EXPECT_EQ(x->AsTeacherGroup(), g);
+  }
+  EXPECT_FALSE(TTeacherX::FindItem(u"球操"_s, x));
+  EXPECT_FALSE(TTeacherX::FindItem(u"球操-高一"_s, x));
+  EXPECT_EQ(derived->Name(), u"球操-高二"_s);
+  EXPECT_EQ(GInst->FNames_TeacherGroup.value(u"球操-高二"_s), derived);
+  EXPECT_EQ(Reads(), QString());
+}
+
 }  // namespace

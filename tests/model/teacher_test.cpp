@@ -72,7 +72,7 @@ TEST_F(Teachers, NameChecksAndSharedNameSpace) {
       {u"一二三四五六七八九十"_s, true, QString()},
       {u"一二三四五六七八九十一"_s, false, u"教师名称须尽量简短！(不得超过20个字母数字或10个汉字)"_s},
       {u"王-平"_s, false, u"教师名称不得包含中英文及数字之外的非法字符!"_s},
-      {QString(), false, QString()},
+      {QString(), false, u"教师名称不得为空，请输入教师名称！"_s},
   };
   for (const Case &c : cases) {
     TError2 err;

@@ -52,6 +52,7 @@ public:
       FInst = TInst::CreateFromJosn(FixtureDocument(name));
     }
   }
+  explicit TLoadedTask(const nlohmann::ordered_json &doc) : FPrev(GInst), FInst(TInst::CreateFromJosn(doc)) {}
   ~TLoadedTask() {
     GInst = FInst.get();
     FInst.reset();
@@ -188,6 +189,46 @@ TEST(Export, OrdinaryTaskMasterSheetsHoldHeadersEntitiesAndWorkingCells) {
         EXPECT_EQ(detail.section(u"\r\n"_s, 0, 0), subject);
         if (!subject.isEmpty() && subject != u"自习"_s) EXPECT_TRUE(detail.contains(u"\r\n"_s)) << detail.toStdString();
       }
+}
+
+// The brief sheets name the subject of every lesson: by its short name, or by its full
+// name where the task uses no short names (a task from elsewhere, or a task file edited
+// by hand). Classes and teachers alike; the teachers' subjects come from their own cells.
+TEST(Export, BriefSheetsNameEveryLessonWithOrWithoutShortNames) {
+  for (const bool shortNames : {true, false}) {
+    SCOPED_TRACE(shortNames ? "short names" : "no short names");
+    nlohmann::ordered_json doc = FixtureDocument("arranged-7x8.jsz");
+    doc["CSNEnabled"] = shortNames;
+    TLoadedTask task(doc);
+    const auto shown = [shortNames](const TCourse *c) { return shortNames ? c->SimplestName() : c->Name(); };
+    for (const TCourse *c : GInst->FCourses) {
+      EXPECT_EQ(c->SimplestName().isEmpty(), !shortNames) << c->Name().toStdString();
+      EXPECT_NE(c->SimplestName(), c->Name());
+    }
+    const TCalen &c = Calen();
+    ASSERT_EQ(c.NUM_W(), 1);
+    const int N = c.NUM_H();
+    TFilled x;
+    int classLessons = 0, teacherLessons = 0;
+    for (int d = 0; d < c.NUM_D(); ++d)
+      for (int p = 0; p < N; ++p) {
+        if (!c.ArrayDHours()[d][p]->Work()) continue;
+        const int col = d * N + p + 2;
+        for (size_t k = 0; k < GInst->FBans.size(); ++k) {
+          const TElem *e = GInst->FBans[k]->FArrayWDHours[0][d][p]->GetElem();
+          classLessons += e != nullptr;
+          EXPECT_EQ(x.Sheet(0).Text(col, static_cast<int>(k) + 3), e ? shown(e->FCourse) : QString()) << k << d << p;
+        }
+        for (size_t k = 0; k < GInst->FTeachers.size(); ++k) {
+          QStringList names;
+          for (const TCourse *s : GInst->FTeachers[k]->FArrayWDHours[0][d][p]->CalcPicCourses()) names.append(shown(s));
+          teacherLessons += !names.isEmpty();
+          EXPECT_EQ(x.Sheet(3).Text(col, static_cast<int>(k) + 3), names.join(u',')) << k << d << p;
+        }
+      }
+    EXPECT_GT(classLessons, 100);
+    EXPECT_GT(teacherLessons, 100);
+  }
 }
 
 TEST(Export, IndividualSheetsGiveEveryEntityABlockOfNPlusThreeRows) {

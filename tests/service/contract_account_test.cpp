@@ -281,6 +281,28 @@ TEST_P(ContractTest, ASessionBindsANumberOnlyWhileItsCheckIsOpen) {
   }
 }
 
+// A session past its lifetime binds no number, even while a later login of the same
+// account has the check open.
+TEST_P(ContractTest, ASessionPastItsLifetimeBindsNoNumber) {
+  auto b = Start(AskingAgainAtOnce());
+  AddUser(*b, u"wang"_s, u"pw"_s, {}, 20, true);
+  const QString old = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
+  const QString recent = LoginToken(*b, u"wang"_s, u"pw"_s, u"Quirra"_s);
+  ASSERT_FALSE(old.isEmpty());
+  ASSERT_FALSE(recent.isEmpty());
+  // The first login was made a lifetime and a minute ago.
+  const qint64 lifetime = qint64(TLocalServiceOptions().SessionLifetimeDays) * 86400;
+  const QByteArray age = "UPDATE sessions SET created = created - " + QByteArray::number(lifetime + 60) +
+                         " WHERE token_hash = '" + Sha256Hex(old).toLatin1() + "' RETURNING token_hash";
+  ASSERT_EQ(Rows(*b, age.constData()).size(), 1);
+  const auto bind = [&](const QString &session) {
+    EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, KMobile, u"SubmitMP"_s, {}));
+    return b->Sr()->SubmitMP(VerifyText(u"wang"_s, KMobile, b->LastCode(KMobile), session.toStdString().c_str()));
+  };
+  EXPECT_FALSE(bind(old));
+  EXPECT_TRUE(bind(recent));
+}
+
 // While an account's phone check is open, another caller, from another address, with a
 // code sent to its own number, cannot bind that number to the account: the text must
 // carry the session of the login that opened the check.

@@ -183,6 +183,16 @@ std::string TransportName(const ::testing::TestParamInfo<TTransportKind> &info) 
   return info.param == TTransportKind::InProc ? "InProc" : "Loopback";
 }
 
+void RunReporting(const char *what, const std::function<void()> &body) {
+  try {
+    body();
+  } catch (const std::exception &e) {
+    ADD_FAILURE() << what << " raised: " << e.what();
+  } catch (...) {
+    ADD_FAILURE() << what << " raised an exception";
+  }
+}
+
 QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner) {
   return R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><x:)" + operation +
          R"( xmlns:x="urn:srIntf-ISr">)" + inner + "</x:" + operation + "></s:Body></s:Envelope>";

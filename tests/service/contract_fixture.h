@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,10 @@ QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner);
 QByteArray SmallSchoolPayload();
 // The same task with another class weight: a changed document.
 QByteArray ChangedPayload(const QByteArray &payload);
+
+// Runs what one of a test's threads does: whatever it raises fails the test, named by
+// what, rather than ending the test program.
+void RunReporting(const char *what, const std::function<void()> &body);
 
 class ContractTest : public ::testing::TestWithParam<TTransportKind> {
 protected:

@@ -87,6 +87,11 @@ qint64 TimeMs(const std::function<void()> &call) {
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Waits until the clock's whole seconds, as the service reads them, reach second.
+void WaitForClock(qint64 second) {
+  while (QDateTime::currentSecsSinceEpoch() < second) Sleep(20);
+}
+
 }  // namespace contract_limits_test
 
 using namespace contract_limits_test;
@@ -202,24 +207,41 @@ TEST_P(ContractTest, AFullOutboxRefusesNewCodesAndDropsNoMessageStillOfUse) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(b->Admin().OutboxTexts(number(i)).size(), i < 3 ? 1 : 0) << i;
 
   if (GetParam() != TTransportKind::InProc) return;  // time passes alike on both
+  // The service's clock counts whole seconds, so moments a few milliseconds apart may
+  // read a second apart: the lifetimes leave seconds of margin, and the test waits for
+  // the clock to reach a second rather than for a span.
+  constexpr int KLifetime = 3;
   TBackendOptions o = With([](TServiceLimits &l) {
     l.OutboxMaxMessages = 2;
     l.SmsResendSeconds = 60;
   });
-  o.SmsCodeLifetimeSeconds = 1;
+  o.SmsCodeLifetimeSeconds = KLifetime;
   auto c = Start(o);
+  const qint64 first = QDateTime::currentSecsSinceEpoch();
   ASSERT_TRUE(SendCode(*c, number(0), u"手机直登"_s));
   ASSERT_TRUE(SendCode(*c, number(1), u"手机直登"_s));
-  EXPECT_TRUE(FaultOf([&] { SendCode(*c, number(2), u"手机直登"_s); }).contains(u"发件箱已满"_s));
-  Sleep(1100);
-  EXPECT_TRUE(SendCode(*c, number(2), u"手机直登"_s));
+  const qint64 sent = QDateTime::currentSecsSinceEpoch();
+  QString refusal;
+  try {
+    SendCode(*c, number(2), u"手机直登"_s);
+  } catch (const ESrFault &e) {
+    refusal = e.message();
+  }
+  // Both codes are of use until first + KLifetime at least; a machine too slow to ask
+  // by then has let them go, rightly.
+  if (QDateTime::currentSecsSinceEpoch() < first + KLifetime)
+    EXPECT_TRUE(refusal.contains(u"发件箱已满"_s)) << "a message still of use was dropped: " << refusal.toStdString();
+  WaitForClock(sent + KLifetime);  // both codes are of no use
+  EXPECT_TRUE(SendCode(*c, number(3), u"手机直登"_s));
   EXPECT_TRUE(c->Admin().OutboxTexts(number(0)).isEmpty());
-  EXPECT_EQ(c->Admin().OutboxTexts(number(2)).size(), 1);
+  EXPECT_EQ(c->Admin().OutboxTexts(number(3)).size(), 1);
 
-  auto d = Start(With([](TServiceLimits &l) { l.OutboxKeepSeconds = 1; }));
+  constexpr int KKeep = 2;
+  auto d = Start(With([](TServiceLimits &l) { l.OutboxKeepSeconds = KKeep; }));
   ASSERT_TRUE(SendCode(*d, KPhone, u"手机直登"_s));
+  const qint64 queued = QDateTime::currentSecsSinceEpoch();
   EXPECT_EQ(d->Admin().OutboxTexts(KPhone).size(), 1);
-  Sleep(2100);
+  WaitForClock(queued + KKeep + 1);  // kept for KKeep seconds after it was queued
   EXPECT_TRUE(d->Admin().OutboxTexts(KPhone).isEmpty());
 }
 
@@ -397,14 +419,20 @@ TEST_P(ContractTest, PasswordChecksPastTheBoundAreToldTheServiceIsBusy) {
   }));
   std::atomic<int> wrong{0}, busy{0};
   std::vector<std::thread> crowd;
+  // Callers of machines of their own: the bound on one address's connections is no
+  // part of this.
   for (int i = 0; i < 8; ++i)
     crowd.emplace_back([&, i] {
-      for (int n = 0; n < 4; ++n) {
-        QString answer;
-        Login(*b, u"nobody%1"_s.arg(i * 4 + n), u"wrong"_s, answer);
-        if (answer == u"帐号或密码错误，请重新输入！"_s) ++wrong;
-        if (answer == u"服务正忙：同时校验或设置密码的请求过多，请稍后再试。"_s) ++busy;
-      }
+      RunReporting("a caller", [&] {
+        const auto sr = b->SrFrom(u"127.0.0.%1"_s.arg(10 + i));
+        for (int n = 0; n < 4; ++n) {
+          QString answer;
+          QByteArray att;
+          sr->Login2022帐号(u"品牌"_s, u"nobody%1"_s.arg(i * 4 + n), u"wrong"_s, KLocation, {}, {}, answer, att);
+          if (answer == u"帐号或密码错误，请重新输入！"_s) ++wrong;
+          if (answer == u"服务正忙：同时校验或设置密码的请求过多，请稍后再试。"_s) ++busy;
+        }
+      });
     });
   for (std::thread &t : crowd) t.join();
   EXPECT_EQ(wrong + busy, 32);
@@ -483,7 +511,9 @@ TEST_P(ContractTest, SlowCallsDoNotHoldUpQuickOnes) {
     std::vector<std::thread> crowd;
     for (int i = 0; i < 2; ++i)
       crowd.emplace_back([&] {
-        while (!stop) c.Slow(*b);
+        RunReporting("a slow caller", [&] {
+          while (!stop) c.Slow(*b);
+        });
       });
     Sleep(static_cast<int>(slow));
     std::vector<qint64> quick;
@@ -544,7 +574,7 @@ TEST(PayloadTurns, ACopyOfAStoredTaskTakesATurn) {
   ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
   std::atomic<int> turns{0};
   server.WatchPayloadTurns([&] { ++turns; });
-  std::thread serving([&] { server.Serve(); });
+  std::thread serving([&] { RunReporting("the server", [&] { EXPECT_TRUE(server.Serve()); }); });
   const auto sr = [&] { return GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(server.Root()))); };
   QString answer;
   EXPECT_TRUE(sr()->NewInst(user, pw, {}, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));

@@ -196,6 +196,75 @@ TEST_P(ContractTest, CapacityFollowsTheArchiveFullPolicy) {
   EXPECT_EQ(Names(*b), (QStringList{u"四"_s, u"三"_s}));
 }
 
+// Making room never deletes the task being copied, and an answer that deleted stored
+// tasks names them on a line after the stored name, which stays the first line.
+TEST_P(ContractTest, MakingRoomSparesTheTaskCopiedAndTheAnswerNamesWhatItDeleted) {
+  auto b = Start();
+  AddUser(*b, U, P, {}, 3);
+  b->Sr()->任务存档存满处理方式Set(U, P, L, 0);
+  const QByteArray payload = SmallSchoolPayload();
+  QString answer;
+  for (const QString &name : {u"甲"_s, u"乙"_s, u"丙"_s})
+    ASSERT_TRUE(b->Sr()->NewInst(U, P, L, name, true, u"存档导入"_s, payload, answer)) << answer.toStdString();
+  EXPECT_EQ(answer, u"丙"_s);  // nothing deleted: the name alone
+
+  ASSERT_TRUE(b->Sr()->CopyInst(U, P, L, u"甲"_s, u"甲的备份"_s, answer)) << answer.toStdString();
+  EXPECT_EQ(answer, u"甲的备份\n任务存档已满，已自动删除最早的存档：“乙”。"_s);
+  EXPECT_EQ(Names(*b), (QStringList{u"甲的备份"_s, u"丙"_s, u"甲"_s}));
+  QByteArray loaded;
+  EXPECT_TRUE(b->Sr()->LoadInst(U, P, L, u"甲"_s, u"打开任务"_s, loaded));
+
+  // The wizard's answer: the creation identifier and the name, then what was deleted.
+  ASSERT_TRUE(b->Sr()->NewInst(U, P, L, u"丁"_s, true, u"新建任务"_s, payload, answer));
+  const QStringList lines = answer.split(u'\n');
+  ASSERT_EQ(lines.size(), 2) << answer.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(u"_丁"_s)) << answer.toStdString();
+  EXPECT_EQ(lines[1], u"任务存档已满，已自动删除最早的存档：“甲”。"_s);
+  EXPECT_EQ(Names(*b), (QStringList{u"丁"_s, u"甲的备份"_s, u"丙"_s}));
+
+  // A copy that could make room only by deleting its source is refused and deletes
+  // nothing, not even an older task deleted first (one stored past the capacity, as
+  // an account whose capacity was lowered holds).
+  for (const bool pastCapacity : {false, true}) {
+    SCOPED_TRACE(pastCapacity);
+    auto one = Start();
+    AddUser(*one, U, P, {}, 1);
+    one->Sr()->任务存档存满处理方式Set(U, P, L, 0);
+    ASSERT_TRUE(one->Sr()->NewInst(U, P, L, u"甲"_s, true, u"存档导入"_s, payload, answer));
+    QStringList before{u"甲"_s};
+    if (pastCapacity) {
+      TServiceStore store(one->DataFolder());
+      TTaskRow t;
+      t.Id = u"older"_s;
+      t.Code = U;
+      t.Name = u"乙"_s;
+      t.LastPostMs = 1;
+      store.InsertTask(t, t.Name, payload);
+      before << u"乙"_s;
+    }
+    EXPECT_FALSE(one->Sr()->CopyInst(U, P, L, u"甲"_s, u"甲的备份"_s, answer));
+    EXPECT_EQ(answer, u"任务存档已满（容量 1 个），被复制的任务存档不会为腾出空间而被删除，请先删除不再需要的存档。"_s);
+    EXPECT_EQ(Names(*one), before);
+  }
+
+  // A task an earlier version stored under a name no answer can carry is deleted without
+  // its name.
+  auto old = Start();
+  AddUser(*old, U, P, {}, 1);
+  old->Sr()->任务存档存满处理方式Set(U, P, L, 0);
+  {
+    TServiceStore store(old->DataFolder());
+    TTaskRow t;
+    t.Id = u"unshowable"_s;
+    t.Code = U;
+    t.Name = u"乙"_s + QChar(0xFFFF);
+    store.InsertTask(t, t.Name, payload);
+  }
+  ASSERT_TRUE(old->Sr()->NewInst(U, P, L, u"甲"_s, true, u"存档导入"_s, payload, answer)) << answer.toStdString();
+  EXPECT_EQ(answer, u"甲\n任务存档已满，已自动删除最早的存档：一个名称无法显示的存档。"_s);
+  EXPECT_EQ(Names(*old), QStringList{u"甲"_s});
+}
+
 TEST_P(ContractTest, RunReportsAreLogged) {
   auto b = Start();
   AddUser(*b, U, P);

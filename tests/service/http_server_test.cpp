@@ -18,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+#include "model/task_payload.h"
 #include "service/http_listener.h"
 #include "service/http_server.h"
 #include "service/isr_contract.h"
@@ -268,6 +269,36 @@ TEST(HttpServer, WhenFullTheLongestIdleConnectionMakesRoom) {
   EXPECT_TRUE(idle[1]->ReadUntilClosed(1000, got));
   EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
   EXPECT_FALSE(idle.back()->ReadUntilClosed(100, got)) << "only the one that waited longest was dropped";
+}
+
+// When every connection held is in the middle of its request, none makes room: the
+// newcomer is told the service is busy, and each of the others is answered once its
+// request is in.
+TEST(HttpServer, WhenFullOfRequestsOnTheirWayTheNewcomerIsRefused) {
+  // No limit ends the heads on their way while the test runs.
+  auto b = Server({u"--connections"_s, u"16"_s, u"--min-bytes-per-second"_s, u"0"_s, u"--header-seconds"_s, u"60"_s,
+                   u"--idle-seconds"_s, u"60"_s});
+  std::vector<std::unique_ptr<TRawClient>> asking;
+  for (int i = 0; i < 16; ++i) {
+    asking.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(20 + i), b->Port()));
+    ASSERT_TRUE(asking.back()->Connected());
+    ASSERT_TRUE(asking.back()->Send(KWsdlGet));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // every head is on its way
+  {
+    TRawClient newcomer("127.0.0.50", b->Port());
+    ASSERT_TRUE(newcomer.Connected());
+    QByteArray got;
+    EXPECT_TRUE(newcomer.ReadUntilClosed(3000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+  }
+  for (size_t i = 0; i < asking.size(); ++i) {
+    SCOPED_TRACE(i);
+    QByteArray got;
+    ASSERT_TRUE(asking[i]->Send("Connection: close\r\n\r\n")) << "a request on its way was dropped";
+    EXPECT_TRUE(asking[i]->ReadUntilClosed(3000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "a request on its way was dropped";
+  }
 }
 
 // A client that sends its headers a byte at a time never stalls, but the header
@@ -673,7 +704,7 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     --holding;
   });
-  std::thread serving([&] { server.Serve(); });
+  std::thread serving([&] { RunReporting("the server", [&] { EXPECT_TRUE(server.Serve()); }); });
   const auto sr = [&] { return GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(server.Root()), 20000)); };
   QString answer;
   ASSERT_TRUE(sr()->NewInst(user, pw, {}, u"高一排课"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
@@ -682,12 +713,14 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
   std::vector<std::thread> loads;
   for (int i = 0; i < 8; ++i)
     loads.emplace_back([&] {
-      try {
-        QByteArray payload;
-        if (sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) ++loaded;
-      } catch (const ESrTransportError &) {
-        ++refused;
-      }
+      RunReporting("a load", [&] {
+        try {
+          QByteArray payload;
+          if (sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) ++loaded;
+        } catch (const ESrTransportError &) {
+          ++refused;
+        }
+      });
     });
   WaitUntil([&] { return holding >= 2; }, 10000, "two calls holding payload turns");
   EXPECT_EQ(sr()->QueryInstInfos(user, pw, {}).size(), 1u);
@@ -912,6 +945,29 @@ TEST(HttpServer, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
   EXPECT_EQ(payload, task);
 }
 
+// The largest body allowed fits the budget even when the budget is set below it: one
+// byte more is refused from its head, and a body of exactly the cap is let in and
+// served.
+TEST(HttpServer, TheLargestBodyAllowedFitsTheBudget) {
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s});
+  const qsizetype cap = 1024 + 2 * 1024 * 1024;  // the payload and the envelope around it
+  {
+    TRawClient past("127.0.0.2", b->Port());
+    ASSERT_TRUE(past.Send(SoapHead("SaveInst") + LengthHeader(cap + 1) + "Expect: 100-continue\r\n\r\n"));
+    EXPECT_EQ(StatusLine(past.ReadHead(3000)), "HTTP/1.1 413 Payload Too Large");
+  }
+  TRawClient largest("127.0.0.2", b->Port());
+  ASSERT_TRUE(largest.Send(SoapHead("SaveInst") + "Connection: close\r\n" + LengthHeader(cap) +
+                           "Expect: 100-continue\r\n\r\n"));
+  ASSERT_EQ(largest.ReadHead(5000), "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_TRUE(largest.Send(QByteArray(cap, ' ')));
+  QByteArray answer;
+  EXPECT_TRUE(largest.ReadUntilClosed(10000, answer));
+  // The service's own answer (a fault, as the body is no envelope), not "busy".
+  EXPECT_NE(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
+  EXPECT_TRUE(answer.contains(":Fault>")) << answer.left(400).toStdString();
+}
+
 // Slow senders that keep the minimum rate hold no worker and are never dropped for a
 // newcomer: with one worker's place for bodies that come slowly, a payload sent at once
 // is answered while they still send, idle connections make room when the service is
@@ -969,23 +1025,32 @@ TEST(HttpServer, FramingErrorsInTheBodyEndTheConnection) {
   const QByteArray embedded = call.Head + "Connection: close\r\n" + LengthHeader(call.Body.size()) + "\r\n" + call.Body;
   const QByteArray size = QByteArray::number(call.Body.size(), 16);
   const QByteArray chunked = call.Head + "Transfer-Encoding: chunked\r\n\r\n";
+  const QByteArray badRequest = "HTTP/1.1 400 Bad Request";
   struct TCase {
     const char *What;
     QByteArray Request;  // the embedded call follows
-    bool Framed;
+    QByteArray Status;   // empty: framed, both calls are answered
   };
+  // Each faulty body is framed so that, read any looser, it would end where the embedded
+  // call begins.
   const TCase cases[] = {
-      {"a chunk size that is no number", chunked + "zz\r\n", false},
-      {"a chunk size with a prefix", chunked + "0x" + size + "\r\n" + call.Body + "\r\n0\r\n\r\n", false},
-      {"chunk data longer than declared", chunked + size + "\r\n" + call.Body + "XX0\r\n\r\n", false},
-      {"a bare line feed", chunked + size + "\n" + call.Body + "\r\n0\r\n\r\n", false},
-      {"a trailer line that is no field", chunked + size + "\r\n" + call.Body + "\r\n0\r\nno field\r\n\r\n", false},
-      {"a request for the description with a body", KWsdlGet + LengthHeader(embedded.size()) + "\r\n", false},
-      {"a request for the description with chunks", KWsdlGet + "Transfer-Encoding: chunked\r\n\r\n", false},
+      {"a chunk size that is no number", chunked + "zz\r\n", badRequest},
+      {"a chunk size with a prefix", chunked + "0x" + size + "\r\n" + call.Body + "\r\n0\r\n\r\n", badRequest},
+      {"an empty chunk size", chunked + "\r\n\r\n", badRequest},
+      {"a chunk size that is only an extension", chunked + ";a\r\n\r\n", badRequest},
+      {"a chunk size past any length", chunked + "10000000000000005\r\nhello\r\n0\r\n\r\n",
+       "HTTP/1.1 413 Payload Too Large"},
+      {"chunk data longer than declared", chunked + size + "\r\n" + call.Body + "XX0\r\n\r\n", badRequest},
+      {"chunk data followed by CR and another byte", chunked + "5\r\nhello\rX0\r\n\r\n", badRequest},
+      {"a bare line feed", chunked + size + "\n" + call.Body + "\r\n0\r\n\r\n", badRequest},
+      {"a trailer line that is no field", chunked + size + "\r\n" + call.Body + "\r\n0\r\nno field\r\n\r\n",
+       badRequest},
+      {"a request for the description with a body", KWsdlGet + LengthHeader(embedded.size()) + "\r\n", badRequest},
+      {"a request for the description with chunks", KWsdlGet + "Transfer-Encoding: chunked\r\n\r\n", badRequest},
       {"a method the library does not know, with a body",
-       "FETCH /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n" + LengthHeader(embedded.size()) + "\r\n", false},
+       "FETCH /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n" + LengthHeader(embedded.size()) + "\r\n", badRequest},
       {"chunk extensions and trailer fields",
-       chunked + size + ";name=value\r\n" + call.Body + "\r\n0\r\nX-Checksum: 1\r\nX-Other: 2\r\n\r\n", true},
+       chunked + size + ";name=value\r\n" + call.Body + "\r\n0\r\nX-Checksum: 1\r\nX-Other: 2\r\n\r\n", {}},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
@@ -993,11 +1058,73 @@ TEST(HttpServer, FramingErrorsInTheBodyEndTheConnection) {
     QByteArray answer;
     ASSERT_TRUE(client.Send(c.Request + embedded));
     EXPECT_TRUE(client.ReadUntilClosed(3000, answer)) << "the connection stayed open";
-    if (c.Framed) {
+    if (c.Status.isEmpty()) {
       EXPECT_EQ(answer.count("HTTP/1.1 200 OK\r\n"), 2) << answer.toStdString();
     } else {
-      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
+      EXPECT_EQ(StatusLine(answer), c.Status);
       EXPECT_EQ(answer.count("HTTP/1.1 "), 1) << "the embedded call was run: " << answer.toStdString();
     }
   }
+}
+
+namespace http_server_test {
+
+// A task whose payload hardly compresses: its answer is far larger than the socket
+// buffers, which the system lets grow to a few megabytes, of a caller that reads none
+// of it.
+QByteArray BulkyPayload() {
+  nlohmann::ordered_json doc;
+  QString error;
+  if (!ZipAttachmentToJson(SmallSchoolPayload(), doc, error)) throw std::runtime_error("payload unreadable");
+  std::vector<quint32> random(7 * 1024 * 1024 / 4);  // within what a payload may inflate to
+  QRandomGenerator(7).fillRange(random.data(), random.size());
+  static constexpr char KDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/";
+  std::string noise(random.size() * 4, ' ');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = KDigits[(random[i / 4] >> (i % 4 * 8)) & 63];
+  doc["SS节次起止时间标签"] = noise;
+  return JsonToZipAttachment(doc);
+}
+
+}  // namespace http_server_test
+
+// Calls whose bodies came as they were sent take only the workers not kept for callers
+// who ask promptly: while two of them are held in service (their callers read none of
+// the answers), a small call sent whole is answered at once, and the second is served
+// once the first ends.
+TEST(HttpServer, WorkersKeptForPromptCallersServeThemWhileStreamedCallsAreHeld) {
+  auto b = Server({u"--workers"_s, u"2"_s, u"--prompt-workers"_s, u"1"_s, u"--min-bytes-per-second"_s, u"0"_s,
+                   u"--idle-seconds"_s, u"30"_s, u"--answer-seconds"_s, u"60"_s});
+  const QByteArray payload = BulkyPayload();
+  // Each call of its own account, so that no share of one account's keeps it waiting.
+  const auto user = [](int i) { return u"user%1"_s.arg(i); };
+  const QString pw = u"密码"_s;
+  for (int i = 0; i < 2; ++i) {
+    QString answer;
+    ASSERT_TRUE(b->Admin().AddAccount(TNewAccount{user(i), pw, {}, 20, false}, answer)) << answer.toStdString();
+    ASSERT_TRUE(b->Sr()->NewInst(user(i), pw, {}, u"大任务"_s, true, u"新建任务"_s, payload, answer))
+        << answer.toStdString();
+  }
+  std::vector<std::unique_ptr<TRawClient>> held;
+  for (int i = 0; i < 2; ++i) {
+    TSoapValues v;
+    v.Set(u"UserCode"_s, user(i));
+    v.Set(u"PW"_s, pw);
+    v.Set(u"InstName"_s, u"大任务"_s);
+    v.Set(u"Purpose"_s, u"打开任务"_s);
+    const TSoapHttpBody load = EncodeSoapRequest(*FindIsrOperation(u"LoadInst"_s), v);
+    held.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(60 + i), b->Port(), true, 8192));
+    TRawClient &c = *held.back();
+    ASSERT_TRUE(c.Send(SoapHead("LoadInst", load.ContentType) + "Expect: 100-continue\r\n" +
+                       LengthHeader(load.Body.size()) + "\r\n"));
+    ASSERT_EQ(c.ReadHead(5000), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(c.Send(load.Body));
+    if (i == 0) ASSERT_EQ(StatusLine(c.ReadHead(10000)), "HTTP/1.1 200 OK") << "the first call is answered";
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the second call's body is in
+  QElapsedTimer t;
+  t.start();
+  EXPECT_NO_THROW(GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(b->Root()), 20000))->QueryClientIPCity());
+  EXPECT_LT(t.elapsed(), 5000) << "a call sent whole waited for a worker";
+  held.front().reset();  // the first caller goes: its worker serves the second
+  EXPECT_EQ(StatusLine(held.back()->ReadHead(10000)), "HTTP/1.1 200 OK");
 }

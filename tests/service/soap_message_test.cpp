@@ -304,7 +304,8 @@ TEST(SoapMessage, TextsHoldingControlCharactersAreRefused) {
       {"a&#4294967296;b", {}},  // wraps around to 0 in the parser
       {"a&#4294967297;b", {}},
       {"a&#x100000000;b", {}},
-      {"a&#x110000;b", {}},
+      {"a&#x110000;b", {}},  // just past the last character
+      {"a&#1114112;b", {}},
       {QByteArray("a\0b", 3), {}},
       {"a\x01b", {}},
       {"a\x1b" "b", {}},
@@ -312,6 +313,7 @@ TEST(SoapMessage, TextsHoldingControlCharactersAreRefused) {
       {"a&#9;b&#10;c&#13;d&#xA;", u"a\tb\nc\rd\n"_s},
       {"a\tb\nc\r\nd", u"a\tb\nc\r\nd"_s},
       {"&#65;&#x4E2D;&#32;&amp;#0;", u"A中 &#0;"_s},
+      {"a&#x10FFFF;b&#1114111;", u"a\U0010FFFFb\U0010FFFF"_s},  // the last character
       {"<![CDATA[&#0;]]>", u"&#0;"_s},
       {"&#;&#x;&#1", u"&#;&#x;&#1"_s},
   };

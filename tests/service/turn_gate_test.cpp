@@ -20,14 +20,18 @@ TEST(TurnGate, TurnsComeFreeToWaitersAndTheRestAreTurnedAway) {
     EXPECT_LT(t.elapsed(), 30000) << "turned away at once";
   }
   {
+    // The wait is far longer than the test may take: the waiter is woken, not timed out.
     TTurnGate gate(1, 1, 60000);
     TTurnGate::TTurn held = gate.Take();
     ASSERT_TRUE(held);
+    QElapsedTimer t;
+    t.start();
     std::thread giver([turn = std::move(held)]() mutable {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       TTurnGate::TTurn gone = std::move(turn);
     });
     EXPECT_TRUE(gate.Take()) << "the turn given back goes to the one waiting";
+    EXPECT_LT(t.elapsed(), 10000) << "the one waiting got the turn only when its wait ran out";
     giver.join();
   }
   {

@@ -29,22 +29,13 @@
 #include "shell/main_routines.h"
 #include "shell/task_storage.h"
 #include "tests/ui_support/capturing_notifier.h"
+#include "tests/ui_support/main_window_commands.h"
 #include "tests/ui_support/ui_test_helpers.h"
 #include "tests/workspace/studio_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace main_window_test {
-
-// Replaces the routine table for one test and puts the standard one back afterwards.
-class TRoutinesScope {
-public:
-  TRoutinesScope() : FSaved(MainRoutines()) {}
-  ~TRoutinesScope() { MainRoutines() = FSaved; }
-
-private:
-  TMainRoutines FSaved;
-};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -79,12 +70,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, SettingsCommandsRecordTheirCodeOnlyWhenTheTaskChanged) {
-  const QStringList captions = {u"日次"_s, u"科目"_s, u"班级"_s, u"班级组"_s, u"教师"_s, u"教师组"_s, u"场地"_s,
-                                u"各班教学计划"_s, u"合班课"_s, u"互斥教师"_s, u"班级指定时间预排"_s,
-                                u"教师指定时间预排"_s, u"科目指定时间不排课"_s, u"班级指定时间不排课"_s,
-                                u"教师指定时间不排课"_s, u"场地指定时间不排课"_s, u"班级任意时间课数分布"_s,
-                                u"教师任意时间课数分布"_s, u"任意时间节连次数分布"_s, u"捆绑组合联排"_s,
-                                u"排课优化调节"_s};
+  const QStringList captions = SettingsCommandCaptions();
   int reached = -1;
   bool change = false;
   for (int code = 0; code <= 20; ++code)

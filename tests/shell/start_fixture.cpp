@@ -10,6 +10,9 @@
 #include "common/uc_books.h"
 #include "shell/client_globals.h"
 #include "shell/client_settings.h"
+#include "shell/login_dialog.h"
+#include "shell/main_form.h"
+#include "platform/single_instance.h"
 #include "shell/service_client.h"
 
 using namespace Qt::StringLiterals;
@@ -90,6 +93,27 @@ QString TStartFixture::LastCode(const QString &mobile) const {
 
 int TStartFixture::OutboxCount(const QString &mobile) const {
   return static_cast<int>(FAdmin->OutboxTexts(mobile).size());
+}
+
+TStartupOptions TStartFixture::ProgramOptions() const {
+  TStartupOptions o;
+  o.ExeFile = FBase + u"zopk"_s;
+  o.BaseFolder = FBase;
+  o.LockFolder = FBase + u"locks"_s;
+  return o;
+}
+
+TStartupOutcome TStartFixture::StartAndLogIn(const TStartupOptions &options, const QString &code,
+                                             const QString &password) {
+  TStartupOutcome out;
+  DriveModalOf<TfmLogin2022>([&] { out = RunStartupSequence(options); },
+                             [&](TfmLogin2022 *login) {
+                               login->TabPager->setCurrentIndex(1);
+                               login->edUserCode->setText(code);
+                               login->edPassword->setText(password);
+                               login->btnOK->click();
+                             });
+  return out;
 }
 
 int VisibleTopLevels() {

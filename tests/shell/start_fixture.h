@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "service/local_service.h"
+#include "shell/startup.h"
 #include "tests/ui_support/capturing_notifier.h"
 
 class TStartFixture : public ::testing::Test {
@@ -31,6 +32,10 @@ protected:
   // The six digits of the last SMS to the number; empty when none.
   QString LastCode(const QString &mobile) const;
   int OutboxCount(const QString &mobile) const;
+  // The start-up as "zopk --base FBase" runs it, the lock beside it.
+  TStartupOptions ProgramOptions() const;
+  // The start-up with the options, logging in on the login dialog's 帐号 page.
+  static TStartupOutcome StartAndLogIn(const TStartupOptions &options, const QString &code, const QString &password);
 
   QTemporaryDir FDir;
   QString FBase;  // ends with "/"

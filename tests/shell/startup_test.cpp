@@ -91,10 +91,7 @@ protected:
   }
 
   TStartupOptions Options() {
-    TStartupOptions o;
-    o.ExeFile = FBase + u"zopk"_s;
-    o.BaseFolder = FBase;
-    o.LockFolder = FBase + u"locks"_s;
+    TStartupOptions o = ProgramOptions();
     o.Arguments = {u"--base"_s, FBase};
     o.UpdatePublicKey = FKey.PublicKey();
     o.QueryConfiguration = [this](const QString &brand, ojson &cfg, QString &) {
@@ -424,10 +421,7 @@ TEST_F(StartupSequence, TheLocalServiceLeadsThroughTheLoginToTheMainWindow) {
   SetUrlDownloader({});  // the real download of the service's page
   WriteCuli();
   AddUser(u"zhang"_s, u"abc"_s);
-  TStartupOptions o;
-  o.ExeFile = FBase + u"zopk"_s;
-  o.BaseFolder = FBase;
-  o.LockFolder = FBase + u"locks"_s;
+  const TStartupOptions o = ProgramOptions();
 
   // Cancelled: nothing stays open.
   TStartupOutcome cancelled;
@@ -438,14 +432,7 @@ TEST_F(StartupSequence, TheLocalServiceLeadsThroughTheLoginToTheMainWindow) {
   cancelled = TStartupOutcome();
   EXPECT_EQ(VisibleTopLevels(), 0);
 
-  TStartupOutcome out;
-  DriveModalOf<TfmLogin2022>([&] { out = RunStartupSequence(o); },
-                             [](TfmLogin2022 *login) {
-               login->TabPager->setCurrentIndex(1);
-               login->edUserCode->setText(u"zhang"_s);
-               login->edPassword->setText(u"abc"_s);
-               login->btnOK->click();
-             });
+  TStartupOutcome out = StartAndLogIn(o, u"zhang"_s, u"abc"_s);
   EXPECT_TRUE(FNotes.Notices.empty()) << FNotes.Texts().join(u'|').toStdString();
   ASSERT_TRUE(out.Started);
   ASSERT_NE(out.MainForm, nullptr);

@@ -127,13 +127,18 @@ TEST_F(MainWindowOnlineTest, AnOnlineSaveStoresTheSamePayloadAsALocalSave) {
 }
 
 TEST_F(MainWindowOnlineTest, ARefusedOnlineSaveShowsTheAnswerAndKeepsTheTaskModified) {
-  GInst->FName = u"gone"_s;  // no stored task of that name
+  // A stored task the service refuses to save: one still dormant there.
+  QString answer;
+  ASSERT_TRUE(GetISr()->NewInst(GUserCode, GPassword, GClientIPCity, u"dormant"_s, false, u"存档导入"_s,
+                                JsonToZipAttachment(GInst->SaveToJosn(false)), answer))
+      << answer.toStdString();
+  GInst->FName = u"dormant"_s;
   GInst->Set节次起止时间标签ArrayBySS(u"8:00-8:45"_s);
   EXPECT_FALSE(FFix->Main().TrySaveTheInst(true, true, true));
   const TNotice n = FNotes.Single();
   EXPECT_EQ(n.Kind, TNotifyKind::Error);
   EXPECT_EQ(n.Caption, u"错误"_s);
-  EXPECT_TRUE(n.Text.contains(u"gone"_s)) << n.Text.toStdString();
+  EXPECT_TRUE(n.Text.contains(u"dormant"_s)) << n.Text.toStdString();
   EXPECT_TRUE(InstHasUnsavedChanges(*GInst));
 }
 

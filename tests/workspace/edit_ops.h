@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/inst.h"
+#include "shell/task_guards.h"
 #include "workspace/task_op_guider.h"
 
 class TGenRandom;
@@ -26,7 +28,8 @@ struct TEditResult {
 };
 
 // The workspace tab as the history sees it: no views, only the mask, which settings
-// edits put on and the arrangement commands and the undo buttons take off.
+// edits put on and the arrangement commands, the undo buttons and the whole-task restores
+// take off (the last two where the scene opens without a message).
 class TRandEditViews : public TTaskOpViews {
 public:
   bool Masked() const override { return FMasked; }
@@ -37,6 +40,9 @@ public:
   void RefreshMonitor() override {}
   void ApplyView(TViewKind, TViewDim, const TCBTRObj &) override {}
   void OpGuiderHintShow(const QString &) override {}
+  void ShowReplacedTask() override {
+    if (FMasked && (GInst->FThescened || EnsureSceneOpenedChecked(false))) FMasked = false;
+  }
   bool FMasked = false;
 };
 

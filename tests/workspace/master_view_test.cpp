@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "engine/cells/ban_cells.h"
+#include "engine/cells/teacher_cells.h"
 #include "engine/placement/parket.h"
 #include "model/ban.h"
 #include "model/calendar.h"
@@ -21,6 +22,7 @@
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/res.h"
+#include "model/task_payload.h"
 #include "model/teacher.h"
 #include "shell/ui_helpers.h"
 #include "tests/workspace/master_fixture.h"
@@ -227,6 +229,93 @@ TEST(MasterView, CellTextsOfClassesAndTeachers) {
       EXPECT_TRUE(p->FAbouts[0].TextSub.isEmpty());
     }
   EXPECT_FALSE(g->grab().isNull());
+}
+
+namespace master_view_test {
+
+// The arranged school of the fixtures as a task that uses short names or, as a task from
+// elsewhere or a task file edited by hand may, none.
+std::unique_ptr<TInst> Arranged7x8(bool shortNames) {
+  nlohmann::ordered_json jo;
+  QString error;
+  EXPECT_TRUE(LoadZipJsonFile(QStringLiteral(ZO_TEST_FIXTURES "/arranged-7x8.jsz"), jo, error))
+      << error.toStdString();
+  jo["CSNEnabled"] = shortNames;
+  return TInst::CreateFromJosn正式(jo, false, u'地', QString(), u"arranged-7x8"_s, true);
+}
+
+QString BriefNames(const std::vector<TCourse *> &courses, bool shortNames) {
+  QStringList r;
+  for (const TCourse *c : courses) r.append(shortNames ? c->SimplestName() : c->Name());
+  return r.join(u',');
+}
+
+// The subjects of a class's or teacher's lessons at a day-period of the first week.
+std::vector<TCourse *> SubjectsAt(const TCBTRObj &o, int d, int h) {
+  if (const TBan *b = CBTRAs<TBan>(o)) {
+    const TElem *e = b->FArrayWDHours[0][d][h]->GetElem();
+    return e ? std::vector<TCourse *>{e->FCourse} : std::vector<TCourse *>{};
+  }
+  if (const TTeacher *t = CBTRAs<TTeacher>(o)) return t->FArrayWDHours[0][d][h]->CalcPicCourses();
+  return {};
+}
+
+}  // namespace master_view_test
+
+// A brief timetable names the subject of every lesson: by its short name, or by its full
+// name where the task uses no short names (the subjects editor says so). The master
+// view's cells and the side's mini timetables alike; a mini timetable marks a lesson only
+// where its cell has a text.
+TEST(MasterView, BriefTextsNameEveryLessonWithOrWithoutShortNames) {
+  using master_view_test::BriefNames;
+  for (const bool shortNames : {true, false}) {
+    SCOPED_TRACE(shortNames ? "short names" : "no short names");
+    TInstCurrentGuard keep(GInst);
+    TStudioFixture f(master_view_test::Arranged7x8(shortNames), 1200);
+    ASSERT_EQ(GInst->FCalen->NUM_W(), 1);
+    for (const TCourse *c : GInst->FCourses) {
+      // With short names they differ from the full names, so the two cases tell apart.
+      EXPECT_EQ(c->SimplestName().isEmpty(), !shortNames) << c->Name().toStdString();
+      EXPECT_NE(c->SimplestName(), c->Name());
+    }
+    for (const TViewDim dim : {TDim::班, TDim::师}) {
+      总表::TScrb *g = master_fixture::ShowMaster(f, TViewKind::总简, dim);
+      master_fixture::MakeAllPics(g);
+      int lessons = 0;
+      for (总表::TPic *p : g->Pics())
+        for (const auto &a : p->FAbouts) {
+          if (a.Elems.empty()) continue;
+          ++lessons;
+          EXPECT_FALSE(a.TextMain.isEmpty());
+          EXPECT_EQ(a.TextMain, BriefNames(a.Courses, shortNames));
+          // A full name wider than the brief cell is told whole by its tool-tip.
+          if (!shortNames) EXPECT_TRUE(p->toolTip().contains(a.TextMain)) << a.TextMain.toStdString();
+        }
+      EXPECT_GT(lessons, 100) << static_cast<int>(dim);
+    }
+    // A class's side shows its teachers, a teacher's its classes.
+    for (const TCBTRObj &viewed : {TCBTRObj(GInst->FBans[0]), TCBTRObj(GInst->FBans[0]->Elems()[0]->Teachers()[0])}) {
+      individual_fixture::ShowIndividual(f, CBTRAs<TBan>(viewed) ? TDim::班 : TDim::师, viewed);
+      分表::TScrbAssist *side = individual_fixture::Side(f);
+      ASSERT_NE(side, nullptr);
+      int tables = 0, lessons = 0;
+      for (const 分表::TPicAssistMN *mn : side->PicMNs()) {
+        if (!CBTRAs<TBan>(mn->Kith()) && !CBTRAs<TTeacher>(mn->Kith())) continue;
+        ++tables;
+        for (int8_t d : f.Tab().VisibleDayArray)
+          for (int h = 0; h < GInst->FCalen->NUM_H(); ++h) {
+            if (!GInst->FCalen->CheckWork_DH(d, h)) continue;
+            const std::vector<TCourse *> subjects = master_view_test::SubjectsAt(mn->Kith(), d, h);
+            const auto &t = mn->CellText(d, h);
+            const QString shown = t.empty() ? QString() : t[0].Main;
+            lessons += !subjects.empty();
+            EXPECT_EQ(shown, BriefNames(subjects, shortNames)) << CBTRNameOf(mn->Kith()).toStdString() << d << h;
+          }
+      }
+      EXPECT_GT(tables, 0);
+      EXPECT_GT(lessons, 10);
+    }
+  }
 }
 
 TEST(MasterView, WheelStepsTwentyPixelsAndStripsFollow) {
@@ -459,6 +548,31 @@ TEST(MasterView, HighlightedAndDoubleCellsCanBeRead) {
   }
   EXPECT_TRUE(sawHighlight);
   EXPECT_TRUE(sawDouble);
+}
+
+// A cell's text as it fits its width: whole, cut with "…", or, where not one character
+// fits before the "…" (a subject's full name in a brief cell), its start as far as it
+// fits and at least its first character, never a bare "…". Line by line.
+TEST(MasterView, CellTextsAreCutToWhatTheCellHolds) {
+  const QFontMetrics m(UIFont(u"宋体"_s, 10));
+  const int one = m.horizontalAdvance(u"语"_s);
+  ASSERT_LT(one, m.horizontalAdvance(u"语…"_s));
+  const struct {
+    QString Text;
+    int Width;
+    QString Shown;
+  } cases[] = {
+      {u"语文"_s, m.horizontalAdvance(u"语文"_s), u"语文"_s},
+      {u"信息技术"_s, m.horizontalAdvance(u"信息…"_s) + 2, u"信息…"_s},
+      {u"语文"_s, one, u"语"_s},
+      {u"语文"_s, 20, m.horizontalAdvance(u"语文"_s) <= 20 ? u"语文"_s : u"语"_s},
+      {u"语文"_s, 1, u"语"_s},
+      {u"𠀀文"_s, 1, u"𠀀"_s},  // a character outside the BMP is not split
+      {u"语文\n数学"_s, one, u"语\n数"_s},
+      {QString(), 1, QString()},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(chart_cells::FittedCellText(m, c.Text, c.Width), c.Shown) << c.Text.toStdString() << " " << c.Width;
 }
 
 // Whatever ground or highlight lies behind a cell's text, the ink chosen for it stands out

@@ -250,7 +250,10 @@ TEST(StudioTabViews, DeletedObjectLeavesTheViewWithout) {
   EXPECT_EQ(tab.SVI.GetViewDIMObjName(), QString());
 }
 
-TEST(StudioTabMask, SettingsUndoMasksAndAClickReopensAfterThePreChecks) {
+// A settings undo masks the tab while it replaces the task and takes the mask off again
+// where the task's pre-checks pass: the views show the restored task at once. A mask over
+// a task that fails them stays, and its click says why.
+TEST(StudioTabMask, SettingsUndoComesBackLiveAndAMaskClickReopensAfterThePreChecks) {
   TCapturingNotifier notices;
   TStudioFixture f;
   TStudioTab &tab = f.Tab();
@@ -259,13 +262,18 @@ TEST(StudioTabMask, SettingsUndoMasksAndAClickReopensAfterThePreChecks) {
   before.replace(u"高一1班"_s, u"高一9班"_s);
   tab.OpGuider().MakeAfterNewOperation(TTaskOPKind::tozo数维, TTaskOPChange_数维::Create(T数维项目::sw班级, before, after));
   tab.StudioForm()->btnBack->click();
-  ASSERT_TRUE(tab.Masked());
-  EXPECT_EQ(tab.StudioForm(), nullptr);
   EXPECT_EQ(GInst->FBans[0]->FName, u"高一9班"_s);
-  ASSERT_NE(tab.BtnForward(), nullptr);
-  EXPECT_EQ(tab.BtnForward()->objectName(), u"BtnForwardReplacement"_s);
+  EXPECT_FALSE(tab.Masked());
+  ASSERT_NE(tab.StudioForm(), nullptr);
+  EXPECT_TRUE(GInst->FThescened);
+  EXPECT_EQ(tab.BtnBack(), tab.StudioForm()->btnBack);
 
   // The pre-checks fail while a venue is never used: the mask stays and says why.
+  ASSERT_TRUE(PrepareInstForEdit());
+  ASSERT_TRUE(tab.Masked());
+  EXPECT_EQ(tab.StudioForm(), nullptr);
+  ASSERT_NE(tab.BtnForward(), nullptr);
+  EXPECT_EQ(tab.BtnForward()->objectName(), u"BtnForwardReplacement"_s);
   nlohmann::ordered_json doc = nlohmann::ordered_json::parse(GInst->SaveToJosn(false).dump());
   nlohmann::ordered_json hall = doc["Reses"][0];
   hall["Name"] = "礼堂";
@@ -278,17 +286,24 @@ TEST(StudioTabMask, SettingsUndoMasksAndAClickReopensAfterThePreChecks) {
   ASSERT_EQ(notices.Notices.size(), 1u);
   EXPECT_EQ(notices.Notices[0].Caption, u"请检查修正有关设置："_s);
 
-  // Redo through the replacement button puts the task back; the click then reopens.
+  // Redo through the replacement button puts the task back, and the tab comes back live
+  // with it, without a word.
   notices.Clear();
   tab.BtnForward()->click();
   EXPECT_EQ(GInst->FBans[0]->FName, u"高一1班"_s);
-  QTest::mouseClick(tab.MaskImage(), Qt::LeftButton);
   EXPECT_FALSE(tab.Masked());
   ASSERT_NE(tab.StudioForm(), nullptr);
   EXPECT_TRUE(GInst->FThescened);
   EXPECT_EQ(tab.BtnBack(), tab.StudioForm()->btnBack);
   EXPECT_TRUE(notices.Notices.empty());
   EXPECT_THROW(tab.doMaskOff(), EZoFault);
+
+  // A click on a mask over a task that passes the pre-checks reopens it.
+  ASSERT_TRUE(PrepareInstForEdit());
+  QTest::mouseClick(tab.MaskImage(), Qt::LeftButton);
+  EXPECT_FALSE(tab.Masked());
+  EXPECT_TRUE(GInst->FThescened);
+  EXPECT_TRUE(notices.Notices.empty());
 }
 
 // The mask is a picture of the form with the back and forward buttons laid over it: they

@@ -328,4 +328,35 @@ TEST_F(plan_editor, CombinedItemOfManyLessonsAWeekSplits) {
   EXPECT_NO_THROW(TInst::CreateFromJosn(doc).reset());
 }
 
+// A task holds 32,767 plan items: with the task full, a subject added to a class and a
+// combined item undone (which leaves an item per class) are refused with why.
+TEST_F(plan_editor, NoPlanItemMoreThanATaskHolds) {
+  std::vector<TBan *> bans;
+  for (int b = 0; b < 200; ++b) bans.push_back(TBan::MNT_New(u"满%1"_s.arg(b)));
+  TCourse *course = nullptr;
+  FillUpTo(TDocSection::Elems, 0, [&](int i) {
+    if (i % 200 == 0) course = TCourse::MNT_New(u"满科%1"_s.arg(i / 200), GInst->UcBook(GClientUser.SchoolKindAbouts));
+    TElem::MNT_单班课New(bans[size_t(i % 200)], course, course->Coursubs().front());
+  });
+  TFMBanCourses f(nullptr, 0);
+  ASSERT_TRUE(ShowActive(&f));
+  const int rows = f.mmTable->RowCount();
+  Q_EMIT f.pmNew->aboutToShow();
+  QAction *add = Item(f.pmNew, course->Name());
+  ASSERT_TRUE(add && add->isEnabled());
+  add->trigger();
+  EXPECT_EQ(Notes.Single().Text,
+            u"一个任务最多能保存 32767 个教学计划，现已有 32767 个，不能再增加 1 个，请先删除不用的教学计划！"_s);
+  EXPECT_EQ(f.mmTable->RowCount(), rows);
+  EXPECT_FALSE(School.Bans[0]->CheckCourse(course));
+
+  Notes.Clear();
+  const int row = RowOf(f, u"Coursub"_s, u"体育"_s);
+  Choose(f, row, u"BansOther"_s, u"撤销合班"_s);
+  EXPECT_TRUE(Notes.Single().Text.endsWith(u":\r\n删除合班课后，每个班级各有一项教学计划。"_s)) << Notes.Single().Text.toStdString();
+  EXPECT_EQ(f.mmTable->Cell(row, u"BansOther"_s), u"高一2班"_s);
+  EXPECT_EQ(School.Course(u"体育"_s)->Elems().size(), 2u);
+  EXPECT_EQ(EntityCount(TDocSection::Elems), KMaxEntityCount);
+}
+
 }  // namespace editor_test

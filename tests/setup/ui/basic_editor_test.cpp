@@ -5,9 +5,11 @@
 #include <QLabel>
 
 #include "common/text_utils.h"
+#include "model/groups.h"
 #include "setup/ui/bans_editor.h"
 #include "setup/ui/courses_editor.h"
 #include "setup/ui/reses_editor.h"
+#include "setup/ui/teachers_editor.h"
 #include "tests/setup/ui/editor_fixture.h"
 
 namespace editor_test {
@@ -178,6 +180,42 @@ TEST_F(editor_frame, NewRefusesANameTakenAndKeepsTheDialogOpen) {
   EXPECT_EQ(f.mmTable->Cell(3, u"KJM"_s), GInst->FBans.back()->KJM());
 }
 
+// A name left empty, for a new item or a rename, is refused with why in every editor,
+// and the name dialog stays open.
+TEST_F(editor_frame, AnEmptyNameIsRefusedWithWhyOnNewAndRename) {
+  TTeacherGroup::CreateOfGKAll(QString());
+  struct {
+    std::function<std::unique_ptr<TFMBasicEditor>()> Open;
+    QString NameField;
+    QString Refusal;
+  } const cases[] = {
+      {[] { return std::make_unique<TFMCourses>(nullptr); }, u"Name_"_s, u"科目名称不得为空，请输入科目名称！"_s},
+      {[] { return std::make_unique<TFMBans>(nullptr); }, u"Name"_s, u"班级名称不得为空，请输入班级名称！"_s},
+      {[] { return std::make_unique<TFMTeachers>(nullptr); }, u"Name"_s, u"教师名称不得为空，请输入教师名称！"_s},
+      {[] { return std::make_unique<TFMReses>(nullptr); }, u"Name"_s,
+       u"场地名称须为1至8个字母数字或1至4个汉字，且不得包含其他字符！"_s},
+  };
+  const std::string before = Doc();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Refusal.toStdString());
+    std::unique_ptr<TFMBasicEditor> f = c.Open();
+    ASSERT_TRUE(ShowActive(f.get()));
+    const auto emptied = [&](QDialog *d) {
+      Notes.Clear();
+      Child<QLineEdit>(d, u"Edit1"_s)->clear();
+      QTest::mouseClick(Child<QPushButton>(d, u"btn_ok"_s), Qt::LeftButton);
+      EXPECT_TRUE(d->isVisible());
+      const TNotice n = Notes.Single();
+      EXPECT_EQ(n.Kind, TNotifyKind::Error);
+      EXPECT_EQ(n.Text, c.Refusal);
+      d->reject();
+    };
+    DriveModal([&] { QTest::mouseClick(f->btnNew, Qt::LeftButton); }, emptied);
+    ChooseAndDrive(*f, 0, c.NameField, u"重命名"_s, emptied);
+  }
+  EXPECT_EQ(Doc(), before);
+}
+
 TEST_F(editor_frame, RenameToTheSameNameChangesNothingAndARenameRewritesNameAndQuickCode) {
   School.Bans[2]->MNT_ReKJMSpecified(u"Q3"_s);
   TFMBans f(nullptr);
@@ -290,13 +328,14 @@ TEST_F(editor_frame, ColumnMenusOpenAtTheCellsBottomLeftForTheLeftButton) {
 }
 
 // A model operation that refuses its call is a fault: it is shown and the rows are read
-// from the task again. Here a new subject needs the knowledge base of the login.
+// from the task again. Here a new subject needs the knowledge base of the login, which is
+// looked up before the name is asked for.
 TEST_F(editor_frame, AFaultIsShownAndTheRowsAreReadAgain) {
   TFMCourses f(nullptr);
   ASSERT_TRUE(ShowActive(&f));
   GUcBooks.reset();
   const std::string before = Doc();
-  DriveModal([&] { QTest::mouseClick(f.btnNew, Qt::LeftButton); }, Typed(u"书法"_s));
+  QTest::mouseClick(f.btnNew, Qt::LeftButton);
   const TNotice n = Notes.Single();
   EXPECT_EQ(n.Kind, TNotifyKind::Error);
   EXPECT_EQ(n.Caption, u"错误"_s);
@@ -306,7 +345,7 @@ TEST_F(editor_frame, AFaultIsShownAndTheRowsAreReadAgain) {
   // A row the task no longer matches is read back.
   f.mmTable->SetCell(2, u"Name_"_s, u"乱码"_s);
   f.gd->SetCurrentRow(2);
-  DriveModal([&] { QTest::mouseClick(f.btnNew, Qt::LeftButton); }, Typed(u"书法"_s));
+  QTest::mouseClick(f.btnNew, Qt::LeftButton);
   EXPECT_EQ(f.mmTable->Cell(2, u"Name_"_s), u"英语"_s);
   EXPECT_EQ(f.gd->CurrentRow(), 2);
 }

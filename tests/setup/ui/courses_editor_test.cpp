@@ -3,6 +3,8 @@
 #include <QListWidget>
 
 #include "model/elem.h"
+#include "model/grade.h"
+#include "model/groups.h"
 #include "setup/ui/courses_editor.h"
 #include "tests/setup/ui/editor_fixture.h"
 
@@ -305,6 +307,50 @@ TEST_F(subjects_editor, HighlightMenuEnablesOnlyTheApplicableItem) {
   EXPECT_FALSE(Item(m, u"设置突出显示"_s)->isEnabled());
   EXPECT_TRUE(Item(m, u"取消"_s)->isEnabled());
   m->hide();
+}
+
+// A new subject brings its teacher group, and one more for each grade when the book
+// subdivides it by grade; a new subdivision brings one. With no room for them the name
+// dialog says why and stays open.
+TEST_F(subjects_editor, ANewSubjectOrSubdivisionWithoutRoomForItsTeacherGroupsIsRefused) {
+  using nlohmann::ordered_json;
+  const auto ch = [](const char *uc, bool subdivide) {
+    return ordered_json{{"Uc", uc}, {"Importance", "1"}, {"Subdivide", subdivide}, {"LPE", false}, {"文", "1"},
+                        {"理", ""},  {"体", ""},          {"趣", ""},                {"GH1", false}, {"GH2", false},
+                        {"HLC", nullptr}};
+  };
+  GUcBooks = TUcBooks::CreateFromJosn(ordered_json::array(
+      {{{"Name", "测试"},
+        {"CHARs", {ch("unknown", false), ch("art", true)}},
+        {"DISCs", {{{"SensitiveStr", "书法"}, {"Func", "Equal"}, {"SimplestName", "书"}, {"Uc", "art"}}}}}}));
+  TGrade::CreateItemsFromText(u"高一,高二"_s);
+  FillUpTo(TDocSection::TeacherGroups, 2, [](int i) { TTeacherGroup::MNT_GKCustomNew(u"组%1"_s.arg(i)); });
+  TFMCourses f(nullptr);
+  ASSERT_TRUE(ShowActive(&f));
+  const QString full = u"一个任务最多能保存 32767 个教师组，现已有 %1 个，不能再增加 %2 个，请先删除不用的教师组！:\r\n%3"_s;
+  // 书法 with 书法-高一 and 书法-高二: three groups.
+  DriveModal([&] { QTest::mouseClick(f.btnNew, Qt::LeftButton); },
+             [&](QDialog *d) {
+               Typed(u"书法"_s)(d);
+               EXPECT_TRUE(d->isVisible());
+               EXPECT_EQ(Notes.Single().Text,
+                         full.arg(32765).arg(3).arg(u"每个科目都有一个与它同名的教师组，按年级分型的科目的每个分型也各有一个。"_s));
+               Typed(u"书画"_s)(d);
+             });
+  EXPECT_FALSE(GInst->FNames_Course.contains(u"书法"_s));
+  TCourse *art = TCourse::GetItem(u"书画"_s);
+  EXPECT_EQ(f.mmTable->Cell(Row(f, art), u"Name_"_s), u"书画"_s);
+  AddSub(f, art, u"甲"_s);
+  EXPECT_EQ(EntityCount(TDocSection::TeacherGroups), KMaxEntityCount);
+  Notes.Clear();
+  ChooseAndDrive(f, Row(f, art), u"Name_"_s, u"添加分型课程"_s, [&](QDialog *d) {
+    Typed(u"乙"_s)(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Notes.Single().Text, full.arg(32767).arg(1).arg(u"每个科目分型都有一个名为“科目-分型标识”的教师组。"_s));
+    d->reject();
+  });
+  EXPECT_EQ(f.mmTable->Cell(Row(f, art), u"Name_"_s), u"书画-甲"_s);
+  EXPECT_EQ(EntityCount(TDocSection::TeacherGroups), KMaxEntityCount);
 }
 
 }  // namespace editor_test

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,8 @@
 #include "model/ban.h"
 #include "model/course.h"
 #include "model/coursub.h"
+#include "model/document_sections.h"
+#include "model/entity_room.h"
 #include "model/inst.h"
 #include "model/res.h"
 #include "model/teacher.h"
@@ -158,6 +161,22 @@ protected:
       for (QAction *a : m->actions())
         if (!a->isSeparator()) r.append(a->text());
     return r;
+  }
+
+  // Makes entities of a kind with Make(i), i = 0, 1, …, until the task has room for only
+  // Room more (a task holds 32,767 of each kind).
+  static void FillUpTo(TDocSection Kind, int Room, const std::function<void(int)> &Make) {
+    for (int i = 0; EntityCount(Kind) < KMaxEntityCount - Room; ++i) Make(i);
+  }
+  // Clicks, and fails when it opens a modal dialog (which is closed).
+  static void ClickAsksNothing(QAbstractButton *button) {
+    QDialog *asked = nullptr;
+    QTimer::singleShot(0, [&asked] {
+      if ((asked = qobject_cast<QDialog *>(QApplication::activeModalWidget()))) asked->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, nullptr) << "asked: " << (asked ? asked->windowTitle().toStdString() : std::string());
   }
 
   // Clicks the cell and chooses the menu item.

@@ -2,10 +2,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "model/groups.h"
 #include "setup/ui/group_editors.h"
 #include "tests/setup/ui/editor_fixture.h"
+#include "tests/test_helpers.h"
 
 namespace editor_test {
 
@@ -115,6 +117,39 @@ TEST_F(group_editors, ClassGroupsEditorFillsCustomGroups) {
   Select(f, u"所有班级"_s);
   f.btnDel->click();
   EXPECT_EQ(Notes.Single().Text, u"禁止删除系统内置班级组！"_s);
+}
+
+// A task holds 32,767 groups of a kind: with no room left, 新建 says so before it asks
+// for a name (and the model refuses one all the same); with room for one, the group is
+// made.
+TEST_F(group_editors, NoNewGroupOnceAKindIsFull) {
+  FillUpTo(TDocSection::TeacherGroups, 0, [](int i) { TTeacherGroup::MNT_GKCustomNew(u"师组%1"_s.arg(i)); });
+  FillUpTo(TDocSection::BanGroups, 0, [](int i) { TBanGroup::MNT_GKCustomNew(u"班组%1"_s.arg(i)); });
+  TFMTeacherGroups teachers(nullptr);
+  TFMBanGroups classes(nullptr);
+  for (auto [f, kind, noun] : {std::tuple<TFMGroupsBase *, TDocSection, QString>{&teachers, TDocSection::TeacherGroups, u"教师组"_s},
+                               {&classes, TDocSection::BanGroups, u"班级组"_s}}) {
+    SCOPED_TRACE(noun.toStdString());
+    Notes.Clear();
+    ClickAsksNothing(f->btnNew);
+    const TNotice n = Notes.Single();
+    EXPECT_EQ(n.Caption, u"提示"_s);
+    EXPECT_EQ(n.Text, u"一个任务最多能保存 32767 个%1，现已有 32767 个，不能再增加 1 个，请先删除不用的%1！"_s.arg(noun));
+    EXPECT_EQ(EntityCount(kind), KMaxEntityCount);
+    const QString routine = noun == u"教师组"_s ? u"TTeacherGroup.MNT_GKCustomNew"_s : u"TBanGroup.MNT_GKCustomNew"_s;
+    EXPECT_EQ(FaultOf([&] {
+                if (noun == u"教师组"_s) TTeacherGroup::MNT_GKCustomNew(u"又一"_s);
+                else TBanGroup::MNT_GKCustomNew(u"又一"_s);
+              }),
+              routine);
+    EXPECT_EQ(EntityCount(kind), KMaxEntityCount);
+
+    Select(*f, noun == u"教师组"_s ? u"师组0"_s : u"班组0"_s);
+    QTest::mouseClick(f->btnDel, Qt::LeftButton);
+    New(*f, u"新组"_s);
+    EXPECT_EQ(Names(*f).back(), u"新组"_s);
+    EXPECT_EQ(EntityCount(kind), KMaxEntityCount);
+  }
 }
 
 }  // namespace editor_test

@@ -16,6 +16,7 @@
 #include "model/elem.h"
 #include "model/coursub.h"
 #include "model/teacher.h"
+#include "service/service_store.h"
 #include "setup/ui/new_task_storage.h"
 #include "setup/ui/ntk_plan_page.h"
 #include "shell/login_dialog.h"
@@ -270,6 +271,34 @@ TEST_F(wizard_create_service, OnlineTheServiceNamesTheTask) {
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0].Name_, KBookName);
   EXPECT_EQ(infos[0].CTID_, f->FNewInst->FCTID);
+  Keep(std::move(f->FNewInst));
+}
+
+// With the archive full and the policy to delete the oldest, the new task is stored under
+// its name and the user learns which stored task made room.
+TEST_F(wizard_create_service, AFullArchiveSaysWhichStoredTaskMadeRoom) {
+  GClientUser.存储位置 = u'网';
+  GetISr()->任务存档存满处理方式Set(GUserCode, GPassword, GClientIPCity, 0);
+  {
+    TServiceStore store(FService.path());
+    for (int i = 1; i <= 20; ++i) {
+      TTaskRow t;
+      t.Id = u"old%1"_s.arg(i);
+      t.Code = u"u1"_s;
+      t.Name = u"旧任务%1"_s.arg(i);
+      t.LastPostMs = i;
+      store.InsertTask(t, t.Name, QByteArray("x"));
+    }
+  }
+  std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s));
+  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+  EXPECT_EQ(notes.Texts(), QStringList{u"任务存档已满，已自动删除最早的存档：“旧任务1”。"_s});
+  EXPECT_EQ(f->FNewInst->FName, KBookName);
+  const std::vector<TInstInfo> infos = GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity);
+  ASSERT_EQ(infos.size(), 20u);
+  EXPECT_EQ(infos[0].Name_, KBookName);
+  EXPECT_EQ(infos[0].CTID_, f->FNewInst->FCTID);
+  EXPECT_EQ(infos[19].Name_, u"旧任务2"_s);
   Keep(std::move(f->FNewInst));
 }
 
