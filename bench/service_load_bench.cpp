@@ -5,6 +5,8 @@
 //   stands for another machine: it connects from a loopback address of its own
 //   (127.0.0.2 and up). The second argument turns the guards against guessing on (1, the
 //   defaults) or off (0), so that every wrong password costs a full hash.
+// - Over loopback HTTP while N clients of another account load its 16 MB task over and
+//   over: valid task listings per second, and the slowest.
 // - In-process, one NewInstNoStoraged whose list of the run's tasks holds N names that
 //   all take the wanted one's marks (名, 名(2) … 名(N)): the time grows with N, not N².
 #include <arpa/inet.h>
@@ -13,7 +15,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -24,6 +28,7 @@
 #include "common/client_key.h"
 #include "service/http_server.h"
 #include "service/local_service.h"
+#include "service/service_store.h"
 #include "shell/client_records.h"
 #include "shell/isr.h"
 #include "shell/service_client.h"
@@ -162,6 +167,61 @@ BENCHMARK(BM_QueryInstInfosWhileGuessing)
     ->UseRealTime()
     ->MinTime(5)
     ->Unit(benchmark::kMillisecond);
+
+void BM_QueryInstInfosWhileLoading(benchmark::State &state) {
+  const int loaders = static_cast<int>(state.range(0));
+  TLoadedService s(0, true);
+  QString error;
+  s.Service->AddAccount(TNewAccount{u"loader"_s, u"right"_s, {}, 20, false}, error);
+  {
+    // A task as an earlier run stored it: its bytes are read on every load, never checked.
+    QByteArray payload(16 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(1).fillRange(reinterpret_cast<quint32 *>(payload.data()), payload.size() / 4);
+    TServiceStore store(s.Dir.path());
+    TTaskRow t;
+    t.Id = u"large"_s;
+    t.Code = u"loader"_s;
+    t.Name = u"大"_s;
+    t.Living = true;
+    store.InsertTask(t, t.Name, payload);
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<long> loads{0};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < loaders; ++i)
+    crowd.emplace_back([&, i] {
+      auto transport = std::make_shared<TFromAddressTransport>(s.Server->Port(), "127.0.1." + std::to_string(1 + i));
+      while (!stop) {
+        QByteArray payload;
+        try {
+          GetISr(false, {}, transport)->LoadInst(u"loader"_s, u"right"_s, {}, u"大"_s, u"打开任务"_s, payload);
+        } catch (const ESrTransportError &) {
+        }
+        ++loads;
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd is at work
+  long failed = 0;
+  double slowest = 0;
+  const long loadsBefore = loads;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      benchmark::DoNotOptimize(s.Sr()->QueryInstInfos(u"teacher"_s, u"right"_s, u"loc"_s));
+    } catch (const ESrTransportError &) {
+      ++failed;
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    slowest = std::max(slowest, took.count());
+  }
+  const long loaded = loads - loadsBefore;
+  stop = true;
+  for (std::thread &t : crowd) t.join();
+  state.counters["loads_per_s"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kIsRate);
+  state.counters["slowest_ms"] = slowest;
+  state.counters["valid_failed"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_QueryInstInfosWhileLoading)->Arg(0)->Arg(6)->UseRealTime()->MinTime(5)->Unit(benchmark::kMillisecond);
 
 void BM_NewInstNoStoragedPastTheRunsNames(benchmark::State &state) {
   const int names = static_cast<int>(state.range(0));

@@ -148,7 +148,11 @@ bool TConnectionStream::WaitToWrite() {
       FAnswerTaken = taken;
       FLastTaken = now;
     }
-    const qint64 limit = http_listener::Earliest(WriteDeadline(), FLastTaken + qint64(FLimits.IdleSeconds) * 1000);
+    // With a minimum rate, the rate alone rules: a reader whose large receive buffer
+    // frees room in large steps shows no progress for long between them, while keeping
+    // the rate. Without one, the stall limit and the deadline do.
+    const qint64 stall = FLimits.MinBytesPerSecond > 0 ? 0 : FLastTaken + qint64(FLimits.IdleSeconds) * 1000;
+    const qint64 limit = http_listener::Earliest(WriteDeadline(), stall);
     if (now >= limit) return false;
     pollfd p{FFd, POLLOUT, 0};
     const int r = ::poll(&p, 1, static_cast<int>(std::min(limit - now, http_listener::KTakenPollMs)));
@@ -268,8 +272,8 @@ ssize_t TConnectionStream::read(char *ptr, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
-// Writes all of it; a reader that takes nothing for the stall limit, or falls below the
-// minimum rate (without one: has not taken the answer by its deadline), ends the
+// Writes all of it; a reader that falls below the minimum rate (without one: takes
+// nothing for the stall limit, or has not taken the answer by its deadline) ends the
 // connection.
 ssize_t TConnectionStream::write(const char *ptr, size_t size) {
   if (FEnded) return -1;

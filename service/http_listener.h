@@ -7,10 +7,10 @@
 // a worker only once its request is in whole. A body that does not come with its head is
 // read as it comes on a thread of the connection's own, so that slow senders hold no
 // worker, and then waits for a worker like any call; some workers are kept for the
-// requests that came whole. Reading and writing have a stall limit and a minimum rate
-// past a short grace (without a rate, deadlines), and the head a deadline; each client
-// address holds a bounded number of connections, and the listen backlog takes a crowd
-// connecting at once. A request's head and body have size limits, and a connection ends
+// requests that came whole. Reading has a stall limit and a minimum rate past a short
+// grace, writing the rate alone (without a rate, deadlines), and the head a deadline;
+// each client address holds a bounded number of connections, and the listen backlog
+// takes a crowd connecting at once. A request's head and body have size limits, and a connection ends
 // cleanly.
 #include <QString>
 #include <atomic>
@@ -78,7 +78,8 @@ private:
   bool Wait(short events, qint64 deadline) const;
   // Waits until the socket takes more of an answer. A client reading steadily frees the
   // send buffer bit by bit, which may not make it writable for long, so what it took
-  // is what counts: false when it took nothing for the stall limit or fell below the rate.
+  // is what counts: false when it fell below the rate (without one: took nothing for the
+  // stall limit, or missed the deadline).
   bool WaitToWrite();
   // How long the part being read, and the answer being written, may take.
   qint64 ReadDeadline() const;

@@ -7,13 +7,14 @@
 #include <condition_variable>
 #include <httplib.h>
 #include <limits>
+#include <map>
 #include <mutex>
 
 #include "service/http_listener.h"
 #include "service/isr_contract.h"
 #include "service/local_service.h"
 #include "service/mime_related.h"
-#include "service/turn_gate.h"
+#include "service/fair_turns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -162,53 +163,82 @@ bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnec
   return false;
 }
 
-// Bytes of request bodies held at once, reserved before they are read.
+// Bytes of request bodies, and of the stored payloads that answers carry, held at once.
+// A body holds what it has received and at most a step more, not all it declares, so
+// that a sender holds no more than it has sent; an answer holds its payload from before
+// it is read until the answer is out, and the answers of one account hold at most a
+// share of the whole, so that one account's slow readers leave room for others.
 class TBodyBudget {
 public:
-  TBodyBudget(size_t bytes, int waitSeconds) : FBytes(bytes), FWaitSeconds(std::max(0, waitSeconds)) {}
+  TBodyBudget(size_t bytes, size_t share, int waitSeconds)
+      : FBytes(bytes), FShare(std::max<size_t>(1, share)), FWaitSeconds(std::max(0, waitSeconds)) {}
 
-  // One body's reservation, given back when it ends.
+  // One call's holding, given back when its answer is out.
   class THold {
   public:
     explicit THold(TBodyBudget &budget) : FBudget(budget) {}
-    ~THold() { FBudget.Give(FBytes); }
+    ~THold() { FBudget.Give(FBody + FAnswer, FAccount, FAnswer); }
     THold(const THold &) = delete;
     THold &operator=(const THold &) = delete;
-    // Raises the reservation to total bytes, waiting for room; false when none came.
+    // Raises what the body holds to total bytes, waiting for room; false when none came.
     bool Grow(size_t total) {
-      if (total <= FBytes) return true;
-      if (!FBudget.Take(total - FBytes)) return false;
-      FBytes = total;
+      if (total <= FBody) return true;
+      if (!FBudget.Take(total - FBody, {})) return false;
+      FBody = total;
+      return true;
+    }
+    size_t Body() const { return FBody; }
+    // Room for bytes of payload the answer carries, counted in the account's share too
+    // (one past the share counts as the share, so that it can go alone); false when none
+    // came.
+    bool Answer(size_t bytes, const std::string &account) {
+      if (!FAccount.empty() && FAccount != account) return false;
+      bytes = std::min(bytes, FBudget.FShare);
+      if (!FBudget.Take(bytes, account)) return false;
+      FAccount = account;
+      FAnswer += bytes;
       return true;
     }
 
   private:
     TBodyBudget &FBudget;
-    size_t FBytes = 0;
+    size_t FBody = 0, FAnswer = 0;
+    std::string FAccount;
   };
 
 private:
-  bool Take(size_t n) {
+  bool Take(size_t n, const std::string &account) {
     std::unique_lock<std::mutex> guard(FLock);
-    if (!FRoom.wait_for(guard, std::chrono::seconds(FWaitSeconds), [&] { return FHeld + n <= FBytes; })) return false;
+    const auto room = [&] {
+      return FHeld + n <= FBytes && (account.empty() || FByAccount[account] + n <= FShare);
+    };
+    const bool taken = FRoom.wait_for(guard, std::chrono::seconds(FWaitSeconds), room);
+    if (!account.empty() && FByAccount[account] == 0) FByAccount.erase(account);
+    if (!taken) return false;
     FHeld += n;
+    if (!account.empty()) FByAccount[account] += n;
     return true;
   }
-  void Give(size_t n) {
+  void Give(size_t n, const std::string &account, size_t accountBytes) {
     if (n == 0) return;
     {
       std::lock_guard<std::mutex> guard(FLock);
       FHeld -= n;
+      if (accountBytes > 0 && (FByAccount[account] -= accountBytes) == 0) FByAccount.erase(account);
     }
     FRoom.notify_all();
   }
 
-  const size_t FBytes;
+  const size_t FBytes, FShare;
   const int FWaitSeconds;
   std::mutex FLock;
   std::condition_variable FRoom;
   size_t FHeld = 0;
+  std::map<std::string, size_t> FByAccount;
 };
+
+// Of the budget, a body holds at most this much more than it has received.
+constexpr size_t KBodyHoldStep = 256 * 1024;
 
 void RefuseBusy(TConnectionStream &stream) {
   stream.Refuse(503, "Service Unavailable", u"服务正忙：同时上传的数据过多，请稍后再试。"_s);
@@ -224,7 +254,10 @@ public:
   TBodyReader(TConnectionStream &stream, TBodyBudget::THold *hold, size_t maxBody, std::string &body)
       : FStream(stream), FHold(hold), FMaxBody(maxBody), FBody(body) {}
 
-  bool Length(size_t length) { return Reserve(length) && Data(length); }
+  bool Length(size_t length) {
+    Reserve(length);
+    return Data(length);
+  }
 
   bool Chunked() {
     for (;;) {
@@ -240,7 +273,8 @@ public:
       if (size == 0) break;
       if (size > FMaxBody - FBody.size()) return TooLarge();
       char end[2];
-      if (!Reserve(FBody.size() + size) || !Data(size) || !Exactly(end, 2)) return false;
+      Reserve(FBody.size() + size);
+      if (!Data(size) || !Exactly(end, 2)) return false;
       if (end[0] != '\r' || end[1] != '\n') return Framing(u"块数据比声明的长度长，或其后缺少 CRLF"_s);
     }
     // The trailer: field lines up to an empty line.
@@ -274,23 +308,25 @@ private:
     return false;
   }
 
-  // Room for total bytes of body. The reservation covers what is allocated, which grows
-  // in steps, so that many small chunks are not copied again and again.
-  bool Reserve(size_t total) {
-    if (total <= FBody.capacity()) return true;
-    const size_t room = std::min(FMaxBody, std::max(total, FBody.capacity() + FBody.capacity() / 2));
-    if (FHold && !FHold->Grow(room)) {
-      RefuseBusy(FStream);
-      return false;
-    }
-    FBody.reserve(room);
-    return true;
+  // Room for total bytes of body. What is allocated grows in steps, so that many small
+  // chunks are not copied again and again; it costs memory only as it is filled.
+  void Reserve(size_t total) {
+    if (total > FBody.capacity())
+      FBody.reserve(std::min(FMaxBody, std::max(total, FBody.capacity() + FBody.capacity() / 2)));
   }
 
+  // Reads n bytes of body, holding of the budget what has come and a step more.
   bool Data(size_t n) {
+    const size_t end = FBody.size() + n;
     char buf[16 * 1024];
     while (n > 0) {
-      const ssize_t got = FStream.read(buf, std::min(n, sizeof buf));
+      const size_t want = std::min(n, sizeof buf);
+      if (FHold && FBody.size() + want > FHold->Body() &&
+          !FHold->Grow(std::min(end, FBody.size() + KBodyHoldStep))) {
+        RefuseBusy(FStream);
+        return false;
+      }
+      const ssize_t got = FStream.read(buf, want);
       if (got <= 0) return Cut();
       FBody.append(buf, static_cast<size_t>(got));
       n -= static_cast<size_t>(got);
@@ -334,19 +370,8 @@ private:
   std::string &FBody;
 };
 
-// Whether a SOAP call may carry a task's payload in its request or its answer, judged by
-// its SOAPAction as the service reads it. An action the service would refuse as naming
-// another operation than the body cannot pass a heavy call off as a light one, so only
-// an action naming a light operation exactly counts as light.
-bool CarriesTaskPayload(const std::string &soapAction) {
-  // CopyInst carries none, but reads and writes a stored one.
-  static const QStringList heavy = {u"NewInst"_s, u"SaveInst"_s, u"LoadInst"_s, u"LoadInstLatest"_s, u"CopyInst"_s};
-  const QString op = ActionOperation(soapAction);
-  return op.isEmpty() || heavy.contains(op);
-}
-
-// The turn of the call being served on this thread, given back once its answer is out.
-thread_local TTurnGate::TTurn tPayloadTurn;
+// The holding of the call being served on this thread, while it is served.
+thread_local TBodyBudget::THold *tHold = nullptr;
 
 // The HTTP library's request parsing, routing and answering, run on the connections the
 // listener holds. Once the headers are in, the request is checked, room for its body
@@ -357,14 +382,28 @@ public:
   TRequestEngine(size_t payloadBody, const THttpLimits &limits)
       : FPayloadBody(payloadBody),
         FLightBody(static_cast<size_t>(std::max(0, limits.LightBodyBytes))),
-        FBudget(std::max(static_cast<size_t>(std::max(0, limits.BodyBytes)), std::max(payloadBody, FLightBody)),
+        FBudget(BudgetBytes(limits, payloadBody, FLightBody), BudgetBytes(limits, payloadBody, FLightBody) / 2,
                 limits.PayloadWaitSeconds) {}
   bool Process(TConnectionStream &stream, bool last, bool &closed) {
     TBodyBudget::THold hold(FBudget);  // given back once the answer is out
+    tHold = &hold;
+    struct TEnd {
+      ~TEnd() { tHold = nullptr; }
+    } end;
     return process_request(stream, last, closed, [&](httplib::Request &req) { ReadRequestBody(req, stream, hold); });
+  }
+  // Room for bytes of a stored payload that the answer of the call being served on this
+  // thread carries, counted in the account's share.
+  static bool HoldAnswer(qint64 bytes, const std::string &account) {
+    return bytes <= 0 || (tHold && tHold->Answer(static_cast<size_t>(bytes), account));
   }
 
 private:
+  // At least the largest body.
+  static size_t BudgetBytes(const THttpLimits &limits, size_t payloadBody, size_t lightBody) {
+    return std::max(static_cast<size_t>(std::max(0, limits.BodyBytes)), std::max(payloadBody, lightBody));
+  }
+
   void ReadRequestBody(httplib::Request &req, TConnectionStream &stream, TBodyBudget::THold &hold) {
     const TCallRule rule = RuleFor(req, FPayloadBody, FLightBody);
     qint64 length = 0;
@@ -372,7 +411,9 @@ private:
     if (RefuseByHeaders(req, rule, stream, length, chunked)) return;
     // A body that came with its head is held already, within what the listener gathers.
     TBodyBudget::THold *reserve = stream.Whole() ? nullptr : &hold;
-    if (!chunked && reserve && !reserve->Grow(static_cast<size_t>(length))) return RefuseBusy(stream);
+    // The first step is held before the client is told to send.
+    const size_t first = std::min(chunked ? rule.MaxBody : static_cast<size_t>(length), KBodyHoldStep);
+    if (reserve && !reserve->Grow(first)) return RefuseBusy(stream);
     const auto [expect, none] = req.headers.equal_range("Expect");
     if (expect != none && QByteArray::fromStdString(expect->second).trimmed().toLower() == "100-continue") {
       static constexpr char KContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -403,10 +444,25 @@ struct TSoapHttpServer::TImpl {
         // room for the next ones; it goes back to the system once no such call runs.
         Turns(std::max(1, limits.PayloadCalls), std::max(1, limits.PayloadCalls),
               std::max(0, limits.PayloadWaitSeconds) * 1000, [] { malloc_trim(0); }) {}
+  // Lets a payload call of the account from peer go on: room for the payload its answer
+  // carries, then a turn shared fairly by accounts and addresses.
+  std::shared_ptr<const void> Admit(const QString &account, const QString &peer, qint64 bytes, QString &busy) {
+    if (!http_server::TRequestEngine::HoldAnswer(bytes, account.toStdString())) {
+      busy = u"服务正忙：同时传送的任务数据过多，请稍后再试。"_s;
+      return nullptr;
+    }
+    TFairTurns::TTurn turn = Turns.Take({"account " + account.toStdString(), "address " + peer.toStdString()});
+    if (!turn) {
+      busy = u"服务正忙：同时传送任务数据的请求过多，请稍后再试。"_s;
+      return nullptr;
+    }
+    if (WatchTurns) WatchTurns();
+    return turn;
+  }
   TLocalService &Service;
   http_server::TRequestEngine Engine;
   THttpListener Listener;
-  TTurnGate Turns;
+  TFairTurns Turns;
   std::function<void()> WatchTurns;
   QString Host;
   int Port = -1;
@@ -432,26 +488,20 @@ TSoapHttpServer::TSoapHttpServer(TLocalService &service, THttpLimits limits)
   s.Post(QString::fromUtf16(isr::KSoapPath).toStdString(), [impl](const httplib::Request &req, httplib::Response &res) {
     const std::string &ct = req.get_header_value("Content-Type");
     const std::string &action = req.get_header_value("SOAPAction");
-    TTurnGate::TTurn turn;
-    if (http_server::CarriesTaskPayload(action)) {
-      turn = impl->Turns.Take();
-      if (!turn) {
-        res.status = 503;
-        res.set_header("Retry-After", "5");
-        res.set_content(u"服务正忙：同时传送任务数据的请求过多，请稍后再试。"_s.toStdString(), "text/plain; charset=utf-8");
-        return;
-      }
-      if (impl->WatchTurns) impl->WatchTurns();
-    }
     // The body is read, not copied: it may be the largest thing the call holds.
     TSoapExchange x = impl->Service.HandleSoap(
         QByteArray::fromStdString(ct), QByteArray::fromStdString(action),
         QByteArray::fromRawData(req.body.data(), static_cast<qsizetype>(req.body.size())),
-        QString::fromStdString(req.remote_addr));
+        QString::fromStdString(req.remote_addr),
+        [impl](const QString &account, const QString &peer, qint64 bytes, QString &busy) {
+          return impl->Admit(account, peer, bytes, busy);
+        });
     res.status = x.Status;
-    res.set_content(x.Body.toStdString(), x.ContentType.toStdString());
+    if (x.Status == 503) res.set_header("Retry-After", "5");
+    // Copied once, and the service's copy let go of, so that an answer being sent costs
+    // its bytes once.
+    res.set_content(x.Body.constData(), static_cast<size_t>(x.Body.size()), x.ContentType.toStdString());
     x.Body = {};
-    http_server::tPayloadTurn = std::move(turn);
   });
   s.Get(QString::fromUtf16(isr::KWsdlPath).toStdString(), [impl](const httplib::Request &, httplib::Response &res) {
     res.set_content(impl->Service.Wsdl().toStdString(), "text/xml; charset=utf-8");
@@ -488,9 +538,6 @@ QString TSoapHttpServer::Root() const { return u"http://%1:%2"_s.arg(FImpl->Host
 bool TSoapHttpServer::Serve() {
   http_server::TRequestEngine &engine = FImpl->Engine;
   return FImpl->Listener.Serve([&engine](TConnectionStream &stream, int n) {
-    struct TEndTurn {
-      ~TEndTurn() { http_server::tPayloadTurn = {}; }
-    } endTurn;  // the answer is out, or the connection failed
     const bool last = n >= http_server::KRequestsPerConnection;
     bool closed = false;
     return stream.BeginRequest() && engine.Process(stream, last, closed) && !closed && !last;

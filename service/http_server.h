@@ -18,8 +18,8 @@ struct THttpLimits {
   int AnswerSeconds = 60;
   int MaxHeaders = 100;            // header fields of one request
   int MaxHeaderBytes = 64 * 1024;  // the request line and headers together
-  // No byte moving for this long ends a connection; a kept-alive one waits this long for
-  // its next request.
+  // No byte of a request moving for this long (nor of an answer, without a minimum rate)
+  // ends a connection; a kept-alive one waits this long for its next request.
   int IdleSeconds = 5;
   // Past GraceSeconds, a request's head and body, and an answer, move at least this fast
   // or the connection ends; 0: no minimum.
@@ -39,15 +39,20 @@ struct THttpLimits {
   // The body of a call that carries no task payload (the operation is known from its
   // head): a few times what the largest such call sends.
   int LightBodyBytes = 512 * 1024;
-  // Bytes of request bodies read as they come, held at once: each reserves its length (a
-  // chunked one, its chunks as they come) before it is read; one that finds no room
-  // within PayloadWaitSeconds is answered "busy". At least the largest body allowed.
+  // Bytes of request bodies read as they come, and of stored payloads that answers
+  // carry, held at once: a body holds what it has received and a step more, not all it
+  // declares (a chunked one, likewise); an answer holds its payload from before it is read
+  // until it is out, and the answers of one account at most half of this. A call that
+  // finds no room within PayloadWaitSeconds is answered "busy". At least the largest body
+  // allowed.
   int BodyBytes = 96 * 1024 * 1024;
-  // Calls whose request or answer carries a task's payload, each of which takes many
-  // times the payload's size while it is read, checked or encoded, run this many at once
-  // until their answer is out; as many more wait up to PayloadWaitSeconds, and the rest
-  // are answered "busy" at once, so that such calls neither hold the workers nor the
-  // memory that other callers need.
+  // Calls that check, read or copy a task's payload, each of which takes many times the
+  // payload's size meanwhile, do so this many at once, once their caller is proven and
+  // their task found, until their answer is built; as many more wait up to
+  // PayloadWaitSeconds, and the rest are answered "busy" at once, so that such calls
+  // neither hold the workers nor the memory that other callers need. No account and no
+  // address keeps the others waiting: a turn given back goes to the waiter whose account
+  // and address hold the fewest.
   int PayloadCalls = 4;
   int PayloadWaitSeconds = 5;
 };
@@ -67,8 +72,9 @@ public:
   // Serves until Stop; returns false when serving failed.
   bool Serve();
   void Stop();
-  // Called on the serving thread once a call carrying a task payload holds its turn,
-  // before the service handles it; lets a watcher see how many run at once.
+  // Called on the serving thread once a call carrying a task payload holds its turn (its
+  // caller proven and its task found), before it reads or checks the payload; lets a
+  // watcher see how many run at once.
   void WatchPayloadTurns(std::function<void()> watch);
 
 private:

@@ -610,7 +610,7 @@ void TLocalService::SetPublicRoot(const QString &root) {
 }
 
 TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QByteArray &soapAction,
-                                        const QByteArray &body, const QString &peer) {
+                                        const QByteArray &body, const QString &peer, const TPayloadAdmit &admit) {
   using local_service::Fault;
   if (body.size() > FImpl->FOptions.MaxAttachmentBytes + 1024 * 1024)
     return Fault(413, true, u"请求过大，已被拒绝。"_s);
@@ -626,15 +626,18 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   // An answer that cannot be written is the service's fault like any other: no exception
   // leaves here, since in-process the caller is the program itself.
   try {
+    std::shared_ptr<const void> admitted;  // given back once the answer is built, outside the store lock
     TSoapValues results;
     {
       std::unique_lock<std::mutex> guard(FImpl->FLock);
-      TOpCall call{args, {}, peer, guard};
+      TOpCall call{args, {}, peer, guard, admit ? &admit : nullptr, &admitted};
       (FImpl.get()->*TImpl::Handlers().at(op->Name))(call);
       results = std::move(call.Out);
     }
     const TSoapHttpBody b = EncodeSoapResponse(*op, results);
     return TSoapExchange{200, b.ContentType, b.Body};
+  } catch (const EServiceBusy &e) {
+    return TSoapExchange{503, "text/plain; charset=utf-8", e.message().toUtf8()};
   } catch (const EServiceRefusal &e) {
     return Fault(500, true, e.message());
   } catch (const EZoFault &e) {

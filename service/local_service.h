@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,13 @@ struct TSoapExchange {
   QByteArray Body;
 };
 
+// Lets a call that reads or writes a task's payload go on once its caller is proven and
+// its task found: a turn at the work, held until the answer is built, and room for the
+// bytes of payload the call holds until its answer is out. Called with the store let go;
+// empty when the service is too busy, with the reason in busy.
+using TPayloadAdmit = std::function<std::shared_ptr<const void>(const QString &account, const QString &peer,
+                                                                qint64 bytes, QString &busy)>;
+
 class TLocalService {
 public:
   // Opens (creating) the data folder's database; throws EServiceStoreError.
@@ -96,9 +104,10 @@ public:
 
   // One SOAP exchange. peer is the caller's network address ("" in-process). Safe to call
   // from several threads: operations take turns at the store, while their slow steps
-  // (password hashing, inflating uploads) run side by side.
+  // (password hashing, inflating uploads, reading payloads) run side by side. admit, when
+  // given, lets the calls that carry payloads go on; a call it holds back is answered 503.
   TSoapExchange HandleSoap(const QByteArray &contentType, const QByteArray &soapAction, const QByteArray &body,
-                           const QString &peer);
+                           const QString &peer, const TPayloadAdmit &admit = {});
   // The service description, its endpoint at PublicRoot (or a placeholder in-process).
   QByteArray Wsdl() const;
   // The welcome page shipped with the program, which the configuration points at.

@@ -18,13 +18,22 @@ public:
   using EZoFault::EZoFault;
 };
 
+// A call the service cannot take on now; it becomes a 503 answer with the text.
+class EServiceBusy : public EZoFault {
+public:
+  using EZoFault::EZoFault;
+};
+
 // One operation call: its arguments, its answer, the caller's address and the held
-// store lock, which slow steps let go of (TImpl::Unlocked).
+// store lock, which slow steps let go of (TImpl::Unlocked); what lets payload calls go
+// on, and what that gave, held until the answer is built.
 struct TOpCall {
   const TSoapValues &In;
   TSoapValues Out;
   QString Peer;
   std::unique_lock<std::mutex> &Guard;
+  const TPayloadAdmit *Admit = nullptr;
+  std::shared_ptr<const void> *Admitted = nullptr;
 };
 
 enum class TPasswordCheck { Proven, Wrong, Held };
@@ -151,6 +160,12 @@ public:
   static const std::map<QString, THandler> &Handlers();
 
   // Task halves' helpers.
+  // Waits, with the store let go, until the call (of the account, carrying bytes of a
+  // stored payload) may read or write a payload; raises EServiceBusy when it may not.
+  void AdmitPayload(TOpCall &c, const QString &account, qint64 bytes);
+  // A stored payload of the account, read with the store let go once the call may; empty
+  // when the task went meanwhile.
+  QByteArray ReadPayload(TOpCall &c, const QString &account, const QString &id);
   // Inflates an uploaded task, checks its shape and reads it as the program does; call it
   // with the store lock let go.
   bool CheckPayload(const QByteArray &payload, QString &error) const;

@@ -191,6 +191,18 @@ TTaskRow TLocalService::TImpl::StoreNewTask(const TAccountRow &a, const QString 
   return t;
 }
 
+void TLocalService::TImpl::AdmitPayload(TOpCall &c, const QString &account, qint64 bytes) {
+  if (!c.Admit) return;
+  QString busy;
+  *c.Admitted = Unlocked(c, [&] { return (*c.Admit)(account, c.Peer, bytes, busy); });
+  if (!*c.Admitted) throw EServiceBusy(busy);
+}
+
+QByteArray TLocalService::TImpl::ReadPayload(TOpCall &c, const QString &account, const QString &id) {
+  AdmitPayload(c, account, FStore.TaskPayloadSize(id));
+  return Unlocked(c, [&] { return FStore.TaskPayloadApart(id); });
+}
+
 std::vector<TTaskRow> TLocalService::TImpl::ListedTasks(const QString &code) {
   std::vector<TTaskRow> r = FStore.Tasks(code);
   QString error;
@@ -211,7 +223,13 @@ void TLocalService::TImpl::NewInst(TOpCall &c) {
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckNewInstName(name, error) || !Unlocked(c, [&] { return CheckPayload(payload, error); })) {
+  if (!CheckNewInstName(name, error)) {
+    c.Out.Set(u"Answer"_s, error);
+    return;
+  }
+  // The body holds the payload already: only the turn at checking it is waited for.
+  AdmitPayload(c, a.Code, 0);
+  if (!Unlocked(c, [&] { return CheckPayload(payload, error); })) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
@@ -253,7 +271,9 @@ void TLocalService::TImpl::LoadInst(TOpCall &c) {
   if (!purposes.contains(c.In.Text(u"Purpose"_s)) || !CheckInstName(name, error)) return;
   const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
   if (!t) return;
-  c.Out.Set(u"Attachment"_s, TSoapAttachment{FStore.TaskPayload(t->Id)});
+  const QByteArray payload = ReadPayload(c, a.Code, t->Id);
+  if (payload.isEmpty()) return;  // deleted meanwhile
+  c.Out.Set(u"Attachment"_s, TSoapAttachment{payload});
   c.Out.Set(u"return"_s, true);
 }
 
@@ -267,10 +287,12 @@ void TLocalService::TImpl::LoadInstLatest(TOpCall &c) {
   const std::vector<TTaskRow> listed = ListedTasks(a.Code);
   if (listed.empty()) return;
   const TTaskRow *t = &listed.front();
+  const QByteArray payload = ReadPayload(c, a.Code, t->Id);
+  if (payload.isEmpty()) return;  // deleted meanwhile
   c.Out.Set(u"CTID"_s, t->Ctid);
   c.Out.Set(u"InstName"_s, t->Name);
   c.Out.Set(u"Living"_s, t->Living);
-  c.Out.Set(u"Attachment"_s, TSoapAttachment{FStore.TaskPayload(t->Id)});
+  c.Out.Set(u"Attachment"_s, TSoapAttachment{payload});
   c.Out.Set(u"return"_s, true);
 }
 
@@ -286,19 +308,22 @@ void TLocalService::TImpl::SaveInst(TOpCall &c) {
     c.Out.Set(u"Answer"_s, error + u"请用“复制转存为”换一个名称保存。"_s);
     return;
   }
+  // The task is looked for before the payload is checked, so that saving one that is gone
+  // costs no turn, and again after: it may have gone or gone to sleep meanwhile.
+  const auto storedTask = [&] {
+    const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
+    if (!t) c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在，可能已被删除。"_s.arg(name));
+    else if (!t->Living) c.Out.Set(u"Answer"_s, u"任务存档“%1”处于休眠状态，请先激活。"_s.arg(t->Name));
+    return t && t->Living ? t : std::nullopt;
+  };
+  if (!storedTask()) return;
+  AdmitPayload(c, a.Code, 0);
   if (!Unlocked(c, [&] { return CheckPayload(payload, error); })) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
-  const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
-  if (!t) {
-    c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在，可能已被删除。"_s.arg(name));
-    return;
-  }
-  if (!t->Living) {
-    c.Out.Set(u"Answer"_s, u"任务存档“%1”处于休眠状态，请先激活。"_s.arg(t->Name));
-    return;
-  }
+  const std::optional<TTaskRow> t = storedTask();
+  if (!t) return;
   FStore.UpdateTaskPayload(t->Id, payload, NowMs());
   c.Out.Set(u"Answer"_s, QString());
   c.Out.Set(u"return"_s, true);
@@ -343,8 +368,11 @@ void TLocalService::TImpl::CopyInst(TOpCall &c) {
   // let go.
   using namespace local_service_tasks;
   const qsizetype maxInflated = FOptions.MaxInflatedBytes;
+  const qint64 bytes = FStore.TaskPayloadSize(t->Id);
   QByteArray payload;
-  if (!CheckPayloadBytesPossible(FStore.TaskPayloadSize(t->Id), maxInflated, error) || !Unlocked(c, [&] {
+  const bool possible = CheckPayloadBytesPossible(bytes, maxInflated, error);
+  if (possible) AdmitPayload(c, a.Code, bytes);
+  if (!possible || !Unlocked(c, [&] {
         payload = FStore.TaskPayloadApart(t->Id);
         if (!payload.isEmpty()) return CheckPayloadJustified(payload, maxInflated, error);
         error = u"它刚被删除。"_s;

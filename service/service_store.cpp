@@ -346,12 +346,6 @@ int TServiceStore::TaskCount(const QString &code) {
   return st.Step() ? static_cast<int>(st.Int(0)) : 0;
 }
 
-QByteArray TServiceStore::TaskPayload(const QString &id) {
-  TStmt st = Prepare("SELECT payload FROM tasks WHERE id = ?");
-  st.Bind(id);
-  return st.Step() ? st.Blob(0) : QByteArray();
-}
-
 qint64 TServiceStore::TaskPayloadSize(const QString &id) {
   TStmt st = Prepare("SELECT length(payload) FROM tasks WHERE id = ?");
   st.Bind(id);

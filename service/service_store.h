@@ -111,7 +111,6 @@ public:
   // The account's least recently stored task other than the one whose id is spared.
   std::optional<TTaskRow> OldestTask(const QString &code, const QString &sparedId = {});
   int TaskCount(const QString &code);
-  QByteArray TaskPayload(const QString &id);
   // The payload's bytes, without reading it; 0 for no such task.
   qint64 TaskPayloadSize(const QString &id);
   // The payload, read over a connection of its own: callable without the lock that

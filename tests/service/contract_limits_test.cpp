@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "model/task_payload.h"
@@ -581,6 +582,127 @@ TEST(PayloadTurns, ACopyOfAStoredTaskTakesATurn) {
   EXPECT_EQ(turns, 1);
   EXPECT_TRUE(sr()->CopyInst(user, pw, {}, u"甲"_s, u"乙"_s, answer)) << answer.toStdString();
   EXPECT_EQ(turns, 2);
+  server.Stop();
+  serving.join();
+}
+
+// A payload call is proven, and its task found, before it takes a turn: while the only
+// turn is held, calls with a wrong password, for a made-up account or for a task that is
+// not there get their own answers at once, never "busy", and take no turn.
+TEST(PayloadTurns, RefusedCallsTakeNoTurn) {
+  TBackend backend(TTransportKind::InProc);
+  const QString user = u"chen"_s, pw = u"密码"_s;
+  QString error;
+  for (const QString &code : {user, u"wang"_s})
+    ASSERT_TRUE(backend.Admin().AddAccount(TNewAccount{code, pw, {}, 20, false}, error)) << error.toStdString();
+  THttpLimits limits;
+  limits.PayloadCalls = 1;
+  limits.PayloadWaitSeconds = 1;
+  TSoapHttpServer server(backend.Admin(), limits);
+  ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
+  std::atomic<int> turns{0};
+  std::atomic<bool> hold{false};
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  server.WatchPayloadTurns([&] {
+    ++turns;
+    if (hold) released.wait_for(std::chrono::seconds(20));
+  });
+  std::thread serving([&] { server.Serve(); });
+  const auto sr = [&] { return GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(server.Root()), 20000)); };
+  QString answer;
+  ASSERT_TRUE(sr()->NewInst(user, pw, {}, u"甲"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
+  hold = true;
+  std::thread holder([&] {
+    QByteArray payload;
+    try {
+      sr()->LoadInst(user, pw, {}, u"甲"_s, u"打开任务"_s, payload);
+    } catch (const std::exception &e) {
+      ADD_FAILURE() << "the load holding the turn failed: " << e.what();
+    }
+  });
+  QElapsedTimer waited;
+  waited.start();
+  while (turns < 2 && waited.elapsed() < 10000) Sleep(10);
+  ASSERT_EQ(turns, 2) << "waited 10 s for a load to hold the only turn";
+
+  // What a call came to: its fault, its answer, or how it ended.
+  using TOutcome = std::function<QString(ISr &)>;
+  const auto answerOf = [](bool ok, const QString &text) { return ok ? u"true"_s : u"false "_s + text; };
+  struct TCase {
+    const char *What;
+    TOutcome Call;
+    QString Says;
+  };
+  const QByteArray task = SmallSchoolPayload();
+  const TCase cases[] = {
+      {"a load with a wrong password",
+       [&](ISr &s) {
+         QByteArray p;
+         return answerOf(s.LoadInst(user, u"错"_s, {}, u"甲"_s, u"打开任务"_s, p), {});
+       },
+       u"帐号或密码不正确"_s},
+      {"a load for a made-up account",
+       [&](ISr &s) {
+         QByteArray p;
+         return answerOf(s.LoadInst(u"nobody"_s, u"猜"_s, {}, u"甲"_s, u"打开任务"_s, p), {});
+       },
+       u"帐号或密码不正确"_s},
+      {"an upload for a made-up account",
+       [&](ISr &s) {
+         QString a;
+         return answerOf(s.NewInst(u"nobody"_s, u"猜"_s, {}, u"乙"_s, true, u"新建任务"_s, task, a), a);
+       },
+       u"帐号或密码不正确"_s},
+      {"a save with a wrong password",
+       [&](ISr &s) {
+         QString a;
+         return answerOf(s.SaveInst(user, u"错"_s, {}, u"甲"_s, task, a), a);
+       },
+       u"帐号或密码不正确"_s},
+      {"a load of a task that is not there",
+       [&](ISr &s) {
+         QByteArray p;
+         return answerOf(s.LoadInst(user, pw, {}, u"无"_s, u"打开任务"_s, p), {});
+       },
+       u"false"_s},
+      {"the latest task of an account without one",
+       [&](ISr &s) {
+         QString ctid, name;
+         bool living = false;
+         QByteArray p;
+         return answerOf(s.LoadInstLatest(u"wang"_s, pw, {}, u"打开任务"_s, ctid, name, living, p), {});
+       },
+       u"false"_s},
+      {"a save of a task that is not there",
+       [&](ISr &s) {
+         QString a;
+         return answerOf(s.SaveInst(user, pw, {}, u"无"_s, task, a), a);
+       },
+       u"不存在"_s},
+      {"a copy of a task that is not there",
+       [&](ISr &s) {
+         QString a;
+         return answerOf(s.CopyInst(user, pw, {}, u"无"_s, u"丙"_s, a), a);
+       },
+       u"不存在"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    QString outcome;
+    try {
+      outcome = c.Call(*sr());
+    } catch (const ESrFault &e) {
+      outcome = e.message();
+    } catch (const std::exception &e) {
+      outcome = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(outcome.contains(c.Says)) << outcome.toStdString();
+  }
+  EXPECT_EQ(turns, 2) << "a refused call took a turn";
+  hold = false;
+  release.set_value();
+  holder.join();
   server.Stop();
   serving.join();
 }

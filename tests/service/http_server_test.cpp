@@ -22,6 +22,7 @@
 #include "service/http_listener.h"
 #include "service/http_server.h"
 #include "service/isr_contract.h"
+#include "service/service_store.h"
 #include "service/soap_message.h"
 #include "shell/service_client.h"
 #include "tests/service/contract_fixture.h"
@@ -353,23 +354,40 @@ TEST(HttpServer, AnAnswerAfterTheRequestDeadlineStillGoesOut) {
   ::close(pair[1]);
 }
 
-// The minimum rate, not a deadline, rules how long an answer may take: a client that
-// reads steadily above the rate gets all of it however long that takes, even while the
-// send buffer it frees bit by bit stays full; one below the rate is cut off, so that the
-// worker it held serves others.
+// The minimum rate, not a deadline nor a stall, rules how long an answer may take: a
+// client that reads steadily above the rate gets all of it however long that takes,
+// even while the send buffer it frees bit by bit stays full, and so does one whose large
+// buffers show its progress in steps further apart than the stall limit; one below the
+// rate is cut off, so that the worker it held serves others.
 TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
-  for (const bool steady : {true, false}) {
-    SCOPED_TRACE(steady ? "a third of the send buffer a second" : "5 KB a second");
+  struct TCase {
+    const char *What;
+    int SendBuffer;
+    int Reads;         // reads of the buffer's size a second, or bytes a read (< 0)
+    int PauseMs;       // between reads
+    int AnswerBuffers; // the answer's size, in halves of the send buffer
+    bool Taken;
+    qint64 AtLeastMs;  // the answer took at least this long
+  };
+  const TCase cases[] = {
+      // The steady reader frees three quarters of a full buffer, after which the socket
+      // is writable again, in over two seconds: longer than the stall limit.
+      {"a third of the send buffer a second", 512 * 1024, 60, 50, 3, true, 2000},
+      {"5 KB a second", 4096, -256, 50, -1, false, 0},
+      // All there is, a step every 1.2 seconds: far above the rate, but no progress for
+      // longer than the stall limit between steps.
+      {"the whole buffer in steps", 64 * 1024, 1, 1200, 3, true, 1100},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    int buffer = steady ? 512 * 1024 : 4096;
+    int buffer = c.SendBuffer;
     socklen_t len = sizeof buffer;
     ASSERT_EQ(::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, len), 0);
     ASSERT_EQ(::getsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &buffer, &len), 0);
-    // The steady reader frees three quarters of a full buffer, after which the socket
-    // is writable again, in over two seconds: longer than the stall limit.
-    const size_t chunk = steady ? size_t(buffer) / 60 : 256;  // every 50 ms
-    const std::string answer(steady ? size_t(buffer) * 3 / 2 : 256 * 1024, 'a');
+    const size_t chunk = c.Reads > 0 ? size_t(buffer) / size_t(c.Reads) : size_t(-c.Reads);
+    const std::string answer(c.AnswerBuffers > 0 ? size_t(buffer) * size_t(c.AnswerBuffers) / 2 : 256 * 1024, 'a');
     THttpLimits limits;
     limits.AnswerSeconds = 1;  // what a deadline would allow
     limits.IdleSeconds = 1;
@@ -382,7 +400,8 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
       t.start();
       for (ssize_t n; t.elapsed() < 10000 && (n = ::recv(pair[1], buf.data(), buf.size(), 0)) > 0;) {
         read += static_cast<size_t>(n);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (read == answer.size()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.PauseMs));
       }
       ::shutdown(pair[1], SHUT_RDWR);
     });
@@ -390,13 +409,13 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
       TConnectionStream s(pair[0], "peer", 0, limits);
       QElapsedTimer t;
       t.start();
-      EXPECT_EQ(s.write(answer.data(), answer.size()), steady ? ssize_t(answer.size()) : -1);
-      if (steady) EXPECT_GT(t.elapsed(), 2000) << "the answer outlasted the deadline and the stall limit";
+      EXPECT_EQ(s.write(answer.data(), answer.size()), c.Taken ? ssize_t(answer.size()) : -1);
+      if (c.Taken) EXPECT_GT(t.elapsed(), c.AtLeastMs) << "the answer outlasted the deadline and the stall limit";
       else EXPECT_LT(t.elapsed(), 4000);
     }
     ::shutdown(pair[0], SHUT_WR);
     reader.join();
-    if (steady) EXPECT_EQ(read, answer.size());
+    if (c.Taken) EXPECT_EQ(read, answer.size());
     ::close(pair[0]);
     ::close(pair[1]);
   }
@@ -794,33 +813,136 @@ TEST(HttpServer, BodiesAreJudgedByTheirOperationBeforeTheyAreRead) {
   QuickCall(*b);
 }
 
-// Bodies read as they come are held within the budget, each reserved before it is read:
-// while two payloads fill it, a third waits and is told "busy", and once one is in and
-// answered, the next is let in.
-TEST(HttpServer, BodiesHeldAtOnceStayWithinTheBudget) {
+// Bodies read as they come hold of the budget what they have received and a step more,
+// not what they declare: bodies that declare most of it but come slowly leave room for a
+// save sent at once. Bodies that have come do fill it: then the next waits and is told
+// "busy", and once one is in and answered, the next is let in.
+TEST(HttpServer, BodiesHoldOfTheBudgetWhatTheyHaveReceived) {
   // The budget is raised to the largest body: 2 MB of envelope beside a 1 KB payload.
-  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s});
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s,
+                   u"--min-bytes-per-second"_s, u"0"_s, u"--body-seconds"_s, u"60"_s, u"--idle-seconds"_s, u"30"_s});
   const QByteArray head = SoapHead("SaveInst") + LengthHeader(1000000) + "Expect: 100-continue\r\n\r\n";
   std::vector<std::unique_ptr<TRawClient>> held;
   for (int i = 0; i < 2; ++i) {
     held.push_back(std::make_unique<TRawClient>("127.0.0.2", b->Port()));
     ASSERT_TRUE(held.back()->Send(head));
     EXPECT_EQ(held.back()->ReadHead(3000), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(held.back()->Send(QByteArray(10000, ' ')));
   }
-  {
-    TRawClient third("127.0.0.3", b->Port());
-    ASSERT_TRUE(third.Send(head));
+  const auto answered = [&](const QByteArray &request, const char *from) {
+    TRawClient c(from, b->Port());
     QByteArray answer;
-    EXPECT_TRUE(third.ReadUntilClosed(5000, answer));
+    EXPECT_TRUE(c.Send(request));
+    EXPECT_TRUE(c.ReadUntilClosed(5000, answer));
+    return answer;
+  };
+  const QByteArray save = QByteArray(200000, ' ');
+  EXPECT_EQ(StatusLine(answered(SoapHead("SaveInst") + "Connection: close\r\n" + LengthHeader(save.size()) + "\r\n" +
+                                    save,
+                                "127.0.0.3")),
+            "HTTP/1.1 500 Internal Server Error")
+      << "a save sent at once is answered (a fault: the body is no envelope)";
+
+  for (auto &c : held) ASSERT_TRUE(c->Send(QByteArray(890000, ' ')));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read them
+  {
+    const QByteArray answer = answered(head, "127.0.0.3");
     EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
     EXPECT_TRUE(answer.contains(u"同时上传的数据过多"_s.toUtf8())) << answer.toStdString();
   }
-  // One body in: its call is answered (a fault: the body is no envelope) and its room freed.
-  ASSERT_TRUE(held.front()->Send(QByteArray(1000000, ' ')));
+  // One body in: its call is answered and its room freed.
+  ASSERT_TRUE(held.front()->Send(QByteArray(100000, ' ')));
   EXPECT_EQ(StatusLine(held.front()->ReadHead(5000)), "HTTP/1.1 500 Internal Server Error");
   TRawClient next("127.0.0.3", b->Port());
   ASSERT_TRUE(next.Send(head));
   EXPECT_EQ(next.ReadHead(3000), "HTTP/1.1 100 Continue\r\n\r\n");
+}
+
+namespace http_server_test {
+
+// A stored task of the account, put in the store as an earlier run left it.
+void StoreTask(const TBackend &b, const QString &account, const QString &name, const QByteArray &payload) {
+  TServiceStore store(b.DataFolder());
+  TTaskRow t;
+  t.Id = QString::fromLatin1((account + u'/' + name).toUtf8().toHex());
+  t.Code = account;
+  t.Name = name;
+  t.Living = true;
+  store.InsertTask(t, name.toCaseFolded(), payload);
+}
+
+QByteArray RandomBytes(qsizetype n) {
+  QByteArray r(n, Qt::Uninitialized);
+  QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(r.data()), n / 4);
+  return r;
+}
+
+void AddAccount(const TBackend &b, const QString &code) {
+  QString error;
+  ASSERT_TRUE(b.Admin().AddAccount(TNewAccount{code, u"口令"_s, {}, 20, false}, error)) << error.toStdString();
+}
+
+// A LoadInst of the account's task as the program sends it, on a connection that ends.
+QByteArray LoadRequest(const QString &account, const QString &name) {
+  TSoapValues v;
+  v.Set(u"UserCode"_s, account);
+  v.Set(u"PW"_s, u"口令"_s);
+  v.Set(u"InstName"_s, name);
+  v.Set(u"Purpose"_s, u"打开任务"_s);
+  const TSoapHttpBody body = EncodeSoapRequest(*FindIsrOperation(u"LoadInst"_s), v);
+  return SoapHead("LoadInst", body.ContentType) + "Connection: close\r\n" + LengthHeader(body.Body.size()) + "\r\n" +
+         body.Body;
+}
+
+// Readers that take nothing of an answer while the stall limit lets them.
+QStringList StillReaders() {
+  return {u"--min-bytes-per-second"_s, u"0"_s, u"--idle-seconds"_s, u"30"_s, u"--payload-wait-seconds"_s, u"1"_s};
+}
+
+}  // namespace http_server_test
+
+// A turn is held while an answer is built, not while it is sent: with one turn, another
+// user's load is answered while a reader that takes nothing holds a large answer.
+TEST(HttpServer, AnAnswerBeingSentHoldsNoTurn) {
+  auto b = Server(StillReaders() + QStringList{u"--payload-calls"_s, u"1"_s});
+  AddAccount(*b, u"slow"_s);
+  AddAccount(*b, u"other"_s);
+  StoreTask(*b, u"slow"_s, u"大"_s, RandomBytes(6 * 1024 * 1024));
+  StoreTask(*b, u"other"_s, u"小"_s, SmallSchoolPayload());
+  TRawClient reader("127.0.0.5", b->Port(), true, 4096);
+  ASSERT_TRUE(reader.Send(LoadRequest(u"slow"_s, u"大"_s)));
+  EXPECT_EQ(StatusLine(reader.ReadHead(5000)), "HTTP/1.1 200 OK");
+  for (int i = 0; i < 2; ++i) {
+    QByteArray payload;
+    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"other"_s, u"口令"_s, {}, u"小"_s, u"打开任务"_s, payload)));
+    EXPECT_EQ(payload, SmallSchoolPayload());
+  }
+}
+
+// The answers of one account hold at most half the budget, however many it asks for from
+// however many addresses: past that its loads are told "busy", and another account's
+// load of the same size is answered.
+TEST(HttpServer, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
+  auto b = Server(StillReaders() + QStringList{u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s,
+                                               QString::number(12 * 1024 * 1024)});
+  AddAccount(*b, u"flood"_s);
+  AddAccount(*b, u"other"_s);
+  const QByteArray task = RandomBytes(4 * 1024 * 1024);
+  StoreTask(*b, u"flood"_s, u"大"_s, task);
+  StoreTask(*b, u"other"_s, u"大"_s, task);
+  std::vector<std::unique_ptr<TRawClient>> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(5 + i), b->Port(), true, 4096));
+    ASSERT_TRUE(readers.back()->Send(LoadRequest(u"flood"_s, u"大"_s)));
+    const QByteArray status = StatusLine(readers.back()->ReadHead(5000));
+    EXPECT_EQ(status, i == 0 ? "HTTP/1.1 200 OK" : "HTTP/1.1 503 Service Unavailable");
+    QByteArray answer;
+    if (status.startsWith("HTTP/1.1 503") && readers.back()->ReadUntilClosed(3000, answer))
+      EXPECT_TRUE(answer.contains(u"同时传送的任务数据过多"_s.toUtf8())) << answer.toStdString();
+  }
+  QByteArray payload;
+  EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"other"_s, u"口令"_s, {}, u"大"_s, u"打开任务"_s, payload)));
+  EXPECT_EQ(payload, task);
 }
 
 // The largest body allowed fits the budget even when the budget is set below it: one

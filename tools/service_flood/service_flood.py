@@ -8,7 +8,10 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
-hashes, outbox, owner (all by default).
+hashes, outbox, owner, guessers, slow-readers, slow-declared, slow-steps, parallel-loads (all
+by default). guessers, slow-readers, slow-declared and parallel-loads report what they cost
+an honest user, who calls every two seconds: a task list, a small save, a 200 KB save and
+a small load.
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
 Memory is read from /proc; every connection goes to loopback addresses only, and each
 flood ends by itself.
@@ -138,12 +141,13 @@ def connect(port, source="127.0.0.1", timeout=120):
     return s
 
 
-def read_answer(s, rate=0):
-    """The answer's status line and its length; rate: bytes a second to read at."""
+def read_answer(s, rate=0, until=None):
+    """The answer's status line and its length; rate: bytes a second to read at; until: when
+    to stop reading, if the answer has not ended by then."""
     got = bytearray()
     start = time.time()
     try:
-        while True:
+        while until is None or time.time() < until:
             chunk = s.recv(16384 if not rate else min(16384, rate // 10))
             if not chunk:
                 break
@@ -444,9 +448,175 @@ def flood_owner(svc, doc):
             "stranger's address: %s") % (tally([(a,) for a in strangers]), answered, right or "taken")
 
 
+class Honest(threading.Thread):
+    """A user of another account, on 127.0.0.3, who calls every two seconds: a task list, a
+    small save, a 200 KB save and a small load. Counts the calls answered as asked, and
+    how long each took."""
+
+    KINDS = ["task list", "small save", "200 KB save", "small load"]
+
+    def __init__(self, port, doc):
+        super().__init__(daemon=True)
+        self.port, self.stop = port, threading.Event()
+        self.small, self.large = payload(doc), payload(doc, remark_chars=100000, seed=6)
+        store(port, "诚实小", self.small)
+        store(port, "诚实大", self.small)
+        self.calls = {k: [] for k in self.KINDS}  # (answered, seconds)
+
+    def one(self, kind):
+        pw = [("UserCode", USER), ("PW", PASSWORD), ("CIPC", "")]
+        if kind == "task list":
+            line, _, took, head = call(self.port, "QueryInstInfos", pw, source="127.0.0.3")
+            return line.startswith("HTTP/1.1 200"), took
+        if kind == "small load":
+            line, size, took, _ = call(self.port, "LoadInst", task_call("LoadInst", "诚实小", [("Purpose", "打开任务")]),
+                                       source="127.0.0.3")
+            return line.startswith("HTTP/1.1 200") and size > len(self.small), took
+        name, data = ("诚实小", self.small) if kind == "small save" else ("诚实大", self.large)
+        parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", name), True), data)
+        line, _, took, head = call(self.port, "SaveInst", None, parts, ctype, source="127.0.0.3")
+        return b"<return>true</return>" in head, took
+
+    def run(self):
+        while not self.stop.is_set():
+            for kind in self.KINDS:
+                self.calls[kind].append(self.one(kind))
+            self.stop.wait(2)
+
+    def report(self):
+        def kind(k):
+            done = self.calls[k]
+            if not done:
+                return "%s: none" % k
+            took = sorted(t for _, t in done)
+            return "%s %d of %d (median %.3f s, slowest %.3f s)" % (
+                k, sum(1 for ok, _ in done if ok), len(done), statistics.median(took), took[-1])
+        return "honest user answered: " + "; ".join(kind(k) for k in self.KINDS)
+
+
+def with_honest(svc, doc, seconds, crowd_fn):
+    """Runs crowd_fn(deadline) while an honest user calls; its result and the user's report."""
+    honest = Honest(svc.port, doc)
+    honest.start()
+    what = crowd_fn(time.time() + seconds)
+    honest.stop.set()
+    honest.join()
+    return "%s\n  %s" % (what, honest.report())
+
+
+def flood_guessers(svc, doc):
+    # 16 callers load tasks of made-up accounts with wrong passwords, each call from
+    # another address, for 45 s.
+    counter = iter(range(1 << 30))
+    def guesser(deadline):
+        answers = []
+        while time.time() < deadline:
+            n = next(counter)
+            line, _, _, head = call(svc.port, "LoadInst", [("UserCode", "x%d" % random.getrandbits(48)),
+                                                           ("PW", "guess"), ("CIPC", ""), ("InstName", "任务"),
+                                                           ("Purpose", "打开任务")], source=address(n))
+            answers.append(("busy (%s)" % line[9:12] if "服务正忙" in head.decode("utf-8", "replace") else
+                            "refused" if "帐号或密码不正确" in head.decode("utf-8", "replace") else line,))
+        return answers
+    return with_honest(svc, doc, 45, lambda deadline: "16 callers guessing loads for 45 s: " + tally(
+        [a for r in crowd(16, lambda i: guesser(deadline)) for a in r]))
+
+
+def slow_load(port, name, source, rate, receive_buffer=0, until=None):
+    """A LoadInst of the flooder's task read at rate bytes a second, until then at most: the
+    status line, the bytes read and seconds taken."""
+    body = envelope("LoadInst", [("UserCode", FLOODER), ("PW", FLOODER_PASSWORD), ("CIPC", ""), ("InstName", name),
+                                 ("Purpose", "打开任务")])
+    start = time.time()
+    try:
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if receive_buffer:
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+        s.settimeout(120)
+        s.bind((source, 0))
+        s.connect(("127.0.0.1", port))
+        s.sendall(request_head("LoadInst", "text/xml; charset=utf-8", len(body)) + body)
+        line, size, _ = read_answer(s, rate, until)
+        s.close()
+    except OSError as e:
+        line, size = "(%s)" % type(e).__name__, 0
+    return line, size, time.time() - start
+
+
+def flood_slow_readers(svc, doc):
+    # The flooder's 16 connections from one address read its 10 MB task at 4,150 B/s with
+    # an 8 KB receive buffer, each starting again once its answer ends, for 120 s.
+    data = payload(doc, remark_chars=5_000_000, seed=7)
+    assert upload(svc, "大任务", data)
+    def reader(deadline):
+        rounds = []
+        while time.time() < deadline:
+            line, size, _ = slow_load(svc.port, "大任务", "127.0.12.1", 4150, 8192, deadline)
+            # An answer that began only as the crowd ended, its first bytes all it read,
+            # was let in by the readers that went.
+            rounds.append(("whole" if size > len(data) else
+                           line if not line.startswith("HTTP/1.1 200") else
+                           "cut" if time.time() < deadline else
+                           "still reading at the end" if size > 100000 else "let in as the others went",))
+        return rounds
+    return with_honest(svc, doc, 120, lambda deadline: (
+        "16 slow readers of one account's %.1f MB task at 4,150 B/s for 120 s: %s" % (
+            len(data) / 1e6, tally([a for r in crowd(16, lambda i: reader(deadline)) for a in r]))))
+
+
+def flood_slow_declared(svc, doc):
+    # 2 connections from one address declare 48 MiB SaveInst bodies and send 4,400 B/s,
+    # for 120 s.
+    store(svc.port, "慢传", payload(doc))
+    parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", "慢传"), True), b"")
+    def sender(deadline):
+        s = connect(svc.port, "127.0.13.1")
+        s.sendall(request_head("SaveInst", ctype, 48 << 20) + parts[0])
+        sent = len(parts[0])
+        try:
+            while time.time() < deadline:
+                s.sendall(b"\0" * 440)
+                sent += 440
+                time.sleep(0.1)
+            s.setblocking(False)
+            line = s.recv(200).split(b"\r\n")[0].decode("latin-1") or "still open"
+        except OSError as e:
+            line = "still open" if isinstance(e, BlockingIOError) else "(%s)" % type(e).__name__
+        s.close()
+        return "%s after %.1f MB" % (line, sent / 1e6)
+    return with_honest(svc, doc, 120, lambda deadline: "2 bodies declaring 48 MiB sent at 4,400 B/s for 120 s: " +
+                       "; ".join(crowd(2, lambda i: sender(deadline))))
+
+
+def flood_slow_steps(svc, doc):
+    # One LoadInst of a 5 MB task read at 16,000 B/s with the system's own socket buffers,
+    # which show the service progress in large steps.
+    data = payload(doc, remark_chars=2_600_000, seed=8)
+    assert upload(svc, "大任务", data)
+    line, size, took = slow_load(svc.port, "大任务", "127.0.14.1", 16000)
+    return "LoadInst of a %.2f MB task read at 16,000 B/s: %s, %.2f MB of the answer (%s) in %.0f s" % (
+        len(data) / 1e6, line, size / 1e6, "whole" if size > len(data) else "cut short", took)
+
+
+def flood_parallel_loads(svc, doc):
+    # 6 clients of the flooder load its task of 16.6 MB inflated over and over for 30 s.
+    data = payload(doc, remark_chars=8_300_000, seed=9)
+    assert upload(svc, "大任务", data)
+    def loader(i, deadline):
+        answers = []
+        while time.time() < deadline:
+            line, size, _ = slow_load(svc.port, "大任务", "127.0.15.%d" % (i + 1), 0)
+            answers.append(("whole" if size > len(data) else line,))
+        return answers
+    return with_honest(svc, doc, 30, lambda deadline: "6 clients loading one account's %.1f MB task for 30 s: %s" % (
+        len(data) / 1e6, tally([a for r in crowd(6, lambda i: loader(i, deadline)) for a in r])))
+
+
 FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
           "slow-body": flood_slow_body, "slow-answer": flood_slow_answer, "copy": flood_copy,
-          "copy-real": flood_copy_real, "hashes": flood_hashes, "outbox": flood_outbox, "owner": flood_owner}
+          "copy-real": flood_copy_real, "hashes": flood_hashes, "outbox": flood_outbox, "owner": flood_owner,
+          "guessers": flood_guessers, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
+          "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads}
 
 
 
