@@ -137,5 +137,10 @@ private:
   std::unique_ptr<TImpl> FImpl;
 };
 
+// The largest request body the service reads: the largest attachment and the largest
+// envelope beside it. The HTTP server refuses a longer one from its head; a body it lets
+// through is read.
+qsizetype MaxRequestBodyBytes(const TLocalServiceOptions &options);
+
 // A mobile number the service sends codes to: "^1[3-9][0-9]{9}$".
 bool IsMobileNumber(const QString &mp);

@@ -946,11 +946,14 @@ TEST(HttpServer, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
 }
 
 // The largest body allowed fits the budget even when the budget is set below it: one
-// byte more is refused from its head, and a body of exactly the cap is let in and
-// served.
+// byte more is refused from its head, and a body of exactly the cap is let in and read
+// by the service, which answers it as it answers any body that is no envelope.
 TEST(HttpServer, TheLargestBodyAllowedFitsTheBudget) {
   auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s});
-  const qsizetype cap = 1024 + 2 * 1024 * 1024;  // the payload and the envelope around it
+  TLocalServiceOptions options;
+  options.MaxAttachmentBytes = 1024;
+  const qsizetype cap = MaxRequestBodyBytes(options);
+  ASSERT_GT(cap, 1024);
   {
     TRawClient past("127.0.0.2", b->Port());
     ASSERT_TRUE(past.Send(SoapHead("SaveInst") + LengthHeader(cap + 1) + "Expect: 100-continue\r\n\r\n"));
@@ -963,9 +966,10 @@ TEST(HttpServer, TheLargestBodyAllowedFitsTheBudget) {
   ASSERT_TRUE(largest.Send(QByteArray(cap, ' ')));
   QByteArray answer;
   EXPECT_TRUE(largest.ReadUntilClosed(10000, answer));
-  // The service's own answer (a fault, as the body is no envelope), not "busy".
-  EXPECT_NE(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
+  // Neither "busy" nor "too large": the fault of a body that holds no envelope.
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 500 Internal Server Error") << answer.left(400).toStdString();
   EXPECT_TRUE(answer.contains(":Fault>")) << answer.left(400).toStdString();
+  EXPECT_FALSE(answer.contains(u"请求过大"_s.toUtf8())) << answer.left(400).toStdString();
 }
 
 // Slow senders that keep the minimum rate hold no worker and are never dropped for a
