@@ -113,7 +113,8 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
       FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600}),
       FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600}),
       FHashTurns(FOptions.Limits.PasswordHashes, 8 * FOptions.Limits.PasswordHashes,
-                 FOptions.Limits.PasswordHashWaitMs) {}
+                 FOptions.Limits.PasswordHashWaitMs),
+      FCheckTurns(1, 8, FOptions.Limits.TaskCheckWaitMs) {}
 
 qint64 TLocalService::TImpl::Now() { return QDateTime::currentSecsSinceEpoch(); }
 qint64 TLocalService::TImpl::NowMs() { return QDateTime::currentMSecsSinceEpoch(); }

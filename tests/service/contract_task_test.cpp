@@ -700,7 +700,8 @@ TEST(LocalService, BodiesUpToTheLargestTheServerLetsThroughAreRead) {
     QString text;
     ASSERT_EQ(DecodeSoapResponse(op, x.ContentType, x.Body, results, text), TSoapAnswer::Ok) << text.toStdString();
     EXPECT_FALSE(results.Bool(u"return"_s));
-    EXPECT_TRUE(results.Text(u"Answer"_s).contains(u"任务数据过大"_s)) << results.Text(u"Answer"_s).toStdString();
+    const QString said = results.Text(u"Answer"_s);
+    EXPECT_TRUE(said.contains(u"任务数据过大"_s)) << said.toStdString();
   }
   const TSoapHttpBody past = request(cap + 1);
   const TSoapExchange x = b.Admin().HandleSoap(past.ContentType, IsrSoapAction(op.Name), past.Body, {});
