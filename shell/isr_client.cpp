@@ -1,11 +1,27 @@
 #include "shell/isr_client.h"
 
+#include <QStringDecoder>
+
 #include "service/soap_message.h"
 
 using namespace Qt::StringLiterals;
 
 namespace isr_client {
 namespace {
+
+// The service's HTTP layer turns some calls away before any SOAP is read (busy, too large,
+// too slow) with a short plain text that says why and what to do: the user is told that,
+// not only a status number. Anything else is no message of the service's own.
+QString PlainTextReason(const TSrHttpReply &reply) {
+  const QByteArray media = reply.ContentType.split(';').first().trimmed().toLower();
+  if (media != "text/plain" || reply.Body.size() > 1024) return {};
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = QString(utf8(reply.Body)).trimmed();
+  if (utf8.hasError() || text.isEmpty()) return {};
+  for (const QChar c : text)
+    if ((c.category() == QChar::Other_Control && c != u'\n') || c.category() == QChar::Other_Format) return {};
+  return text;
+}
 
 class TSoapISr : public ISr {
 public:
@@ -180,6 +196,7 @@ private:
         if (reply.Status == 200) throw ESrTransportError(text);
         break;
     }
+    if (const QString reason = PlainTextReason(reply); !reason.isEmpty()) throw ESrTransportError(reason);
     throw ESrTransportError(u"服务对 %1 的应答有误（HTTP 状态 %2）。"_s.arg(name).arg(reply.Status));
   }
 

@@ -434,3 +434,38 @@ TEST(IsrClient, SendsThePercentEncodedAction) {
   EXPECT_EQ(t->Action, IsrSoapAction(u"任务存档存满处理方式Set"_s));
   EXPECT_TRUE(t->Action.startsWith("urn:srIntf-ISr#%E4%BB%BB")) << t->Action.toStdString();
 }
+
+// A call the service's HTTP layer turns away says why in plain text; the user is told
+// that, and anything that is no such text keeps the status-number message.
+TEST(IsrClient, PlainTextRefusalsSayWhy) {
+  struct TCase {
+    int Status;
+    QByteArray ContentType, Body;
+    QString Told;
+  };
+  const QString busy = u"服务正忙：同时传送任务数据的请求过多，请稍后再试。"_s;
+  const QString fallback = u"服务对 QueryInstInfos 的应答有误（HTTP 状态 %1）。"_s;
+  const TCase cases[] = {
+      {503, "text/plain; charset=utf-8", busy.toUtf8(), busy},
+      {408, "Text/Plain", u"请求体传送过慢，连接已关闭。\n"_s.toUtf8(), u"请求体传送过慢，连接已关闭。"_s},
+      {503, "text/html", "<b>busy</b>", fallback.arg(503)},
+      {503, "text/plain", "", fallback.arg(503)},
+      {502, "text/plain", "bad\x1b[31m", fallback.arg(502)},
+      {503, "text/plain", "\xff\xfe", fallback.arg(503)},
+      {503, "text/plain", QByteArray(2000, 'x'), fallback.arg(503)},
+  };
+  for (const TCase &c : cases) {
+    struct TRefusing : TSrTransport {
+      TSrHttpReply Reply;
+      TSrHttpReply Post(const QByteArray &, const QByteArray &, const QByteArray &) override { return Reply; }
+    };
+    auto t = std::make_shared<TRefusing>();
+    t->Reply = TSrHttpReply{c.Status, c.ContentType, c.Body};
+    try {
+      GetISr(false, {}, t)->QueryInstInfos(u"u"_s, u"p"_s, u"loc"_s);
+      ADD_FAILURE() << "no error for status " << c.Status;
+    } catch (const ESrTransportError &e) {
+      EXPECT_EQ(e.message(), c.Told) << c.Status << " " << c.ContentType.toStdString();
+    }
+  }
+}
