@@ -31,6 +31,11 @@ constexpr size_t KPromptBody = 64 * 1024;
 // A body that has not come whole this long after its head is read by a worker as it
 // comes (a client may hold it back until it hears the headers are accepted).
 constexpr qint64 KBodyGatherMs = 250;
+// A newcomer of an address at its share waits this long, unserved, for one of the
+// address's connections a worker holds to come back ended, before it is told the service
+// is busy: a worker gives a connection back a moment after its client has read the
+// answer, and the client may have closed it and connected again meanwhile.
+constexpr qint64 KRoomWaitMs = 200;
 
 qint64 SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -493,6 +498,7 @@ THttpListener::TReady THttpListener::Ready(TConn &c, qint64 now) const {
 }
 
 qint64 THttpListener::Deadline(const TConn &c) const {
+  if (c.WaitsForRoom) return c.Since + http_listener::KRoomWaitMs;
   const qint64 idle = qint64(FLimits.IdleSeconds) * 1000;
   if (c.Draining || c.FirstByte == 0) return c.Since + idle;
   const qint64 part = c.HeadEnd != 0 ? c.HeadDone + http_listener::KBodyGatherMs
@@ -505,6 +511,17 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
   bool handed = false;
   for (TConn &c : held) {
     if (c.Fd < 0) continue;
+    if (c.WaitsForRoom) {
+      {
+        std::lock_guard<std::mutex> guard(FLock);
+        c.WaitsForRoom = !HasRoom(c.Peer);
+        if (!c.WaitsForRoom) ++FByPeer[c.Peer];
+      }
+      if (c.WaitsForRoom) {
+        if (now >= Deadline(c)) Close(c, true);
+        continue;
+      }
+    }
     const TReady ready = Ready(c, now);
     if (ready == TReady::Whole) {
       std::lock_guard<std::mutex> guard(FLock);
@@ -541,12 +558,15 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
   std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });
 }
 
-// A connection is admitted while its address holds fewer than its share; when as many
-// are held as may be, one that has ended its last answer, or else the one that has
-// waited longest without sending a byte of a request, makes room, so that connections
-// that never send one cannot keep others out. A request on its way, which keeps the
-// minimum rate or is cut by it, is never dropped for a newcomer: the newcomer is
-// refused instead.
+// A connection is admitted while its address holds fewer than its share, the connections
+// whose clients have closed them since the listener last looked being ended first. When
+// the address holds its share and a worker holds some of it, the newcomer waits a moment,
+// unserved, for room (at most a share of them wait), and is refused only if none comes;
+// otherwise it is refused at once. When as many are held as may be, one that has ended
+// its last answer, or else the one that has waited longest without sending a byte of a
+// request, makes room, so that connections that never send one cannot keep others out. A
+// request on its way, which keeps the minimum rate or is cut by it, is never dropped for
+// a newcomer: the newcomer is refused instead.
 void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   sockaddr_storage a{};
   socklen_t len = sizeof a;
@@ -556,14 +576,25 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   if (::getpeername(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0) http_listener::AddressText(a, c.Peer, c.PeerPort);
   const int yes = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  const auto full = [&] {
+    std::lock_guard<std::mutex> guard(FLock);
+    return !HasRoom(c.Peer);
+  };
+  if (full()) LookAfterPeer(c.Peer, held, now);
   TConn evicted;
   {
     std::lock_guard<std::mutex> guard(FLock);
-    const auto mine = FByPeer.find(c.Peer);
-    if (FLimits.ConnectionsPerAddress > 0 && mine != FByPeer.end() && mine->second >= FLimits.ConnectionsPerAddress) {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      http_listener::Refuse(fd);
-      return;
+    if (!HasRoom(c.Peer)) {
+      // Of the address's connections, those the listener holds and those waiting for room.
+      int here = 0, waiting = 0;
+      for (const TConn &x : held)
+        if (x.Fd >= 0 && x.Peer == c.Peer) ++(x.WaitsForRoom ? waiting : here);
+      if (FByPeer[c.Peer] <= here || waiting >= FLimits.ConnectionsPerAddress) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        http_listener::Refuse(fd);
+        return;
+      }
+      c.WaitsForRoom = true;
     }
     if (FOpen >= std::max(1, FLimits.Connections)) {
       const auto idle = [](const TConn &x) { return x.Draining || x.Buffer.empty(); };
@@ -576,7 +607,7 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
       }
     }
     if (FOpen < std::max(1, FLimits.Connections) || evicted.Fd >= 0) {
-      ++FByPeer[c.Peer];
+      if (!c.WaitsForRoom) ++FByPeer[c.Peer];
       ++FOpen;
     } else {
       c.Fd = -1;
@@ -591,6 +622,22 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     http_listener::Refuse(fd);
   }
+}
+
+bool THttpListener::HasRoom(const std::string &peer) const {
+  const auto mine = FByPeer.find(peer);
+  return FLimits.ConnectionsPerAddress <= 0 || mine == FByPeer.end() || mine->second < FLimits.ConnectionsPerAddress;
+}
+
+void THttpListener::LookAfterPeer(const std::string &peer, std::vector<TConn> &held, qint64 now) {
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    for (TConn &c : FBack) held.push_back(std::move(c));
+    FBack.clear();
+  }
+  for (TConn &c : held)
+    if (c.Fd >= 0 && c.Peer == peer && !Gather(c, now)) Close(c);
+  std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });
 }
 
 void THttpListener::Work(const TServe &serve) {
@@ -644,23 +691,25 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
     drain = !more && stream.EndsAfterAnswer();
     if (more) c.Buffer = stream.TakeReadAhead();
   }
-  {
-    std::lock_guard<std::mutex> guard(FLock);
+  const auto done = [&] {
     FActive.erase(c.Fd);
     if (placed) --FBusy;
     if (placed && !whole) --FStreamingBusy;
-  }
-  FJobReady.notify_all();
+  };
   if (!more && !drain) {
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      done();
+    }
+    FJobReady.notify_all();
     Close(c);
+    // A newcomer of its address may be waiting for the room.
+    (void)!::write(FWakeFds[1], "x", 1);
     return;
   }
   // The listener gathers the next request, or reads away what the client still sends
   // until it closes, no longer than the stall limit.
-  if (drain) {
-    c.Buffer.clear();
-    ::shutdown(c.Fd, SHUT_WR);
-  }
+  if (drain) c.Buffer.clear();
   ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) | O_NONBLOCK);
   c.Draining = drain;
   c.Since = c.LastByte = http_listener::SteadyMs();
@@ -669,9 +718,15 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
   c.HeadDone = 0;
   c.PeerDone = false;
   {
+    // Given back in the same step as its client can see the answer end (by the end of the
+    // connection's sending side), so that a client that has closed it after its answer
+    // finds it where the listener looks for the connections its address has ended.
     std::lock_guard<std::mutex> guard(FLock);
+    done();
+    if (drain) ::shutdown(c.Fd, SHUT_WR);
     FBack.push_back(std::move(c));
   }
+  FJobReady.notify_all();
   (void)!::write(FWakeFds[1], "x", 1);
 }
 
@@ -680,7 +735,7 @@ void THttpListener::Close(TConn &c, bool busy) {
   if (c.Fd < 0) return;
   {
     std::lock_guard<std::mutex> guard(FLock);
-    if (--FByPeer[c.Peer] <= 0) FByPeer.erase(c.Peer);
+    if (!c.WaitsForRoom && --FByPeer[c.Peer] <= 0) FByPeer.erase(c.Peer);
     --FOpen;
   }
   if (busy) {

@@ -151,6 +151,9 @@ private:
     qint64 FirstByte = 0, LastByte = 0, HeadDone = 0;
     size_t HeadEnd = 0;  // where the head ends in Buffer; 0: not in yet
     size_t Scanned = 0;  // Buffer searched for the head's end so far
+    // Its address was at its share when it came, while a worker held one of the address's
+    // connections: it is not served, nor counted for the address, until there is room.
+    bool WaitsForRoom = false;
   };
   enum class TReady { Not, Whole, Streaming };
   // Reads what arrived; false when the connection is over.
@@ -161,6 +164,12 @@ private:
   // own, and ends those past their deadline.
   void Settle(std::vector<TConn> &held, qint64 now, const TServe &serve);
   void Admit(int fd, std::vector<TConn> &held, qint64 now);
+  // Whether the address holds fewer connections than its share. Call with FLock held.
+  bool HasRoom(const std::string &peer) const;
+  // Ends the connections of the address whose clients have closed them since the listener
+  // last looked (those the workers have given back since among them), so that they no
+  // longer count against it.
+  void LookAfterPeer(const std::string &peer, std::vector<TConn> &held, qint64 now);
   void Work(const TServe &serve);
   // Serves requests of a connection until it ends or is given back to the listener.
   // whole: its request is in; otherwise its body is read here, and it then waits for a

@@ -435,10 +435,9 @@ private:
 }  // namespace http_server
 
 struct TSoapHttpServer::TImpl {
-  // A body holds the largest attachment and the message around it.
   TImpl(TLocalService &service, THttpLimits limits)
       : Service(service),
-        Engine(static_cast<size_t>(service.Options().MaxAttachmentBytes) + 2 * 1024 * 1024, limits),
+        Engine(static_cast<size_t>(MaxRequestBodyBytes(service.Options())), limits),
         Listener(limits),
         // The payloads' copies are freed when a turn ends, but the allocator keeps the
         // room for the next ones; it goes back to the system once no such call runs.

@@ -113,7 +113,8 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
       FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600}),
       FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600}),
       FHashTurns(FOptions.Limits.PasswordHashes, 8 * FOptions.Limits.PasswordHashes,
-                 FOptions.Limits.PasswordHashWaitMs) {}
+                 FOptions.Limits.PasswordHashWaitMs),
+      FCheckTurns(1, 8, FOptions.Limits.TaskCheckWaitMs) {}
 
 qint64 TLocalService::TImpl::Now() { return QDateTime::currentSecsSinceEpoch(); }
 qint64 TLocalService::TImpl::NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -612,8 +613,7 @@ void TLocalService::SetPublicRoot(const QString &root) {
 TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QByteArray &soapAction,
                                         const QByteArray &body, const QString &peer, const TPayloadAdmit &admit) {
   using local_service::Fault;
-  if (body.size() > FImpl->FOptions.MaxAttachmentBytes + 1024 * 1024)
-    return Fault(413, true, u"请求过大，已被拒绝。"_s);
+  if (body.size() > MaxRequestBodyBytes(FImpl->FOptions)) return Fault(413, true, u"请求过大，已被拒绝。"_s);
   const TSoapOperation *op = nullptr;
   TSoapValues args;
   QString error;
@@ -645,6 +645,10 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   } catch (const std::exception &e) {
     return Fault(500, false, u"服务内部错误：%1"_s.arg(QString::fromUtf8(e.what())));
   }
+}
+
+qsizetype MaxRequestBodyBytes(const TLocalServiceOptions &options) {
+  return options.MaxAttachmentBytes + KSoapRequestLimits.Bytes;
 }
 
 QByteArray TLocalService::Wsdl() const {

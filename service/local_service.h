@@ -55,6 +55,10 @@ struct TServiceLimits {
   int PasswordHashWaitMs = 2000;
   // Sessions an account holds; a new login ends the oldest past this.
   int SessionsPerAccount = 32;
+  // Uploaded tasks are checked one at a time (TLocalServiceOptions::TaskCheckBytes); up to
+  // 8 more uploads wait at most TaskCheckWaitMs for their turn, which goes to the one whose
+  // account and address hold the fewest, and the rest are told the service is busy.
+  int TaskCheckWaitMs = 10000;
 };
 
 struct TLocalServiceOptions {
@@ -67,6 +71,13 @@ struct TLocalServiceOptions {
   qsizetype MaxAttachmentBytes = 64 * 1024 * 1024;
   // An uploaded task is inflated and read whole, held to what the program opens.
   qsizetype MaxInflatedBytes = KMaxInflatedPayload;
+  // Where an upload is checked (inflated, parsed and read as the program reads it, which
+  // takes many times its size): empty, on the calling thread; otherwise by this program,
+  // started for each upload with KTaskCheckFlag (task_check_process.h), in a process of its
+  // own held to TaskCheckBytes of memory and ended after TaskCheckSeconds.
+  QString TaskCheckProgram;
+  qint64 TaskCheckBytes = 512 * 1024 * 1024;
+  int TaskCheckSeconds = 60;
   int SmsCodeLifetimeSeconds = 300;
   int SessionLifetimeDays = 30;
   TServiceLimits Limits;
@@ -136,6 +147,11 @@ private:
   class TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+// The largest request body the service reads: the largest attachment and the largest
+// envelope beside it. The HTTP server refuses a longer one from its head; a body it lets
+// through is read.
+qsizetype MaxRequestBodyBytes(const TLocalServiceOptions &options);
 
 // A mobile number the service sends codes to: "^1[3-9][0-9]{9}$".
 bool IsMobileNumber(const QString &mp);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "service/attempt_limiter.h"
+#include "service/fair_turns.h"
 #include "service/isr_contract.h"
 #include "service/local_service.h"
 #include "service/service_store.h"
@@ -73,6 +74,7 @@ public:
   TAttemptLimiter FSmsResend;     // by mobile number and purpose
   TAttemptLimiter FSmsByNumber, FSmsByAddress;
   TTurnGate FHashTurns;
+  TFairTurns FCheckTurns;  // one upload's check at a time
 
   static qint64 Now();
   static qint64 NowMs();
@@ -169,6 +171,10 @@ public:
   // Inflates an uploaded task, checks its shape and reads it as the program does; call it
   // with the store lock let go.
   bool CheckPayload(const QByteArray &payload, QString &error) const;
+  // Checks the payload a call of the account uploads, once it is the upload's turn (one at a
+  // time, waited for with the store let go) and then the call may (AdmitPayload); raises
+  // EServiceBusy when no turn came. Waiting for its turn, an upload holds no payload turn.
+  bool CheckUpload(TOpCall &c, const QString &account, const QByteArray &payload, QString &error);
   QString UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken = {});
   // Makes room for one more stored task by the account's policy; false with the refusal.
   // The task whose id is spared (the one being copied) is never deleted; deleted gets the

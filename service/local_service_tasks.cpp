@@ -2,13 +2,12 @@
 // tasks: every lookup is by the authenticated account's code and the name's folded key.
 #include <QDateTime>
 #include <QSet>
-#include <nlohmann/json.hpp>
 
 #include "common/name_checks.h"
 #include "service/local_service_impl.h"
 #include "service/password_hash.h"
+#include "service/task_check_process.h"
 #include "service/task_load_check.h"
-#include "service/task_shape.h"
 
 using namespace Qt::StringLiterals;
 
@@ -124,13 +123,19 @@ bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &erro
     return false;
   }
   if (!local_service_tasks::CheckPayloadJustified(payload, FOptions.MaxInflatedBytes, error)) return false;
-  nlohmann::ordered_json jo;
-  QString why;
-  if (!ZipAttachmentToJson(payload, jo, why, FOptions.MaxInflatedBytes)) {
-    error = u"任务数据无法读取：%1"_s.arg(why);
-    return false;
-  }
-  return CheckTaskShape(jo, error) && CheckTaskLoads(jo, error);
+  if (FOptions.TaskCheckProgram.isEmpty()) return CheckTaskPayload(payload, FOptions.MaxInflatedBytes, error);
+  return CheckTaskPayloadApart({FOptions.TaskCheckProgram, FOptions.TaskCheckBytes, FOptions.TaskCheckSeconds},
+                               payload, FOptions.MaxInflatedBytes, error);
+}
+
+bool TLocalService::TImpl::CheckUpload(TOpCall &c, const QString &account, const QByteArray &payload,
+                                       QString &error) {
+  std::vector<std::string> keys = {"account " + account.toStdString(), "address " + c.Peer.toStdString()};
+  const TFairTurns::TTurn turn = Unlocked(c, [&] { return FCheckTurns.Take(std::move(keys)); });
+  if (!turn) throw EServiceBusy(u"服务正忙：同时上传的任务过多，请稍后再试。"_s);
+  // The body holds the payload already: no room is taken for it, only a payload turn.
+  AdmitPayload(c, account, 0);
+  return Unlocked(c, [&] { return CheckPayload(payload, error); });
 }
 
 // The names taken are gathered once, so each "(n)" tried costs one lookup rather than
@@ -227,9 +232,7 @@ void TLocalService::TImpl::NewInst(TOpCall &c) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
-  // The body holds the payload already: only the turn at checking it is waited for.
-  AdmitPayload(c, a.Code, 0);
-  if (!Unlocked(c, [&] { return CheckPayload(payload, error); })) {
+  if (!CheckUpload(c, a.Code, payload, error)) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }
@@ -317,8 +320,7 @@ void TLocalService::TImpl::SaveInst(TOpCall &c) {
     return t && t->Living ? t : std::nullopt;
   };
   if (!storedTask()) return;
-  AdmitPayload(c, a.Code, 0);
-  if (!Unlocked(c, [&] { return CheckPayload(payload, error); })) {
+  if (!CheckUpload(c, a.Code, payload, error)) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "service/http_server.h"
 #include "service/local_service.h"
 #include "service/service_store.h"
+#include "service/task_check_process.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +49,7 @@ struct TIntFlag {
 };
 
 std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &capacity, int &maxPayload,
-                               int &maxInflated) {
+                               int &maxInflated, int &checkBytes) {
   TServiceLimits &l = o.Limits;
   constexpr int KDay = 86400;
   return {
@@ -76,6 +78,10 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--password-hashes"_s, &l.PasswordHashes, 0, 1024, u"同时校验或设置的密码数，更多的稍候或被告知服务正忙，0 不限"_s},
       {u"--password-hash-wait-ms"_s, &l.PasswordHashWaitMs, 0, 60000, u"校验或设置密码最多等待的毫秒数"_s},
       {u"--sessions-per-account"_s, &l.SessionsPerAccount, 0, 100000, u"每个帐号同时保持的登录数，再登录即结束最早的，0 不限"_s},
+      {u"--task-check-bytes"_s, &checkBytes, 16 << 20, std::numeric_limits<int>::max(),
+       u"检查上传的任务（解压并像程序那样读入）时最多可用的内存字节数；检查一次一个，各在单独的进程中进行，超出即拒绝该任务"_s},
+      {u"--task-check-seconds"_s, &o.TaskCheckSeconds, 1, 3600, u"检查一个上传的任务最多可用的秒数，超出即拒绝该任务"_s},
+      {u"--task-check-wait-ms"_s, &l.TaskCheckWaitMs, 0, 600000, u"上传的任务等候检查的最多毫秒数，更多的被告知服务正忙"_s},
       {u"--header-seconds"_s, &h.HeaderSeconds, 1, 3600, u"请求行和请求头须在此秒数内收齐"_s},
       {u"--body-seconds"_s, &h.BodySeconds, 1, 3600, u"未设最低传输速度时，请求体须在此秒数内收齐"_s},
       {u"--answer-seconds"_s, &h.AnswerSeconds, 1, 3600, u"未设最低传输速度时，客户端须在此秒数内收完一个应答"_s},
@@ -110,9 +116,11 @@ QString Usage(const std::vector<TIntFlag> &flags) {
               u"  zo-service --data 文件夹 --outbox 手机号\n"
               u"      打印发件箱中等待发给此手机号的短信（验证码、临时密码），最早的在前。\n"
               u"      本服务不发送真正的短信：这些短信只留在服务数据文件夹的发件箱里，由管理员转告用户。\n"
+              u"  zo-service %1 字节数 解压上限\n"
+              u"      （服务内部使用）检查从标准输入读入的一份上传的任务数据。\n"
               u"  zo-service --help\n"
               u"      打印本说明。\n"
-              u"设置（括号内为默认值）：\n"_s;
+              u"设置（括号内为默认值）：\n"_s.arg(QString::fromLatin1(KTaskCheckFlag));
   for (const TIntFlag &f : flags) u += u"  %1 数值\t%2（%3）\n"_s.arg(f.Name, f.Help).arg(*f.Target);
   return u;
 }
@@ -146,7 +154,16 @@ int main(int argc, char **argv) {
   THttpLimits http;
   int maxPayload = static_cast<int>(options.MaxAttachmentBytes);
   int maxInflated = static_cast<int>(options.MaxInflatedBytes);
-  const std::vector<TIntFlag> flags = IntFlags(options, http, capacity, maxPayload, maxInflated);
+  int checkBytes = static_cast<int>(options.TaskCheckBytes);
+  const std::vector<TIntFlag> flags = IntFlags(options, http, capacity, maxPayload, maxInflated, checkBytes);
+  if (args.size() == 3 && args[0] == QString::fromLatin1(KTaskCheckFlag)) {
+    bool memoryOk = false, inflatedOk = false;
+    const qint64 memory = args[1].toLongLong(&memoryOk), inflated = args[2].toLongLong(&inflatedOk);
+    if (!memoryOk || !inflatedOk || memory < 0 || inflated <= 0 || inflated > KMaxInflatedPayload)
+      return Fail(u"%1 需要内存字节数和解压上限两个数。"_s.arg(QString::fromLatin1(KTaskCheckFlag)));
+    std::fflush(stdout);
+    std::_Exit(RunTaskCheck(memory, inflated));
+  }
   const QString usage = Usage(flags);
   for (int i = 0; i < args.size(); ++i) {
     const QString &a = args[i];
@@ -174,6 +191,8 @@ int main(int argc, char **argv) {
   options.DataFolder = data;
   options.MaxAttachmentBytes = maxPayload;
   options.MaxInflatedBytes = maxInflated;
+  options.TaskCheckBytes = checkBytes;
+  options.TaskCheckProgram = QCoreApplication::applicationFilePath();
   try {
     TLocalService service(options);
     if (!addUser.isEmpty()) {

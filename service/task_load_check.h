@@ -1,6 +1,7 @@
 #pragma once
 // The service stores only what the program opens: an upload that passes the shape check
 // is read as a task by the program's own reader (ReadsAsTask) before it is stored.
+#include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 
@@ -10,3 +11,10 @@
 // task is current again afterwards, and the reader's notices are held back: the service
 // shows no window.
 bool CheckTaskLoads(const nlohmann::ordered_json &jo, QString &error);
+
+// The whole check of an uploaded payload on the calling thread: inflated (to at most
+// maxInflated bytes) and parsed, its shape checked (task_shape.h) and read as a task
+// (CheckTaskLoads). It takes many times the payload's size while it runs, and a task
+// whose calendar has many periods and many classes, teachers or venues takes more than
+// its size tells. False with the message.
+bool CheckTaskPayload(const QByteArray &payload, qsizetype maxInflated, QString &error);

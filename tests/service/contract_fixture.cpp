@@ -138,6 +138,7 @@ QStringList ServiceArguments(const TBackendOptions &options) {
       {u"--password-hashes"_s, l.PasswordHashes},
       {u"--password-hash-wait-ms"_s, l.PasswordHashWaitMs},
       {u"--sessions-per-account"_s, l.SessionsPerAccount},
+      {u"--task-check-wait-ms"_s, l.TaskCheckWaitMs},
   };
   QStringList args;
   for (const auto &[flag, value] : settings) args << flag << QString::number(value);

@@ -669,6 +669,46 @@ TEST(LocalService, AnAnswerThatCannotBeWrittenIsAFault) {
   EXPECT_EQ(answer.Status, 200);
 }
 
+// The service reads every body up to the largest the HTTP server lets through, and
+// refuses a longer one before reading it.
+TEST(LocalService, BodiesUpToTheLargestTheServerLetsThroughAreRead) {
+  TBackendOptions o;
+  o.MaxAttachmentBytes = 1024;
+  TBackend b(TTransportKind::InProc, o);
+  QString error;
+  ASSERT_TRUE(b.Admin().AddAccount(TNewAccount{U, P, {}, 20, false}, error)) << error.toStdString();
+  const qsizetype cap = MaxRequestBodyBytes(b.Admin().Options());
+  const TSoapOperation &op = *FindIsrOperation(u"NewInst"_s);
+  // A NewInst with an attachment past what the service takes, the body made up to bytes
+  // after its closing delimiter, where a multipart body may carry what it likes.
+  const auto request = [&](qsizetype bytes) {
+    TSoapValues v;
+    for (const auto &[key, value] : {std::pair{u"UserCode"_s, U}, {u"PW"_s, P}, {u"CIPC"_s, L},
+                                     {u"InstName"_s, u"新"_s}, {u"Purpose"_s, u"新建任务"_s}})
+      v.Set(key, value);
+    v.Set(u"Living"_s, true);
+    v.Set(u"Attachment"_s, TSoapAttachment{QByteArray(cap - 64 * 1024, 'x')});
+    TSoapHttpBody body = EncodeSoapRequest(op, v);
+    body.Body.append(bytes - body.Body.size(), ' ');
+    return body;
+  };
+  {
+    const TSoapHttpBody largest = request(cap);
+    const TSoapExchange x = b.Admin().HandleSoap(largest.ContentType, IsrSoapAction(op.Name), largest.Body, {});
+    ASSERT_EQ(x.Status, 200) << x.Body.left(400).toStdString();
+    TSoapValues results;
+    QString text;
+    ASSERT_EQ(DecodeSoapResponse(op, x.ContentType, x.Body, results, text), TSoapAnswer::Ok) << text.toStdString();
+    EXPECT_FALSE(results.Bool(u"return"_s));
+    const QString said = results.Text(u"Answer"_s);
+    EXPECT_TRUE(said.contains(u"任务数据过大"_s)) << said.toStdString();
+  }
+  const TSoapHttpBody past = request(cap + 1);
+  const TSoapExchange x = b.Admin().HandleSoap(past.ContentType, IsrSoapAction(op.Name), past.Body, {});
+  EXPECT_EQ(x.Status, 413);
+  EXPECT_TRUE(x.Body.contains(u"请求过大"_s.toUtf8()));
+}
+
 TEST_P(ContractTest, MalformedMessagesGetAFault) {
   auto b = Start();
   AddUser(*b, U, P);

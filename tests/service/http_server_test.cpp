@@ -85,6 +85,14 @@ public:
       if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
   }
+  // What has come, waiting up to timeoutMs for something; empty when nothing came or the
+  // service ended the connection.
+  QByteArray ReadSome(int timeoutMs) const {
+    pollfd p{FFd, POLLIN, 0};
+    char buf[4096];
+    const ssize_t n = ::poll(&p, 1, timeoutMs) > 0 ? ::recv(FFd, buf, sizeof buf, 0) : 0;
+    return QByteArray(buf, std::max<ssize_t>(0, n));
+  }
   // Reads until an answer's head is in: the head, or what came by timeoutMs.
   QByteArray ReadHead(int timeoutMs) const {
     QElapsedTimer t;
@@ -151,6 +159,23 @@ void QuickCall(const TBackend &b) {
   EXPECT_NO_THROW(sr->QueryClientIPCity());
 }
 
+// Reads one answer whose length its head gives: the answer, or what came within timeoutMs.
+QByteArray ReadAnswer(const TRawClient &c, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  QByteArray got = c.ReadHead(timeoutMs);
+  const qsizetype at = got.toLower().indexOf("\r\ncontent-length:");
+  if (at < 0) return got;
+  const qsizetype length = got.mid(at + 17, got.indexOf("\r\n", at + 2) - at - 17).trimmed().toLongLong();
+  for (qsizetype body = 0; body < length && t.elapsed() < timeoutMs;) {
+    const QByteArray more = c.ReadSome(static_cast<int>(timeoutMs - t.elapsed()));
+    if (more.isEmpty()) break;
+    got += more;
+    body += more.size();
+  }
+  return got;
+}
+
 // Waits until what is awaited holds, at most timeoutMs: a service that never gets there
 // fails the test, naming what it waited for, instead of holding it until the test
 // runner's limit.
@@ -197,6 +222,103 @@ TEST(HttpServer, IdleClientsCannotHoldTheService) {
     EXPECT_TRUE(c->ReadUntilClosed(8000, got)) << "a held connection outlived the stall limit";
   }
   QuickCall(*b);
+}
+
+// A caller that makes its calls one after another, each on a new connection it closes
+// once its answer is in, as the program's client does, is never told the service is busy,
+// however little room its address has and however many other connections the listener
+// looks after meanwhile: a connection its client has closed stops counting at once.
+// Connections the address keeps open still count.
+TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
+  constexpr int KShare = 1;
+  auto b = Server({u"--connections-per-address"_s, QString::number(KShare), u"--connections"_s, u"1024"_s,
+                   u"--idle-seconds"_s, u"60"_s, u"--header-seconds"_s, u"60"_s});
+  // Other addresses keep the listener busy: connections held idle, and callers asking.
+  std::vector<std::unique_ptr<TRawClient>> idle;
+  for (int i = 0; i < 200; ++i) {
+    idle.push_back(std::make_unique<TRawClient>(
+        "127.0." + std::to_string(1 + i / KShare / 200) + "." + std::to_string(1 + i / KShare % 200), b->Port()));
+    ASSERT_TRUE(idle.back()->Connected());
+  }
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < 2; ++i)
+    crowd.emplace_back([&, i] {
+      while (!stop) {
+        TRawClient c("127.0.9." + std::to_string(1 + i), b->Port());
+        QByteArray got;
+        const TCall call = IpCityCall();
+        if (c.Connected() && c.Send(call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body))
+          c.ReadUntilClosed(3000, got);
+      }
+    });
+  struct TCase {
+    const char *What;
+    bool Close;  // the call asks the service to close the connection after its answer
+  };
+  for (const TCase &k : {TCase{"kept alive, closed by the client", false}, TCase{"closed by the service", true}}) {
+    SCOPED_TRACE(k.What);
+    const TCall call = IpCityCall({}, k.Close);
+    const QByteArray request = call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body;
+    std::map<std::string, int> answers;
+    for (int i = 0; i < 100; ++i) {
+      TRawClient c("127.0.0.2", b->Port());
+      QByteArray got;
+      if (!c.Connected() || !c.Send(request)) {
+        ++answers["(not sent)"];
+        continue;
+      }
+      if (k.Close) c.ReadUntilClosed(5000, got);
+      else got = ReadAnswer(c, 5000);
+      ++answers[StatusLine(got).toStdString()];
+    }
+    EXPECT_EQ(answers, (std::map<std::string, int>{{"HTTP/1.1 200 OK", 100}}));
+  }
+  stop = true;
+  for (std::thread &t : crowd) t.join();
+  const TCall call = IpCityCall();
+  const QByteArray request = call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body;
+  // A newcomer that comes while the address's share is in a worker's hands waits for it:
+  // the body on its way arrives, its call is answered and its client goes, and the
+  // newcomer is served.
+  {
+    auto first = std::make_unique<TRawClient>("127.0.0.2", b->Port());
+    ASSERT_TRUE(first->Send(request.left(request.size() - 10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a worker's thread reads the body
+    TRawClient next("127.0.0.2", b->Port());
+    ASSERT_TRUE(next.Send(request));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(first->Send(request.right(10)));
+    QByteArray got;
+    EXPECT_TRUE(first->ReadUntilClosed(3000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+    first.reset();
+    got.clear();
+    EXPECT_TRUE(next.ReadUntilClosed(3000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  }
+  // Connections the address keeps open fill its share, whether the listener holds them
+  // (kept alive after their answers) or a worker does (a body on its way): a newcomer is
+  // refused, unserved, even though it sent its request whole.
+  const TCall kept = IpCityCall({}, false);
+  const QByteArray keptAlive = kept.Head + LengthHeader(kept.Body.size()) + "\r\n" + kept.Body;
+  const QByteArray bodyOnItsWay = call.Head + LengthHeader(100000) + "\r\n" + call.Body;
+  for (const QByteArray &first : {keptAlive, bodyOnItsWay}) {
+    const bool alive = &first == &keptAlive;
+    SCOPED_TRACE(alive ? "kept alive" : "a body on its way");
+    std::vector<std::unique_ptr<TRawClient>> open;
+    for (int i = 0; i < KShare; ++i) {
+      open.push_back(std::make_unique<TRawClient>("127.0.0.2", b->Port()));
+      ASSERT_TRUE(open.back()->Send(first));
+      if (alive) ASSERT_EQ(StatusLine(ReadAnswer(*open.back(), 5000)), "HTTP/1.1 200 OK");
+    }
+    if (!alive) std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a worker's thread reads the bodies
+    TRawClient past("127.0.0.2", b->Port());
+    ASSERT_TRUE(past.Send(request));
+    QByteArray got;
+    EXPECT_TRUE(past.ReadUntilClosed(3000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+  }
 }
 
 // Slow heads and bodies from several addresses neither hold the service nor keep their
@@ -946,11 +1068,14 @@ TEST(HttpServer, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
 }
 
 // The largest body allowed fits the budget even when the budget is set below it: one
-// byte more is refused from its head, and a body of exactly the cap is let in and
-// served.
+// byte more is refused from its head, and a body of exactly the cap is let in and read
+// by the service, which answers it as it answers any body that is no envelope.
 TEST(HttpServer, TheLargestBodyAllowedFitsTheBudget) {
   auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s});
-  const qsizetype cap = 1024 + 2 * 1024 * 1024;  // the payload and the envelope around it
+  TLocalServiceOptions options;
+  options.MaxAttachmentBytes = 1024;
+  const qsizetype cap = MaxRequestBodyBytes(options);
+  ASSERT_GT(cap, 1024);
   {
     TRawClient past("127.0.0.2", b->Port());
     ASSERT_TRUE(past.Send(SoapHead("SaveInst") + LengthHeader(cap + 1) + "Expect: 100-continue\r\n\r\n"));
@@ -963,9 +1088,10 @@ TEST(HttpServer, TheLargestBodyAllowedFitsTheBudget) {
   ASSERT_TRUE(largest.Send(QByteArray(cap, ' ')));
   QByteArray answer;
   EXPECT_TRUE(largest.ReadUntilClosed(10000, answer));
-  // The service's own answer (a fault, as the body is no envelope), not "busy".
-  EXPECT_NE(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
+  // Neither "busy" nor "too large": the fault of a body that holds no envelope.
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 500 Internal Server Error") << answer.left(400).toStdString();
   EXPECT_TRUE(answer.contains(":Fault>")) << answer.left(400).toStdString();
+  EXPECT_FALSE(answer.contains(u"请求过大"_s.toUtf8())) << answer.left(400).toStdString();
 }
 
 // Slow senders that keep the minimum rate hold no worker and are never dropped for a

@@ -8,14 +8,17 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
-hashes, outbox, owner, guessers, slow-readers, slow-declared, slow-steps, parallel-loads (all
-by default). guessers, slow-readers, slow-declared and parallel-loads report what they cost
-an honest user, who calls every two seconds: a task list, a small save, a 200 KB save and
-a small load.
+hashes, outbox, owner, guessers, slow-readers, slow-declared, slow-steps, parallel-loads,
+big-uploads, heavy-uploads (all by default). guessers, slow-readers, slow-declared,
+parallel-loads, big-uploads and heavy-uploads report what they cost an honest user, who
+calls every two seconds: a task list, a small save, a 200 KB save and a small load.
+Besides the service's own peak, each flood reports the peak of the service and the
+processes it checks uploads in together (sampled every 10 ms).
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
 Memory is read from /proc; every connection goes to loopback addresses only, and each
 flood ends by itself.
 """
+import json
 import os
 import random
 import re
@@ -612,11 +615,109 @@ def flood_parallel_loads(svc, doc):
         len(data) / 1e6, tally([a for r in crowd(6, lambda i: loader(i, deadline)) for a in r])))
 
 
+def grown(doc, days, periods, teachers):
+    """The task with a calendar of days working days of periods periods each and as many
+    more teachers (copies of its first under names of their own), without plan items: a
+    task of a few megabytes that the program takes far more to read, as it makes cells for
+    every period of every teacher."""
+    d = json.loads(doc)
+    c = d["Calen"]
+    c["天数"] = days
+    c["DayIDs"] = ",".join(str(i + 1) for i in range(days))
+    c["DayTitles"] = ",".join("第%d天" % (i + 1) for i in range(days))
+    q = periods // 4
+    c["早节数"], c["上午节数"], c["下午节数"], c["晚节数"] = q, q, q, periods - 3 * q
+    c["上午补课日次"] = c["下午补课日次"] = "0" * days
+    c["作息时间"] = ",".join(["1" * periods] * days)
+    d["Teachers"] += [dict(d["Teachers"][0], Name="加%d" % i) for i in range(teachers)]
+    d["Elems"], d["Patts"] = [], []
+    return json.dumps(d, ensure_ascii=False, indent=2)
+
+
+def largest(doc, seed):
+    """The payload of the task with a remark that fills it to the largest text the service
+    takes (16 MiB as UTF-16)."""
+    bare = re.sub(r'"SS节次起止时间标签"\s*:\s*"[^"]*"', '"SS节次起止时间标签": ""', doc, count=1)
+    return payload(doc, remark_chars=(16 * 1024 * 1024 - 64 - 2 - len(bare.encode("utf-16-le"))) // 2, seed=seed)
+
+
+def save_crowd(svc, doc, deadline, datas):
+    """One client per payload saving it over a task of its own, again and again until
+    deadline, each from an address of its own: what each save was answered."""
+    def saver(i):
+        name = "上传%d" % i
+        assert upload(svc, name, payload(doc))
+        fields = [("UserCode", FLOODER), ("PW", FLOODER_PASSWORD), ("CIPC", ""), ("InstName", name)]
+        parts, ctype = multipart(envelope("SaveInst", fields, True), datas[i])
+        answers = []
+        while time.time() < deadline:
+            line, _, _, head = call(svc.port, "SaveInst", None, parts, ctype, source="127.0.16.%d" % (i + 1))
+            answers.append(("saved" if b"<return>true</return>" in head else
+                            "refused: " + (field(head, "Answer") or field(head, "faultstring") or line)[:48],))
+        return answers
+    return tally([a for r in crowd(len(datas), saver) for a in r])
+
+
+def flood_big_uploads(svc, doc):
+    # 4 clients of one account save the largest task the service takes (its text filled to
+    # the limit by a remark of random characters) over and over for 30 s.
+    datas = [largest(doc, seed=10 + i) for i in range(4)]
+    return with_honest(svc, doc, 30, lambda deadline: (
+        "4 clients saving a task of %.1f MB (16 MiB of text) for 30 s: %s" % (
+            len(datas[0]) / 1e6, save_crowd(svc, doc, deadline, datas))))
+
+
+def flood_heavy_uploads(svc, doc):
+    # 4 clients of one account save a task of a few megabytes whose reading takes the
+    # program gigabytes (7 days of 100 periods, 3,000 more teachers) over and over for 30 s.
+    text = grown(doc, 7, 100, 3000)
+    data = payload(text)
+    return with_honest(svc, doc, 30, lambda deadline: (
+        "4 clients saving a task of %.1f MB of text that takes gigabytes to read, for 30 s: %s" % (
+            len(text.encode("utf-16-le")) / 1e6, save_crowd(svc, doc, deadline, [data] * 4))))
+
+
+class MemorySampler(threading.Thread):
+    """The resident memory of the service and of the processes it started (its task
+    checks), sampled every 10 ms: the peak of the sum, and of the checks alone."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid, self.stop, self.peak, self.peak_checks = pid, threading.Event(), 0, 0
+
+    @staticmethod
+    def rss(pid):
+        try:
+            with open("/proc/%d/status" % pid) as f:
+                m = re.search(r"^VmRSS:\s*(\d+)", f.read(), re.M)
+                return int(m.group(1)) * 1024 if m else 0
+        except OSError:
+            return 0
+
+    def children(self):
+        found = []
+        try:
+            for task in os.listdir("/proc/%d/task" % self.pid):
+                with open("/proc/%d/task/%s/children" % (self.pid, task)) as f:
+                    found += [int(p) for p in f.read().split()]
+        except OSError:
+            pass
+        return found
+
+    def run(self):
+        while not self.stop.is_set():
+            checks = sum(self.rss(p) for p in self.children())
+            self.peak = max(self.peak, self.rss(self.pid) + checks)
+            self.peak_checks = max(self.peak_checks, checks)
+            self.stop.wait(0.01)
+
+
 FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
           "slow-body": flood_slow_body, "slow-answer": flood_slow_answer, "copy": flood_copy,
           "copy-real": flood_copy_real, "hashes": flood_hashes, "outbox": flood_outbox, "owner": flood_owner,
           "guessers": flood_guessers, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
-          "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads}
+          "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
+          "heavy-uploads": flood_heavy_uploads}
 
 
 
@@ -633,14 +734,19 @@ def main():
     for name in chosen:
         svc = Service(exe, settings)
         by = Bystander(svc.port)
+        sampler = MemorySampler(svc.proc.pid)
         try:
             base = svc.status("VmRSS")
             by.start()
+            sampler.start()
             what = FLOODS[name](svc, doc)
             by.stop.set()
+            sampler.stop.set()
             by.join()
-            print("%s: %s\n  peak RSS %.0f MB (%.0f MB at start); %s" % (
-                name, what, svc.status("VmHWM") / 1e6, base / 1e6, by.report()), flush=True)
+            sampler.join()
+            print("%s: %s\n  peak RSS %.0f MB (%.0f MB at start), with its task checks %.0f MB (checks alone %.0f MB);"
+                  " %s" % (name, what, svc.status("VmHWM") / 1e6, base / 1e6, sampler.peak / 1e6,
+                           sampler.peak_checks / 1e6, by.report()), flush=True)
         finally:
             svc.stop()
 
