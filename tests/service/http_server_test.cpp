@@ -1239,7 +1239,9 @@ TEST(HttpServer, WorkersKeptForPromptCallersServeThemWhileStreamedCallsAreHeld) 
                        LengthHeader(load.Body.size()) + "\r\n"));
     ASSERT_EQ(c.ReadHead(5000), "HTTP/1.1 100 Continue\r\n\r\n");
     ASSERT_TRUE(c.Send(load.Body));
-    if (i == 0) ASSERT_EQ(StatusLine(c.ReadHead(10000)), "HTTP/1.1 200 OK") << "the first call is answered";
+    if (i == 0) {
+      ASSERT_EQ(StatusLine(c.ReadHead(10000)), "HTTP/1.1 200 OK") << "the first call is answered";
+    }
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the second call's body is in
   QElapsedTimer t;
