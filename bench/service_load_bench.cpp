@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <nlohmann/json.hpp>
 #include <memory>
@@ -112,6 +113,39 @@ struct TLoadedService {
   std::unique_ptr<ISr> Sr() const { return GetISr(false, {}, Transport); }
 };
 
+// Clients calling the service over and over, each on a fresh connection from a loopback
+// address of its own (prefix followed by first, first + 1, …), from when the crowd is
+// made until it goes; Calls counts what they called, answered or not.
+class TCrowd {
+public:
+  // What client i calls the n-th time.
+  using TCall = std::function<void(ISr &sr, int i, long n)>;
+  TCrowd(int port, int clients, const std::string &prefix, int first, const TCall &call) {
+    for (int i = 0; i < clients; ++i)
+      FThreads.emplace_back([this, port, i, address = prefix + std::to_string(first + i), call] {
+        const auto transport = std::make_shared<TFromAddressTransport>(port, address);
+        for (long n = 0; !FStop; ++n) {
+          try {
+            call(*GetISr(false, {}, transport), i, n);
+          } catch (const ESrTransportError &) {
+          }
+          ++FCalls;
+        }
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd is at work
+  }
+  ~TCrowd() {
+    FStop = true;
+    for (std::thread &t : FThreads) t.join();
+  }
+  long Calls() const { return FCalls; }
+
+private:
+  std::atomic<bool> FStop{false};
+  std::atomic<long> FCalls{0};
+  std::vector<std::thread> FThreads;
+};
+
 void BM_QueryInstInfosWhileGuessing(benchmark::State &state) {
   const int guessers = static_cast<int>(state.range(0));
   TLoadedService s(guessers, state.range(1) != 0);
@@ -121,23 +155,11 @@ void BM_QueryInstInfosWhileGuessing(benchmark::State &state) {
     state.SkipWithError("the valid login was refused");
     return;
   }
-  std::atomic<bool> stop{false};
-  std::atomic<long> guesses{0};
-  std::vector<std::thread> crowd;
-  for (int i = 0; i < guessers; ++i)
-    crowd.emplace_back([&, i] {
-      auto transport = std::make_shared<TFromAddressTransport>(s.Server->Port(), "127.0.0." + std::to_string(2 + i));
-      for (int n = 0; !stop; ++n) {
-        QString refusal;
-        QByteArray none;
-        try {
-          GetISr(false, {}, transport)->Login2022帐号({}, u"victim%1"_s.arg(i), u"guess%1"_s.arg(n), {}, {}, {}, refusal, none);
-        } catch (const ESrTransportError &) {
-        }
-        ++guesses;
-      }
-    });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd is at work
+  const TCrowd crowd(s.Server->Port(), guessers, "127.0.0.", 2, [](ISr &sr, int i, long n) {
+    QString refusal;
+    QByteArray none;
+    sr.Login2022帐号({}, u"victim%1"_s.arg(i), u"guess%1"_s.arg(n), {}, {}, {}, refusal, none);
+  });
   // The project's login answer carries the session token the program then sends.
   nlohmann::ordered_json jo;
   QString error;
@@ -145,7 +167,7 @@ void BM_QueryInstInfosWhileGuessing(benchmark::State &state) {
                             ? TClientUser::CreateFromJosn(jo["ClientUser"]).PW
                             : QString();
   long failed = 0;
-  const long guessesBefore = guesses;
+  const long guessesBefore = crowd.Calls();
   for (auto _ : state) {
     try {
       benchmark::DoNotOptimize(s.Sr()->QueryInstInfos(u"teacher"_s, token, u"loc"_s));
@@ -153,9 +175,7 @@ void BM_QueryInstInfosWhileGuessing(benchmark::State &state) {
       ++failed;
     }
   }
-  const long guessed = guesses - guessesBefore;
-  stop = true;
-  for (std::thread &t : crowd) t.join();
+  const long guessed = crowd.Calls() - guessesBefore;
   state.counters["valid_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["guesses_per_s"] = benchmark::Counter(static_cast<double>(guessed), benchmark::Counter::kIsRate);
   state.counters["valid_failed"] = static_cast<double>(failed);
@@ -185,25 +205,13 @@ void BM_QueryInstInfosWhileLoading(benchmark::State &state) {
     t.Living = true;
     store.InsertTask(t, t.Name, payload);
   }
-  std::atomic<bool> stop{false};
-  std::atomic<long> loads{0};
-  std::vector<std::thread> crowd;
-  for (int i = 0; i < loaders; ++i)
-    crowd.emplace_back([&, i] {
-      auto transport = std::make_shared<TFromAddressTransport>(s.Server->Port(), "127.0.1." + std::to_string(1 + i));
-      while (!stop) {
-        QByteArray payload;
-        try {
-          GetISr(false, {}, transport)->LoadInst(u"loader"_s, u"right"_s, {}, u"大"_s, u"打开任务"_s, payload);
-        } catch (const ESrTransportError &) {
-        }
-        ++loads;
-      }
-    });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd is at work
+  const TCrowd crowd(s.Server->Port(), loaders, "127.0.1.", 1, [](ISr &sr, int, long) {
+    QByteArray payload;
+    sr.LoadInst(u"loader"_s, u"right"_s, {}, u"大"_s, u"打开任务"_s, payload);
+  });
   long failed = 0;
   double slowest = 0;
-  const long loadsBefore = loads;
+  const long loadsBefore = crowd.Calls();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -214,9 +222,7 @@ void BM_QueryInstInfosWhileLoading(benchmark::State &state) {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     slowest = std::max(slowest, took.count());
   }
-  const long loaded = loads - loadsBefore;
-  stop = true;
-  for (std::thread &t : crowd) t.join();
+  const long loaded = crowd.Calls() - loadsBefore;
   state.counters["loads_per_s"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kIsRate);
   state.counters["slowest_ms"] = slowest;
   state.counters["valid_failed"] = static_cast<double>(failed);

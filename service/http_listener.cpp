@@ -374,11 +374,7 @@ bool THttpListener::Serve(const TServe &serve) {
   std::vector<pollfd> polls;
   bool ok = true;
   while (!FStopping) {
-    {
-      std::lock_guard<std::mutex> guard(FLock);
-      for (TConn &c : FBack) held.push_back(std::move(c));
-      FBack.clear();
-    }
+    TakeBack(held);
     qint64 now = http_listener::SteadyMs();
     Settle(held, now, serve);
     qint64 wait = -1;
@@ -629,12 +625,14 @@ bool THttpListener::HasRoom(const std::string &peer) const {
   return FLimits.ConnectionsPerAddress <= 0 || mine == FByPeer.end() || mine->second < FLimits.ConnectionsPerAddress;
 }
 
+void THttpListener::TakeBack(std::vector<TConn> &held) {
+  std::lock_guard<std::mutex> guard(FLock);
+  for (TConn &c : FBack) held.push_back(std::move(c));
+  FBack.clear();
+}
+
 void THttpListener::LookAfterPeer(const std::string &peer, std::vector<TConn> &held, qint64 now) {
-  {
-    std::lock_guard<std::mutex> guard(FLock);
-    for (TConn &c : FBack) held.push_back(std::move(c));
-    FBack.clear();
-  }
+  TakeBack(held);
   for (TConn &c : held)
     if (c.Fd >= 0 && c.Peer == peer && !Gather(c, now)) Close(c);
   std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });

@@ -166,6 +166,8 @@ private:
   void Admit(int fd, std::vector<TConn> &held, qint64 now);
   // Whether the address holds fewer connections than its share. Call with FLock held.
   bool HasRoom(const std::string &peer) const;
+  // Moves the connections the workers have given back into held.
+  void TakeBack(std::vector<TConn> &held);
   // Ends the connections of the address whose clients have closed them since the listener
   // last looked (those the workers have given back since among them), so that they no
   // longer count against it.

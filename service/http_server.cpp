@@ -166,12 +166,12 @@ bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnec
 // Bytes of request bodies, and of the stored payloads that answers carry, held at once.
 // A body holds what it has received and at most a step more, not all it declares, so
 // that a sender holds no more than it has sent; an answer holds its payload from before
-// it is read until the answer is out, and the answers of one account hold at most a
-// share of the whole, so that one account's slow readers leave room for others.
+// it is read until the answer is out, and the answers of one account hold at most half
+// of the whole (their share), so that one account's slow readers leave room for others.
 class TBodyBudget {
 public:
-  TBodyBudget(size_t bytes, size_t share, int waitSeconds)
-      : FBytes(bytes), FShare(std::max<size_t>(1, share)), FWaitSeconds(std::max(0, waitSeconds)) {}
+  TBodyBudget(size_t bytes, int waitSeconds)
+      : FBytes(bytes), FShare(std::max<size_t>(1, bytes / 2)), FWaitSeconds(std::max(0, waitSeconds)) {}
 
   // One call's holding, given back when its answer is out.
   class THold {
@@ -382,7 +382,8 @@ public:
   TRequestEngine(size_t payloadBody, const THttpLimits &limits)
       : FPayloadBody(payloadBody),
         FLightBody(static_cast<size_t>(std::max(0, limits.LightBodyBytes))),
-        FBudget(BudgetBytes(limits, payloadBody, FLightBody), BudgetBytes(limits, payloadBody, FLightBody) / 2,
+        // At least the largest body.
+        FBudget(std::max(static_cast<size_t>(std::max(0, limits.BodyBytes)), std::max(payloadBody, FLightBody)),
                 limits.PayloadWaitSeconds) {}
   bool Process(TConnectionStream &stream, bool last, bool &closed) {
     TBodyBudget::THold hold(FBudget);  // given back once the answer is out
@@ -399,11 +400,6 @@ public:
   }
 
 private:
-  // At least the largest body.
-  static size_t BudgetBytes(const THttpLimits &limits, size_t payloadBody, size_t lightBody) {
-    return std::max(static_cast<size_t>(std::max(0, limits.BodyBytes)), std::max(payloadBody, lightBody));
-  }
-
   void ReadRequestBody(httplib::Request &req, TConnectionStream &stream, TBodyBudget::THold &hold) {
     const TCallRule rule = RuleFor(req, FPayloadBody, FLightBody);
     qint64 length = 0;

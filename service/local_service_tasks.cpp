@@ -228,11 +228,7 @@ void TLocalService::TImpl::NewInst(TOpCall &c) {
   const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckNewInstName(name, error)) {
-    c.Out.Set(u"Answer"_s, error);
-    return;
-  }
-  if (!CheckUpload(c, a.Code, payload, error)) {
+  if (!CheckNewInstName(name, error) || !CheckUpload(c, a.Code, payload, error)) {
     c.Out.Set(u"Answer"_s, error);
     return;
   }

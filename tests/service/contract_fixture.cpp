@@ -173,8 +173,8 @@ QByteArray ChangedPayload(const QByteArray &payload) {
   return JsonToZipAttachment(jo);
 }
 
-void ContractTest::AddUser(TBackend &b, const QString &code, const QString &password, const QString &mobile,
-                           int capacity, bool forceSubmitMP) {
+void AddUser(TBackend &b, const QString &code, const QString &password, const QString &mobile, int capacity,
+             bool forceSubmitMP) {
   QString error;
   ASSERT_TRUE(b.Admin().AddAccount(TNewAccount{code, password, mobile, capacity, forceSubmitMP}, error))
       << error.toStdString();

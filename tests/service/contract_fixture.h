@@ -80,14 +80,15 @@ QByteArray ChangedPayload(const QByteArray &payload);
 // what, rather than ending the test program.
 void RunReporting(const char *what, const std::function<void()> &body);
 
+// Adds an account through the administration path; fails the test when refused.
+void AddUser(TBackend &b, const QString &code, const QString &password, const QString &mobile = {},
+             int capacity = 20, bool forceSubmitMP = false);
+
 class ContractTest : public ::testing::TestWithParam<TTransportKind> {
 protected:
   std::unique_ptr<TBackend> Start(TBackendOptions options = {}) {
     return std::make_unique<TBackend>(GetParam(), options);
   }
-  // Adds an account through the administration path; fails the test when refused.
-  static void AddUser(TBackend &b, const QString &code, const QString &password, const QString &mobile = {},
-                      int capacity = 20, bool forceSubmitMP = false);
 };
 
 std::string TransportName(const ::testing::TestParamInfo<TTransportKind> &info);

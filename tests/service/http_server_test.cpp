@@ -999,11 +999,6 @@ QByteArray RandomBytes(qsizetype n) {
   return r;
 }
 
-void AddAccount(const TBackend &b, const QString &code) {
-  QString error;
-  ASSERT_TRUE(b.Admin().AddAccount(TNewAccount{code, u"口令"_s, {}, 20, false}, error)) << error.toStdString();
-}
-
 // A LoadInst of the account's task as the program sends it, on a connection that ends.
 QByteArray LoadRequest(const QString &account, const QString &name) {
   TSoapValues v;
@@ -1027,8 +1022,8 @@ QStringList StillReaders() {
 // user's load is answered while a reader that takes nothing holds a large answer.
 TEST(HttpServer, AnAnswerBeingSentHoldsNoTurn) {
   auto b = Server(StillReaders() + QStringList{u"--payload-calls"_s, u"1"_s});
-  AddAccount(*b, u"slow"_s);
-  AddAccount(*b, u"other"_s);
+  AddUser(*b, u"slow"_s, u"口令"_s);
+  AddUser(*b, u"other"_s, u"口令"_s);
   StoreTask(*b, u"slow"_s, u"大"_s, RandomBytes(6 * 1024 * 1024));
   StoreTask(*b, u"other"_s, u"小"_s, SmallSchoolPayload());
   TRawClient reader("127.0.0.5", b->Port(), true, 4096);
@@ -1047,8 +1042,8 @@ TEST(HttpServer, AnAnswerBeingSentHoldsNoTurn) {
 TEST(HttpServer, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
   auto b = Server(StillReaders() + QStringList{u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s,
                                                QString::number(12 * 1024 * 1024)});
-  AddAccount(*b, u"flood"_s);
-  AddAccount(*b, u"other"_s);
+  AddUser(*b, u"flood"_s, u"口令"_s);
+  AddUser(*b, u"other"_s, u"口令"_s);
   const QByteArray task = RandomBytes(4 * 1024 * 1024);
   StoreTask(*b, u"flood"_s, u"大"_s, task);
   StoreTask(*b, u"other"_s, u"大"_s, task);
@@ -1225,8 +1220,8 @@ TEST(HttpServer, WorkersKeptForPromptCallersServeThemWhileStreamedCallsAreHeld) 
   const auto user = [](int i) { return u"user%1"_s.arg(i); };
   const QString pw = u"密码"_s;
   for (int i = 0; i < 2; ++i) {
+    AddUser(*b, user(i), pw);
     QString answer;
-    ASSERT_TRUE(b->Admin().AddAccount(TNewAccount{user(i), pw, {}, 20, false}, answer)) << answer.toStdString();
     ASSERT_TRUE(b->Sr()->NewInst(user(i), pw, {}, u"大任务"_s, true, u"新建任务"_s, payload, answer))
         << answer.toStdString();
   }
@@ -1244,7 +1239,9 @@ TEST(HttpServer, WorkersKeptForPromptCallersServeThemWhileStreamedCallsAreHeld) 
                        LengthHeader(load.Body.size()) + "\r\n"));
     ASSERT_EQ(c.ReadHead(5000), "HTTP/1.1 100 Continue\r\n\r\n");
     ASSERT_TRUE(c.Send(load.Body));
-    if (i == 0) ASSERT_EQ(StatusLine(c.ReadHead(10000)), "HTTP/1.1 200 OK") << "the first call is answered";
+    if (i == 0) {
+      ASSERT_EQ(StatusLine(c.ReadHead(10000)), "HTTP/1.1 200 OK") << "the first call is answered";
+    }
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the second call's body is in
   QElapsedTimer t;

@@ -70,12 +70,6 @@ int Children(qint64 pid) {
   return n;
 }
 
-void AddUsers(TBackend &b, const QStringList &codes) {
-  QString error;
-  for (const QString &code : codes)
-    ASSERT_TRUE(b.Admin().AddAccount(TNewAccount{code, KPassword, {}, 20, false}, error)) << error.toStdString();
-}
-
 bool Upload(const TBackend &b, const QString &from, const QString &account, const QString &name,
             const QByteArray &payload, QString &answer) {
   return b.SrFrom(from)->NewInst(account, KPassword, {}, name, true, u"新建任务"_s, payload, answer);
@@ -89,7 +83,7 @@ using namespace task_check_test;
 // the service's own memory stays as it was: the check ran in a process of its own.
 TEST(TaskChecks, AnUploadIsCheckedInAProcessOfItsOwn) {
   TBackend b(TTransportKind::Loopback);
-  AddUsers(b, {u"chen"_s});
+  AddUser(b, u"chen"_s, KPassword);
   QString answer;
   ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"小"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
   const qint64 before = Status(b.ServerPid(), u"VmHWM"_s);
@@ -107,7 +101,7 @@ TEST(TaskChecks, AnUploadWhoseReadingTakesMoreThanTheCheckMayIsRefused) {
   TBackendOptions o;
   o.ServerArguments = {u"--task-check-bytes"_s, QString::number(64 << 20), u"--task-check-seconds"_s, u"20"_s};
   TBackend b(TTransportKind::Loopback, o);
-  AddUsers(b, {u"chen"_s});
+  AddUser(b, u"chen"_s, KPassword);
   QString answer;
   ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"小"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
   EXPECT_FALSE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"大"_s, HeavyPayload(400), answer));
@@ -125,7 +119,8 @@ TEST(TaskChecks, UploadsTakeTurnsOneAtATimeAndFairly) {
   TBackendOptions o;
   o.ServerArguments = {u"--payload-calls"_s, u"2"_s, u"--payload-wait-seconds"_s, u"1"_s};
   TBackend b(TTransportKind::Loopback, o);
-  AddUsers(b, {u"chen"_s, u"wang"_s});
+  AddUser(b, u"chen"_s, KPassword);
+  AddUser(b, u"wang"_s, KPassword);
   QString answer;
   ASSERT_TRUE(Upload(b, u"127.0.0.3"_s, u"wang"_s, u"王的"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
   std::atomic<bool> stop{false};

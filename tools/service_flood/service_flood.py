@@ -93,6 +93,15 @@ FLOODER, FLOODER_PASSWORD = "flooder", "flooder-password-1"
 OWNER, OWNER_PASSWORD, OWNER_MOBILE = "zhang", "zhang-password-1", "13800138000"
 
 
+def proc_status(pid, key):
+    """A figure of the process's /proc status given in kB (VmRSS, VmHWM ...), in bytes; 0 if absent."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
 class Service:
     def __init__(self, exe, settings):
         self.exe = exe
@@ -107,11 +116,7 @@ class Service:
         self.port = int(re.search(r":(\d+)\s*$", self.proc.stdout.readline()).group(1))
 
     def status(self, key):
-        with open("/proc/%d/status" % self.proc.pid) as f:
-            for line in f:
-                if line.startswith(key + ":"):
-                    return int(line.split()[1]) * 1024
-        return 0
+        return proc_status(self.proc.pid, key)
 
     def threads(self):
         with open("/proc/%d/status" % self.proc.pid) as f:
@@ -688,10 +693,8 @@ class MemorySampler(threading.Thread):
     @staticmethod
     def rss(pid):
         try:
-            with open("/proc/%d/status" % pid) as f:
-                m = re.search(r"^VmRSS:\s*(\d+)", f.read(), re.M)
-                return int(m.group(1)) * 1024 if m else 0
-        except OSError:
+            return proc_status(pid, "VmRSS")
+        except OSError:  # the check ended meanwhile
             return 0
 
     def children(self):
