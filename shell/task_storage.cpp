@@ -60,7 +60,7 @@ bool StoreInstAgain(const QByteArray &Payload, QString &Notice) {
   SplitNewInstAnswer(answer, wanted, inst.FCTID, name, Notice);
   if (name != inst.FName) {
     inst.FName = name;
-    if (GMainForm && GStudioTab && GStudioTab->Inst() == &inst) GMainForm->UpdateTabLook(GStudioTab);
+    if (GStudioTab && GStudioTab->Inst() == &inst) GStudioTab->UpdateTabLook();
     Notice = u"当前任务已存为“%1”。"_s.arg(EchoValue(name)) + (Notice.isEmpty() ? QString() : u"\n"_s + Notice);
   }
   return true;
