@@ -5,6 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "common/basic_utils.h"
 #include "common/client_key.h"
 #include "service/isr_contract.h"
 #include "service/local_service.h"
@@ -97,4 +98,12 @@ void SplitStoredAnswer(const QString &Answer, QString &Stored, QString &Notice) 
   const qsizetype end = Answer.indexOf(u'\n');
   Stored = end < 0 ? Answer : Answer.left(end);
   Notice = end < 0 ? QString() : Answer.mid(end + 1).trimmed();
+}
+
+void SplitNewInstAnswer(const QString &Answer, const QString &Asked, QString &CTID, QString &Name, QString &Notice) {
+  QString stored;
+  SplitStoredAnswer(Answer, stored, Notice);
+  if (SplitAtChar(stored, u'_', CTID, Name)) return;
+  CTID = stored;
+  Name = Asked;
 }

@@ -43,3 +43,6 @@ bool CallServiceForObject(const QString &BrandName, nlohmann::ordered_json &Jo, 
 // there are any, tell the user what the service did besides, such as which stored tasks
 // it deleted to make room.
 void SplitStoredAnswer(const QString &Answer, QString &Stored, QString &Notice);
+// The same for NewInst's answer: the stored task's CTID and name (Asked, the name asked
+// for, where the answer gives the CTID alone) and the notice.
+void SplitNewInstAnswer(const QString &Answer, const QString &Asked, QString &CTID, QString &Name, QString &Notice);

@@ -9,7 +9,6 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
-#include "common/basic_utils.h"
 #include "common/error2.h"
 #include "common/name_checks.h"
 #include "common/notifier.h"
@@ -57,16 +56,11 @@ bool StoreInstAgain(const QByteArray &Payload, QString &Notice) {
     NotifyError(u"错误"_s, answer);
     return false;
   }
-  QString stored, ctid, name;
-  SplitStoredAnswer(answer, stored, Notice);
-  if (!SplitAtChar(stored, u'_', ctid, name)) {
-    ctid = stored;
-    name = wanted;
-  }
-  inst.FCTID = ctid;
+  QString name;
+  SplitNewInstAnswer(answer, wanted, inst.FCTID, name, Notice);
   if (name != inst.FName) {
     inst.FName = name;
-    if (GMainForm && GStudioTab && GStudioTab->Inst() == &inst) GMainForm->UpdateTabLook(GStudioTab);
+    if (GStudioTab && GStudioTab->Inst() == &inst) GStudioTab->UpdateTabLook();
     Notice = u"当前任务已存为“%1”。"_s.arg(EchoValue(name)) + (Notice.isEmpty() ? QString() : u"\n"_s + Notice);
   }
   return true;

@@ -51,15 +51,8 @@ bool StoreOnline(TInst &inst, const QString &N, TNewTaskStored &stored) {
     NotifyError(u"提示"_s, answer);
     return false;
   }
-  QString first, notice, id, name;
-  SplitStoredAnswer(answer, first, notice);
-  if (SplitAtChar(first, u'_', id, name)) {
-    stored.CTID = id;
-    stored.Name = name;
-  } else {
-    stored.CTID = first;
-    stored.Name = N;
-  }
+  QString notice;
+  SplitNewInstAnswer(answer, N, stored.CTID, stored.Name, notice);
   if (!notice.isEmpty()) NotifyInfo(u"提示"_s, notice);
   return true;
 }

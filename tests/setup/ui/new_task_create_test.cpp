@@ -260,18 +260,23 @@ protected:
 
 using wizard_create_service = WizardOnline;
 
+// The second task of the name takes the name the service gives it beside the first.
 TEST_F(wizard_create_service, OnlineTheServiceNamesTheTask) {
   GClientUser.存储位置 = u'网';
-  std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s));
-  ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
-  EXPECT_EQ(f->FNewInst->FName, KBookName);
-  EXPECT_FALSE(f->FNewInst->FCTID.isEmpty());
-  EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
-  const std::vector<TInstInfo> infos = GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity);
-  ASSERT_EQ(infos.size(), 1u);
-  EXPECT_EQ(infos[0].Name_, KBookName);
-  EXPECT_EQ(infos[0].CTID_, f->FNewInst->FCTID);
-  Keep(std::move(f->FNewInst));
+  const QStringList names{KBookName, KBookName + u"(2)"_s};
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    std::unique_ptr<TfmNewTask> f = Imported(Book(KBookName + u".xls"_s));
+    ASSERT_TRUE(Confirm(*f)) << notes.Texts().join(u" | ").toStdString();
+    EXPECT_EQ(f->FNewInst->FName, names[i]);
+    EXPECT_FALSE(f->FNewInst->FCTID.isEmpty());
+    EXPECT_FALSE(QDir(GBaseFolder + u"datas"_s).exists());
+    const std::vector<TInstInfo> infos = GetISr()->QueryInstInfos(GUserCode, GPassword, GClientIPCity);
+    ASSERT_EQ(infos.size(), size_t(i + 1));
+    EXPECT_EQ(infos[0].Name_, names[i]);
+    EXPECT_EQ(infos[0].CTID_, f->FNewInst->FCTID);
+    Keep(std::move(f->FNewInst));
+  }
 }
 
 // With the archive full and the policy to delete the oldest, the new task is stored under
