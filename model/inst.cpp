@@ -128,6 +128,8 @@ bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error, const std::fu
     return true;
   } catch (const EZoFault &e) {
     error = e.message();
+  } catch (const std::bad_alloc &) {
+    throw;  // the reader's want of memory, not the document's fault
   } catch (const std::exception &e) {
     error = QString::fromUtf8(e.what());
   }

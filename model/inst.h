@@ -395,7 +395,8 @@ private:
 // Whether a document reads as a task, by reading it into a trial task freed at once: the
 // one complete check of a document. The task current before is current again after, and
 // nothing of it is touched. False with the reader's message. With `with`, it is called
-// with the trial task current before the task is freed; what it raises is a refusal too.
+// with the trial task current before the task is freed; what it raises is a refusal too,
+// but for std::bad_alloc: want of memory is raised, as the document is not at fault.
 bool ReadsAsTask(const nlohmann::ordered_json &jo, QString &error, const std::function<void(TInst &)> &with = {});
 // The same with the reader's notices held back: a check before a task is written.
 bool ReadsAsTaskQuietly(const nlohmann::ordered_json &jo, QString &error);

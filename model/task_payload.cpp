@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <string>
 #include <nlohmann/json.hpp>
 #include <zlib.h>
@@ -34,7 +35,10 @@ bool InflateChunks(const QByteArray &in, qsizetype maxSize, QString &error, bool
                    const std::function<bool(const char *chunk, qsizetype size)> &take) {
   tooLarge = false;
   z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) {
+  // Out of memory is no fault of the data: it is raised as every other allocation's is.
+  const int init = inflateInit(&zs);
+  if (init == Z_MEM_ERROR) throw std::bad_alloc();
+  if (init != Z_OK) {
     error = u"无法初始化解压缩。"_s;
     return false;
   }
@@ -52,6 +56,10 @@ bool InflateChunks(const QByteArray &in, qsizetype maxSize, QString &error, bool
     zs.next_out = reinterpret_cast<Bytef *>(buf);
     zs.avail_out = sizeof buf;
     rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc == Z_MEM_ERROR) {
+      inflateEnd(&zs);
+      throw std::bad_alloc();
+    }
     if (rc != Z_OK && rc != Z_STREAM_END)
       return fail(rc == Z_BUF_ERROR ? u"数据不完整：压缩流提前结束。"_s
                                     : u"数据不是有效的压缩格式（zlib 错误 %1）。"_s.arg(rc));

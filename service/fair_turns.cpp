@@ -75,6 +75,11 @@ TFairTurns::TTurn TFairTurns::Take(std::vector<std::string> keys) {
   return {};
 }
 
+int TFairTurns::Waiting() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return static_cast<int>(FWaiting.size());
+}
+
 void TFairTurns::Give(const std::vector<std::string> &keys) {
   bool last;
   {

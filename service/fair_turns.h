@@ -24,6 +24,8 @@ public:
   // Empty keys are no one's.
   using TTurn = std::shared_ptr<const std::vector<std::string>>;
   TTurn Take(std::vector<std::string> keys);
+  // Callers waiting for a turn now.
+  int Waiting() const;
 
 private:
   struct TWaiter {
@@ -37,7 +39,7 @@ private:
 
   const int FTurns, FWaiters, FWaitMs;
   const std::function<void()> FIdle;
-  std::mutex FLock;
+  mutable std::mutex FLock;
   std::condition_variable FChanged;
   int FRunning = 0;
   std::list<TWaiter *> FWaiting;      // oldest first

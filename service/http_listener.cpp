@@ -93,6 +93,18 @@ qint64 Unsent(int fd) {
   return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
 }
 
+// The reason phrase of a status the service answers with.
+const char *Reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 413: return "Payload Too Large";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return status < 400 ? "OK" : status < 500 ? "Bad Request" : "Internal Server Error";
+  }
+}
+
 // A connection that is not admitted is told so at once rather than left waiting.
 void Refuse(int fd) {
   static constexpr char KBusy[] =
@@ -193,11 +205,18 @@ void TConnectionStream::BodyRead() {
 }
 
 void TConnectionStream::Refuse(int status, const char *reason, const QString &text) {
+  End(status, reason, "text/plain; charset=utf-8", text.toUtf8());
+}
+
+void TConnectionStream::Answer(int status, const QByteArray &contentType, const QByteArray &body) {
+  End(status, http_listener::Reason(status), contentType, body);
+}
+
+void TConnectionStream::End(int status, const char *reason, const QByteArray &contentType, const QByteArray &body) {
   if (FEnded) return;
-  const QByteArray body = text.toUtf8();
-  const std::string answer = "HTTP/1.1 " + std::to_string(status) + ' ' + reason +
-                             "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
+  const std::string answer = "HTTP/1.1 " + std::to_string(status) + ' ' + reason + "\r\nConnection: close\r\n" +
+                             (status == 503 ? "Retry-After: 5\r\n" : "") + "Content-Type: " + contentType.toStdString() +
+                             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
   write(answer.data(), answer.size());
   FEnded = true;
 }

@@ -54,6 +54,8 @@ public:
   // connection: nothing more is read from it, and what the library would still write
   // is dropped.
   void Refuse(int status, const char *reason, const QString &text);
+  // The same with an answer of the service's own, before the request's body is in.
+  void Answer(int status, const QByteArray &contentType, const QByteArray &body);
   // After a request: whether the connection may carry the next one (its body was read
   // as framed), and the bytes read past the request.
   bool Reusable() const { return FBodyRead && !FReadEnded && !FEnded; }
@@ -84,6 +86,8 @@ private:
   // How long the part being read, and the answer being written, may take.
   qint64 ReadDeadline() const;
   qint64 WriteDeadline() const;
+  // Writes an answer that ends the connection, and ends it.
+  void End(int status, const char *reason, const QByteArray &contentType, const QByteArray &body);
   // How many of size bytes the library may take now from the part being read; 0 after
   // refusing the request for going past a limit.
   size_t Allowed(size_t size);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "service/http_listener.h"
 #include "service/isr_contract.h"
@@ -81,6 +82,7 @@ struct TCallRule {
   QString Operation;         // as its SOAPAction names it; empty: none or not known
   size_t MaxBody = 0;        // bytes as sent
   bool Attachments = false;  // a multipart body
+  bool Upload = false;       // it may carry a task payload, once its caller is proven
 };
 
 // The operation a SOAPAction names, as the service reads it; empty when it names none.
@@ -104,12 +106,12 @@ TCallRule RuleFor(const httplib::Request &req, size_t payloadBody, size_t lightB
   r.Operation = ActionOperation(req.get_header_value("SOAPAction"));
   const TSoapOperation *op = r.Operation.isEmpty() ? nullptr : FindIsrOperation(r.Operation);
   r.MaxBody = op ? lightBody : payloadBody;
-  r.Attachments = op == nullptr;
+  r.Attachments = r.Upload = op == nullptr;
   if (op)
     for (const TSoapParam &p : op->Params)
       if (p.Type == TSoapType::Attachment && p.Dir != TSoapDir::Out) {
         r.Attachments = true;
-        if (p.Dir == TSoapDir::In) r.MaxBody = payloadBody;
+        if (p.Dir == TSoapDir::In) r.MaxBody = payloadBody, r.Upload = true;
       }
   return r;
 }
@@ -164,37 +166,51 @@ bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnec
 }
 
 // Bytes of request bodies, and of the stored payloads that answers carry, held at once.
-// A body holds what it has received and at most a step more, not all it declares, so
-// that a sender holds no more than it has sent; an answer holds its payload from before
-// it is read until the answer is out, and the answers of one account hold at most half
-// of the whole (their share), so that one account's slow readers leave room for others.
+// A body's first part is held with its connection (KFreeBody), not here: an upload's
+// envelope comes in it, and proves its caller before the body holds any of the budget.
+// Past it, a body holds what it has received and at most a step more, not all it
+// declares, so that a sender holds no more than it has sent; bodies whose callers are
+// not proven (calls that carry no task) hold at most a small part of the whole together,
+// so that no crowd of strangers holds what users need. An answer holds its payload from
+// before it is read until the answer is out, and the answers of one account hold at most
+// half of the whole (their share), so that one account's slow readers leave room for
+// others.
 class TBodyBudget {
 public:
   TBodyBudget(size_t bytes, int waitSeconds)
-      : FBytes(bytes), FShare(std::max<size_t>(1, bytes / 2)), FWaitSeconds(std::max(0, waitSeconds)) {}
+      : FBytes(bytes),
+        FShare(std::max<size_t>(1, bytes / 2)),
+        FUnproven(std::max<size_t>(1, bytes / 8)),
+        FWaitSeconds(std::max(0, waitSeconds)) {}
 
   // One call's holding, given back when its answer is out.
   class THold {
   public:
     explicit THold(TBodyBudget &budget) : FBudget(budget) {}
-    ~THold() { FBudget.Give(FBody + FAnswer, FAccount, FAnswer); }
+    ~THold() { FBudget.Give(FBody + FAnswer, FAccount, FAnswer, FProven ? 0 : FBody); }
     THold(const THold &) = delete;
     THold &operator=(const THold &) = delete;
     // Raises what the body holds to total bytes, waiting for room; false when none came.
     bool Grow(size_t total) {
       if (total <= FBody) return true;
-      if (!FBudget.Take(total - FBody, {})) return false;
+      if (!FBudget.Take(total - FBody, {}, !FProven)) return false;
       FBody = total;
       return true;
     }
     size_t Body() const { return FBody; }
+    // The body's caller is proven: what it holds no longer counts among the unproven's.
+    void Prove() {
+      if (FProven) return;
+      FProven = true;
+      FBudget.Give(0, {}, 0, FBody);
+    }
     // Room for bytes of payload the answer carries, counted in the account's share too
     // (one past the share counts as the share, so that it can go alone); false when none
     // came.
     bool Answer(size_t bytes, const std::string &account) {
       if (!FAccount.empty() && FAccount != account) return false;
       bytes = std::min(bytes, FBudget.FShare);
-      if (!FBudget.Take(bytes, account)) return false;
+      if (!FBudget.Take(bytes, account, false)) return false;
       FAccount = account;
       FAnswer += bytes;
       return true;
@@ -203,42 +219,56 @@ public:
   private:
     TBodyBudget &FBudget;
     size_t FBody = 0, FAnswer = 0;
+    bool FProven = false;
     std::string FAccount;
   };
 
 private:
-  bool Take(size_t n, const std::string &account) {
+  bool Take(size_t n, const std::string &account, bool unproven) {
     std::unique_lock<std::mutex> guard(FLock);
     const auto room = [&] {
-      return FHeld + n <= FBytes && (account.empty() || FByAccount[account] + n <= FShare);
+      return FHeld + n <= FBytes && (!unproven || FUnprovenHeld + n <= FUnproven) &&
+             (account.empty() || FByAccount[account] + n <= FShare);
     };
     const bool taken = FRoom.wait_for(guard, std::chrono::seconds(FWaitSeconds), room);
     if (!account.empty() && FByAccount[account] == 0) FByAccount.erase(account);
     if (!taken) return false;
     FHeld += n;
+    if (unproven) FUnprovenHeld += n;
     if (!account.empty()) FByAccount[account] += n;
     return true;
   }
-  void Give(size_t n, const std::string &account, size_t accountBytes) {
-    if (n == 0) return;
+  // Gives back n bytes, of them accountBytes of the account's and unprovenBytes of the
+  // unproven's (which may be given back from that count alone).
+  void Give(size_t n, const std::string &account, size_t accountBytes, size_t unprovenBytes) {
+    if (n == 0 && unprovenBytes == 0) return;
     {
       std::lock_guard<std::mutex> guard(FLock);
       FHeld -= n;
+      FUnprovenHeld -= unprovenBytes;
       if (accountBytes > 0 && (FByAccount[account] -= accountBytes) == 0) FByAccount.erase(account);
     }
     FRoom.notify_all();
   }
 
-  const size_t FBytes, FShare;
+  const size_t FBytes, FShare, FUnproven;
   const int FWaitSeconds;
   std::mutex FLock;
   std::condition_variable FRoom;
-  size_t FHeld = 0;
+  size_t FHeld = 0, FUnprovenHeld = 0;
   std::map<std::string, size_t> FByAccount;
 };
 
+// The first part of every body, held with its connection: an upload's envelope comes
+// within it. A connection gathers as much beside its head before it is served.
+constexpr size_t KFreeBody = 64 * 1024;
 // Of the budget, a body holds at most this much more than it has received.
 constexpr size_t KBodyHoldStep = 256 * 1024;
+
+// What a body's caller is found to be once its body would pass its first part: the most
+// bytes the body may then bring, or none when the call has been answered (the stream has
+// answered it and ends).
+using TVouch = std::function<std::optional<size_t>()>;
 
 void RefuseBusy(TConnectionStream &stream) {
   stream.Refuse(503, "Service Unavailable", u"服务正忙：同时上传的数据过多，请稍后再试。"_s);
@@ -250,14 +280,12 @@ void RefuseBusy(TConnectionStream &stream) {
 // (and then dropped), and reserved as it grows.
 class TBodyReader {
 public:
-  // hold: the body's reservation; nullptr for one already held in memory.
-  TBodyReader(TConnectionStream &stream, TBodyBudget::THold *hold, size_t maxBody, std::string &body)
-      : FStream(stream), FHold(hold), FMaxBody(maxBody), FBody(body) {}
+  // hold: the body's reservation; nullptr for one already held in memory. vouch: asked
+  // once, before the body passes its first part.
+  TBodyReader(TConnectionStream &stream, TBodyBudget::THold *hold, size_t maxBody, std::string &body, TVouch vouch)
+      : FStream(stream), FHold(hold), FMaxBody(maxBody), FBody(body), FVouch(std::move(vouch)) {}
 
-  bool Length(size_t length) {
-    Reserve(length);
-    return Data(length);
-  }
+  bool Length(size_t length) { return Data(length); }
 
   bool Chunked() {
     for (;;) {
@@ -273,7 +301,6 @@ public:
       if (size == 0) break;
       if (size > FMaxBody - FBody.size()) return TooLarge();
       char end[2];
-      Reserve(FBody.size() + size);
       if (!Data(size) || !Exactly(end, 2)) return false;
       if (end[0] != '\r' || end[1] != '\n') return Framing(u"块数据比声明的长度长，或其后缺少 CRLF"_s);
     }
@@ -315,23 +342,40 @@ private:
       FBody.reserve(std::min(FMaxBody, std::max(total, FBody.capacity() + FBody.capacity() / 2)));
   }
 
-  // Reads n bytes of body, holding of the budget what has come and a step more.
+  // Reads n bytes of body, holding of the budget, past the body's first part, what has
+  // come and a step more.
   bool Data(size_t n) {
     const size_t end = FBody.size() + n;
     char buf[16 * 1024];
     while (n > 0) {
-      const size_t want = std::min(n, sizeof buf);
-      if (FHold && FBody.size() + want > FHold->Body() &&
-          !FHold->Grow(std::min(end, FBody.size() + KBodyHoldStep))) {
-        RefuseBusy(FStream);
-        return false;
+      size_t want = std::min(n, sizeof buf);
+      // The caller is judged from exactly the first part.
+      if (FHold && !FVouched && FBody.size() < KFreeBody) want = std::min(want, KFreeBody - FBody.size());
+      if (FHold && FBody.size() + want > KFreeBody + FHold->Body()) {
+        if (!FVouched && !Vouch(end)) return false;
+        if (!FHold->Grow(std::min(end, FBody.size() + KBodyHoldStep) - KFreeBody)) {
+          RefuseBusy(FStream);
+          return false;
+        }
       }
+      Reserve(FHold ? std::min(end, KFreeBody + FHold->Body()) : end);
       const ssize_t got = FStream.read(buf, want);
       if (got <= 0) return Cut();
       FBody.append(buf, static_cast<size_t>(got));
       n -= static_cast<size_t>(got);
     }
     return true;
+  }
+
+  // Asks who the caller is, for a body that will end at end; false when the call was
+  // answered or may not bring that much.
+  bool Vouch(size_t end) {
+    FVouched = true;
+    if (!FVouch) return true;
+    const std::optional<size_t> most = FVouch();
+    if (!most) return false;
+    FMaxBody = std::min(FMaxBody, *most);
+    return end <= FMaxBody || TooLarge();
   }
 
   bool Exactly(char *to, size_t n) {
@@ -366,8 +410,10 @@ private:
 
   TConnectionStream &FStream;
   TBodyBudget::THold *FHold;
-  const size_t FMaxBody;
+  size_t FMaxBody;
   std::string &FBody;
+  TVouch FVouch;
+  bool FVouched = false;
 };
 
 // The holding of the call being served on this thread, while it is served.
@@ -398,6 +444,9 @@ public:
   static bool HoldAnswer(qint64 bytes, const std::string &account) {
     return bytes <= 0 || (tHold && tHold->Answer(static_cast<size_t>(bytes), account));
   }
+  // Who sends an upload, judged from the first part of its body.
+  using TUploadVoucher = std::function<TUploadVouch(const httplib::Request &, const std::string &start)>;
+  void VouchWith(TUploadVoucher voucher) { FVoucher = std::move(voucher); }
 
 private:
   void ReadRequestBody(httplib::Request &req, TConnectionStream &stream, TBodyBudget::THold &hold) {
@@ -405,18 +454,30 @@ private:
     qint64 length = 0;
     bool chunked = false;
     if (RefuseByHeaders(req, rule, stream, length, chunked)) return;
-    // A body that came with its head is held already, within what the listener gathers.
+    // A body that came with its head is held already, within what the listener gathers;
+    // the first part of one that comes as it is sent is held with its connection, so the
+    // client is told to send at once.
     TBodyBudget::THold *reserve = stream.Whole() ? nullptr : &hold;
-    // The first step is held before the client is told to send.
-    const size_t first = std::min(chunked ? rule.MaxBody : static_cast<size_t>(length), KBodyHoldStep);
-    if (reserve && !reserve->Grow(first)) return RefuseBusy(stream);
     const auto [expect, none] = req.headers.equal_range("Expect");
     if (expect != none && QByteArray::fromStdString(expect->second).trimmed().toLower() == "100-continue") {
       static constexpr char KContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
       stream.write(KContinue, sizeof KContinue - 1);
     }
     stream.HeadersRead(rule.MaxBody);
-    TBodyReader reader(stream, reserve, rule.MaxBody, req.body);
+    // Past its first part, an upload goes on only for a proven caller whose task may take
+    // it; any other body is held to what a call carrying no task may bring.
+    const TVouch vouch = [&]() -> std::optional<size_t> {
+      if (!rule.Upload || !FVoucher) return FLightBody;
+      const TUploadVouch v = FVoucher(req, req.body);
+      switch (v.Kind) {
+        case TUploadVouch::Proven: hold.Prove(); return rule.MaxBody;
+        case TUploadVouch::Unproven: return FLightBody;
+        case TUploadVouch::Answered: break;
+      }
+      stream.Answer(v.Answer.Status, v.Answer.ContentType, v.Answer.Body);
+      return std::nullopt;
+    };
+    TBodyReader reader(stream, reserve, rule.MaxBody, req.body, vouch);
     if (chunked ? !reader.Chunked() : !reader.Length(static_cast<size_t>(length))) return;
     // The body is read: the library must find none left.
     for (const char *field : {"Expect", "Transfer-Encoding", "Content-Length"}) req.headers.erase(field);
@@ -426,6 +487,7 @@ private:
 
   const size_t FPayloadBody, FLightBody;  // a request body's bytes as sent
   TBodyBudget FBudget;
+  TUploadVoucher FVoucher;
 };
 
 }  // namespace http_server
@@ -438,7 +500,14 @@ struct TSoapHttpServer::TImpl {
         // The payloads' copies are freed when a turn ends, but the allocator keeps the
         // room for the next ones; it goes back to the system once no such call runs.
         Turns(std::max(1, limits.PayloadCalls), std::max(1, limits.PayloadCalls),
-              std::max(0, limits.PayloadWaitSeconds) * 1000, [] { malloc_trim(0); }) {}
+              std::max(0, limits.PayloadWaitSeconds) * 1000, [] { malloc_trim(0); }) {
+    Engine.VouchWith([&service](const httplib::Request &req, const std::string &start) {
+      return service.VouchForUpload(QByteArray::fromStdString(req.get_header_value("Content-Type")),
+                                    QByteArray::fromStdString(req.get_header_value("SOAPAction")),
+                                    QByteArray::fromRawData(start.data(), static_cast<qsizetype>(start.size())),
+                                    QString::fromStdString(req.remote_addr));
+    });
+  }
   // Lets a payload call of the account from peer go on: room for the payload its answer
   // carries, then a turn shared fairly by accounts and addresses.
   std::shared_ptr<const void> Admit(const QString &account, const QString &peer, qint64 bytes, QString &busy) {

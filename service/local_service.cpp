@@ -15,6 +15,7 @@
 #include "engine/core_startup.h"
 #include "service/client_answers.h"
 #include "service/local_service_impl.h"
+#include "service/mime_related.h"
 #include "service/password_hash.h"
 #include "service/soap_message.h"
 #include "service/wsdl.h"
@@ -63,6 +64,17 @@ QString CodeDigest(const QString &mobile, const QString &purpose, const QString 
 TSoapExchange Fault(int status, bool client, const QString &message) {
   const TSoapHttpBody b = EncodeSoapFault(client, message);
   return TSoapExchange{status, b.ContentType, b.Body};
+}
+
+// Whether a SOAPAction, if any, names op: sent as UTF-8 or percent-encoded.
+bool ActionNames(const QByteArray &soapAction, const TSoapOperation &op) {
+  QByteArray action = soapAction.trimmed();
+  if (action.size() >= 2 && action.startsWith('"') && action.endsWith('"')) action = action.mid(1, action.size() - 2);
+  return action.isEmpty() || QUrl::fromPercentEncoding(action) == QString::fromUtf16(isr::KActionPrefix) + op.Name;
+}
+
+TSoapExchange ActionFault(const TSoapOperation &op) {
+  return Fault(500, true, u"SOAPAction 与消息体中的操作 %1 不符。"_s.arg(op.Name));
 }
 
 int Minutes(const TAttemptVerdict &v) { return (v.WaitSeconds() + 59) / 60; }
@@ -610,31 +622,21 @@ void TLocalService::SetPublicRoot(const QString &root) {
   FImpl->FOptions.PublicRoot = root;
 }
 
-TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QByteArray &soapAction,
-                                        const QByteArray &body, const QString &peer, const TPayloadAdmit &admit) {
+TSoapExchange TLocalService::TImpl::Run(const TSoapOperation &op, const TSoapValues &args, const QString &peer,
+                                        const TPayloadAdmit *admit, const std::function<void(TOpCall &)> &call) {
   using local_service::Fault;
-  if (body.size() > MaxRequestBodyBytes(FImpl->FOptions)) return Fault(413, true, u"请求过大，已被拒绝。"_s);
-  const TSoapOperation *op = nullptr;
-  TSoapValues args;
-  QString error;
-  if (!DecodeSoapRequest(contentType, body, op, args, error)) return Fault(500, true, error);
-  QByteArray action = soapAction.trimmed();
-  if (action.size() >= 2 && action.startsWith('"') && action.endsWith('"')) action = action.mid(1, action.size() - 2);
-  // The action names the operation the body names, sent as UTF-8 or percent-encoded.
-  if (!action.isEmpty() && QUrl::fromPercentEncoding(action) != QString::fromUtf16(isr::KActionPrefix) + op->Name)
-    return Fault(500, true, u"SOAPAction 与消息体中的操作 %1 不符。"_s.arg(op->Name));
   // An answer that cannot be written is the service's fault like any other: no exception
   // leaves here, since in-process the caller is the program itself.
   try {
     std::shared_ptr<const void> admitted;  // given back once the answer is built, outside the store lock
     TSoapValues results;
     {
-      std::unique_lock<std::mutex> guard(FImpl->FLock);
-      TOpCall call{args, {}, peer, guard, admit ? &admit : nullptr, &admitted};
-      (FImpl.get()->*TImpl::Handlers().at(op->Name))(call);
-      results = std::move(call.Out);
+      std::unique_lock<std::mutex> guard(FLock);
+      TOpCall c{args, {}, peer, guard, admit, &admitted};
+      call(c);
+      results = std::move(c.Out);
     }
-    const TSoapHttpBody b = EncodeSoapResponse(*op, results);
+    const TSoapHttpBody b = EncodeSoapResponse(op, results);
     return TSoapExchange{200, b.ContentType, b.Body};
   } catch (const EServiceBusy &e) {
     return TSoapExchange{503, "text/plain; charset=utf-8", e.message().toUtf8()};
@@ -645,6 +647,46 @@ TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QBy
   } catch (const std::exception &e) {
     return Fault(500, false, u"服务内部错误：%1"_s.arg(QString::fromUtf8(e.what())));
   }
+}
+
+TSoapExchange TLocalService::HandleSoap(const QByteArray &contentType, const QByteArray &soapAction,
+                                        const QByteArray &body, const QString &peer, const TPayloadAdmit &admit) {
+  using local_service::Fault;
+  if (body.size() > MaxRequestBodyBytes(FImpl->FOptions)) return Fault(413, true, u"请求过大，已被拒绝。"_s);
+  const TSoapOperation *op = nullptr;
+  TSoapValues args;
+  QString error;
+  if (!DecodeSoapRequest(contentType, body, op, args, error)) return Fault(500, true, error);
+  if (!local_service::ActionNames(soapAction, *op)) return local_service::ActionFault(*op);
+  const TImpl::THandler handler = TImpl::Handlers().at(op->Name);
+  return FImpl->Run(*op, args, peer, admit ? &admit : nullptr, [&](TOpCall &c) { (FImpl.get()->*handler)(c); });
+}
+
+TUploadVouch TLocalService::VouchForUpload(const QByteArray &contentType, const QByteArray &soapAction,
+                                           const QByteArray &start, const QString &peer) {
+  using local_service::Fault;
+  if (MimeMediaType(contentType) != "multipart/related") return {};
+  const TSoapOperation *op = nullptr;
+  TSoapValues args;
+  QString error;
+  switch (DecodeSoapRequestAhead(contentType, start, op, args, error)) {
+    case TMimeAhead::Complete: break;
+    case TMimeAhead::Incomplete:
+      return {TUploadVouch::Answered,
+              Fault(500, true, u"请求的 SOAP 信封须在附件之前，且不超过 %1 字节，请求未被处理。"_s.arg(start.size()))};
+    case TMimeAhead::Malformed: return {TUploadVouch::Answered, Fault(500, true, error)};
+  }
+  if (!local_service::ActionNames(soapAction, *op)) return {TUploadVouch::Answered, local_service::ActionFault(*op)};
+  const auto prelude = TImpl::UploadPreludes().find(op->Name);
+  if (prelude == TImpl::UploadPreludes().end()) return {};
+  bool proven = false;
+  TUploadVouch v;
+  v.Answer = FImpl->Run(*op, args, peer, nullptr, [&](TOpCall &c) {
+    TAccountRow a;
+    proven = (FImpl.get()->*prelude->second)(c, a);
+  });
+  v.Kind = proven && v.Answer.Status == 200 ? TUploadVouch::Proven : TUploadVouch::Answered;
+  return v;
 }
 
 qsizetype MaxRequestBodyBytes(const TLocalServiceOptions &options) {

@@ -98,6 +98,22 @@ struct TSoapExchange {
   QByteArray Body;
 };
 
+// What the first bytes of a body say of its call, before the rest is read.
+struct TUploadVouch {
+  enum TKind {
+    // No upload, or its envelope does not prove who sends it: what is read of it is held
+    // to what a call carrying no task may bring.
+    Unproven,
+    // An upload of a proven caller whose task may take it, as the operation judges that
+    // before reading its payload.
+    Proven,
+    // Refused: Answer is the call's answer, and the rest of the body is not read.
+    Answered,
+  };
+  TKind Kind = Unproven;
+  TSoapExchange Answer;
+};
+
 // Lets a call that reads or writes a task's payload go on once its caller is proven and
 // its task found: a turn at the work, held until the answer is built, and room for the
 // bytes of payload the call holds until its answer is out. Called with the store let go;
@@ -119,6 +135,13 @@ public:
   // given, lets the calls that carry payloads go on; a call it holds back is answered 503.
   TSoapExchange HandleSoap(const QByteArray &contentType, const QByteArray &soapAction, const QByteArray &body,
                            const QString &peer, const TPayloadAdmit &admit = {});
+  // Judges an upload from the first bytes of its body, before its attachment is read: its
+  // envelope comes first, and tells its caller and the task it names, which are checked as
+  // the operation checks them before it takes the payload (the operation checks them again
+  // once the body is in). A body without an envelope whole within start, the start of a
+  // multipart body, is refused.
+  TUploadVouch VouchForUpload(const QByteArray &contentType, const QByteArray &soapAction, const QByteArray &start,
+                              const QString &peer);
   // The service description, its endpoint at PublicRoot (or a placeholder in-process).
   QByteArray Wsdl() const;
   // The welcome page shipped with the program, which the configuration points at.

@@ -2,6 +2,7 @@
 // Inside of the local service, shared by its account and task halves.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -160,6 +161,21 @@ public:
 
   using THandler = void (TImpl::*)(TOpCall &);
   static const std::map<QString, THandler> &Handlers();
+  // Runs a call of op with the store held, answering as the service answers: the results,
+  // or the fault, the refusal or the "busy" it raised.
+  TSoapExchange Run(const TSoapOperation &op, const TSoapValues &args, const QString &peer,
+                    const TPayloadAdmit *admit, const std::function<void(TOpCall &)> &call);
+
+  // The part of an upload that needs none of its payload: who calls, and whether what it
+  // names may take one. False with the call's answer in c.Out; a refusal raises, as in any
+  // call.
+  using TUploadPrelude = bool (TImpl::*)(TOpCall &, TAccountRow &);
+  static const std::map<QString, TUploadPrelude> &UploadPreludes();
+  bool NewInstMayUpload(TOpCall &c, TAccountRow &a);
+  bool SaveInstMayUpload(TOpCall &c, TAccountRow &a);
+  // The living task of the account a save of name goes to; none, with the answer saying why,
+  // when it is gone or asleep.
+  std::optional<TTaskRow> TaskToSave(TOpCall &c, const TAccountRow &a, const QString &name);
 
   // Task halves' helpers.
   // Waits, with the store let go, until the call (of the account, carrying bytes of a
@@ -172,9 +188,10 @@ public:
   // with the store lock let go.
   bool CheckPayload(const QByteArray &payload, QString &error) const;
   // Checks the payload a call of the account uploads, once it is the upload's turn (one at a
-  // time, waited for with the store let go) and then the call may (AdmitPayload); raises
-  // EServiceBusy when no turn came. Waiting for its turn, an upload holds no payload turn.
-  bool CheckUpload(TOpCall &c, const QString &account, const QByteArray &payload, QString &error);
+  // time, waited for with the store let go) and then the call may (AdmitPayload): false with
+  // the refusal as the call's "Answer"; raises EServiceBusy when no turn came. Waiting for
+  // its turn, an upload holds no payload turn.
+  bool CheckUpload(TOpCall &c, const QString &account, const QByteArray &payload);
   QString UniqueName(const QString &code, const QString &wanted, const QStringList &alsoTaken = {});
   // Makes room for one more stored task by the account's policy; false with the refusal.
   // The task whose id is spared (the one being copied) is never deleted; deleted gets the

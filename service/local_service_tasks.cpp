@@ -128,14 +128,16 @@ bool TLocalService::TImpl::CheckPayload(const QByteArray &payload, QString &erro
                                payload, FOptions.MaxInflatedBytes, error);
 }
 
-bool TLocalService::TImpl::CheckUpload(TOpCall &c, const QString &account, const QByteArray &payload,
-                                       QString &error) {
+bool TLocalService::TImpl::CheckUpload(TOpCall &c, const QString &account, const QByteArray &payload) {
   std::vector<std::string> keys = {"account " + account.toStdString(), "address " + c.Peer.toStdString()};
   const TFairTurns::TTurn turn = Unlocked(c, [&] { return FCheckTurns.Take(std::move(keys)); });
   if (!turn) throw EServiceBusy(u"服务正忙：同时上传的任务过多，请稍后再试。"_s);
   // The body holds the payload already: no room is taken for it, only a payload turn.
   AdmitPayload(c, account, 0);
-  return Unlocked(c, [&] { return CheckPayload(payload, error); });
+  QString error;
+  if (Unlocked(c, [&] { return CheckPayload(payload, error); })) return true;
+  c.Out.Set(u"Answer"_s, error);
+  return false;
 }
 
 // The names taken are gathered once, so each "(n)" tried costs one lookup rather than
@@ -222,17 +224,31 @@ void TLocalService::TImpl::QueryInstInfos(TOpCall &c) {
   c.Out.Set(u"return"_s, std::move(list));
 }
 
-void TLocalService::TImpl::NewInst(TOpCall &c) {
-  const TAccountRow a = AuthenticateForTasks(c);
-  const QString name = c.In.Text(u"InstName"_s);
-  const QByteArray payload = c.In.Attachment(u"Attachment"_s);
+const std::map<QString, TLocalService::TImpl::TUploadPrelude> &TLocalService::TImpl::UploadPreludes() {
+  static const std::map<QString, TUploadPrelude> table = {
+      {u"NewInst"_s, &TImpl::NewInstMayUpload},
+      {u"SaveInst"_s, &TImpl::SaveInstMayUpload},
+  };
+  return table;
+}
+
+bool TLocalService::TImpl::NewInstMayUpload(TOpCall &c, TAccountRow &a) {
+  a = AuthenticateForTasks(c);
   QString error;
   c.Out.Set(u"return"_s, false);
-  if (!CheckNewInstName(name, error) || !CheckUpload(c, a.Code, payload, error)) {
-    c.Out.Set(u"Answer"_s, error);
-    return;
-  }
+  if (CheckNewInstName(c.In.Text(u"InstName"_s), error)) return true;
+  c.Out.Set(u"Answer"_s, error);
+  return false;
+}
+
+void TLocalService::TImpl::NewInst(TOpCall &c) {
+  TAccountRow a;
+  if (!NewInstMayUpload(c, a)) return;
+  const QString name = c.In.Text(u"InstName"_s);
+  const QByteArray payload = c.In.Attachment(u"Attachment"_s);
+  if (!CheckUpload(c, a.Code, payload)) return;
   TServiceStore::TTransaction tr(FStore);
+  QString error;
   QStringList deleted;
   if (!MakeRoom(a, QString(), deleted, error)) {
     c.Out.Set(u"Answer"_s, error);
@@ -295,32 +311,35 @@ void TLocalService::TImpl::LoadInstLatest(TOpCall &c) {
   c.Out.Set(u"return"_s, true);
 }
 
-void TLocalService::TImpl::SaveInst(TOpCall &c) {
-  const TAccountRow a = AuthenticateForTasks(c);
+std::optional<TTaskRow> TLocalService::TImpl::TaskToSave(TOpCall &c, const TAccountRow &a, const QString &name) {
+  const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
+  if (!t) c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在，可能已被删除。"_s.arg(name));
+  else if (!t->Living) c.Out.Set(u"Answer"_s, u"任务存档“%1”处于休眠状态，请先激活。"_s.arg(t->Name));
+  return t && t->Living ? t : std::nullopt;
+}
+
+bool TLocalService::TImpl::SaveInstMayUpload(TOpCall &c, TAccountRow &a) {
+  a = AuthenticateForTasks(c);
   const QString name = c.In.Text(u"InstName"_s);
-  const QByteArray payload = c.In.Attachment(u"Attachment"_s);
   QString error;
   c.Out.Set(u"return"_s, false);
   // A task an earlier version stored under a name the program would not give it can
   // still be opened and copied, but is saved only under a new name.
   if (!CheckStoredInstName(name, error)) {
     c.Out.Set(u"Answer"_s, error + u"请用“复制转存为”换一个名称保存。"_s);
-    return;
+    return false;
   }
+  return TaskToSave(c, a, name).has_value();
+}
+
+void TLocalService::TImpl::SaveInst(TOpCall &c) {
   // The task is looked for before the payload is checked, so that saving one that is gone
   // costs no turn, and again after: it may have gone or gone to sleep meanwhile.
-  const auto storedTask = [&] {
-    const std::optional<TTaskRow> t = FStore.FindTask(a.Code, local_service_tasks::NameKey(name));
-    if (!t) c.Out.Set(u"Answer"_s, u"任务存档“%1”不存在，可能已被删除。"_s.arg(name));
-    else if (!t->Living) c.Out.Set(u"Answer"_s, u"任务存档“%1”处于休眠状态，请先激活。"_s.arg(t->Name));
-    return t && t->Living ? t : std::nullopt;
-  };
-  if (!storedTask()) return;
-  if (!CheckUpload(c, a.Code, payload, error)) {
-    c.Out.Set(u"Answer"_s, error);
-    return;
-  }
-  const std::optional<TTaskRow> t = storedTask();
+  TAccountRow a;
+  if (!SaveInstMayUpload(c, a)) return;
+  const QByteArray payload = c.In.Attachment(u"Attachment"_s);
+  if (!CheckUpload(c, a.Code, payload)) return;
+  const std::optional<TTaskRow> t = TaskToSave(c, a, c.In.Text(u"InstName"_s));
   if (!t) return;
   FStore.UpdateTaskPayload(t->Id, payload, NowMs());
   c.Out.Set(u"Answer"_s, QString());

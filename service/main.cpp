@@ -116,7 +116,7 @@ QString Usage(const std::vector<TIntFlag> &flags) {
               u"  zo-service --data 文件夹 --outbox 手机号\n"
               u"      打印发件箱中等待发给此手机号的短信（验证码、临时密码），最早的在前。\n"
               u"      本服务不发送真正的短信：这些短信只留在服务数据文件夹的发件箱里，由管理员转告用户。\n"
-              u"  zo-service %1 字节数 解压上限\n"
+              u"  zo-service %1 字节数 解压上限 秒数 服务进程号\n"
               u"      （服务内部使用）检查从标准输入读入的一份上传的任务数据。\n"
               u"  zo-service --help\n"
               u"      打印本说明。\n"
@@ -156,13 +156,16 @@ int main(int argc, char **argv) {
   int maxInflated = static_cast<int>(options.MaxInflatedBytes);
   int checkBytes = static_cast<int>(options.TaskCheckBytes);
   const std::vector<TIntFlag> flags = IntFlags(options, http, capacity, maxPayload, maxInflated, checkBytes);
-  if (args.size() == 3 && args[0] == QString::fromLatin1(KTaskCheckFlag)) {
-    bool memoryOk = false, inflatedOk = false;
-    const qint64 memory = args[1].toLongLong(&memoryOk), inflated = args[2].toLongLong(&inflatedOk);
-    if (!memoryOk || !inflatedOk || memory < 0 || inflated <= 0 || inflated > KMaxInflatedPayload)
-      return Fail(u"%1 需要内存字节数和解压上限两个数。"_s.arg(QString::fromLatin1(KTaskCheckFlag)));
+  if (!args.isEmpty() && args[0] == QString::fromLatin1(KTaskCheckFlag)) {
+    bool ok[4] = {};
+    const qint64 memory = args.value(1).toLongLong(&ok[0]), inflated = args.value(2).toLongLong(&ok[1]);
+    const int seconds = args.value(3).toInt(&ok[2]);
+    const qint64 service = args.value(4).toLongLong(&ok[3]);
+    if (args.size() != 5 || !(ok[0] && ok[1] && ok[2] && ok[3]) || memory < 0 || inflated <= 0 ||
+        inflated > KMaxInflatedPayload || seconds <= 0 || service <= 0)
+      return Fail(u"%1 需要内存字节数、解压上限、秒数和服务的进程号四个数。"_s.arg(QString::fromLatin1(KTaskCheckFlag)));
     std::fflush(stdout);
-    std::_Exit(RunTaskCheck(memory, inflated));
+    std::_Exit(RunTaskCheck(memory, inflated, seconds, service));
   }
   const QString usage = Usage(flags);
   for (int i = 0; i < args.size(); ++i) {

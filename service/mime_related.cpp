@@ -53,8 +53,52 @@ bool ParsePart(QByteArrayView raw, TMimePart &part) {
   return true;
 }
 
+// "--" and the boundary the content type gives; false with a message when it gives none
+// that can be used.
+bool Delimiter(const QByteArray &contentType, QByteArray &delimiter, QString &error) {
+  const QByteArray boundary = MimeParameter(contentType, "boundary");
+  if (boundary.isEmpty() || boundary.size() > 200) {
+    error = u"multipart 消息缺少有效的 boundary 参数。"_s;
+    return false;
+  }
+  delimiter = "--" + boundary;
+  return true;
+}
+
+// Where the first delimiter line begins, after any preamble; -1 when body holds none.
+qsizetype FirstDelimiter(const QByteArray &body, const QByteArray &delimiter) {
+  if (body.startsWith(delimiter)) return 0;
+  const qsizetype at = body.indexOf(QByteArray("\r\n" + delimiter));
+  return at < 0 ? -1 : at + 2;
+}
+
 }  // namespace
 }  // namespace mime_related
+
+TMimeAhead MultipartRootAhead(const QByteArray &contentType, const QByteArray &start, TMimePart &root,
+                              QString &error) {
+  QByteArray delimiter;
+  if (!mime_related::Delimiter(contentType, delimiter, error)) return TMimeAhead::Malformed;
+  const qsizetype pos = mime_related::FirstDelimiter(start, delimiter);
+  if (pos < 0) return TMimeAhead::Incomplete;
+  if (start.mid(pos + delimiter.size(), 2) == "--") {
+    error = u"multipart 消息不含任何部分。"_s;
+    return TMimeAhead::Malformed;
+  }
+  const qsizetype begin = start.indexOf("\r\n", pos + delimiter.size());
+  const qsizetype next = begin < 0 ? -1 : start.indexOf(QByteArray("\r\n" + delimiter), begin);
+  if (next < 0) return TMimeAhead::Incomplete;
+  if (next < begin + 2 || !mime_related::ParsePart(QByteArrayView(start).sliced(begin + 2, next - begin - 2), root)) {
+    error = u"multipart 消息的某一部分格式不正确。"_s;
+    return TMimeAhead::Malformed;
+  }
+  const QByteArray rootId = mime_related::StripAngles(MimeParameter(contentType, "start"));
+  if (!rootId.isEmpty() && rootId != root.ContentId) {
+    error = u"multipart 消息的根部分（SOAP 信封）须是第一部分。"_s;
+    return TMimeAhead::Malformed;
+  }
+  return TMimeAhead::Complete;
+}
 
 QByteArray MimeMediaType(const QByteArray &contentType) {
   const qsizetype semi = contentType.indexOf(';');
@@ -116,18 +160,13 @@ QByteArray EncodeMultipartRelated(const std::vector<TMimePart> &parts, QByteArra
 bool DecodeMultipartRelated(const QByteArray &contentType, const QByteArray &body,
                             std::vector<TMimePart> &parts, QString &error) {
   parts.clear();
-  const QByteArray boundary = MimeParameter(contentType, "boundary");
-  if (boundary.isEmpty() || boundary.size() > 200) {
-    error = u"multipart 消息缺少有效的 boundary 参数。"_s;
-    return false;
-  }
-  const QByteArray delimiter = "--" + boundary;
-  qsizetype pos = body.startsWith(delimiter) ? 0 : body.indexOf(QByteArray("\r\n" + delimiter));
+  QByteArray delimiter;
+  if (!mime_related::Delimiter(contentType, delimiter, error)) return false;
+  qsizetype pos = mime_related::FirstDelimiter(body, delimiter);
   if (pos < 0) {
     error = u"multipart 消息中找不到分隔行。"_s;
     return false;
   }
-  if (pos > 0) pos += 2;  // skip the preamble's line end
   bool closed = false;
   while (!closed) {
     qsizetype lineEnd = pos + delimiter.size();

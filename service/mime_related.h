@@ -24,3 +24,10 @@ QByteArray EncodeMultipartRelated(const std::vector<TMimePart> &parts, QByteArra
 // well-formed multipart data.
 bool DecodeMultipartRelated(const QByteArray &contentType, const QByteArray &body,
                             std::vector<TMimePart> &parts, QString &error);
+
+enum class TMimeAhead { Complete, Incomplete, Malformed };
+// The root part of a multipart/related body from its first bytes, before the rest has
+// come: Incomplete while the first part has not ended within start, Malformed (with a
+// message) when start cannot begin such a body or its root is not its first part.
+TMimeAhead MultipartRootAhead(const QByteArray &contentType, const QByteArray &start, TMimePart &root,
+                              QString &error);

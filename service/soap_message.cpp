@@ -166,6 +166,8 @@ QByteArray CidOf(const QString &href) {
 
 struct TReader {
   const std::vector<TMimePart> &Parts;
+  // The attachments are still to come: one referred to reads as empty.
+  bool AttachmentsLater;
   QString Error;
 
   bool Fail(const QString &msg) {
@@ -218,6 +220,10 @@ struct TReader {
           return true;
         }
         const QByteArray cid = CidOf(href);
+        if (AttachmentsLater && !cid.isEmpty()) {
+          out = TSoapAttachment{};
+          return true;
+        }
         for (const TMimePart &p : Parts)
           if (!cid.isEmpty() && p.ContentId == cid) {
             out = TSoapAttachment{p.Data};
@@ -280,25 +286,20 @@ struct TReader {
   }
 };
 
-// The envelope's body element, after splitting off the attachments. limits: a request's,
-// checked before the parser holds any of it.
-bool OpenEnvelope(const QByteArray &contentType, const QByteArray &body, const TEnvelopeLimits *limits,
-                  pugi::xml_document &doc, std::vector<TMimePart> &parts, pugi::xml_node &bodyElement,
-                  QString &error) {
-  const QByteArray media = MimeMediaType(contentType);
-  QByteArray xml = body;
-  if (media == "multipart/related") {
-    if (!DecodeMultipartRelated(contentType, body, parts, error)) return false;
-    const QByteArray rootType = MimeMediaType(parts.front().ContentType);
-    if (rootType != "text/xml" && rootType != "application/soap+xml" && !rootType.isEmpty()) {
-      error = u"multipart 消息的根部分不是 XML。"_s;
-      return false;
-    }
-    xml = parts.front().Data;
-  } else if (media != "text/xml" && media != "application/soap+xml" && !media.isEmpty()) {
-    error = u"不支持的内容类型：%1"_s.arg(QString::fromLatin1(media.left(80)));
-    return false;
-  }
+bool IsXmlType(const QByteArray &media) {
+  return media == "text/xml" || media == "application/soap+xml" || media.isEmpty();
+}
+
+bool CheckRootType(const TMimePart &root, QString &error) {
+  if (IsXmlType(MimeMediaType(root.ContentType))) return true;
+  error = u"multipart 消息的根部分不是 XML。"_s;
+  return false;
+}
+
+// The body element of an envelope. limits: a request's, checked before the parser holds
+// any of it.
+bool OpenXmlEnvelope(const QByteArray &xml, const TEnvelopeLimits *limits, pugi::xml_document &doc,
+                     pugi::xml_node &bodyElement, QString &error) {
   if (limits && !ScanSoapEnvelope(xml, *limits, error)) return false;
   const pugi::xml_parse_result r =
       doc.load_buffer(xml.constData(), static_cast<size_t>(xml.size()), KParseFlags, pugi::encoding_utf8);
@@ -320,6 +321,45 @@ bool OpenEnvelope(const QByteArray &contentType, const QByteArray &body, const T
     error = u"SOAP 信封中没有消息体。"_s;
     return false;
   }
+  return true;
+}
+
+// The envelope's body element, after splitting off the attachments.
+bool OpenEnvelope(const QByteArray &contentType, const QByteArray &body, const TEnvelopeLimits *limits,
+                  pugi::xml_document &doc, std::vector<TMimePart> &parts, pugi::xml_node &bodyElement,
+                  QString &error) {
+  const QByteArray media = MimeMediaType(contentType);
+  if (media == "multipart/related") {
+    if (!DecodeMultipartRelated(contentType, body, parts, error) || !CheckRootType(parts.front(), error)) return false;
+    return OpenXmlEnvelope(parts.front().Data, limits, doc, bodyElement, error);
+  }
+  if (!IsXmlType(media)) {
+    error = u"不支持的内容类型：%1"_s.arg(QString::fromLatin1(media.left(80)));
+    return false;
+  }
+  return OpenXmlEnvelope(body, limits, doc, bodyElement, error);
+}
+
+// The operation a request's body element names and its In and Var parameters.
+bool ReadRequest(pugi::xml_node el, const std::vector<TMimePart> &parts, bool attachmentsLater,
+                 const TSoapOperation *&op, TSoapValues &args, QString &error) {
+  const QString name = LocalName(el);
+  const TSoapOperation *found = FindIsrOperation(name);
+  if (!found || NamespaceOf(el) != QString::fromUtf16(isr::KNamespace)) {
+    error = u"未知的操作：%1"_s.arg(name.left(80));
+    return false;
+  }
+  std::vector<std::pair<TSoapParam, bool>> wanted;
+  for (const TSoapParam &p : found->Params)
+    if (p.Dir != TSoapDir::Out) wanted.emplace_back(p, p.Dir == TSoapDir::In);
+  TReader reader{parts, attachmentsLater, {}};
+  TSoapValues values;
+  if (!reader.Params(el, wanted, values)) {
+    error = u"操作 %1 的请求有误：%2"_s.arg(name, reader.Error);
+    return false;
+  }
+  op = found;
+  args = std::move(values);
   return true;
 }
 
@@ -353,25 +393,21 @@ bool DecodeSoapRequest(const QByteArray &contentType, const QByteArray &body, co
   pugi::xml_document doc;
   std::vector<TMimePart> parts;
   pugi::xml_node el;
-  if (!OpenEnvelope(contentType, body, &KSoapRequestLimits, doc, parts, el, error)) return false;
-  const QString name = LocalName(el);
-  const TSoapOperation *found = FindIsrOperation(name);
-  if (!found || NamespaceOf(el) != QString::fromUtf16(isr::KNamespace)) {
-    error = u"未知的操作：%1"_s.arg(name.left(80));
-    return false;
-  }
-  std::vector<std::pair<TSoapParam, bool>> wanted;
-  for (const TSoapParam &p : found->Params)
-    if (p.Dir != TSoapDir::Out) wanted.emplace_back(p, p.Dir == TSoapDir::In);
-  TReader reader{parts, {}};
-  TSoapValues values;
-  if (!reader.Params(el, wanted, values)) {
-    error = u"操作 %1 的请求有误：%2"_s.arg(name, reader.Error);
-    return false;
-  }
-  op = found;
-  args = std::move(values);
-  return true;
+  return OpenEnvelope(contentType, body, &KSoapRequestLimits, doc, parts, el, error) &&
+         ReadRequest(el, parts, false, op, args, error);
+}
+
+TMimeAhead DecodeSoapRequestAhead(const QByteArray &contentType, const QByteArray &start, const TSoapOperation *&op,
+                                  TSoapValues &args, QString &error) {
+  using namespace soap_message;
+  TMimePart root;
+  const TMimeAhead ahead = MultipartRootAhead(contentType, start, root, error);
+  if (ahead != TMimeAhead::Complete) return ahead;
+  pugi::xml_document doc;
+  pugi::xml_node el;
+  const bool read = CheckRootType(root, error) && OpenXmlEnvelope(root.Data, &KSoapRequestLimits, doc, el, error) &&
+                    ReadRequest(el, {}, true, op, args, error);
+  return read ? TMimeAhead::Complete : TMimeAhead::Malformed;
 }
 
 TSoapAnswer DecodeSoapResponse(const TSoapOperation &op, const QByteArray &contentType, const QByteArray &body,
@@ -394,7 +430,7 @@ TSoapAnswer DecodeSoapResponse(const TSoapOperation &op, const QByteArray &conte
   if (op.HasReturn) wanted.emplace_back(TSoapParam{"return", op.Return, TSoapDir::Out}, true);
   for (const TSoapParam &p : op.Params)
     if (p.Dir != TSoapDir::In) wanted.emplace_back(p, false);
-  TReader reader{parts, {}};
+  TReader reader{parts, false, {}};
   TSoapValues values;
   if (!reader.Params(el, wanted, values)) {
     text = u"服务对 %1 的应答有误：%2"_s.arg(op.Name, reader.Error);

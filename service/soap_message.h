@@ -9,6 +9,7 @@
 
 #include "common/zo_fault.h"
 #include "service/isr_contract.h"
+#include "service/mime_related.h"
 #include "service/soap_envelope_scan.h"
 
 // A message that cannot be written (a text holding characters XML cannot carry).
@@ -41,6 +42,12 @@ inline constexpr TEnvelopeLimits KSoapRequestLimits{2 * 1024 * 1024, 10000, 1000
 // or a value of the wrong form; nothing is returned then.
 bool DecodeSoapRequest(const QByteArray &contentType, const QByteArray &body,
                        const TSoapOperation *&op, TSoapValues &args, QString &error);
+
+// The same from the first bytes of a multipart request whose attachments are still to
+// come (an attachment referred to reads as empty): Incomplete while its envelope, which
+// must come first, has not ended within start.
+TMimeAhead DecodeSoapRequestAhead(const QByteArray &contentType, const QByteArray &start, const TSoapOperation *&op,
+                                  TSoapValues &args, QString &error);
 
 enum class TSoapAnswer { Ok, Fault, Malformed };
 // An answer to op: Ok with the results, Fault with the fault text, or Malformed with

@@ -4,7 +4,8 @@
 // the calendar for every class, teacher and venue, so a task of a few megabytes may take
 // gigabytes to read, and no check of its size beforehand can tell. The checking process
 // is the service's own program started with KTaskCheckFlag; it is held to a memory limit
-// and ended at a deadline, and what it says is all the service takes from it.
+// and ended at a deadline, and what it says is all the service takes from it. It ends
+// with the service, and at its deadline on its own, so that none outlives the service.
 #include <QByteArray>
 #include <QString>
 
@@ -22,8 +23,9 @@ struct TTaskCheckProcess {
 bool CheckTaskPayloadApart(const TTaskCheckProcess &how, const QByteArray &payload, qsizetype maxInflated,
                            QString &error);
 
-// The checking process's side, run by the program for KTaskCheckFlag MEMORY MAXINFLATED:
-// holds itself to memoryBytes past what it holds now, reads the payload from standard
-// input, checks it and writes its refusal, if any, to standard output. Returns the exit
-// code, which the program ends with at once (nothing is freed on the way out).
-int RunTaskCheck(qint64 memoryBytes, qsizetype maxInflated);
+// The checking process's side, run by the program for KTaskCheckFlag MEMORY MAXINFLATED
+// SECONDS SERVICE: ends when the process SERVICE that started it ends, and after SECONDS
+// on its own; holds itself to memoryBytes past what it holds now, reads the payload from
+// standard input, checks it and writes its refusal, if any, to standard output. Returns
+// the exit code, which the program ends with at once (nothing is freed on the way out).
+int RunTaskCheck(qint64 memoryBytes, qsizetype maxInflated, int seconds, qint64 service);

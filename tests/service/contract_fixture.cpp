@@ -1,6 +1,7 @@
 #include "tests/service/contract_fixture.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -40,7 +41,8 @@ public:
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
+    // Long enough for a crowd of checks on a slow machine; a hang is the test runner's to end.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char *data, size_t size, size_t n, void *out) {
       static_cast<QByteArray *>(out)->append(data, static_cast<qsizetype>(size * n));
       return size * n;
@@ -84,6 +86,7 @@ void TBackend::Open() {
   o.MaxAttachmentBytes = FOptions.MaxAttachmentBytes;
   o.MaxInflatedBytes = FOptions.MaxInflatedBytes;
   o.Limits = FOptions.Limits;
+  if (FKind == TTransportKind::InProc) o.TaskCheckProgram = FOptions.TaskCheckProgram;
   FAdmin = std::make_shared<TLocalService>(o);
   if (FKind == TTransportKind::InProc) {
     FTransport = NewInProcSrTransport(FAdmin);
@@ -170,6 +173,17 @@ QByteArray ChangedPayload(const QByteArray &payload) {
   QString error;
   if (!ZipAttachmentToJson(payload, jo, error)) throw std::runtime_error("payload unreadable");
   jo["班维权重"] = jo.value("班维权重", 0.0) + 1.5;
+  return JsonToZipAttachment(jo);
+}
+
+QByteArray RemarkPayload(int chars, int seed) {
+  nlohmann::ordered_json jo;
+  QString error;
+  if (!ZipAttachmentToJson(SmallSchoolPayload(), jo, error)) throw std::runtime_error("payload unreadable");
+  QString remark(chars, Qt::Uninitialized);
+  QRandomGenerator random(static_cast<quint32>(seed));
+  for (QChar &c : remark) c = QChar(0x4E00 + static_cast<int>(random.bounded(20000)));
+  jo["SS节次起止时间标签"] = remark.toStdString();
   return JsonToZipAttachment(jo);
 }
 

@@ -25,6 +25,7 @@ struct TBackendOptions {
   qsizetype MaxInflatedBytes = TLocalServiceOptions().MaxInflatedBytes;
   TServiceLimits Limits;
   QStringList ServerArguments;  // further settings of zo-service (Loopback only)
+  QString TaskCheckProgram;     // checks uploads apart (InProc only; zo-service checks with itself)
 };
 
 // The command line that gives zo-service these settings.
@@ -75,6 +76,9 @@ QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner);
 QByteArray SmallSchoolPayload();
 // The same task with another class weight: a changed document.
 QByteArray ChangedPayload(const QByteArray &payload);
+// The small school with a remark of chars random ideographs (seeded), which hardly
+// compress: a payload of about 1.8 bytes a character.
+QByteArray RemarkPayload(int chars, int seed = 11);
 
 // Runs what one of a test's threads does: whatever it raises fails the test, named by
 // what, rather than ending the test program.

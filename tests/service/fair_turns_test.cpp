@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,12 +22,15 @@ using TKeys = std::vector<std::string>;
 // One caller asking for a turn on a thread of its own, holding it until let go.
 class TCaller {
 public:
-  enum TState { Waiting, Holding, TurnedAway };
+  enum TState { Waiting, Holding, TurnedAway, Released };
   TCaller(TFairTurns &turns, TKeys keys) {
     FThread = std::thread([this, &turns, keys] {
       TFairTurns::TTurn turn = turns.Take(keys);
       FState = turn ? Holding : TurnedAway;
-      if (turn) FLetGo.get_future().wait();
+      if (!turn) return;
+      FLetGo.get_future().wait();
+      turn = {};
+      FState = Released;
     });
   }
   ~TCaller() {
@@ -36,13 +41,6 @@ public:
   void LetGo() {
     if (!FLet.exchange(true)) FLetGo.set_value();
   }
-  // Waits until the caller is no longer waiting, at most timeoutMs: its state then.
-  TState Settled(int timeoutMs) const {
-    QElapsedTimer t;
-    t.start();
-    while (FState == Waiting && t.elapsed() < timeoutMs) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return FState;
-  }
 
 private:
   std::atomic<TState> FState{Waiting};
@@ -51,8 +49,74 @@ private:
   std::thread FThread;
 };
 
-// Lets a caller reach its place in the queue before the next one comes.
-void Arrive() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+// Callers asking for and giving back turns by steps, each caller named by two letters:
+// its account (upper case) and its address (lower case). Steps, separated by spaces:
+// "Ax+" Ax asks, "Ax-" Ax lets its turn go, "=Ax,By" exactly these hold turns, "?Ax" Ax
+// waits, "!Ax" Ax was turned away. After each step the callers settle (each holds, waits
+// or was turned away), however long that takes, before the next is taken.
+class TScript {
+public:
+  TScript(int turns, int places) : FTurns(turns, places, 60000) {}
+  // Every turn is let go, and each waiter's as it comes.
+  ~TScript() {
+    for (auto &[who, c] : FCallers) c->LetGo();
+  }
+
+  void Run(const std::string &steps) {
+    std::istringstream in(steps);
+    for (std::string step; in >> step;) {
+      SCOPED_TRACE(step);
+      const std::string who = step.front() == '=' || step.front() == '?' || step.front() == '!' ? step.substr(1)
+                                                                                             : step.substr(0, 2);
+      switch (step.front() == '=' || step.front() == '?' || step.front() == '!' ? step.front() : step.back()) {
+        case '+':
+          FCallers[who] = std::make_unique<TCaller>(FTurns, TKeys{"account " + who.substr(0, 1), "address " + who.substr(1)});
+          ++FAsked;
+          Settle();
+          break;
+        case '-': {
+          TCaller &c = *FCallers.at(who);
+          c.LetGo();
+          QElapsedTimer t;
+          t.start();
+          while (c.State() != TCaller::Released && t.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          Settle();
+          break;
+        }
+        case '=': EXPECT_EQ(Holding(), who); break;
+        case '?': EXPECT_EQ(FCallers.at(who)->State(), TCaller::Waiting); break;
+        case '!': EXPECT_EQ(FCallers.at(who)->State(), TCaller::TurnedAway); break;
+        default: FAIL() << "no such step";
+      }
+    }
+  }
+
+private:
+  // Those holding turns, in order of name, comma-separated.
+  std::string Holding() const {
+    std::string held;
+    for (const auto &[who, c] : FCallers)
+      if (c->State() == TCaller::Holding) held += (held.empty() ? "" : ",") + who;
+    return held;
+  }
+  // Waits until every caller that asked holds, waits or was turned away.
+  void Settle() {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      int settled = FTurns.Waiting();
+      for (const auto &[who, c] : FCallers) settled += c->State() != TCaller::Waiting;
+      if (settled == FAsked) return;
+      if (t.elapsed() > 60000) return ADD_FAILURE() << "the callers did not settle";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  TFairTurns FTurns;
+  std::map<std::string, std::unique_ptr<TCaller>> FCallers;
+  int FAsked = 0;
+};
 
 }  // namespace fair_turns_test
 
@@ -60,72 +124,44 @@ using namespace fair_turns_test;
 
 // A turn given back goes to the waiter whose account and address hold the fewest turns,
 // though another waited longer; among equals, the one that waited longest. Both the
-// account and the address count.
+// account and the address count, and a turn handed to a waiter counts for its own.
 TEST(FairTurns, AFreedTurnGoesToTheWaiterHoldingTheFewest) {
   struct TCase {
     const char *What;
-    TKeys Holder, First, Second;
-    bool SecondFirst;  // the later waiter is served first
+    int Turns;
+    const char *Steps;
   };
   const TCase cases[] = {
-      {"the holder's account asks again", {"A", "x"}, {"A", "y"}, {"B", "z"}, true},
-      {"the holder's address asks again", {"A", "x"}, {"C", "x"}, {"B", "z"}, true},
-      {"neither holds a turn", {"A", "x"}, {"C", "y"}, {"B", "z"}, false},
-      {"both hold one", {"A", "x"}, {"A", "y"}, {"B", "x"}, false},
+      {"the holder's account asks again", 1, "Ax+ Ay+ Bz+ ?Ay ?Bz Ax- =Bz ?Ay Bz- =Ay"},
+      {"the holder's address asks again", 1, "Ax+ Cx+ Bz+ Ax- =Bz ?Cx Bz- =Cx"},
+      {"neither holds a turn", 1, "Ax+ Cy+ Bz+ Ax- =Cy ?Bz Cy- =Bz"},
+      {"both hold one", 1, "Ax+ Ay+ Bx+ Ax- =Ay ?Bx Ay- =Bx"},
+      {"a turn handed to a waiter counts for it", 2, "Aa+ Cc+ Bb+ ?Bb Cc- =Aa,Bb Bd+ De+ Aa- =Bb,De ?Bd"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
-    TFairTurns turns(1, 2, 20000);
-    auto holder = std::make_unique<TCaller>(turns, c.Holder);
-    ASSERT_EQ(holder->Settled(5000), TCaller::Holding);
-    TCaller first(turns, c.First);
-    Arrive();
-    TCaller second(turns, c.Second);
-    Arrive();
-    EXPECT_EQ(first.State(), TCaller::Waiting);
-    EXPECT_EQ(second.State(), TCaller::Waiting);
-    QElapsedTimer t;
-    t.start();
-    holder.reset();  // gives the turn back
-    TCaller &served = c.SecondFirst ? second : first;
-    TCaller &left = c.SecondFirst ? first : second;
-    EXPECT_EQ(served.Settled(5000), TCaller::Holding);
-    EXPECT_LT(t.elapsed(), 2000) << "the turn came promptly";
-    EXPECT_EQ(left.State(), TCaller::Waiting);
-    served.LetGo();
-    EXPECT_EQ(left.Settled(5000), TCaller::Holding);
+    TScript(c.Turns, 4).Run(c.Steps);
   }
 }
 
 // When every place to wait is taken, a newcomer whose keys are in fewer calls takes the
 // place of a waiter whose keys are in at least two more, which is turned away at once;
-// otherwise the newcomer is turned away.
+// otherwise the newcomer is turned away. A waiter turned away no longer counts.
 TEST(FairTurns, ANewcomerTakesThePlaceOfAWaiterOfOneAskingMore) {
   struct TCase {
     const char *What;
-    TKeys Holder, Waiter, Newcomer;
-    bool Displaces;
+    const char *Steps;
   };
   const TCase cases[] = {
-      {"the waiter's account holds the turn", {"A", "x"}, {"A", "y"}, {"B", "z"}, true},
-      {"the waiter's address holds the turn", {"A", "x"}, {"C", "x"}, {"B", "z"}, true},
-      {"the waiter holds nothing", {"A", "x"}, {"C", "y"}, {"B", "z"}, false},
-      {"the newcomer's account holds the turn too", {"A", "x"}, {"A", "y"}, {"A", "z"}, false},
+      {"the waiter's account holds the turn", "Ax+ Ay+ Bz+ !Ay ?Bz Ax- =Bz"},
+      {"the waiter's address holds the turn", "Ax+ Cx+ Bz+ !Cx ?Bz Ax- =Bz"},
+      {"the waiter holds nothing", "Ax+ Cy+ Bz+ !Bz ?Cy Ax- =Cy"},
+      {"the newcomer's account holds the turn too", "Ax+ Ay+ Az+ !Az ?Ay Ax- =Ay"},
+      {"a waiter turned away stops counting for its account", "Ax+ Ay+ Bz+ !Ay Ax- =Bz Aw+ ?Aw Cv+ !Cv ?Aw"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
-    TFairTurns turns(1, 1, 20000);
-    auto holder = std::make_unique<TCaller>(turns, c.Holder);
-    ASSERT_EQ(holder->Settled(5000), TCaller::Holding);
-    TCaller waiter(turns, c.Waiter);
-    Arrive();
-    TCaller newcomer(turns, c.Newcomer);
-    TCaller &away = c.Displaces ? waiter : newcomer;
-    TCaller &stays = c.Displaces ? newcomer : waiter;
-    EXPECT_EQ(away.Settled(2000), TCaller::TurnedAway) << "turned away at once";
-    EXPECT_EQ(stays.State(), TCaller::Waiting);
-    holder.reset();
-    EXPECT_EQ(stays.Settled(5000), TCaller::Holding);
+    TScript(1, 1).Run(c.Steps);
   }
 }
 
@@ -141,7 +177,7 @@ TEST(FairTurns, TurnsAreBoundedAndWaitsEnd) {
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(turns.Take({"C"})) << "no room to wait";
-    EXPECT_LT(t.elapsed(), 1000) << "turned away at once";
+    EXPECT_LT(t.elapsed(), 10000) << "turned away at once, not after the wait";
     a = {};
     EXPECT_EQ(idle, 0);
     b = {};

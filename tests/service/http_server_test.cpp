@@ -1,8 +1,6 @@
 // zo-service's HTTP side under idle, trickling, crowding and slowly reading clients,
 // requests shaped to cost memory or framed in doubt, and crowds of calls carrying task
-// payloads, seen through raw sockets. Clients of other machines
-// are stood in for by other loopback source addresses (127.0.0.2 and up), which the
-// system lets a socket bind to.
+// payloads, seen through raw sockets (raw_http.h).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -25,176 +23,10 @@
 #include "service/service_store.h"
 #include "service/soap_message.h"
 #include "shell/service_client.h"
-#include "tests/service/contract_fixture.h"
+#include "tests/service/raw_http.h"
 
 using namespace Qt::StringLiterals;
-
-namespace http_server_test {
-
-// A TCP connection to the service on 127.0.0.1 from a chosen loopback address.
-class TRawClient {
-public:
-  // receiveBuffer: a small receive window, so that answers back up in the service.
-  TRawClient(const std::string &source, int port, bool wait = true, int receiveBuffer = 0) {
-    FFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
-    if (receiveBuffer > 0) ::setsockopt(FFd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    FConnected = ::bind(FFd, reinterpret_cast<sockaddr *>(&from), sizeof from) == 0 &&
-                 (::connect(FFd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0 || (!wait && errno == EINPROGRESS));
-  }
-  ~TRawClient() { ::close(FFd); }
-  TRawClient(const TRawClient &) = delete;
-  TRawClient &operator=(const TRawClient &) = delete;
-
-  bool Connected() const { return FConnected; }
-  // For a connection begun without waiting: whether the system has completed it.
-  bool Established(int timeoutMs) const {
-    pollfd p{FFd, POLLOUT, 0};
-    int error = 0;
-    socklen_t len = sizeof error;
-    return ::poll(&p, 1, timeoutMs) > 0 && ::getsockopt(FFd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
-  }
-  bool Send(const QByteArray &data) const {
-    return ::send(FFd, data.constData(), static_cast<size_t>(data.size()), MSG_NOSIGNAL) == data.size();
-  }
-  // Reads until the service closes the connection (true) or timeoutMs pass (false).
-  bool ReadUntilClosed(int timeoutMs, QByteArray &got) const { return ReadToEnd(timeoutMs, got) != TEnd::Open; }
-
-  enum class TEnd { Clean, Reset, Open };
-  // Reads until the service ends the connection or timeoutMs pass, at most chunk bytes
-  // at a time with pauseMs between reads: how the connection ended.
-  TEnd ReadToEnd(int timeoutMs, QByteArray &got, size_t chunk = 4096, int pauseMs = 0) const {
-    QElapsedTimer t;
-    t.start();
-    std::vector<char> buf(chunk);
-    for (;;) {
-      const qint64 left = timeoutMs - t.elapsed();
-      if (left <= 0) return TEnd::Open;
-      pollfd p{FFd, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      const ssize_t n = ::recv(FFd, buf.data(), buf.size(), 0);
-      if (n == 0) return TEnd::Clean;
-      if (n < 0) return TEnd::Reset;
-      got.append(buf.data(), n);
-      if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-    }
-  }
-  // What has come, waiting up to timeoutMs for something; empty when nothing came or the
-  // service ended the connection.
-  QByteArray ReadSome(int timeoutMs) const {
-    pollfd p{FFd, POLLIN, 0};
-    char buf[4096];
-    const ssize_t n = ::poll(&p, 1, timeoutMs) > 0 ? ::recv(FFd, buf, sizeof buf, 0) : 0;
-    return QByteArray(buf, std::max<ssize_t>(0, n));
-  }
-  // Reads until an answer's head is in: the head, or what came by timeoutMs.
-  QByteArray ReadHead(int timeoutMs) const {
-    QElapsedTimer t;
-    t.start();
-    QByteArray got;
-    while (!got.contains("\r\n\r\n")) {
-      const qint64 left = timeoutMs - t.elapsed();
-      pollfd p{FFd, POLLIN, 0};
-      char c;
-      if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0 || ::recv(FFd, &c, 1, 0) != 1) break;
-      got.append(c);
-    }
-    return got;
-  }
-
-private:
-  int FFd = -1;
-  bool FConnected = false;
-};
-
-std::unique_ptr<TBackend> Server(const QStringList &settings) {
-  TBackendOptions o;
-  o.ServerArguments = settings;
-  return std::make_unique<TBackend>(TTransportKind::Loopback, o);
-}
-
-const QByteArray KHalfPost =
-    "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n<soap:Env";
-
-// A valid call as the program's client makes it.
-struct TCall {
-  QByteArray Head;  // the request line and headers up to Content-Length, exclusive
-  QByteArray Body;
-};
-TCall IpCityCall(const QByteArray &extraHeaders = {}, bool close = true) {
-  const TSoapHttpBody b = EncodeSoapRequest(*FindIsrOperation(u"QueryClientIPCity"_s), {});
-  return {"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n" + QByteArray(close ? "Connection: close\r\n" : "") +
-              "Content-Type: " + b.ContentType +
-              "\r\nSOAPAction: \"urn:srIntf-ISr#QueryClientIPCity\"\r\n" + extraHeaders,
-          b.Body};
-}
-QByteArray LengthHeader(qsizetype n) { return "Content-Length: " + QByteArray::number(n) + "\r\n"; }
-
-// Sends a request and reads until the service closes the connection: the answer, or
-// what came within timeoutMs.
-QByteArray Exchange(int port, const QByteArray &request, int timeoutMs = 3000) {
-  TRawClient c("127.0.0.2", port);
-  QByteArray got;
-  if (c.Connected() && c.Send(request)) c.ReadUntilClosed(timeoutMs, got);
-  return got;
-}
-
-// The status line of an answer, and whether its head ends the connection.
-QByteArray StatusLine(const QByteArray &answer) { return answer.left(answer.indexOf("\r\n")); }
-bool Closes(const QByteArray &answer) {
-  return answer.left(answer.indexOf("\r\n\r\n")).toLower().contains("\r\nconnection: close");
-}
-
-const QByteArray KWsdlGet = "GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-
-// A valid call that gives up after three seconds without an answer.
-void QuickCall(const TBackend &b) {
-  auto sr = GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(b.Root()), 3000));
-  EXPECT_NO_THROW(sr->QueryClientIPCity());
-}
-
-// Reads one answer whose length its head gives: the answer, or what came within timeoutMs.
-QByteArray ReadAnswer(const TRawClient &c, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  QByteArray got = c.ReadHead(timeoutMs);
-  const qsizetype at = got.toLower().indexOf("\r\ncontent-length:");
-  if (at < 0) return got;
-  const qsizetype length = got.mid(at + 17, got.indexOf("\r\n", at + 2) - at - 17).trimmed().toLongLong();
-  for (qsizetype body = 0; body < length && t.elapsed() < timeoutMs;) {
-    const QByteArray more = c.ReadSome(static_cast<int>(timeoutMs - t.elapsed()));
-    if (more.isEmpty()) break;
-    got += more;
-    body += more.size();
-  }
-  return got;
-}
-
-// Waits until what is awaited holds, at most timeoutMs: a service that never gets there
-// fails the test, naming what it waited for, instead of holding it until the test
-// runner's limit.
-bool WaitUntil(const std::function<bool()> &holds, int timeoutMs, const char *what) {
-  QElapsedTimer t;
-  t.start();
-  while (!holds()) {
-    if (t.elapsed() >= timeoutMs) {
-      ADD_FAILURE() << "waited " << timeoutMs << " ms for " << what;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-}  // namespace http_server_test
-
-using namespace http_server_test;
+using namespace raw_http;
 
 // Clients that open connections and send half a request neither hold the workers nor
 // keep their connections: one address holds only its share, the rest of its
@@ -319,6 +151,32 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
     EXPECT_TRUE(past.ReadUntilClosed(3000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
   }
+}
+
+// A newcomer of an address at its share, while a worker holds one of its connections,
+// waits for room unserved and uncounted, and is refused when none comes: refusing it
+// leaves the address's count as it was, so that newcomer after newcomer is refused while
+// the address's connections stay.
+TEST(HttpServer, NewcomersRefusedAfterTheirWaitLeaveTheAddressCountAsItWas) {
+  auto b = Server({u"--connections-per-address"_s, u"2"_s, u"--min-bytes-per-second"_s, u"0"_s, u"--idle-seconds"_s,
+                   u"60"_s, u"--body-seconds"_s, u"60"_s});
+  const TCall call = IpCityCall();
+  // A body on its way, read by a thread of its own, and an idle connection.
+  TRawClient streamed("127.0.0.2", b->Port());
+  ASSERT_TRUE(streamed.Send(call.Head + LengthHeader(100000) + "\r\n" + call.Body));
+  TRawClient idle("127.0.0.2", b->Port());
+  ASSERT_TRUE(idle.Connected());
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a thread reads the body
+  const QByteArray request = call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    TRawClient newcomer("127.0.0.2", b->Port());
+    QByteArray got;
+    ASSERT_TRUE(newcomer.Send(request));
+    EXPECT_TRUE(newcomer.ReadUntilClosed(10000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+  }
+  QuickCall(*b);
 }
 
 // Slow heads and bodies from several addresses neither hold the service nor keep their
@@ -871,27 +729,6 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
   serving.join();
 }
 
-namespace http_server_test {
-
-// The head of a SOAP call to an operation, up to Content-Length exclusive.
-QByteArray SoapHead(const QByteArray &operation, const QByteArray &contentType = "text/xml; charset=utf-8") {
-  return "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType +
-         "\r\nSOAPAction: \"urn:srIntf-ISr#" + operation + "\"\r\n";
-}
-
-// A body sent steadily, bytes a time every pauseMs, until it is all out or the service
-// ends the connection; then what the service answered.
-QByteArray Trickle(const TRawClient &c, const QByteArray &body, qsizetype bytes, int pauseMs) {
-  QByteArray got;
-  for (qsizetype at = 0; at < body.size(); at += bytes) {
-    if (!c.Send(body.mid(at, bytes)) || c.ReadUntilClosed(pauseMs, got)) return got;
-  }
-  c.ReadUntilClosed(5000, got);
-  return got;
-}
-
-}  // namespace http_server_test
-
 // A call's head tells what its body may be, and whatever it may not bring is refused
 // before a byte of the body is read: a light operation's body past its small limit,
 // attachments where the operation takes none, any body where no call is made. A task
@@ -935,159 +772,6 @@ TEST(HttpServer, BodiesAreJudgedByTheirOperationBeforeTheyAreRead) {
   QuickCall(*b);
 }
 
-// Bodies read as they come hold of the budget what they have received and a step more,
-// not what they declare: bodies that declare most of it but come slowly leave room for a
-// save sent at once. Bodies that have come do fill it: then the next waits and is told
-// "busy", and once one is in and answered, the next is let in.
-TEST(HttpServer, BodiesHoldOfTheBudgetWhatTheyHaveReceived) {
-  // The budget is raised to the largest body: 2 MB of envelope beside a 1 KB payload.
-  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s,
-                   u"--min-bytes-per-second"_s, u"0"_s, u"--body-seconds"_s, u"60"_s, u"--idle-seconds"_s, u"30"_s});
-  const QByteArray head = SoapHead("SaveInst") + LengthHeader(1000000) + "Expect: 100-continue\r\n\r\n";
-  std::vector<std::unique_ptr<TRawClient>> held;
-  for (int i = 0; i < 2; ++i) {
-    held.push_back(std::make_unique<TRawClient>("127.0.0.2", b->Port()));
-    ASSERT_TRUE(held.back()->Send(head));
-    EXPECT_EQ(held.back()->ReadHead(3000), "HTTP/1.1 100 Continue\r\n\r\n");
-    ASSERT_TRUE(held.back()->Send(QByteArray(10000, ' ')));
-  }
-  const auto answered = [&](const QByteArray &request, const char *from) {
-    TRawClient c(from, b->Port());
-    QByteArray answer;
-    EXPECT_TRUE(c.Send(request));
-    EXPECT_TRUE(c.ReadUntilClosed(5000, answer));
-    return answer;
-  };
-  const QByteArray save = QByteArray(200000, ' ');
-  EXPECT_EQ(StatusLine(answered(SoapHead("SaveInst") + "Connection: close\r\n" + LengthHeader(save.size()) + "\r\n" +
-                                    save,
-                                "127.0.0.3")),
-            "HTTP/1.1 500 Internal Server Error")
-      << "a save sent at once is answered (a fault: the body is no envelope)";
-
-  for (auto &c : held) ASSERT_TRUE(c->Send(QByteArray(890000, ' ')));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read them
-  {
-    const QByteArray answer = answered(head, "127.0.0.3");
-    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_TRUE(answer.contains(u"同时上传的数据过多"_s.toUtf8())) << answer.toStdString();
-  }
-  // One body in: its call is answered and its room freed.
-  ASSERT_TRUE(held.front()->Send(QByteArray(100000, ' ')));
-  EXPECT_EQ(StatusLine(held.front()->ReadHead(5000)), "HTTP/1.1 500 Internal Server Error");
-  TRawClient next("127.0.0.3", b->Port());
-  ASSERT_TRUE(next.Send(head));
-  EXPECT_EQ(next.ReadHead(3000), "HTTP/1.1 100 Continue\r\n\r\n");
-}
-
-namespace http_server_test {
-
-// A stored task of the account, put in the store as an earlier run left it.
-void StoreTask(const TBackend &b, const QString &account, const QString &name, const QByteArray &payload) {
-  TServiceStore store(b.DataFolder());
-  TTaskRow t;
-  t.Id = QString::fromLatin1((account + u'/' + name).toUtf8().toHex());
-  t.Code = account;
-  t.Name = name;
-  t.Living = true;
-  store.InsertTask(t, name.toCaseFolded(), payload);
-}
-
-QByteArray RandomBytes(qsizetype n) {
-  QByteArray r(n, Qt::Uninitialized);
-  QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(r.data()), n / 4);
-  return r;
-}
-
-// A LoadInst of the account's task as the program sends it, on a connection that ends.
-QByteArray LoadRequest(const QString &account, const QString &name) {
-  TSoapValues v;
-  v.Set(u"UserCode"_s, account);
-  v.Set(u"PW"_s, u"口令"_s);
-  v.Set(u"InstName"_s, name);
-  v.Set(u"Purpose"_s, u"打开任务"_s);
-  const TSoapHttpBody body = EncodeSoapRequest(*FindIsrOperation(u"LoadInst"_s), v);
-  return SoapHead("LoadInst", body.ContentType) + "Connection: close\r\n" + LengthHeader(body.Body.size()) + "\r\n" +
-         body.Body;
-}
-
-// Readers that take nothing of an answer while the stall limit lets them.
-QStringList StillReaders() {
-  return {u"--min-bytes-per-second"_s, u"0"_s, u"--idle-seconds"_s, u"30"_s, u"--payload-wait-seconds"_s, u"1"_s};
-}
-
-}  // namespace http_server_test
-
-// A turn is held while an answer is built, not while it is sent: with one turn, another
-// user's load is answered while a reader that takes nothing holds a large answer.
-TEST(HttpServer, AnAnswerBeingSentHoldsNoTurn) {
-  auto b = Server(StillReaders() + QStringList{u"--payload-calls"_s, u"1"_s});
-  AddUser(*b, u"slow"_s, u"口令"_s);
-  AddUser(*b, u"other"_s, u"口令"_s);
-  StoreTask(*b, u"slow"_s, u"大"_s, RandomBytes(6 * 1024 * 1024));
-  StoreTask(*b, u"other"_s, u"小"_s, SmallSchoolPayload());
-  TRawClient reader("127.0.0.5", b->Port(), true, 4096);
-  ASSERT_TRUE(reader.Send(LoadRequest(u"slow"_s, u"大"_s)));
-  EXPECT_EQ(StatusLine(reader.ReadHead(5000)), "HTTP/1.1 200 OK");
-  for (int i = 0; i < 2; ++i) {
-    QByteArray payload;
-    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"other"_s, u"口令"_s, {}, u"小"_s, u"打开任务"_s, payload)));
-    EXPECT_EQ(payload, SmallSchoolPayload());
-  }
-}
-
-// The answers of one account hold at most half the budget, however many it asks for from
-// however many addresses: past that its loads are told "busy", and another account's
-// load of the same size is answered.
-TEST(HttpServer, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
-  auto b = Server(StillReaders() + QStringList{u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s,
-                                               QString::number(12 * 1024 * 1024)});
-  AddUser(*b, u"flood"_s, u"口令"_s);
-  AddUser(*b, u"other"_s, u"口令"_s);
-  const QByteArray task = RandomBytes(4 * 1024 * 1024);
-  StoreTask(*b, u"flood"_s, u"大"_s, task);
-  StoreTask(*b, u"other"_s, u"大"_s, task);
-  std::vector<std::unique_ptr<TRawClient>> readers;
-  for (int i = 0; i < 3; ++i) {
-    readers.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(5 + i), b->Port(), true, 4096));
-    ASSERT_TRUE(readers.back()->Send(LoadRequest(u"flood"_s, u"大"_s)));
-    const QByteArray status = StatusLine(readers.back()->ReadHead(5000));
-    EXPECT_EQ(status, i == 0 ? "HTTP/1.1 200 OK" : "HTTP/1.1 503 Service Unavailable");
-    QByteArray answer;
-    if (status.startsWith("HTTP/1.1 503") && readers.back()->ReadUntilClosed(3000, answer))
-      EXPECT_TRUE(answer.contains(u"同时传送的任务数据过多"_s.toUtf8())) << answer.toStdString();
-  }
-  QByteArray payload;
-  EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"other"_s, u"口令"_s, {}, u"大"_s, u"打开任务"_s, payload)));
-  EXPECT_EQ(payload, task);
-}
-
-// The largest body allowed fits the budget even when the budget is set below it: one
-// byte more is refused from its head, and a body of exactly the cap is let in and read
-// by the service, which answers it as it answers any body that is no envelope.
-TEST(HttpServer, TheLargestBodyAllowedFitsTheBudget) {
-  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s});
-  TLocalServiceOptions options;
-  options.MaxAttachmentBytes = 1024;
-  const qsizetype cap = MaxRequestBodyBytes(options);
-  ASSERT_GT(cap, 1024);
-  {
-    TRawClient past("127.0.0.2", b->Port());
-    ASSERT_TRUE(past.Send(SoapHead("SaveInst") + LengthHeader(cap + 1) + "Expect: 100-continue\r\n\r\n"));
-    EXPECT_EQ(StatusLine(past.ReadHead(3000)), "HTTP/1.1 413 Payload Too Large");
-  }
-  TRawClient largest("127.0.0.2", b->Port());
-  ASSERT_TRUE(largest.Send(SoapHead("SaveInst") + "Connection: close\r\n" + LengthHeader(cap) +
-                           "Expect: 100-continue\r\n\r\n"));
-  ASSERT_EQ(largest.ReadHead(5000), "HTTP/1.1 100 Continue\r\n\r\n");
-  ASSERT_TRUE(largest.Send(QByteArray(cap, ' ')));
-  QByteArray answer;
-  EXPECT_TRUE(largest.ReadUntilClosed(10000, answer));
-  // Neither "busy" nor "too large": the fault of a body that holds no envelope.
-  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 500 Internal Server Error") << answer.left(400).toStdString();
-  EXPECT_TRUE(answer.contains(":Fault>")) << answer.left(400).toStdString();
-  EXPECT_FALSE(answer.contains(u"请求过大"_s.toUtf8())) << answer.left(400).toStdString();
-}
 
 // Slow senders that keep the minimum rate hold no worker and are never dropped for a
 // newcomer: with one worker's place for bodies that come slowly, a payload sent at once
@@ -1207,6 +891,8 @@ QByteArray BulkyPayload() {
 }
 
 }  // namespace http_server_test
+
+using namespace http_server_test;
 
 // Calls whose bodies came as they were sent take only the workers not kept for callers
 // who ask promptly: while two of them are held in service (their callers read none of

@@ -3,11 +3,17 @@
 // as it was, an upload waiting for its turn holds no turn that a load needs, and a turn
 // given back goes to another account before the next of the same.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +21,7 @@
 #include <thread>
 
 #include "model/task_payload.h"
+#include "service/task_check_process.h"
 #include "shell/isr.h"
 #include "tests/service/contract_fixture.h"
 
@@ -95,21 +102,34 @@ TEST(TaskChecks, AnUploadIsCheckedInAProcessOfItsOwn) {
   EXPECT_EQ(loaded, heavy);
 }
 
-// A task whose reading takes more than the check may is refused and not stored; the
-// service goes on checking and storing what fits.
+// A task whose reading takes more than the check may is refused as too large, however its
+// reading runs out (the model's cells, or the text of a long remark held whole), and not
+// stored; the service goes on checking and storing what fits.
 TEST(TaskChecks, AnUploadWhoseReadingTakesMoreThanTheCheckMayIsRefused) {
-  TBackendOptions o;
-  o.ServerArguments = {u"--task-check-bytes"_s, QString::number(64 << 20), u"--task-check-seconds"_s, u"20"_s};
-  TBackend b(TTransportKind::Loopback, o);
-  AddUser(b, u"chen"_s, KPassword);
-  QString answer;
-  ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"小"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
-  EXPECT_FALSE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"大"_s, HeavyPayload(400), answer));
-  // Out of memory (a sanitizer reports it on its own and the check ends otherwise).
-  EXPECT_TRUE(answer.contains(u"任务未被保存"_s)) << answer.toStdString();
-  EXPECT_EQ(b.Sr()->QueryInstInfos(u"chen"_s, KPassword, {}).size(), 1u);
-  EXPECT_TRUE(b.Sr()->SaveInst(u"chen"_s, KPassword, {}, u"小"_s, ChangedPayload(SmallSchoolPayload()), answer))
-      << answer.toStdString();
+  struct TCase {
+    const char *What;
+    int CheckBytes;
+    QByteArray Payload;
+  };
+  const TCase cases[] = {
+      {"cells for every period of many teachers", 64 << 20, HeavyPayload(400)},
+      {"a long remark", 16 << 20, RemarkPayload(6 * 1000 * 1000)},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    TBackendOptions o;
+    o.ServerArguments = {u"--task-check-bytes"_s, QString::number(c.CheckBytes), u"--task-check-seconds"_s, u"120"_s};
+    TBackend b(TTransportKind::Loopback, o);
+    AddUser(b, u"chen"_s, KPassword);
+    QString answer;
+    ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"小"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
+    EXPECT_FALSE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"大"_s, c.Payload, answer));
+    EXPECT_TRUE(answer.startsWith(u"任务过大：像程序那样读入它需要超过 %1 MB 的内存"_s.arg(c.CheckBytes >> 20)))
+        << answer.toStdString();
+    EXPECT_EQ(b.Sr()->QueryInstInfos(u"chen"_s, KPassword, {}).size(), 1u);
+    EXPECT_TRUE(b.Sr()->SaveInst(u"chen"_s, KPassword, {}, u"小"_s, ChangedPayload(SmallSchoolPayload()), answer))
+        << answer.toStdString();
+  }
 }
 
 // Uploads of one account from several addresses are checked one at a time; those waiting
@@ -117,7 +137,10 @@ TEST(TaskChecks, AnUploadWhoseReadingTakesMoreThanTheCheckMayIsRefused) {
 // and the turn given back goes to the other account's upload before the next of the first.
 TEST(TaskChecks, UploadsTakeTurnsOneAtATimeAndFairly) {
   TBackendOptions o;
-  o.ServerArguments = {u"--payload-calls"_s, u"2"_s, u"--payload-wait-seconds"_s, u"1"_s};
+  // Uploads wait for their checks as long as a slow machine takes; what is judged is
+  // whom the turns go to, never how long anything took.
+  o.ServerArguments = {u"--payload-calls"_s, u"2"_s, u"--payload-wait-seconds"_s, u"1"_s, u"--task-check-wait-ms"_s,
+                       u"600000"_s};
   TBackend b(TTransportKind::Loopback, o);
   AddUser(b, u"chen"_s, KPassword);
   AddUser(b, u"wang"_s, KPassword);
@@ -153,18 +176,17 @@ TEST(TaskChecks, UploadsTakeTurnsOneAtATimeAndFairly) {
     if (i == 0) {
       QElapsedTimer t;
       t.start();
-      while (checking == 0 && t.elapsed() < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      ASSERT_GT(checking, 0) << "waited 10 s for the first upload's check";
+      while (checking == 0 && t.elapsed() < 120000) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ASSERT_GT(checking, 0) << "waited 120 s for the first upload's check";
     }
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the others wait for their turns
-  QElapsedTimer t;
-  t.start();
+  // Of the two payload turns, the upload being checked holds one: a load waiting a second
+  // for a turn held by an upload waiting for its check would be told "busy".
   QByteArray loaded;
   EXPECT_NO_THROW(EXPECT_TRUE(
       b.SrFrom(u"127.0.0.3"_s)->LoadInst(u"wang"_s, KPassword, {}, u"王的"_s, u"打开任务"_s, loaded)))
       << "a load waited for a payload turn held by an upload waiting for its check";
-  EXPECT_LT(t.elapsed(), 1000);
   qsizetype before;
   {
     std::lock_guard<std::mutex> guard(lock);
@@ -180,4 +202,167 @@ TEST(TaskChecks, UploadsTakeTurnsOneAtATimeAndFairly) {
   ASSERT_EQ(answered.size(), 4);
   if (before <= 1) EXPECT_EQ(answered.indexOf(u"王"_s), before + 1) << answered.join(u' ').toStdString();
   else std::printf("the checks ended before the other account came: their order is not judged\n");
+}
+
+namespace task_check_test {
+
+// A program written to a file of the folder, to check uploads with.
+QString Script(const QTemporaryDir &dir, const QString &name, const QByteArray &text) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\n" + text) < 0) throw std::runtime_error("script not written");
+  f.close();
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+// Whether the process has ended: gone, or left for its parent to reap.
+bool Ended(qint64 pid) {
+  QFile f(u"/proc/%1/stat"_s.arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return true;
+  const QByteArray stat = f.readAll();
+  const qsizetype at = stat.lastIndexOf(')');
+  return at < 0 || at + 2 >= stat.size() || stat[at + 2] == 'Z' || stat[at + 2] == 'X';
+}
+
+bool EndsWithin(qint64 pid, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!Ended(pid) && t.elapsed() < ms) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return Ended(pid);
+}
+
+}  // namespace task_check_test
+
+// A checking process never outlives what it checks for: killed with the service that
+// started it, it ends at once, and left alone past its time limit (its service waiting
+// for the rest of a payload that never comes), it ends by itself.
+TEST(TaskChecks, ACheckEndsWithItsServiceAndAtItsTimeLimit) {
+  struct TCase {
+    const char *What;
+    int Seconds;
+    bool KillService;
+  };
+  const TCase cases[] = {{"the service is killed", 3600, true}, {"its time limit passes", 1, false}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    // The service stood in for by a shell that starts the check and waits. The check reads
+    // its payload from a pipe that this test holds open whatever becomes of the shell, so
+    // that it goes on as one busy checking does.
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(u"payload"_s));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int payload = ::open(fifo.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(payload, 0);
+    QProcess service;
+    service.start(u"/bin/sh"_s, {u"-c"_s, u"\"$0\" --check-task 67108864 1048576 \"$1\" $$ < \"$2\" & echo $!; exec sleep 3600"_s,
+                                 QString::fromUtf8(ZO_SERVICE_EXE), QString::number(c.Seconds), QFile::decodeName(fifo)});
+    ASSERT_TRUE(service.waitForStarted(10000));
+    QByteArray line;
+    while (!line.contains('\n') && service.waitForReadyRead(60000)) line += service.readAllStandardOutput();
+    const qint64 check = line.trimmed().toLongLong();
+    ASSERT_GT(check, 0) << line.toStdString();
+    if (c.KillService) {
+      // Running, and reading, before its service goes.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_FALSE(Ended(check));
+      service.kill();
+      service.waitForFinished(10000);
+    }
+    EXPECT_TRUE(EndsWithin(check, 60000)) << "the check went on";
+    if (!Ended(check)) ::kill(static_cast<pid_t>(check), SIGKILL);
+    service.kill();
+    service.waitForFinished(10000);
+    ::close(payload);
+  }
+}
+
+// What a checking process that ends otherwise than by its own verdict says is never taken
+// for a pass: a crash is told with its signal, an exit with its code.
+TEST(TaskChecks, ACheckThatEndsOtherwiseRefusesTheUpload) {
+  QTemporaryDir dir;
+  struct TCase {
+    const char *What;
+    QByteArray Script;
+    QString Says;
+  };
+  const TCase cases[] = {
+      {"it kills itself with SIGSEGV", "cat >/dev/null; kill -SEGV $$\n", u"意外结束（信号 11）"_s},
+      {"it exits with a code of its own", "cat >/dev/null; exit 3\n", u"意外结束（退出码 3）"_s},
+  };
+  int n = 0;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const QString program = Script(dir, u"check%1"_s.arg(++n), c.Script);
+    QString error;
+    EXPECT_FALSE(CheckTaskPayloadApart({program, 64 << 20, 60}, SmallSchoolPayload(), KMaxInflatedPayload, error));
+    EXPECT_TRUE(error.contains(c.Says)) << error.toStdString();
+  }
+}
+
+// A save whose task is deleted, or deleted and its name taken by a dormant copy, while its
+// upload is being checked answers false with the reason and stores nothing: the task is
+// looked for again once the check has passed.
+TEST(TaskChecks, ASaveWhoseTaskGoesWhileItIsCheckedStoresNothing) {
+  struct TCase {
+    const char *What;
+    bool DormantCopy;
+    QString Says;
+  };
+  const TCase cases[] = {
+      {"the task is deleted", false, u"任务存档“甲”不存在"_s},
+      {"a dormant copy takes its name", true, u"任务存档“甲”处于休眠状态"_s},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    QTemporaryDir dir;
+    TBackendOptions o;
+    // Checks until the test lets it pass.
+    o.TaskCheckProgram = Script(dir, u"check"_s,
+                                "cat >/dev/null; touch '" + dir.filePath(u"checking"_s).toUtf8() + "'\nwhile [ ! -e '" +
+                                    dir.filePath(u"pass"_s).toUtf8() + "' ]; do sleep 0.02; done\n");
+    TBackend b(TTransportKind::InProc, o);
+    AddUser(b, u"chen"_s, KPassword);
+    QFile pass(dir.filePath(u"pass"_s));
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly));
+    pass.close();
+    QString answer;
+    const QByteArray first = SmallSchoolPayload(), other = ChangedPayload(first);
+    ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"甲"_s, first, answer)) << answer.toStdString();
+    ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"乙"_s, other, answer)) << answer.toStdString();
+    QFile::remove(dir.filePath(u"pass"_s));
+    QFile::remove(dir.filePath(u"checking"_s));
+    bool saved = true;
+    QString said;
+    std::thread save([&] {
+      RunReporting("the save", [&] {
+        saved = b.Sr()->SaveInst(u"chen"_s, KPassword, {}, u"甲"_s, ChangedPayload(other), said);
+      });
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(dir.filePath(u"checking"_s)) && t.elapsed() < 60000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"checking"_s))) << "the check never began";
+    RunReporting("the deletion", [&] { b.Sr()->DeleteInst(u"chen"_s, KPassword, {}, u"甲"_s); });
+    if (c.DormantCopy) {
+      RunReporting("the copy", [&] {
+        QString copied;
+        EXPECT_TRUE(b.Sr()->CopyInst(u"chen"_s, KPassword, {}, u"乙"_s, u"甲"_s, copied)) << copied.toStdString();
+        EXPECT_EQ(copied, u"甲"_s);
+      });
+    }
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly));
+    pass.close();
+    save.join();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(said.startsWith(c.Says)) << said.toStdString();
+    const std::vector<TInstInfo> listed = b.Sr()->QueryInstInfos(u"chen"_s, KPassword, {});
+    EXPECT_EQ(listed.size(), c.DormantCopy ? 2u : 1u);
+    if (c.DormantCopy) {
+      QByteArray loaded;
+      EXPECT_TRUE(b.Sr()->LoadInst(u"chen"_s, KPassword, {}, u"甲"_s, u"存档导出"_s, loaded));
+      EXPECT_EQ(loaded, other) << "the save went into the copy";
+    }
+  }
 }

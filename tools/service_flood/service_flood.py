@@ -8,10 +8,11 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
-hashes, outbox, owner, guessers, slow-readers, slow-declared, slow-steps, parallel-loads,
-big-uploads, heavy-uploads (all by default). guessers, slow-readers, slow-declared,
-parallel-loads, big-uploads and heavy-uploads report what they cost an honest user, who
-calls every two seconds: a task list, a small save, a 200 KB save and a small load.
+hashes, outbox, owner, guessers, strangers, slow-readers, slow-declared, slow-steps,
+parallel-loads, big-uploads, heavy-uploads (all by default). guessers, strangers,
+slow-readers, slow-declared, parallel-loads, big-uploads and heavy-uploads report what they
+cost an honest user, who calls every two seconds: a task list, a small save, a 200 KB save
+and a small load (and, against strangers, a load of a 10 MB task).
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms).
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
@@ -458,28 +459,31 @@ def flood_owner(svc, doc):
 
 class Honest(threading.Thread):
     """A user of another account, on 127.0.0.3, who calls every two seconds: a task list, a
-    small save, a 200 KB save and a small load. Counts the calls answered as asked, and
-    how long each took."""
+    small save, a 200 KB save and a small load, and with huge_load a load of a 10 MB task.
+    Counts the calls answered as asked, and how long each took."""
 
-    KINDS = ["task list", "small save", "200 KB save", "small load"]
-
-    def __init__(self, port, doc):
+    def __init__(self, port, doc, huge_load=False):
         super().__init__(daemon=True)
         self.port, self.stop = port, threading.Event()
+        self.kinds = ["task list", "small save", "200 KB save", "small load"] + (["10 MB load"] if huge_load else [])
         self.small, self.large = payload(doc), payload(doc, remark_chars=100000, seed=6)
         store(port, "诚实小", self.small)
         store(port, "诚实大", self.small)
-        self.calls = {k: [] for k in self.KINDS}  # (answered, seconds)
+        if huge_load:
+            self.huge = payload(doc, remark_chars=5_500_000, seed=10)
+            store(port, "诚实巨", self.huge)
+        self.calls = {k: [] for k in self.kinds}  # (answered, seconds)
 
     def one(self, kind):
         pw = [("UserCode", USER), ("PW", PASSWORD), ("CIPC", "")]
         if kind == "task list":
             line, _, took, head = call(self.port, "QueryInstInfos", pw, source="127.0.0.3")
             return line.startswith("HTTP/1.1 200"), took
-        if kind == "small load":
-            line, size, took, _ = call(self.port, "LoadInst", task_call("LoadInst", "诚实小", [("Purpose", "打开任务")]),
+        if kind in ("small load", "10 MB load"):
+            name, data = ("诚实小", self.small) if kind == "small load" else ("诚实巨", self.huge)
+            line, size, took, _ = call(self.port, "LoadInst", task_call("LoadInst", name, [("Purpose", "打开任务")]),
                                        source="127.0.0.3")
-            return line.startswith("HTTP/1.1 200") and size > len(self.small), took
+            return line.startswith("HTTP/1.1 200") and size > len(data), took
         name, data = ("诚实小", self.small) if kind == "small save" else ("诚实大", self.large)
         parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", name), True), data)
         line, _, took, head = call(self.port, "SaveInst", None, parts, ctype, source="127.0.0.3")
@@ -487,7 +491,7 @@ class Honest(threading.Thread):
 
     def run(self):
         while not self.stop.is_set():
-            for kind in self.KINDS:
+            for kind in self.kinds:
                 self.calls[kind].append(self.one(kind))
             self.stop.wait(2)
 
@@ -499,12 +503,12 @@ class Honest(threading.Thread):
             took = sorted(t for _, t in done)
             return "%s %d of %d (median %.3f s, slowest %.3f s)" % (
                 k, sum(1 for ok, _ in done if ok), len(done), statistics.median(took), took[-1])
-        return "honest user answered: " + "; ".join(kind(k) for k in self.KINDS)
+        return "honest user answered: " + "; ".join(kind(k) for k in self.kinds)
 
 
-def with_honest(svc, doc, seconds, crowd_fn):
+def with_honest(svc, doc, seconds, crowd_fn, huge_load=False):
     """Runs crowd_fn(deadline) while an honest user calls; its result and the user's report."""
-    honest = Honest(svc.port, doc)
+    honest = Honest(svc.port, doc, huge_load)
     honest.start()
     what = crowd_fn(time.time() + seconds)
     honest.stop.set()
@@ -549,6 +553,46 @@ def slow_load(port, name, source, rate, receive_buffer=0, until=None):
     except OSError as e:
         line, size = "(%s)" % type(e).__name__, 0
     return line, size, time.time() - start
+
+
+def flood_strangers(svc, doc):
+    # 400 connections from addresses of their own, each a SaveInst declaring 60,000,000
+    # bytes with the envelope of a made-up account and password, then zeros at 4,500 B/s;
+    # a new connection for each one the service ends, for 120 s.
+    counter = iter(range(1 << 30))
+    def stranger(deadline):
+        answers = []
+        while time.time() < deadline:
+            n = next(counter)
+            fields = [("UserCode", "x%d" % random.getrandbits(48)), ("PW", "guess"), ("CIPC", ""), ("InstName", "任务")]
+            parts, ctype = multipart(envelope("SaveInst", fields, True), b"")
+            sent, start, got = 0, time.time(), b""
+            try:
+                s = connect(svc.port, address(n))
+                s.sendall(request_head("SaveInst", ctype, 60_000_000) + parts[0])
+                s.setblocking(False)
+                while time.time() < deadline:
+                    try:
+                        chunk = s.recv(4096)
+                        got += chunk
+                        if not chunk or b"\r\n\r\n" in got:
+                            break
+                    except BlockingIOError:
+                        pass
+                    s.send(b"\0" * 450)
+                    sent += 450
+                    time.sleep(0.1)
+                s.close()
+            except OSError:
+                pass
+            text = got.decode("utf-8", "replace")
+            answers.append(("refused after %s KB" % ("< 100" if sent < 100_000 else "≥ 100") if "帐号或密码不正确" in text
+                            else "busy (%s)" % text[9:12] if "服务正忙" in text else
+                            text.split("\r\n")[0] or ("still sending" if time.time() >= deadline else "(ended)"),))
+        return answers
+    return with_honest(svc, doc, 120, lambda deadline: (
+        "400 strangers' uploads declaring 60 MB, sent at 4,500 B/s from addresses of their own, for 120 s: " +
+        tally([a for r in crowd(400, lambda i: stranger(deadline)) for a in r])), huge_load=True)
 
 
 def flood_slow_readers(svc, doc):
@@ -718,7 +762,7 @@ class MemorySampler(threading.Thread):
 FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
           "slow-body": flood_slow_body, "slow-answer": flood_slow_answer, "copy": flood_copy,
           "copy-real": flood_copy_real, "hashes": flood_hashes, "outbox": flood_outbox, "owner": flood_owner,
-          "guessers": flood_guessers, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
+          "guessers": flood_guessers, "strangers": flood_strangers, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
           "heavy-uploads": flood_heavy_uploads}
 

@@ -1,0 +1,332 @@
+// The budget of bytes that request bodies and the payloads of answers hold at once, seen
+// through raw connections: an upload's envelope proves its caller before its body holds
+// any of it, a body holds what it has received rather than what it declares, bodies whose
+// callers are not proven hold a small part together, and answers give back what they held.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "service/local_service.h"
+#include "shell/isr.h"
+#include "tests/service/raw_http.h"
+
+using namespace Qt::StringLiterals;
+using namespace raw_http;
+
+namespace body_budget_test {
+
+const QString KUserPassword = u"口令"_s;
+
+// What the service answered a raw upload, and whether it was told busy.
+bool Busy(const QByteArray &answer) { return answer.contains(u"服务正忙"_s.toUtf8()); }
+
+// Sends an upload's head, its envelope and bytes of its attachment, and reads what comes
+// until the service ends the connection: the answer, or what came within timeoutMs.
+QByteArray SendPart(const TRawClient &c, const TUploadFrame &frame, qsizetype declared, qsizetype sent,
+                    int timeoutMs) {
+  QByteArray answer;
+  if (c.Send(frame.Head(declared) + frame.Start + QByteArray(sent, '\0'))) c.ReadUntilClosed(timeoutMs, answer);
+  return answer;
+}
+
+}  // namespace body_budget_test
+
+using namespace body_budget_test;
+
+// An upload is answered from its envelope, which comes first, before its attachment is
+// read: a caller not proven, a task that is not there or a name refused, and an envelope
+// that does not come whole first end the call while most of the body is still to come;
+// the program's own client reads such an answer as any other.
+TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
+  auto b = Server({});
+  AddUser(*b, u"chen"_s, KUserPassword);
+  StoreTask(*b, u"chen"_s, u"有"_s, SmallSchoolPayload());
+  TUploadFrame late = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"有"_s);
+  // The envelope's part begins only after 70,000 bytes of preamble.
+  late.Start = QByteArray(70000, 'x') + "\r\n" + late.Start;
+  struct TCase {
+    const char *What;
+    TUploadFrame Frame;
+    QByteArray Status, Says;
+  };
+  const TCase cases[] = {
+      {"a made-up account", UploadFrame(u"SaveInst"_s, u"x7f3a"_s, u"guess"_s, u"任务"_s),
+       "HTTP/1.1 500 Internal Server Error", u"帐号或密码不正确"_s.toUtf8()},
+      {"a wrong password", UploadFrame(u"NewInst"_s, u"chen"_s, u"guess"_s, u"新"_s),
+       "HTTP/1.1 500 Internal Server Error", u"帐号或密码不正确"_s.toUtf8()},
+      {"a task that is not there", UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"无"_s), "HTTP/1.1 200 OK",
+       u"任务存档“无”不存在"_s.toUtf8()},
+      {"a name refused", UploadFrame(u"NewInst"_s, u"chen"_s, KUserPassword, u"a b"_s), "HTTP/1.1 200 OK",
+       u"任务名称只能由"_s.toUtf8()},
+      {"an envelope that does not come first", late, "HTTP/1.1 500 Internal Server Error",
+       u"SOAP 信封须在附件之前"_s.toUtf8()},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    TRawClient client("127.0.0.2", b->Port());
+    const QByteArray answer = SendPart(client, c.Frame, 4000000, 100000, 10000);
+    EXPECT_EQ(StatusLine(answer), c.Status);
+    EXPECT_TRUE(answer.contains(c.Says)) << answer.left(600).toStdString();
+  }
+  EXPECT_EQ(b->Sr()->QueryInstInfos(u"chen"_s, KUserPassword, {}).size(), 1u) << "nothing was stored";
+  // The program's client sends its whole body and reads the answer that came early.
+  QString answer;
+  EXPECT_FALSE(b->Sr()->SaveInst(u"chen"_s, KUserPassword, {}, u"无"_s, RandomBytes(2 * 1024 * 1024), answer));
+  EXPECT_TRUE(answer.startsWith(u"任务存档“无”不存在"_s)) << answer.toStdString();
+  EXPECT_THROW(b->Sr()->NewInst(u"chen"_s, u"guess"_s, {}, u"新"_s, true, u"新建任务"_s, RandomBytes(2 * 1024 * 1024),
+                                answer),
+               std::exception);
+}
+
+// A caller without an account holds none of the budget that users need: while a crowd of
+// uploads for made-up accounts, from addresses of their own, each declaring 4 MB and
+// sending its envelope and 100 KB, comes again and again, a user's saves of 200 KB and
+// loads of 2 MB are all answered, and the crowd's calls are answered from their envelopes.
+TEST(BodyBudget, ACallerWithoutAnAccountHoldsNoneOfTheBudget) {
+  auto b = Server({u"--max-payload"_s, QString::number(4 << 20), u"--body-bytes"_s, QString::number(8 << 20),
+                   u"--payload-wait-seconds"_s, u"1"_s});
+  AddUser(*b, u"chen"_s, KUserPassword);
+  const QByteArray saved = RemarkPayload(110000), loaded = RandomBytes(2 * 1024 * 1024);
+  StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
+  StoreTask(*b, u"chen"_s, u"大"_s, loaded);
+  // The user proved the password before the crowd came (made-up accounts' passwords are
+  // hashed too, and may keep a new proof waiting).
+  ASSERT_EQ(b->Sr()->QueryInstInfos(u"chen"_s, KUserPassword, {}).size(), 2u);
+  std::atomic<bool> stop{false};
+  std::atomic<int> next{0};
+  std::mutex lock;
+  std::map<std::string, int> crowd;  // what the crowd was answered
+  std::vector<std::thread> strangers;
+  for (int i = 0; i < 32; ++i)
+    strangers.emplace_back([&] {
+      while (!stop) {
+        const int n = next++;
+        TRawClient c("127.0." + std::to_string(20 + n / 200) + "." + std::to_string(1 + n % 200), b->Port());
+        const QByteArray answer =
+            SendPart(c, UploadFrame(u"SaveInst"_s, u"x%1"_s.arg(n), u"guess"_s, u"任务"_s), 4000000, 100000, 20000);
+        std::lock_guard<std::mutex> guard(lock);
+        ++crowd[answer.contains(u"帐号或密码不正确"_s.toUtf8()) ? StatusLine(answer).toStdString() + " refused"
+                : Busy(answer) ? "busy"
+                               : StatusLine(answer).toStdString()];
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd is on its way
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    QString answer;
+    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->SaveInst(u"chen"_s, KUserPassword, {}, u"存"_s, saved, answer))
+                    << answer.toStdString());
+    QByteArray payload;
+    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"chen"_s, KUserPassword, {}, u"大"_s, u"打开任务"_s, payload)));
+    EXPECT_EQ(payload, loaded);
+  }
+  stop = true;
+  for (std::thread &t : strangers) t.join();
+  int answered = 0;
+  for (const auto &[what, n] : crowd) {
+    // Told its password is wrong, or that too many passwords are being checked.
+    EXPECT_TRUE(what == "HTTP/1.1 500 Internal Server Error refused" || what == "busy") << what << " (" << n << " times)";
+    answered += n;
+  }
+  EXPECT_GE(answered, 32);
+}
+
+// Bodies of calls that prove no caller (calls that carry no task) hold at most an eighth
+// of the budget together: light calls sending large bodies are told "busy" past it, and an
+// upload of a proven caller finds the rest.
+TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
+  // The budget is raised to the largest body, 2 MB of envelope beside a 1 KB payload; an
+  // eighth of it is 256 KB.
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--light-body-bytes"_s,
+                   QString::number(1 << 20), u"--payload-wait-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"0"_s,
+                   u"--body-seconds"_s, u"60"_s});
+  AddUser(*b, u"chen"_s, KUserPassword);
+  StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
+  std::vector<std::unique_ptr<TRawClient>> light;
+  for (int i = 0; i < 8; ++i) {
+    light.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(10 + i), b->Port()));
+    ASSERT_TRUE(light.back()->Send(SoapHead("QueryClientIPCity") + LengthHeader(1000000) + "\r\n" +
+                                   QByteArray(300000, ' ')));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read what came
+  TRawClient upload("127.0.0.3", b->Port());
+  const TUploadFrame frame = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"存"_s);
+  QByteArray got;
+  ASSERT_TRUE(upload.Send(frame.Head(1500000) + frame.Start + QByteArray(1500000, '\0') + frame.End));
+  upload.ReadUntilClosed(10000, got);
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << got.left(600).toStdString();
+  EXPECT_TRUE(got.contains(u"任务数据过大"_s.toUtf8())) << "read whole, and judged: " << got.left(600).toStdString();
+  int busy = 0;
+  for (auto &c : light) {
+    QByteArray said;
+    c->ReadUntilClosed(10000, said);
+    busy += StatusLine(said) == "HTTP/1.1 503 Service Unavailable" && Busy(said);
+  }
+  EXPECT_GE(busy, 7);
+}
+
+// Bodies read as they come hold of the budget what they have received and a step more,
+// not what they declare: while two slow uploads of a proven caller each declare 48 MiB and
+// have sent 100 KB, a third from another address declaring 1,000,000 bytes hears
+// "100 Continue" and is answered.
+TEST(BodyBudget, BodiesHoldOfTheBudgetWhatTheyHaveReceived) {
+  auto b = Server({u"--payload-wait-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"0"_s, u"--idle-seconds"_s,
+                   u"30"_s, u"--body-seconds"_s, u"60"_s});
+  AddUser(*b, u"slow"_s, KUserPassword);
+  AddUser(*b, u"other"_s, KUserPassword);
+  StoreTask(*b, u"slow"_s, u"慢"_s, SmallSchoolPayload());
+  StoreTask(*b, u"other"_s, u"快"_s, SmallSchoolPayload());
+  const TUploadFrame slow = UploadFrame(u"SaveInst"_s, u"slow"_s, KUserPassword, u"慢"_s);
+  std::vector<std::unique_ptr<TRawClient>> held;
+  for (int i = 0; i < 2; ++i) {
+    held.push_back(std::make_unique<TRawClient>("127.0.0.2", b->Port()));
+    ASSERT_TRUE(held.back()->Send(slow.Head(48 << 20) + slow.Start + QByteArray(100000, '\0')));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read what came
+  const TUploadFrame third = UploadFrame(u"SaveInst"_s, u"other"_s, KUserPassword, u"快"_s);
+  TRawClient c("127.0.0.3", b->Port());
+  ASSERT_TRUE(c.Send(third.Head(1000000, "Expect: 100-continue\r\n")));
+  ASSERT_EQ(c.ReadHead(5000), "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_TRUE(c.Send(third.Start + QByteArray(1000000, '\0') + third.End));
+  QByteArray answer;
+  EXPECT_TRUE(c.ReadUntilClosed(20000, answer));
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK") << answer.left(600).toStdString();
+  EXPECT_FALSE(Busy(answer)) << answer.left(600).toStdString();
+}
+
+// Bodies that have come do fill the budget: then the next waits and is told "busy", and
+// once one is in and answered, its room is given back and the next is let in.
+TEST(BodyBudget, BodiesThatHaveComeFillTheBudget) {
+  // The budget is raised to the largest body: 2 MB of envelope beside a 1 KB payload.
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s,
+                   u"--min-bytes-per-second"_s, u"0"_s, u"--body-seconds"_s, u"60"_s, u"--idle-seconds"_s, u"30"_s});
+  AddUser(*b, u"chen"_s, KUserPassword);
+  StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
+  const TUploadFrame frame = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"存"_s);
+  std::vector<std::unique_ptr<TRawClient>> held;
+  for (int i = 0; i < 2; ++i) {
+    held.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(2 + i), b->Port()));
+    ASSERT_TRUE(held.back()->Send(frame.Head(1000000) + frame.Start + QByteArray(900000, '\0')));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read them
+  {
+    TRawClient c("127.0.0.4", b->Port());
+    const QByteArray answer = SendPart(c, frame, 1000000, 100000, 10000);
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(answer.contains(u"同时上传的数据过多"_s.toUtf8())) << answer.toStdString();
+  }
+  // One body in: its call is answered (its attachment is past the payload limit) and its
+  // room freed.
+  ASSERT_TRUE(held.front()->Send(QByteArray(100000, '\0') + frame.End));
+  QByteArray first;
+  EXPECT_TRUE(held.front()->ReadUntilClosed(10000, first));
+  EXPECT_EQ(StatusLine(first), "HTTP/1.1 200 OK");
+  TRawClient next("127.0.0.4", b->Port());
+  QByteArray answer;
+  ASSERT_TRUE(next.Send(frame.Head(1000000) + frame.Start + QByteArray(1000000, '\0') + frame.End));
+  EXPECT_TRUE(next.ReadUntilClosed(10000, answer));
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK") << answer.left(600).toStdString();
+  EXPECT_TRUE(answer.contains(u"任务数据过大"_s.toUtf8())) << answer.left(600).toStdString();
+}
+
+// A turn is held while an answer is built, not while it is sent: with one turn, another
+// user's load is answered while a reader that takes nothing holds a large answer.
+TEST(BodyBudget, AnAnswerBeingSentHoldsNoTurn) {
+  auto b = Server(StillReaders() + QStringList{u"--payload-calls"_s, u"1"_s});
+  AddUser(*b, u"slow"_s, u"口令"_s);
+  AddUser(*b, u"other"_s, u"口令"_s);
+  StoreTask(*b, u"slow"_s, u"大"_s, RandomBytes(6 * 1024 * 1024));
+  StoreTask(*b, u"other"_s, u"小"_s, SmallSchoolPayload());
+  TRawClient reader("127.0.0.5", b->Port(), true, 4096);
+  ASSERT_TRUE(reader.Send(LoadRequest(u"slow"_s, u"大"_s)));
+  EXPECT_EQ(StatusLine(reader.ReadHead(5000)), "HTTP/1.1 200 OK");
+  for (int i = 0; i < 2; ++i) {
+    QByteArray payload;
+    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"other"_s, u"口令"_s, {}, u"小"_s, u"打开任务"_s, payload)));
+    EXPECT_EQ(payload, SmallSchoolPayload());
+  }
+}
+
+// The answers of one account hold at most half the budget, however many it asks for from
+// however many addresses: past that its loads are told "busy", and another account's
+// load of the same size is answered.
+TEST(BodyBudget, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
+  auto b = Server(StillReaders() + QStringList{u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s,
+                                               QString::number(12 * 1024 * 1024)});
+  AddUser(*b, u"flood"_s, u"口令"_s);
+  AddUser(*b, u"other"_s, u"口令"_s);
+  const QByteArray task = RandomBytes(4 * 1024 * 1024);
+  StoreTask(*b, u"flood"_s, u"大"_s, task);
+  StoreTask(*b, u"other"_s, u"大"_s, task);
+  std::vector<std::unique_ptr<TRawClient>> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(5 + i), b->Port(), true, 4096));
+    ASSERT_TRUE(readers.back()->Send(LoadRequest(u"flood"_s, u"大"_s)));
+    const QByteArray status = StatusLine(readers.back()->ReadHead(5000));
+    EXPECT_EQ(status, i == 0 ? "HTTP/1.1 200 OK" : "HTTP/1.1 503 Service Unavailable");
+    QByteArray answer;
+    if (status.startsWith("HTTP/1.1 503") && readers.back()->ReadUntilClosed(3000, answer))
+      EXPECT_TRUE(answer.contains(u"同时传送的任务数据过多"_s.toUtf8())) << answer.toStdString();
+  }
+  QByteArray payload;
+  EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"other"_s, u"口令"_s, {}, u"大"_s, u"打开任务"_s, payload)));
+  EXPECT_EQ(payload, task);
+}
+
+// The largest body allowed fits the budget even when the budget is set below it: one
+// byte more is refused from its head, and an upload of exactly the cap is let in and read
+// by the service, which judges its attachment (past the payload limit).
+TEST(BodyBudget, TheLargestBodyAllowedFitsTheBudget) {
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s});
+  AddUser(*b, u"chen"_s, KUserPassword);
+  StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
+  TLocalServiceOptions options;
+  options.MaxAttachmentBytes = 1024;
+  const qsizetype cap = MaxRequestBodyBytes(options);
+  ASSERT_GT(cap, 1024);
+  {
+    TRawClient past("127.0.0.2", b->Port());
+    ASSERT_TRUE(past.Send(SoapHead("SaveInst") + LengthHeader(cap + 1) + "Expect: 100-continue\r\n\r\n"));
+    EXPECT_EQ(StatusLine(past.ReadHead(3000)), "HTTP/1.1 413 Payload Too Large");
+  }
+  const TUploadFrame frame = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"存"_s);
+  const qsizetype attachment = cap - frame.Start.size() - frame.End.size();
+  TRawClient largest("127.0.0.2", b->Port());
+  ASSERT_TRUE(largest.Send(frame.Head(attachment, "Expect: 100-continue\r\n")));
+  ASSERT_EQ(largest.ReadHead(5000), "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_TRUE(largest.Send(frame.Start + QByteArray(attachment, '\0') + frame.End));
+  QByteArray answer;
+  EXPECT_TRUE(largest.ReadUntilClosed(10000, answer));
+  // Neither "busy" nor "too large a request": the service's verdict on the attachment.
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK") << answer.left(400).toStdString();
+  EXPECT_TRUE(answer.contains(u"任务数据过大"_s.toUtf8())) << answer.left(400).toStdString();
+}
+
+// What an answer holds is given back once it is out, in the whole and in its account's
+// share: with a budget of 12 MiB (a share of 6 MiB), a task of 7 MiB still loads, one
+// account loads its 4 MiB task twice in a row, and two accounts load theirs by turns.
+TEST(BodyBudget, AnswersGiveBackWhatTheyHeld) {
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, QString::number(12 << 20),
+                   u"--payload-wait-seconds"_s, u"1"_s});
+  AddUser(*b, u"chen"_s, KUserPassword);
+  AddUser(*b, u"wang"_s, KUserPassword);
+  const QByteArray large = RandomBytes(7 << 20), chen = RandomBytes(4 << 20), wang = RandomBytes((4 << 20) - 8);
+  StoreTask(*b, u"chen"_s, u"大"_s, large);
+  StoreTask(*b, u"chen"_s, u"中"_s, chen);
+  StoreTask(*b, u"wang"_s, u"中"_s, wang);
+  struct TLoad {
+    const char *Account, *Name;
+    const QByteArray &Payload;
+  };
+  const TLoad loads[] = {{"chen", "大", large}, {"chen", "中", chen}, {"chen", "中", chen}, {"wang", "中", wang},
+                         {"chen", "中", chen},  {"wang", "中", wang}, {"chen", "中", chen}, {"wang", "中", wang}};
+  int n = 0;
+  for (const TLoad &l : loads) {
+    SCOPED_TRACE(++n);
+    QByteArray payload;
+    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(QString::fromUtf8(l.Account), KUserPassword, {},
+                                                  QString::fromUtf8(l.Name), u"打开任务"_s, payload)));
+    EXPECT_EQ(payload, l.Payload);
+  }
+}
