@@ -177,10 +177,12 @@ bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnec
 // others.
 class TBodyBudget {
 public:
-  TBodyBudget(size_t bytes, int waitSeconds)
+  // unprovenBody: the largest body a call that proves no caller may bring, which their
+  // part of the budget holds at least, so that one can always come in whole.
+  TBodyBudget(size_t bytes, size_t unprovenBody, int waitSeconds)
       : FBytes(bytes),
         FShare(std::max<size_t>(1, bytes / 2)),
-        FUnproven(std::max<size_t>(1, bytes / 8)),
+        FUnproven(std::min(bytes, std::max<size_t>({1, bytes / 8, unprovenBody}))),
         FWaitSeconds(std::max(0, waitSeconds)) {}
 
   // One call's holding, given back when its answer is out.
@@ -430,7 +432,7 @@ public:
         FLightBody(static_cast<size_t>(std::max(0, limits.LightBodyBytes))),
         // At least the largest body.
         FBudget(std::max(static_cast<size_t>(std::max(0, limits.BodyBytes)), std::max(payloadBody, FLightBody)),
-                limits.PayloadWaitSeconds) {}
+                FLightBody, limits.PayloadWaitSeconds) {}
   bool Process(TConnectionStream &stream, bool last, bool &closed) {
     TBodyBudget::THold hold(FBudget);  // given back once the answer is out
     tHold = &hold;

@@ -98,7 +98,8 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--prompt-workers"_s, &h.PromptWorkers, 0, 4096, u"其中只处理随请求头一并收齐的请求的个数"_s},
       {u"--light-body-bytes"_s, &h.LightBodyBytes, 1024, 1 << 30, u"不传送任务数据的请求的请求体最大字节数"_s},
       {u"--body-bytes"_s, &h.BodyBytes, 1024, 1 << 30,
-       u"同时读入的请求体合计最大字节数（读入前按长度预留，不少于最大的请求体），无余量时稍候或被告知服务正忙"_s},
+       u"同时读入的请求体（各自的前 64 KiB 除外）与应答所带任务数据合计的最大字节数，不少于最大的请求体；"
+       u"未证实身份的请求体合计至多占八分之一；无余量时稍候或被告知服务正忙"_s},
       {u"--backlog"_s, &h.Backlog, 128, 65535, u"系统为尚未接收的连接保留的队列长度"_s},
       {u"--payload-calls"_s, &h.PayloadCalls, 1, 1024, u"同时处理的传送任务数据的请求数（新建、保存、打开、复制任务），更多的稍候或被告知服务正忙"_s},
       {u"--payload-wait-seconds"_s, &h.PayloadWaitSeconds, 0, 3600, u"传送任务数据的请求最多等待的秒数"_s},

@@ -133,21 +133,21 @@ TEST(BodyBudget, ACallerWithoutAnAccountHoldsNoneOfTheBudget) {
 }
 
 // Bodies of calls that prove no caller (calls that carry no task) hold at most an eighth
-// of the budget together: light calls sending large bodies are told "busy" past it, and an
-// upload of a proven caller finds the rest.
+// of the budget together (or the largest such body, if more): light calls sending large
+// bodies are told "busy" past it, and an upload of a proven caller finds the rest.
 TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
   // The budget is raised to the largest body, 2 MB of envelope beside a 1 KB payload; an
-  // eighth of it is 256 KB.
+  // eighth of it is 256 KB, which one light body of 250,000 bytes fills past its first part.
   auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--light-body-bytes"_s,
-                   QString::number(1 << 20), u"--payload-wait-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"0"_s,
-                   u"--body-seconds"_s, u"60"_s});
+                   QString::number(256 * 1024), u"--payload-wait-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s,
+                   u"0"_s, u"--body-seconds"_s, u"60"_s});
   AddUser(*b, u"chen"_s, KUserPassword);
   StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
   std::vector<std::unique_ptr<TRawClient>> light;
   for (int i = 0; i < 8; ++i) {
     light.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(10 + i), b->Port()));
-    ASSERT_TRUE(light.back()->Send(SoapHead("QueryClientIPCity") + LengthHeader(1000000) + "\r\n" +
-                                   QByteArray(300000, ' ')));
+    ASSERT_TRUE(light.back()->Send(SoapHead("QueryClientIPCity") + LengthHeader(250000) + "\r\n" +
+                                   QByteArray(200000, ' ')));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read what came
   TRawClient upload("127.0.0.3", b->Port());

@@ -387,6 +387,54 @@ TEST(MimeRelated, SplittingIsBoundedByTheBytesSent) {
   EXPECT_TRUE(error.contains(u"格式不正确"_s)) << error.toStdString();
 }
 
+// An upload's envelope is read from the first bytes of its body, before its attachment:
+// cut anywhere before the envelope's part has ended it is not yet there, and from there on
+// it reads as the whole body does, its attachment empty. A root that is not the first
+// part, or a body that holds no part, is refused.
+TEST(MimeRelated, TheEnvelopeIsReadFromTheStartOfAnUpload) {
+  TSoapValues in;
+  in.Set(u"UserCode"_s, u"chen"_s);
+  in.Set(u"PW"_s, u"口令"_s);
+  in.Set(u"InstName"_s, u"高一"_s);
+  in.Set(u"Attachment"_s, TSoapAttachment{QByteArray(5000, 'z')});
+  const TSoapHttpBody b = EncodeSoapRequest(*FindIsrOperation(u"SaveInst"_s), in);
+  const QByteArray boundary = MimeParameter(b.ContentType, "boundary");
+  const qsizetype rootEnds = b.Body.indexOf(QByteArray("\r\n--" + boundary), 1) + 2 + boundary.size() + 2;
+  for (qsizetype cut = 0; cut <= b.Body.size(); ++cut) {
+    const TSoapOperation *op = nullptr;
+    TSoapValues args;
+    QString error;
+    const TMimeAhead ahead = DecodeSoapRequestAhead(b.ContentType, b.Body.left(cut), op, args, error);
+    if (cut < rootEnds) {
+      ASSERT_EQ(ahead, TMimeAhead::Incomplete) << cut;
+      continue;
+    }
+    ASSERT_EQ(ahead, TMimeAhead::Complete) << cut << ' ' << error.toStdString();
+    EXPECT_EQ(op->Name, u"SaveInst"_s);
+    EXPECT_EQ(args.Text(u"PW"_s), u"口令"_s);
+    EXPECT_EQ(args.Text(u"InstName"_s), u"高一"_s);
+    EXPECT_TRUE(args.Attachment(u"Attachment"_s).isEmpty());
+  }
+  struct TCase {
+    const char *What;
+    QByteArray ContentType, Body;
+  };
+  const TCase refused[] = {
+      {"the root is not the first part",
+       "multipart/related; start=\"<att0@zo>\"; boundary=\"" + boundary + "\"", b.Body},
+      {"no part at all", b.ContentType, "--" + boundary + "--\r\n"},
+      {"no boundary", "multipart/related", b.Body},
+  };
+  for (const TCase &c : refused) {
+    SCOPED_TRACE(c.What);
+    const TSoapOperation *op = nullptr;
+    TSoapValues args;
+    QString error;
+    EXPECT_EQ(DecodeSoapRequestAhead(c.ContentType, c.Body, op, args, error), TMimeAhead::Malformed);
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
+
 TEST(Wsdl, DescribesEveryOperationAtTheEndpoint) {
   const QString w = QString::fromUtf8(BuildIsrWsdl(u"http://127.0.0.1:1/soap/ISr"_s));
   EXPECT_TRUE(w.contains(u"<wsdl:service name=\"ISrservice\">"_s));
