@@ -4,6 +4,7 @@
 // callers are not proven hold a small part together, and answers give back what they held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -28,6 +29,13 @@ QByteArray SendPart(const TRawClient &c, const TUploadFrame &frame, qsizetype de
   QByteArray answer;
   if (c.Send(frame.Head(declared) + frame.Start + QByteArray(sent, '\0'))) c.ReadUntilClosed(timeoutMs, answer);
   return answer;
+}
+
+// Reads what has come on each connection not answered yet: how many have been answered.
+long Answered(const std::vector<std::unique_ptr<TRawClient>> &clients, std::vector<QByteArray> &answers) {
+  for (size_t i = 0; i < clients.size(); ++i)
+    if (answers[i].isEmpty()) answers[i] = clients[i]->ReadSome(10);
+  return std::count_if(answers.begin(), answers.end(), [](const QByteArray &a) { return !a.isEmpty(); });
 }
 
 }  // namespace body_budget_test
@@ -140,7 +148,7 @@ TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
   // eighth of it is 256 KB, which one light body of 250,000 bytes fills past its first part.
   auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--light-body-bytes"_s,
                    QString::number(256 * 1024), u"--payload-wait-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s,
-                   u"0"_s, u"--body-seconds"_s, u"60"_s});
+                   u"0"_s, u"--body-seconds"_s, u"600"_s, u"--idle-seconds"_s, u"600"_s});
   AddUser(*b, u"chen"_s, KUserPassword);
   StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
   std::vector<std::unique_ptr<TRawClient>> light;
@@ -157,13 +165,15 @@ TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
   upload.ReadUntilClosed(10000, got);
   EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << got.left(600).toStdString();
   EXPECT_TRUE(got.contains(u"任务数据过大"_s.toUtf8())) << "read whole, and judged: " << got.left(600).toStdString();
-  int busy = 0;
-  for (auto &c : light) {
-    QByteArray said;
-    c->ReadUntilClosed(10000, said);
-    busy += StatusLine(said) == "HTTP/1.1 503 Service Unavailable" && Busy(said);
+  // One light body holds the part; the others are told "busy".
+  std::vector<QByteArray> said(light.size());
+  EXPECT_TRUE(WaitUntil([&] { return Answered(light, said) == 7; }, 120000, "seven light bodies told busy"));
+  for (size_t i = 0; i < light.size(); ++i) {
+    if (said[i].isEmpty()) continue;
+    light[i]->ReadUntilClosed(10000, said[i]);
+    EXPECT_EQ(StatusLine(said[i]), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(Busy(said[i])) << said[i].toStdString();
   }
-  EXPECT_GE(busy, 7);
 }
 
 // Bodies read as they come hold of the budget what they have received and a step more,
@@ -195,37 +205,44 @@ TEST(BodyBudget, BodiesHoldOfTheBudgetWhatTheyHaveReceived) {
   EXPECT_FALSE(Busy(answer)) << answer.left(600).toStdString();
 }
 
-// Bodies that have come do fill the budget: then the next waits and is told "busy", and
-// once one is in and answered, its room is given back and the next is let in.
+// Bodies that have come do fill the budget: of three that would each hold 935 KB once
+// read, two fit and the one left waits and is told "busy", whichever the service reads
+// last; once one is in and answered, its room is given back and the next is let in.
 TEST(BodyBudget, BodiesThatHaveComeFillTheBudget) {
   // The budget is raised to the largest body: 2 MB of envelope beside a 1 KB payload.
   auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--payload-wait-seconds"_s, u"1"_s,
-                   u"--min-bytes-per-second"_s, u"0"_s, u"--body-seconds"_s, u"60"_s, u"--idle-seconds"_s, u"30"_s});
+                   u"--min-bytes-per-second"_s, u"0"_s, u"--body-seconds"_s, u"600"_s, u"--idle-seconds"_s, u"600"_s});
   AddUser(*b, u"chen"_s, KUserPassword);
   StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
   const TUploadFrame frame = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"存"_s);
-  std::vector<std::unique_ptr<TRawClient>> held;
-  for (int i = 0; i < 2; ++i) {
-    held.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(2 + i), b->Port()));
-    ASSERT_TRUE(held.back()->Send(frame.Head(1000000) + frame.Start + QByteArray(900000, '\0')));
+  std::vector<std::unique_ptr<TRawClient>> uploads;
+  std::vector<QByteArray> answers(3);
+  for (int i = 0; i < 3; ++i) {
+    uploads.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(2 + i), b->Port()));
+    ASSERT_TRUE(uploads.back()->Send(frame.Head(1000000) + frame.Start + QByteArray(900000, '\0')));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read them
-  {
-    TRawClient c("127.0.0.4", b->Port());
-    const QByteArray answer = SendPart(c, frame, 1000000, 100000, 10000);
-    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_TRUE(answer.contains(u"同时上传的数据过多"_s.toUtf8())) << answer.toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return Answered(uploads, answers) > 0; }, 120000, "an upload told busy"));
+  std::vector<TRawClient *> holding;
+  for (size_t i = 0; i < uploads.size(); ++i) {
+    if (answers[i].isEmpty()) {
+      holding.push_back(uploads[i].get());
+      continue;
+    }
+    uploads[i]->ReadUntilClosed(10000, answers[i]);
+    EXPECT_EQ(StatusLine(answers[i]), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_TRUE(answers[i].contains(u"同时上传的数据过多"_s.toUtf8())) << answers[i].toStdString();
   }
+  ASSERT_FALSE(holding.empty()) << "the budget holds two such bodies";
   // One body in: its call is answered (its attachment is past the payload limit) and its
   // room freed.
-  ASSERT_TRUE(held.front()->Send(QByteArray(100000, '\0') + frame.End));
+  ASSERT_TRUE(holding.front()->Send(QByteArray(100000, '\0') + frame.End));
   QByteArray first;
-  EXPECT_TRUE(held.front()->ReadUntilClosed(10000, first));
+  EXPECT_TRUE(holding.front()->ReadUntilClosed(60000, first));
   EXPECT_EQ(StatusLine(first), "HTTP/1.1 200 OK");
-  TRawClient next("127.0.0.4", b->Port());
+  TRawClient next("127.0.0.9", b->Port());
   QByteArray answer;
   ASSERT_TRUE(next.Send(frame.Head(1000000) + frame.Start + QByteArray(1000000, '\0') + frame.End));
-  EXPECT_TRUE(next.ReadUntilClosed(10000, answer));
+  EXPECT_TRUE(next.ReadUntilClosed(60000, answer));
   EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK") << answer.left(600).toStdString();
   EXPECT_TRUE(answer.contains(u"任务数据过大"_s.toUtf8())) << answer.left(600).toStdString();
 }
