@@ -373,7 +373,6 @@ private:
   // answered or may not bring that much.
   bool Vouch(size_t end) {
     FVouched = true;
-    if (!FVouch) return true;
     const std::optional<size_t> most = FVouch();
     if (!most) return false;
     FMaxBody = std::min(FMaxBody, *most);
@@ -427,12 +426,15 @@ thread_local TBodyBudget::THold *tHold = nullptr;
 // read and reads nothing more.
 class TRequestEngine : public httplib::Server {
 public:
-  TRequestEngine(size_t payloadBody, const THttpLimits &limits)
+  // Who sends an upload, judged from the first part of its body.
+  using TUploadVoucher = std::function<TUploadVouch(const httplib::Request &, const std::string &start)>;
+  TRequestEngine(size_t payloadBody, const THttpLimits &limits, TUploadVoucher voucher)
       : FPayloadBody(payloadBody),
         FLightBody(static_cast<size_t>(std::max(0, limits.LightBodyBytes))),
         // At least the largest body.
         FBudget(std::max(static_cast<size_t>(std::max(0, limits.BodyBytes)), std::max(payloadBody, FLightBody)),
-                FLightBody, limits.PayloadWaitSeconds) {}
+                FLightBody, limits.PayloadWaitSeconds),
+        FVoucher(std::move(voucher)) {}
   bool Process(TConnectionStream &stream, bool last, bool &closed) {
     TBodyBudget::THold hold(FBudget);  // given back once the answer is out
     tHold = &hold;
@@ -446,9 +448,6 @@ public:
   static bool HoldAnswer(qint64 bytes, const std::string &account) {
     return bytes <= 0 || (tHold && tHold->Answer(static_cast<size_t>(bytes), account));
   }
-  // Who sends an upload, judged from the first part of its body.
-  using TUploadVoucher = std::function<TUploadVouch(const httplib::Request &, const std::string &start)>;
-  void VouchWith(TUploadVoucher voucher) { FVoucher = std::move(voucher); }
 
 private:
   void ReadRequestBody(httplib::Request &req, TConnectionStream &stream, TBodyBudget::THold &hold) {
@@ -469,7 +468,7 @@ private:
     // Past its first part, an upload goes on only for a proven caller whose task may take
     // it; any other body is held to what a call carrying no task may bring.
     const TVouch vouch = [&]() -> std::optional<size_t> {
-      if (!rule.Upload || !FVoucher) return FLightBody;
+      if (!rule.Upload) return FLightBody;
       const TUploadVouch v = FVoucher(req, req.body);
       switch (v.Kind) {
         case TUploadVouch::Proven: hold.Prove(); return rule.MaxBody;
@@ -489,7 +488,7 @@ private:
 
   const size_t FPayloadBody, FLightBody;  // a request body's bytes as sent
   TBodyBudget FBudget;
-  TUploadVoucher FVoucher;
+  const TUploadVoucher FVoucher;
 };
 
 }  // namespace http_server
@@ -497,19 +496,19 @@ private:
 struct TSoapHttpServer::TImpl {
   TImpl(TLocalService &service, THttpLimits limits)
       : Service(service),
-        Engine(static_cast<size_t>(MaxRequestBodyBytes(service.Options())), limits),
+        Engine(static_cast<size_t>(MaxRequestBodyBytes(service.Options())), limits,
+               [&service](const httplib::Request &req, const std::string &start) {
+                 return service.VouchForUpload(
+                     QByteArray::fromStdString(req.get_header_value("Content-Type")),
+                     QByteArray::fromStdString(req.get_header_value("SOAPAction")),
+                     QByteArray::fromRawData(start.data(), static_cast<qsizetype>(start.size())),
+                     QString::fromStdString(req.remote_addr));
+               }),
         Listener(limits),
         // The payloads' copies are freed when a turn ends, but the allocator keeps the
         // room for the next ones; it goes back to the system once no such call runs.
         Turns(std::max(1, limits.PayloadCalls), std::max(1, limits.PayloadCalls),
-              std::max(0, limits.PayloadWaitSeconds) * 1000, [] { malloc_trim(0); }) {
-    Engine.VouchWith([&service](const httplib::Request &req, const std::string &start) {
-      return service.VouchForUpload(QByteArray::fromStdString(req.get_header_value("Content-Type")),
-                                    QByteArray::fromStdString(req.get_header_value("SOAPAction")),
-                                    QByteArray::fromRawData(start.data(), static_cast<qsizetype>(start.size())),
-                                    QString::fromStdString(req.remote_addr));
-    });
-  }
+              std::max(0, limits.PayloadWaitSeconds) * 1000, [] { malloc_trim(0); }) {}
   // Lets a payload call of the account from peer go on: room for the payload its answer
   // carries, then a turn shared fairly by accounts and addresses.
   std::shared_ptr<const void> Admit(const QString &account, const QString &peer, qint64 bytes, QString &busy) {

@@ -685,7 +685,7 @@ TUploadVouch TLocalService::VouchForUpload(const QByteArray &contentType, const 
     TAccountRow a;
     proven = (FImpl.get()->*prelude->second)(c, a);
   });
-  v.Kind = proven && v.Answer.Status == 200 ? TUploadVouch::Proven : TUploadVouch::Answered;
+  v.Kind = proven ? TUploadVouch::Proven : TUploadVouch::Answered;
   return v;
 }
 

@@ -72,6 +72,27 @@ qsizetype FirstDelimiter(const QByteArray &body, const QByteArray &delimiter) {
   return at < 0 ? -1 : at + 2;
 }
 
+// Whether the delimiter line at pos closes the message.
+bool Closing(const QByteArray &body, const QByteArray &delimiter, qsizetype pos) {
+  return body.mid(pos + delimiter.size(), 2) == "--";
+}
+
+// The part whose delimiter line begins at pos (one that does not close the message):
+// Complete with the part, pos then at the next delimiter line; Incomplete when body ends
+// before that line; Malformed, with a message, when the part is not well-formed.
+TMimeAhead PartAt(const QByteArray &body, const QByteArray &delimiter, qsizetype &pos, TMimePart &part,
+                  QString &error) {
+  const qsizetype start = body.indexOf("\r\n", pos + delimiter.size());
+  const qsizetype next = start < 0 ? -1 : body.indexOf(QByteArray("\r\n" + delimiter), start);
+  if (next < 0) return TMimeAhead::Incomplete;
+  if (next < start + 2 || !ParsePart(QByteArrayView(body).sliced(start + 2, next - start - 2), part)) {
+    error = u"multipart 消息的某一部分格式不正确。"_s;
+    return TMimeAhead::Malformed;
+  }
+  pos = next + 2;
+  return TMimeAhead::Complete;
+}
+
 }  // namespace
 }  // namespace mime_related
 
@@ -79,19 +100,14 @@ TMimeAhead MultipartRootAhead(const QByteArray &contentType, const QByteArray &s
                               QString &error) {
   QByteArray delimiter;
   if (!mime_related::Delimiter(contentType, delimiter, error)) return TMimeAhead::Malformed;
-  const qsizetype pos = mime_related::FirstDelimiter(start, delimiter);
+  qsizetype pos = mime_related::FirstDelimiter(start, delimiter);
   if (pos < 0) return TMimeAhead::Incomplete;
-  if (start.mid(pos + delimiter.size(), 2) == "--") {
+  if (mime_related::Closing(start, delimiter, pos)) {
     error = u"multipart 消息不含任何部分。"_s;
     return TMimeAhead::Malformed;
   }
-  const qsizetype begin = start.indexOf("\r\n", pos + delimiter.size());
-  const qsizetype next = begin < 0 ? -1 : start.indexOf(QByteArray("\r\n" + delimiter), begin);
-  if (next < 0) return TMimeAhead::Incomplete;
-  if (next < begin + 2 || !mime_related::ParsePart(QByteArrayView(start).sliced(begin + 2, next - begin - 2), root)) {
-    error = u"multipart 消息的某一部分格式不正确。"_s;
-    return TMimeAhead::Malformed;
-  }
+  const TMimeAhead got = mime_related::PartAt(start, delimiter, pos, root, error);
+  if (got != TMimeAhead::Complete) return got;
   const QByteArray rootId = mime_related::StripAngles(MimeParameter(contentType, "start"));
   if (!rootId.isEmpty() && rootId != root.ContentId) {
     error = u"multipart 消息的根部分（SOAP 信封）须是第一部分。"_s;
@@ -167,28 +183,20 @@ bool DecodeMultipartRelated(const QByteArray &contentType, const QByteArray &bod
     error = u"multipart 消息中找不到分隔行。"_s;
     return false;
   }
+  using mime_related::Closing;
   bool closed = false;
-  while (!closed) {
-    qsizetype lineEnd = pos + delimiter.size();
-    if (body.mid(lineEnd, 2) == "--") break;  // closing delimiter
-    const qsizetype start = body.indexOf("\r\n", lineEnd);
-    if (start < 0) break;
-    const qsizetype next = body.indexOf(QByteArray("\r\n" + delimiter), start);
-    if (next < 0) break;
+  while (!closed && !Closing(body, delimiter, pos)) {
     TMimePart part;
-    if (next < start + 2 ||
-        !mime_related::ParsePart(QByteArrayView(body).sliced(start + 2, next - start - 2), part)) {
-      error = u"multipart 消息的某一部分格式不正确。"_s;
-      return false;
-    }
+    const TMimeAhead got = mime_related::PartAt(body, delimiter, pos, part, error);
+    if (got == TMimeAhead::Malformed) return false;
+    if (got == TMimeAhead::Incomplete) break;
     parts.push_back(std::move(part));
     if (parts.size() > mime_related::KMaxParts) {
       error = u"multipart 消息的部分过多（上限 %1 个），已被拒绝。"_s.arg(mime_related::KMaxParts);
       parts.clear();
       return false;
     }
-    pos = next + 2;
-    closed = body.mid(pos + delimiter.size(), 2) == "--";
+    closed = Closing(body, delimiter, pos);
   }
   if (!closed || parts.empty()) {
     error = u"multipart 消息不完整：缺少结束分隔行。"_s;
