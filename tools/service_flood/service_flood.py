@@ -8,7 +8,7 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
-hashes, outbox, owner, guessers, strangers, slow-readers, slow-declared, slow-steps,
+hashes, outbox, owner, guessers, strangers, every-op, slow-readers, slow-declared, slow-steps,
 parallel-loads, big-uploads, heavy-uploads (all by default). guessers, strangers,
 slow-readers, slow-declared, parallel-loads, big-uploads and heavy-uploads report what they
 cost an honest user, who calls every two seconds: a task list, a small save, a 200 KB save
@@ -595,6 +595,53 @@ def flood_strangers(svc, doc):
         tally([a for r in crowd(400, lambda i: stranger(deadline)) for a in r])), huge_load=True)
 
 
+def flood_every_op(svc, doc):
+    # Every operation of the interface in turn, 16 calls at once from addresses of their
+    # own, each as large as the operation may be: a light call's envelope padded to about
+    # 500 KB, an upload with a 60 MB attachment, a load or copy of a 16 MB task. Prints
+    # how each was answered and the service's peak after it.
+    data = payload(doc, remark_chars=8_300_000, seed=9)
+    assert upload(svc, "大任务", data)
+    pad = "x" * 500_000
+    mine = [("UserCode", FLOODER), ("PW", FLOODER_PASSWORD), ("CIPC", "")]
+    ops = [
+        ("TryQueryFirst", [("BrandName", pad)]), ("QueryClientIPCity", []),
+        ("TrySendDuanxin_VerificationCode", [("BrandName", ""), ("MP", "13800138000"), ("Purpose", "找回"),
+                                             ("Note", pad)]),
+        ("RetrieveUCPW", [("BrandName", ""), ("MP", "13800138000"), ("VC", pad)]), ("SubmitMP", [("VerifyText", pad)]),
+        ("Login2022帐号", [("BrandName", ""), ("UserCode", FLOODER), ("PW", FLOODER_PASSWORD), ("CIPC", ""),
+                         ("Reserved1", pad), ("Reserved2", "")]),
+        ("Login2022手机", [("BrandName", ""), ("MP", "13800138000"), ("VC", "123456"), ("CIPC", ""),
+                         ("Reserved1", pad), ("Reserved2", "")]),
+        ("Logout", [("UserCode", "x1"), ("PW", "guess"), ("CIPC", pad)]),
+        ("ChangePassword", [("UserCode", "x2"), ("PW", "guess"), ("CIPC", ""), ("NewPW", pad)]),
+        ("LeaveWord", mine + [("Message", pad)]), ("LLIALSwitch", [("UserCode", FLOODER), ("PW", FLOODER_PASSWORD),
+                                                                 ("CIPC", pad)]),
+        ("任务存档存满处理方式Set", mine + [("Mode", "0")]), ("QueryInstInfos", mine),
+        ("NewInstNoStoraged", mine + [("InstName", pad), ("Names", "")]),
+        ("LoadInst", mine + [("InstName", "大任务"), ("Purpose", "打开任务")]),
+        ("LoadInstLatest", mine + [("Purpose", "打开任务"), ("CTID", ""), ("InstName", ""), ("Living", "false")]),
+        ("MakeInstLiving", mine + [("InstName", pad)]), ("CopyInst", mine + [("InstName", "大任务"), ("NewName", "副本")]),
+        ("DeleteInst", mine + [("InstName", "无此任务" + pad)]), ("ExecInst", mine + [("InstName", "大任务"), ("Note", pad)]),
+    ]
+    attachment = os.urandom(60 << 20)
+    uploads = [("NewInst", mine + [("InstName", "新任务"), ("Living", "true"), ("Purpose", "新建任务")]),
+               ("SaveInst", mine + [("InstName", "大任务")])]
+    lines = []
+    for k, (op, fields) in enumerate(ops + uploads):
+        if op in ("NewInst", "SaveInst"):
+            parts, ctype = multipart(envelope(op, fields, True), attachment)
+            results = crowd(16, lambda i: call(svc.port, op, None, parts, ctype, source="127.0.%d.%d" % (40 + k, i + 1)))
+        else:
+            results = crowd(16, lambda i: call(svc.port, op, fields, source="127.0.%d.%d" % (40 + k, i + 1)))
+        said = [(r[0] + (": " + (field(r[3], "faultstring") or field(r[3], "Answer"))[:24]
+                         if b"<return>true</return>" not in r[3] else ""),) for r in results]
+        lines.append("%s (%.1f MB each): %s; peak so far %.0f MB" % (
+            op, (sum(len(p) for p in parts) if op in ("NewInst", "SaveInst") else len(envelope(op, fields))) / 1e6,
+            tally(said), svc.status("VmHWM") / 1e6))
+    return "16 calls at once of every operation, each as large as it may be:\n    " + "\n    ".join(lines)
+
+
 def flood_slow_readers(svc, doc):
     # The flooder's 16 connections from one address read its 10 MB task at 4,150 B/s with
     # an 8 KB receive buffer, each starting again once its answer ends, for 120 s.
@@ -762,7 +809,7 @@ class MemorySampler(threading.Thread):
 FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
           "slow-body": flood_slow_body, "slow-answer": flood_slow_answer, "copy": flood_copy,
           "copy-real": flood_copy_real, "hashes": flood_hashes, "outbox": flood_outbox, "owner": flood_owner,
-          "guessers": flood_guessers, "strangers": flood_strangers, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
+          "guessers": flood_guessers, "strangers": flood_strangers, "every-op": flood_every_op, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
           "heavy-uploads": flood_heavy_uploads}
 
