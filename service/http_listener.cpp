@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -198,10 +197,16 @@ void TConnectionStream::HeadersRead(size_t maxBody) {
   FMaxBody = maxBody;
 }
 
-void TConnectionStream::BodyRead() {
-  if (FBodyRead) return;
+bool TConnectionStream::BodyRead() {
+  if (FBodyRead) return true;
+  // A request whose body is in is served: it no longer gives way.
+  if (FYields && !FYields(false)) {
+    FEnded = true;
+    return false;
+  }
   FBodyRead = true;
   if (FOnBodyRead) FOnBodyRead();
+  return true;
 }
 
 void TConnectionStream::Refuse(int status, const char *reason, const QString &text) {
@@ -214,6 +219,12 @@ void TConnectionStream::Answer(int status, const QByteArray &contentType, const 
 
 void TConnectionStream::End(int status, const char *reason, const QByteArray &contentType, const QByteArray &body) {
   if (FEnded) return;
+  // An answer being written is never cut for a newcomer; one that gave way first has been
+  // told the service is busy instead.
+  if (FYields && !FYields(false)) {
+    FEnded = true;
+    return;
+  }
   const std::string answer = "HTTP/1.1 " + std::to_string(status) + ' ' + reason + "\r\nConnection: close\r\n" +
                              (status == 503 ? "Retry-After: 5\r\n" : "") + "Content-Type: " + contentType.toStdString() +
                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
@@ -228,7 +239,7 @@ std::string TConnectionStream::TakeReadAhead() {
 }
 
 bool TConnectionStream::is_readable() const {
-  return !FReadEnded && !FEnded && (FBegin < FEnd || Wait(POLLIN, ReadDeadline()));
+  return !FReadEnded && !FEnded && !GaveWay() && (FBegin < FEnd || Wait(POLLIN, ReadDeadline())) && !GaveWay();
 }
 
 bool TConnectionStream::is_writable() const { return !FEnded && Wait(POLLOUT, FAnswering ? WriteDeadline() : 0); }
@@ -258,10 +269,20 @@ ssize_t TConnectionStream::read(char *ptr, size_t size) {
   if (size == 0) return 0;
   FAnswering = false;
   FAnswered = false;
+  if (GaveWay()) {
+    FEnded = true;
+    return -1;
+  }
   size = Allowed(size);
   if (size == 0) return -1;
   if (FBegin == FEnd) {
-    if (!Wait(POLLIN, ReadDeadline())) {
+    const bool ready = Wait(POLLIN, ReadDeadline());
+    // Its reading was shut down for a newcomer.
+    if (GaveWay()) {
+      FEnded = true;
+      return -1;
+    }
+    if (!ready) {
       // A body that came as it was sent and fell behind is told why; the client may still
       // be sending, so the connection is read away rather than reset.
       if (FPart == TPart::Body && !FWhole) {
@@ -300,7 +321,7 @@ ssize_t TConnectionStream::read(char *ptr, size_t size) {
 // nothing for the stall limit, or has not taken the answer by its deadline) ends the
 // connection.
 ssize_t TConnectionStream::write(const char *ptr, size_t size) {
-  if (FEnded) return -1;
+  if (FEnded || GaveWay()) return -1;
   if (!FAnswering) {
     FAnswering = true;
     FAnswered = true;
@@ -396,8 +417,10 @@ bool THttpListener::Serve(const TServe &serve) {
     TakeBack(held);
     qint64 now = http_listener::SteadyMs();
     Settle(held, now, serve);
-    qint64 wait = -1;
-    polls.assign({{FListenFd, POLLIN, 0}, {FWakeFds[0], POLLIN, 0}});
+    // While newcomers wait, they wait in the system's queue, in the order they came.
+    const qint64 newcomersWait = NewcomersWait(held, now);
+    qint64 wait = newcomersWait != 0 ? std::max<qint64>(0, newcomersWait - now) : -1;
+    polls.assign({{FListenFd, static_cast<short>(newcomersWait != 0 ? 0 : POLLIN), 0}, {FWakeFds[0], POLLIN, 0}});
     for (const TConn &c : held) {
       polls.push_back({c.Fd, POLLIN, 0});
       const qint64 left = std::max<qint64>(0, Deadline(c) - now);
@@ -419,7 +442,7 @@ bool THttpListener::Serve(const TServe &serve) {
       if (polls[i + 2].revents != 0 && !Gather(held[i], now)) Close(held[i]);
     std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });
     if (polls[0].revents & POLLIN) {
-      for (int i = 0; i < 64; ++i) {
+      for (int i = 0; i < 64 && NewcomersWait(held, now) == 0; ++i) {
         const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd >= 0) {
           Admit(fd, held, now);
@@ -544,14 +567,20 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
       c.Fd = -1;
       handed = true;
     } else if (ready == TReady::Streaming) {
+      TSeatAt seat;
       {
         std::lock_guard<std::mutex> guard(FLock);
         ++FReading;
+        seat = FSeats.emplace(FSeats.end());
+        seat->Fd = c.Fd;
+        seat->Peer = c.Peer;
+        seat->Connected = c.Connected;
+        seat->Since = c.Since;
       }
       auto conn = std::make_shared<TConn>(std::move(c));
       try {
-        std::thread([this, &serve, conn] {
-          Handle(std::move(*conn), false, serve);
+        std::thread([this, &serve, conn, seat] {
+          Handle(std::move(*conn), false, serve, seat);
           std::lock_guard<std::mutex> guard(FLock);
           --FReading;
           FJobReady.notify_all();
@@ -561,6 +590,7 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
         {
           std::lock_guard<std::mutex> guard(FLock);
           --FReading;
+          FSeats.erase(seat);
         }
         Close(*conn, true);
       }
@@ -577,17 +607,15 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
 // whose clients have closed them since the listener last looked being ended first. When
 // the address holds its share and a worker holds some of it, the newcomer waits a moment,
 // unserved, for room (at most a share of them wait), and is refused only if none comes;
-// otherwise it is refused at once. When as many are held as may be, one that has ended
-// its last answer, or else the one that has waited longest without sending a byte of a
-// request, makes room, so that connections that never send one cannot keep others out. A
-// request on its way, which keeps the minimum rate or is cut by it, is never dropped for
-// a newcomer: the newcomer is refused instead.
+// otherwise it is refused at once. When as many are held as may be, one makes room (see
+// FindRoom); while none does yet but one will past its grace, newcomers wait in the
+// system's queue (NewcomersWait), and when none ever would, the newcomer is refused.
 void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   sockaddr_storage a{};
   socklen_t len = sizeof a;
   TConn c;
   c.Fd = fd;
-  c.Since = now;
+  c.Connected = c.Since = now;
   if (::getpeername(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0) http_listener::AddressText(a, c.Peer, c.PeerPort);
   const int yes = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -612,13 +640,12 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
       c.WaitsForRoom = true;
     }
     if (FOpen >= std::max(1, FLimits.Connections)) {
-      const auto idle = [](const TConn &x) { return x.Draining || x.Buffer.empty(); };
-      auto oldest = std::min_element(held.begin(), held.end(), [&](const TConn &x, const TConn &y) {
-        return std::make_tuple(!x.Draining, !idle(x), x.Since) < std::make_tuple(!y.Draining, !idle(y), y.Since);
-      });
-      if (oldest != held.end() && idle(*oldest)) {
-        evicted = std::move(*oldest);
-        oldest->Fd = -1;
+      const TRoom room = FindRoom(held, now);
+      if (room.Held) {
+        evicted = std::move(*room.Held);
+        room.Held->Fd = -1;
+      } else if (room.Seat) {
+        GiveWay(*room.Seat);
       }
     }
     if (FOpen < std::max(1, FLimits.Connections) || evicted.Fd >= 0) {
@@ -637,6 +664,58 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     http_listener::Refuse(fd);
   }
+}
+
+// When every place is taken, the connection that has ended its last answer and is read
+// away makes room first, then the one idle longest between its requests, then, the
+// longest connected first, one whose request proves no caller (its head still coming, or
+// its body still coming before an upload's envelope has proven the caller, a light call's
+// body included) once past its grace, so that a crowd of such connections cannot keep
+// others out while an honest request has its grace to prove itself. A request whose
+// caller is proven or being proven, one that is in whole and waits for or has a worker,
+// and an answer being written never make room.
+THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 now) {
+  const qint64 grace = qint64(std::max(0, FLimits.GraceSeconds)) * 1000;
+  TRoom room;
+  int rank = 3;  // of the one found: 0 read away, 1 idle between requests, 2 past its grace
+  qint64 key = 0;
+  const auto consider = [&](int r, qint64 k, TConn *c, TSeat *seat) {
+    if (r > rank || (r == rank && k >= key)) return;
+    rank = r;
+    key = k;
+    room.Held = c;
+    room.Seat = seat;
+  };
+  for (TConn &c : held) {
+    if (c.Fd < 0 || c.WaitsForRoom) continue;
+    if (c.Draining) consider(0, c.Since, &c, nullptr);
+    else if (c.Served > 0 && c.Buffer.empty()) consider(1, c.Since, &c, nullptr);
+    else if (Ready(c, now) != TReady::Not) continue;  // handed on in a moment
+    else if (now >= c.Since + grace) consider(2, c.Connected, &c, nullptr);
+    else room.Later = http_listener::Earliest(room.Later, c.Since + grace);
+  }
+  for (TSeat &seat : FSeats) {
+    if (!seat.Yields) continue;
+    if (now >= seat.Since + grace) consider(2, seat.Connected, nullptr, &seat);
+    else room.Later = http_listener::Earliest(room.Later, seat.Since + grace);
+  }
+  return room;
+}
+
+void THttpListener::GiveWay(TSeat &seat) {
+  seat.Yields = false;
+  seat.GaveWay = true;
+  if (--FByPeer[seat.Peer] <= 0) FByPeer.erase(seat.Peer);
+  --FOpen;
+  // Wakes its thread wherever it waits to read.
+  ::shutdown(seat.Fd, SHUT_RD);
+}
+
+qint64 THttpListener::NewcomersWait(std::vector<TConn> &held, qint64 now) {
+  std::lock_guard<std::mutex> guard(FLock);
+  if (FOpen < std::max(1, FLimits.Connections)) return 0;
+  const TRoom room = FindRoom(held, now);
+  return room.Held || room.Seat ? 0 : room.Later;
 }
 
 bool THttpListener::HasRoom(const std::string &peer) const {
@@ -673,7 +752,7 @@ void THttpListener::Work(const TServe &serve) {
   }
 }
 
-void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
+void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::optional<TSeatAt> seat) {
   const int workers = std::max(1, FLimits.Workers);
   const int streamers = std::max(1, workers - std::max(0, FLimits.PromptWorkers));
   bool placed = whole;  // holds a worker's place
@@ -683,6 +762,7 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
     stopping = FStopping;
     if (stopping && placed) --FBusy;
     if (!stopping) FActive.insert(c.Fd);
+    if (stopping && seat) FSeats.erase(*seat);
   }
   if (stopping) {
     Close(c);
@@ -692,6 +772,13 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
   bool more = false, drain = false;
   {
     TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole);
+    if (seat)
+      stream.Seat(&(*seat)->GaveWay, [this, at = &**seat](bool yields) {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (at->GaveWay) return false;
+        at->Yields = yields;
+        return true;
+      });
     if (!whole)
       stream.OnBodyRead([&] {
         std::unique_lock<std::mutex> guard(FLock);
@@ -708,6 +795,14 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
     drain = !more && stream.EndsAfterAnswer();
     if (more) c.Buffer = stream.TakeReadAhead();
   }
+  // Once its seat is gone, it can give way no more.
+  bool gaveWay = false;
+  if (seat) {
+    std::lock_guard<std::mutex> guard(FLock);
+    gaveWay = (*seat)->GaveWay;
+    FSeats.erase(*seat);
+  }
+  if (gaveWay) more = drain = false;
   const auto done = [&] {
     FActive.erase(c.Fd);
     if (placed) --FBusy;
@@ -719,7 +814,13 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve) {
       done();
     }
     FJobReady.notify_all();
-    Close(c);
+    if (gaveWay) {
+      // It is counted no more; its client is told the service is busy.
+      http_listener::Refuse(c.Fd);
+      c.Fd = -1;
+    } else {
+      Close(c);
+    }
     // A newcomer of its address may be waiting for the room.
     (void)!::write(FWakeFds[1], "x", 1);
     return;

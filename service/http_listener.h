@@ -10,16 +10,19 @@
 // requests that came whole. Reading has a stall limit and a minimum rate past a short
 // grace, writing the rate alone (without a rate, deadlines), and the head a deadline;
 // each client address holds a bounded number of connections, and the listen backlog
-// takes a crowd connecting at once. A request's head and body have size limits, and a connection ends
-// cleanly.
+// takes a crowd connecting at once. When every place is taken, a connection whose request
+// proves no caller gives way to a newcomer once past its grace (THttpListener::Admit). A
+// request's head and body have size limits, and a connection ends cleanly.
 #include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <httplib.h>
+#include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -42,12 +45,24 @@ public:
   bool BeginRequest();
   // Called once the body of a request that came as it was sent is read.
   void OnBodyRead(std::function<void()> f) { FOnBodyRead = std::move(f); }
+  // For a connection whose body comes as it is sent: gaveWay is set once it has given way
+  // to a newcomer, after which it reads and writes nothing; yields(b) tells the listener
+  // whether it may give way (its request proves no caller, and nothing is being
+  // answered), and answers false once it has given way.
+  void Seat(const std::atomic<bool> *gaveWay, std::function<bool(bool)> yields) {
+    FGaveWay = gaveWay;
+    FYields = std::move(yields);
+  }
+  // The request's caller is being proven (true) or proves none (false); false when the
+  // connection has given way meanwhile and ends.
+  bool CallerProven(bool proven) { return !FYields || FYields(!proven); }
   // The headers are read and accepted: the body's rate (or deadline) starts, and the body
   // may bring at most maxBody bytes as sent (any chunk framing included).
   void HeadersRead(size_t maxBody);
   // The request's body is read to its end as framed, so that the next request starts
-  // where it ends; a body read as it came then waits for a worker.
-  void BodyRead();
+  // where it ends; a body read as it came then waits for a worker. False when the
+  // connection gave way before: the request is not served.
+  bool BodyRead();
   // Whether the request came whole with its head, read from memory.
   bool Whole() const { return FWhole; }
   // Answers the request being read at once with status and a plain text, and ends the
@@ -92,6 +107,8 @@ private:
   // refusing the request for going past a limit.
   size_t Allowed(size_t size);
   void Count(const char *data, size_t n);
+  // The connection gave way to a newcomer: nothing more is read or written.
+  bool GaveWay() const { return FGaveWay && FGaveWay->load(); }
 
   int FFd;
   std::string FPeer;
@@ -103,6 +120,8 @@ private:
   qint64 FReadDeadline = 0;
   qint64 FAnswerDeadline = 0;
   std::function<void()> FOnBodyRead;
+  const std::atomic<bool> *FGaveWay = nullptr;
+  std::function<bool(bool)> FYields;
   const bool FWhole;
   TPart FPart = TPart::Head;
   qint64 FPartStart = 0, FAnswerStart = 0;
@@ -147,17 +166,38 @@ private:
     int Fd = -1;
     std::string Peer;
     int PeerPort = 0;
+    qint64 Connected = 0;  // accepted
     std::string Buffer;  // the request's bytes read so far
     int Served = 0;      // requests it has carried
     bool Draining = false;
     bool PeerDone = false;  // the client sent its end
-    qint64 Since = 0;       // waiting began
+    qint64 Since = 0;       // waiting began: its request could begin, and its grace runs, from here
     qint64 FirstByte = 0, LastByte = 0, HeadDone = 0;
     size_t HeadEnd = 0;  // where the head ends in Buffer; 0: not in yet
     size_t Scanned = 0;  // Buffer searched for the head's end so far
     // Its address was at its share when it came, while a worker held one of the address's
     // connections: it is not served, nor counted for the address, until there is room.
     bool WaitsForRoom = false;
+  };
+  // A connection whose body is read as it comes, on a thread of its own. While its request
+  // proves no caller it may give way to a newcomer: the listener then counts it no more,
+  // sets GaveWay and shuts its reading down, and its thread tells its client the service
+  // is busy.
+  struct TSeat {
+    int Fd = -1;
+    std::string Peer;
+    qint64 Connected = 0, Since = 0;  // as its TConn's
+    bool Yields = true;               // guarded by FLock
+    std::atomic<bool> GaveWay{false};
+  };
+  using TSeatAt = std::list<TSeat>::iterator;
+  // Where a newcomer finds room when every place is taken: a held connection or a seat
+  // that gives way now, or else, when some would past their grace, the moment the first
+  // of them will (0: none ever would; the newcomer is refused).
+  struct TRoom {
+    TConn *Held = nullptr;
+    TSeat *Seat = nullptr;
+    qint64 Later = 0;
   };
   enum class TReady { Not, Whole, Streaming };
   // Reads what arrived; false when the connection is over.
@@ -168,6 +208,13 @@ private:
   // own, and ends those past their deadline.
   void Settle(std::vector<TConn> &held, qint64 now, const TServe &serve);
   void Admit(int fd, std::vector<TConn> &held, qint64 now);
+  // Call with FLock held, when every place is taken.
+  TRoom FindRoom(std::vector<TConn> &held, qint64 now);
+  // The seat gives way: it is counted no more. Call with FLock held.
+  void GiveWay(TSeat &seat);
+  // Whether newcomers are to wait in the system's queue, and until when (0: they are
+  // taken now, to be admitted or refused).
+  qint64 NewcomersWait(std::vector<TConn> &held, qint64 now);
   // Whether the address holds fewer connections than its share. Call with FLock held.
   bool HasRoom(const std::string &peer) const;
   // Moves the connections the workers have given back into held.
@@ -180,7 +227,7 @@ private:
   // Serves requests of a connection until it ends or is given back to the listener.
   // whole: its request is in; otherwise its body is read here, and it then waits for a
   // worker's place.
-  void Handle(TConn c, bool whole, const TServe &serve);
+  void Handle(TConn c, bool whole, const TServe &serve, std::optional<TSeatAt> seat = {});
   void Close(TConn &c, bool busy = false);
 
   THttpLimits FLimits;
@@ -198,5 +245,6 @@ private:
   int FReading = 0;                      // threads reading bodies as they come
   std::map<std::string, int> FByPeer;    // connections held in any stage, per address
   std::set<int> FActive;                 // sockets being served, shut down by Stop
+  std::list<TSeat> FSeats;               // connections whose bodies are read as they come
   int FOpen = 0;                         // connections held in any stage
 };

@@ -267,10 +267,12 @@ constexpr size_t KFreeBody = 64 * 1024;
 // Of the budget, a body holds at most this much more than it has received.
 constexpr size_t KBodyHoldStep = 256 * 1024;
 
-// What a body's caller is found to be once its body would pass its first part: the most
-// bytes the body may then bring, or none when the call has been answered (the stream has
-// answered it and ends).
+// What a body's caller is found to be once its body tells it (an upload's envelope has
+// come) or would pass its first part: the most bytes the body may then bring, or none when
+// the call has been answered or its connection gave way (the stream ends).
 using TVouch = std::function<std::optional<size_t>()>;
+// Whether the body so far tells who its caller is.
+using TJudgeable = std::function<bool(const std::string &body)>;
 
 void RefuseBusy(TConnectionStream &stream) {
   stream.Refuse(503, "Service Unavailable", u"服务正忙：同时上传的数据过多，请稍后再试。"_s);
@@ -283,9 +285,16 @@ void RefuseBusy(TConnectionStream &stream) {
 class TBodyReader {
 public:
   // hold: the body's reservation; nullptr for one already held in memory. vouch: asked
-  // once, before the body passes its first part.
-  TBodyReader(TConnectionStream &stream, TBodyBudget::THold *hold, size_t maxBody, std::string &body, TVouch vouch)
-      : FStream(stream), FHold(hold), FMaxBody(maxBody), FBody(body), FVouch(std::move(vouch)) {}
+  // once, as soon as judgeable says the body tells its caller, and at the latest before
+  // the body passes its first part.
+  TBodyReader(TConnectionStream &stream, TBodyBudget::THold *hold, size_t maxBody, std::string &body, TVouch vouch,
+              TJudgeable judgeable)
+      : FStream(stream),
+        FHold(hold),
+        FMaxBody(maxBody),
+        FBody(body),
+        FVouch(std::move(vouch)),
+        FJudgeable(std::move(judgeable)) {}
 
   bool Length(size_t length) { return Data(length); }
 
@@ -351,8 +360,14 @@ private:
     char buf[16 * 1024];
     while (n > 0) {
       size_t want = std::min(n, sizeof buf);
-      // The caller is judged from exactly the first part.
-      if (FHold && !FVouched && FBody.size() < KFreeBody) want = std::min(want, KFreeBody - FBody.size());
+      if (FHold && !FVouched) {
+        if (FJudgeable(FBody)) {
+          if (!Vouch(end)) return false;
+        } else if (FBody.size() < KFreeBody) {
+          // The caller is judged from the first part at most.
+          want = std::min(want, KFreeBody - FBody.size());
+        }
+      }
       if (FHold && FBody.size() + want > KFreeBody + FHold->Body()) {
         if (!FVouched && !Vouch(end)) return false;
         if (!FHold->Grow(std::min(end, FBody.size() + KBodyHoldStep) - KFreeBody)) {
@@ -414,6 +429,7 @@ private:
   size_t FMaxBody;
   std::string &FBody;
   TVouch FVouch;
+  TJudgeable FJudgeable;
   bool FVouched = false;
 };
 
@@ -465,25 +481,36 @@ private:
       stream.write(KContinue, sizeof KContinue - 1);
     }
     stream.HeadersRead(rule.MaxBody);
-    // Past its first part, an upload goes on only for a proven caller whose task may take
-    // it; any other body is held to what a call carrying no task may bring.
+    // Past its envelope, an upload goes on only for a proven caller whose task may take
+    // it; any other body is held to what a call carrying no task may bring. While its
+    // caller is being proven (a password's hash may take a while) or once it is, its
+    // connection does not give way to a newcomer.
     const TVouch vouch = [&]() -> std::optional<size_t> {
       if (!rule.Upload) return FLightBody;
+      if (!stream.CallerProven(true)) return std::nullopt;
       const TUploadVouch v = FVoucher(req, req.body);
       switch (v.Kind) {
         case TUploadVouch::Proven: hold.Prove(); return rule.MaxBody;
-        case TUploadVouch::Unproven: return FLightBody;
+        case TUploadVouch::Unproven:
+          if (!stream.CallerProven(false)) return std::nullopt;
+          return FLightBody;
         case TUploadVouch::Answered: break;
       }
       stream.Answer(v.Answer.Status, v.Answer.ContentType, v.Answer.Body);
       return std::nullopt;
     };
-    TBodyReader reader(stream, reserve, rule.MaxBody, req.body, vouch);
+    // An upload framed as the program frames it is judged once its envelope, the first
+    // part, has come; any other body at once, from its head.
+    const QByteArray contentType = QByteArray::fromStdString(req.get_header_value("Content-Type"));
+    const bool framed = rule.Upload && MimeMediaType(contentType) == "multipart/related";
+    TMultipartRootWatch root(framed ? contentType : QByteArray());
+    TBodyReader reader(stream, reserve, rule.MaxBody, req.body, vouch,
+                       [&](const std::string &body) { return root.Came(body); });
     if (chunked ? !reader.Chunked() : !reader.Length(static_cast<size_t>(length))) return;
+    if (!stream.BodyRead()) return;
     // The body is read: the library must find none left.
     for (const char *field : {"Expect", "Transfer-Encoding", "Content-Length"}) req.headers.erase(field);
     req.headers.emplace("Content-Length", "0");
-    stream.BodyRead();
   }
 
   const size_t FPayloadBody, FLightBody;  // a request body's bytes as sent

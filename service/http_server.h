@@ -22,12 +22,16 @@ struct THttpLimits {
   // ends a connection; a kept-alive one waits this long for its next request.
   int IdleSeconds = 5;
   // Past GraceSeconds, a request's head and body, and an answer, move at least this fast
-  // or the connection ends; 0: no minimum.
+  // or the connection ends; 0: no minimum. Past it too, a request that has not proven its
+  // caller gives way to a newcomer when every connection is taken.
   int GraceSeconds = 2;
   int MinBytesPerSecond = 4096;
   int ConnectionsPerAddress = 16;  // held at once by one client address
-  // Held at once, gathering a request, reading its body, served or ending; for a new
-  // one, one that is idle or below the minimum rate is dropped.
+  // Held at once, gathering a request, reading its body, served or ending. For a new one,
+  // one that has ended its answers, or is idle between requests, or whose request has not
+  // proven its caller past its grace (the longest connected first), gives way; while only
+  // requests within their grace could, new ones wait in the system's queue; when none
+  // could, a new one is refused.
   int Connections = 512;
   // Calls handled at once. A body that does not come with its head is read on a thread
   // of the connection's own and then waits for one of these, so slow senders hold none.

@@ -88,12 +88,15 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--idle-seconds"_s, &h.IdleSeconds, 1, 3600, u"连接无数据往来即断开的秒数"_s},
       {u"--max-headers"_s, &h.MaxHeaders, 8, 10000, u"一个请求最多的请求头字段数"_s},
       {u"--max-header-bytes"_s, &h.MaxHeaderBytes, 1024, 1 << 20, u"请求行和请求头合计的最大字节数"_s},
-      {u"--grace-seconds"_s, &h.GraceSeconds, 0, 3600, u"连接开始后此秒数内不计最低传输速度"_s},
+      {u"--grace-seconds"_s, &h.GraceSeconds, 0, 3600,
+       u"连接开始后此秒数内不计最低传输速度；连接满时，未证明调用者的请求过了此秒数才给新连接让位"_s},
       {u"--min-bytes-per-second"_s, &h.MinBytesPerSecond, 0, 1 << 30,
        u"过了宽限秒数，请求头、请求体和应答每秒至少须传送的字节数，否则断开（不论大小），0 不限"_s},
       {u"--connections-per-address"_s, &h.ConnectionsPerAddress, 0, 100000, u"每个客户端地址同时可占的连接数，0 不限"_s},
       {u"--connections"_s, &h.Connections, 16, 100000,
-       u"同时保持的连接数，满时断开空闲最久的连接；没有空闲的连接时拒绝新连接"_s},
+       u"同时保持的连接数。满时依次让位给新连接：已答完的、两次请求之间空闲最久的、"
+       u"过了宽限秒数仍未证明调用者（请求头未收齐，或上传的信封未证明帐号前的请求体）且连接最早的；"
+       u"只有宽限中的请求时新连接在系统队列中等候，都不能让位时拒绝新连接"_s},
       {u"--workers"_s, &h.Workers, 1, 4096, u"同时处理的请求数"_s},
       {u"--prompt-workers"_s, &h.PromptWorkers, 0, 4096, u"其中只处理随请求头一并收齐的请求的个数"_s},
       {u"--light-body-bytes"_s, &h.LightBodyBytes, 1024, 1 << 30, u"不传送任务数据的请求的请求体最大字节数"_s},

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRandomGenerator>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -56,12 +57,11 @@ bool ParsePart(QByteArrayView raw, TMimePart &part) {
 // "--" and the boundary the content type gives; false with a message when it gives none
 // that can be used.
 bool Delimiter(const QByteArray &contentType, QByteArray &delimiter, QString &error) {
-  const QByteArray boundary = MimeParameter(contentType, "boundary");
-  if (boundary.isEmpty() || boundary.size() > 200) {
+  delimiter = MultipartDelimiter(contentType);
+  if (delimiter.isEmpty()) {
     error = u"multipart 消息缺少有效的 boundary 参数。"_s;
     return false;
   }
-  delimiter = "--" + boundary;
   return true;
 }
 
@@ -95,6 +95,30 @@ TMimeAhead PartAt(const QByteArray &body, const QByteArray &delimiter, qsizetype
 
 }  // namespace
 }  // namespace mime_related
+
+QByteArray MultipartDelimiter(const QByteArray &contentType) {
+  const QByteArray boundary = MimeParameter(contentType, "boundary");
+  return boundary.isEmpty() || boundary.size() > 200 ? QByteArray() : "--" + boundary;
+}
+
+TMultipartRootWatch::TMultipartRootWatch(const QByteArray &contentType)
+    : FDelimiter(MultipartDelimiter(contentType).toStdString()) {
+  if (!FDelimiter.empty()) FDelimiter.insert(0, "\r\n");
+}
+
+// Counts the delimiter lines as MultipartRootAhead finds them: one at the very start, or
+// after a line end; the root has come once a second one has.
+bool TMultipartRootWatch::Came(const std::string &body) {
+  if (FDelimiter.empty()) return true;
+  const size_t bare = FDelimiter.size() - 2;  // without its line end
+  if (!FStartSeen && body.size() >= bare) {
+    FStartSeen = true;
+    if (body.compare(0, bare, FDelimiter, 2, bare) == 0) ++FLines;
+  }
+  for (size_t at; FLines < 2 && (at = body.find(FDelimiter, FFrom)) != std::string::npos; FFrom = at + 1) ++FLines;
+  if (body.size() >= FDelimiter.size()) FFrom = std::max(FFrom, body.size() - FDelimiter.size() + 1);
+  return FLines >= 2;
+}
 
 TMimeAhead MultipartRootAhead(const QByteArray &contentType, const QByteArray &start, TMimePart &root,
                               QString &error) {

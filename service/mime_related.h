@@ -4,6 +4,7 @@
 // that the envelope refers to by Content-ID.
 #include <QByteArray>
 #include <QString>
+#include <string>
 #include <vector>
 
 struct TMimePart {
@@ -31,3 +32,22 @@ enum class TMimeAhead { Complete, Incomplete, Malformed };
 // message) when start cannot begin such a body or its root is not its first part.
 TMimeAhead MultipartRootAhead(const QByteArray &contentType, const QByteArray &start, TMimePart &root,
                               QString &error);
+
+// "--" and the boundary of a multipart Content-Type value: the delimiter line's start;
+// empty when the value gives no boundary that can be used.
+QByteArray MultipartDelimiter(const QByteArray &contentType);
+
+// Whether the root part of a multipart body has come whole, asked as the body grows, so
+// that the root can be read ahead (MultipartRootAhead) as soon as it has come. Looks at
+// each byte about once. Without a boundary it says so at once: reading ahead tells why.
+class TMultipartRootWatch {
+public:
+  explicit TMultipartRootWatch(const QByteArray &contentType);
+  bool Came(const std::string &body);
+
+private:
+  std::string FDelimiter;  // with the line end before it
+  bool FStartSeen = false;
+  int FLines = 0;  // delimiter lines found
+  size_t FFrom = 0;
+};

@@ -43,9 +43,10 @@ long Answered(const std::vector<std::unique_ptr<TRawClient>> &clients, std::vect
 using namespace body_budget_test;
 
 // An upload is answered from its envelope, which comes first, before its attachment is
-// read: a caller not proven, a task that is not there or a name refused, and an envelope
-// that does not come whole first end the call while most of the body is still to come;
-// the program's own client reads such an answer as any other.
+// read: a caller not proven, a task that is not there or a name refused end the call as
+// soon as the envelope has come, and an envelope that does not come whole first once the
+// body's first part has come, while most of the body is still to come; the program's own
+// client reads such an answer as any other.
 TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
   auto b = Server({});
   AddUser(*b, u"chen"_s, KUserPassword);
@@ -56,24 +57,25 @@ TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
   struct TCase {
     const char *What;
     TUploadFrame Frame;
+    qsizetype Sent;  // of the attachment
     QByteArray Status, Says;
   };
   const TCase cases[] = {
-      {"a made-up account", UploadFrame(u"SaveInst"_s, u"x7f3a"_s, u"guess"_s, u"任务"_s),
+      {"a made-up account", UploadFrame(u"SaveInst"_s, u"x7f3a"_s, u"guess"_s, u"任务"_s), 0,
        "HTTP/1.1 500 Internal Server Error", u"帐号或密码不正确"_s.toUtf8()},
-      {"a wrong password", UploadFrame(u"NewInst"_s, u"chen"_s, u"guess"_s, u"新"_s),
+      {"a wrong password", UploadFrame(u"NewInst"_s, u"chen"_s, u"guess"_s, u"新"_s), 0,
        "HTTP/1.1 500 Internal Server Error", u"帐号或密码不正确"_s.toUtf8()},
-      {"a task that is not there", UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"无"_s), "HTTP/1.1 200 OK",
-       u"任务存档“无”不存在"_s.toUtf8()},
-      {"a name refused", UploadFrame(u"NewInst"_s, u"chen"_s, KUserPassword, u"a b"_s), "HTTP/1.1 200 OK",
+      {"a task that is not there", UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"无"_s), 0,
+       "HTTP/1.1 200 OK", u"任务存档“无”不存在"_s.toUtf8()},
+      {"a name refused", UploadFrame(u"NewInst"_s, u"chen"_s, KUserPassword, u"a b"_s), 0, "HTTP/1.1 200 OK",
        u"任务名称只能由"_s.toUtf8()},
-      {"an envelope that does not come first", late, "HTTP/1.1 500 Internal Server Error",
+      {"an envelope that does not come first", late, 100000, "HTTP/1.1 500 Internal Server Error",
        u"SOAP 信封须在附件之前"_s.toUtf8()},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
     TRawClient client("127.0.0.2", b->Port());
-    const QByteArray answer = SendPart(client, c.Frame, 4000000, 100000, 10000);
+    const QByteArray answer = SendPart(client, c.Frame, 4000000, c.Sent, 60000);
     EXPECT_EQ(StatusLine(answer), c.Status);
     EXPECT_TRUE(answer.contains(c.Says)) << answer.left(600).toStdString();
   }

@@ -230,54 +230,202 @@ TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
   EXPECT_LT(longestHead, 3000) << "a head sent a byte at a time outlived the grace";
 }
 
-// When the service holds as many connections as it may, the idle one that has waited
-// longest makes room for a new caller, who is answered; one that is sending its request
-// is not dropped, however long it has waited.
-TEST(HttpServer, WhenFullTheLongestIdleConnectionMakesRoom) {
-  auto b = Server({u"--connections"_s, u"16"_s});
-  std::vector<std::unique_ptr<TRawClient>> idle;
-  for (int i = 0; i < 16; ++i) {
-    idle.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(20 + i), b->Port()));
-    ASSERT_TRUE(idle.back()->Connected());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the first has waited longest
-  }
-  ASSERT_TRUE(idle.front()->Send("POST /soap/ISr HTTP/1.1\r\n"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  QuickCall(*b);
-  QByteArray got;
-  EXPECT_FALSE(idle.front()->ReadUntilClosed(500, got)) << "a request on its way was dropped";
-  EXPECT_TRUE(idle[1]->ReadUntilClosed(1000, got));
-  EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
-  EXPECT_FALSE(idle.back()->ReadUntilClosed(100, got)) << "only the one that waited longest was dropped";
+namespace http_server_test {
+
+// A connection from an address of its own, n-th of a crowd.
+std::string CrowdAddress(int n) { return "127.0." + std::to_string(20 + n / 200) + "." + std::to_string(1 + n % 200); }
+
+// Settings under which nothing but making room for a newcomer ends a request on its way.
+QStringList Unhurried(const QString &graceSeconds) {
+  return {u"--connections"_s, u"16"_s, u"--grace-seconds"_s, graceSeconds, u"--min-bytes-per-second"_s, u"0"_s,
+          u"--header-seconds"_s, u"600"_s, u"--body-seconds"_s, u"600"_s, u"--answer-seconds"_s, u"600"_s,
+          u"--idle-seconds"_s, u"600"_s};
 }
 
-// When every connection held is in the middle of its request, none makes room: the
-// newcomer is told the service is busy, and each of the others is answered once its
-// request is in.
-TEST(HttpServer, WhenFullOfRequestsOnTheirWayTheNewcomerIsRefused) {
-  // No limit ends the heads on their way while the test runs.
-  auto b = Server({u"--connections"_s, u"16"_s, u"--min-bytes-per-second"_s, u"0"_s, u"--header-seconds"_s, u"60"_s,
-                   u"--idle-seconds"_s, u"60"_s});
-  std::vector<std::unique_ptr<TRawClient>> asking;
-  for (int i = 0; i < 16; ++i) {
-    asking.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(20 + i), b->Port()));
-    ASSERT_TRUE(asking.back()->Connected());
-    ASSERT_TRUE(asking.back()->Send(KWsdlGet));
+// A request's head sent as a client that waits for "100 Continue" sends it: the service
+// reads its body on a thread of its own.
+void AwaitContinue(const TRawClient &c, const QByteArray &head) {
+  ASSERT_TRUE(c.Send(head));
+  ASSERT_EQ(StatusLine(c.ReadHead(60000)), "HTTP/1.1 100 Continue");
+}
+
+const QByteArray KExpect = "Expect: 100-continue\r\n";
+
+}  // namespace http_server_test
+
+using namespace http_server_test;
+
+// One caller without an account, keeping more connections open than the service holds,
+// each from an address of its own and reopened as soon as the service ends it, sends on
+// each a head that never ends or an upload whose envelope never ends: another user's
+// task lists, saves and loads are all answered, as the crowd's requests, none of which
+// proves its caller, give way past their grace.
+TEST(HttpServer, ACrowdOfRequestsProvingNoCallerKeepsNoUserOut) {
+  auto b = Server(Unhurried(u"2"_s));
+  AddUser(*b, u"chen"_s, u"口令"_s);
+  const QByteArray saved = RemarkPayload(110000), loaded = RandomBytes(2 * 1024 * 1024);
+  StoreTask(*b, u"chen"_s, u"存"_s, SmallSchoolPayload());
+  StoreTask(*b, u"chen"_s, u"大"_s, loaded);
+  ASSERT_EQ(b->Sr()->QueryInstInfos(u"chen"_s, u"口令"_s, {}).size(), 2u);
+  std::atomic<bool> stop{false};
+  std::atomic<int> next{0}, gaveWay{0};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < 40; ++i)
+    crowd.emplace_back([&, i] {
+      while (!stop) {
+        const int n = next++;
+        TRawClient c(CrowdAddress(n), b->Port());
+        const TUploadFrame upload = UploadFrame(u"SaveInst"_s, u"x%1"_s.arg(n), u"guess"_s, u"任务"_s);
+        const QByteArray head = i % 2 ? upload.Head(4000000) : "POST /soap/ISr HTTP/1.1\r\nX-Pad: ";
+        const QByteArray trickle = i % 2 ? upload.Start : QByteArray(100000, 'a');
+        if (!c.Connected() || !c.Send(head)) continue;
+        QByteArray got;
+        for (qsizetype at = 0; !stop && at < trickle.size() && c.Send(trickle.mid(at, 1)); ++at)
+          if (c.ReadUntilClosed(50, got)) break;
+        if (got.startsWith("HTTP/1.1 503")) ++gaveWay;
+      }
+    });
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    QString answer;
+    EXPECT_NO_THROW(EXPECT_EQ(b->Sr()->QueryInstInfos(u"chen"_s, u"口令"_s, {}).size(), 2u));
+    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->SaveInst(u"chen"_s, u"口令"_s, {}, u"存"_s, saved, answer))
+                    << answer.toStdString());
+    QByteArray payload;
+    EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"chen"_s, u"口令"_s, {}, u"大"_s, u"打开任务"_s, payload)));
+    EXPECT_EQ(payload, loaded);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // every head is on its way
-  {
-    TRawClient newcomer("127.0.0.50", b->Port());
-    ASSERT_TRUE(newcomer.Connected());
+  stop = true;
+  for (std::thread &t : crowd) t.join();
+  EXPECT_GT(gaveWay, 0) << "the crowd never filled the service";
+}
+
+// When every place is taken, a connection idle between its requests gives way first;
+// then the longest connected of those whose requests prove no caller, once past its
+// grace, whether the listener holds it (a head on its way) or a thread of its own reads
+// its body (a light call's): a newcomer waits for that. An upload whose caller is proven,
+// and an answer being read, though connected before them, never give way, and go on to
+// their ends.
+TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
+  auto b = Server(Unhurried(u"1"_s));
+  AddUser(*b, u"chen"_s, u"口令"_s);
+  // More than the socket buffers take: its answer is still being written at the end.
+  const QByteArray stored = RandomBytes(16 * 1024 * 1024);
+  StoreTask(*b, u"chen"_s, u"大"_s, stored);
+  // Connected in this order, so that each, should it give way, would before the next.
+  const TUploadFrame upload = UploadFrame(u"NewInst"_s, u"chen"_s, u"口令"_s, u"新"_s);
+  TRawClient proven("127.0.0.20", b->Port());
+  ASSERT_TRUE(proven.Send(upload.Head(400000) + upload.Start + QByteArray(200000, '\0')));
+  // Read past what the listener gathers with a head and past its first 64 KiB: its
+  // envelope proved its caller.
+  ASSERT_TRUE(WaitUntil([&] { return ServiceHasRead(proven); }, 60000, "the upload's first bytes read"));
+  TRawClient answering("127.0.0.21", b->Port(), true, 4096);
+  const QByteArray load = LoadRequest(u"chen"_s, u"大"_s);
+  const qsizetype loadHead = load.indexOf("\r\n\r\n") + 2;
+  AwaitContinue(answering, load.left(loadHead) + KExpect + "\r\n");
+  ASSERT_TRUE(answering.Send(load.mid(loadHead + 2)));
+  ASSERT_EQ(StatusLine(answering.ReadHead(60000)), "HTTP/1.1 200 OK");
+  const TCall call = IpCityCall();
+  TRawClient light("127.0.0.22", b->Port());
+  AwaitContinue(light, call.Head + LengthHeader(100000) + KExpect + "\r\n");
+  ASSERT_TRUE(light.Send(call.Body));
+  std::vector<std::unique_ptr<TRawClient>> heads;
+  for (int i = 0; i < 12; ++i) {
+    heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
+    ASSERT_TRUE(heads.back()->Send(KWsdlGet));
+  }
+  // Connected last, but idle between its requests: it gives way first.
+  TRawClient kept("127.0.0.23", b->Port());
+  const TCall keptCall = IpCityCall({}, false);
+  ASSERT_TRUE(kept.Send(keptCall.Head + LengthHeader(keptCall.Body.size()) + "\r\n" + keptCall.Body));
+  ASSERT_EQ(StatusLine(ReadAnswer(kept, 60000)), "HTTP/1.1 200 OK");
+  // Each newcomer keeps its place, with a head on its way, so that the next needs another.
+  std::vector<std::unique_ptr<TRawClient>> newcomers;
+  for (const TRawClient *gives : {&kept, &light, heads[0].get()}) {
+    newcomers.push_back(std::make_unique<TRawClient>(CrowdAddress(100 + newcomers.size()), b->Port()));
+    ASSERT_TRUE(newcomers.back()->Send(KWsdlGet));
     QByteArray got;
-    EXPECT_TRUE(newcomer.ReadUntilClosed(3000, got));
+    EXPECT_TRUE(gives->ReadUntilClosed(60000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
   }
-  for (size_t i = 0; i < asking.size(); ++i) {
+  heads.erase(heads.begin());
+  for (auto &n : newcomers) heads.push_back(std::move(n));
+  QByteArray got;
+  ASSERT_TRUE(proven.Send(QByteArray(200000, '\0') + upload.End));
+  EXPECT_TRUE(proven.ReadUntilClosed(60000, got));
+  // The operation's own answer: the body came whole (its zeros are no task).
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(got.contains("NewInstResponse")) << got.left(600).toStdString();
+  got.clear();
+  EXPECT_TRUE(answering.ReadUntilClosed(60000, got));
+  EXPECT_GT(got.size(), stored.size()) << "the answer was cut";
+  for (size_t i = 0; i < heads.size(); ++i) {
     SCOPED_TRACE(i);
+    got.clear();
+    ASSERT_TRUE(heads[i]->Send("Connection: close\r\n\r\n"));
+    EXPECT_TRUE(heads[i]->ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "a request on its way gave way";
+  }
+}
+
+// While every connection held carries a request within its grace, a newcomer waits,
+// neither served nor refused, until one ends, and no request within its grace gives way;
+// when every one is in whole and waits for or holds a worker, none can, and the newcomer
+// is told the service is busy at once.
+TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
+  {
+    SCOPED_TRACE("requests within their grace");
+    auto b = Server(Unhurried(u"3600"_s));
+    std::vector<std::unique_ptr<TRawClient>> heads;
+    for (int i = 0; i < 16; ++i) {
+      heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
+      ASSERT_TRUE(heads.back()->Send(KWsdlGet));
+    }
+    TRawClient newcomer("127.0.0.90", b->Port());
+    ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+    for (size_t i = 0; i < heads.size(); ++i) {
+      SCOPED_TRACE(i);
+      QByteArray got;
+      ASSERT_TRUE(heads[i]->Send("Connection: close\r\n\r\n"));
+      EXPECT_TRUE(heads[i]->ReadUntilClosed(60000, got));
+      EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "a request within its grace gave way";
+    }
     QByteArray got;
-    ASSERT_TRUE(asking[i]->Send("Connection: close\r\n\r\n")) << "a request on its way was dropped";
-    EXPECT_TRUE(asking[i]->ReadUntilClosed(3000, got));
-    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "a request on its way was dropped";
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  }
+  {
+    SCOPED_TRACE("requests in whole");
+    QStringList settings = Unhurried(u"0"_s);
+    settings << u"--workers"_s << u"1"_s << u"--prompt-workers"_s << u"0"_s;
+    auto b = Server(settings);
+    AddUser(*b, u"chen"_s, u"口令"_s);
+    const QByteArray stored = RandomBytes(16 * 1024 * 1024);
+    StoreTask(*b, u"chen"_s, u"大"_s, stored);
+    // The one worker writes an answer its reader takes nothing of, while the others wait.
+    TRawClient stalled("127.0.0.20", b->Port(), true, 4096);
+    ASSERT_TRUE(stalled.Send(LoadRequest(u"chen"_s, u"大"_s)));
+    ASSERT_EQ(StatusLine(stalled.ReadHead(60000)), "HTTP/1.1 200 OK");
+    const TCall call = IpCityCall();
+    std::vector<std::unique_ptr<TRawClient>> waiting;
+    for (int i = 0; i < 15; ++i) {
+      waiting.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
+      ASSERT_TRUE(waiting.back()->Send(call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body));
+      ASSERT_TRUE(WaitUntil([&] { return ServiceHasRead(*waiting.back()); }, 60000, "a request read"));
+    }
+    QByteArray got;
+    TRawClient newcomer("127.0.0.90", b->Port());
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+    got.clear();
+    EXPECT_TRUE(stalled.ReadUntilClosed(60000, got));
+    EXPECT_GT(got.size(), stored.size());
+    for (size_t i = 0; i < waiting.size(); ++i) {
+      SCOPED_TRACE(i);
+      got.clear();
+      EXPECT_TRUE(waiting[i]->ReadUntilClosed(60000, got));
+      EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+    }
   }
 }
 
@@ -773,14 +921,12 @@ TEST(HttpServer, BodiesAreJudgedByTheirOperationBeforeTheyAreRead) {
 }
 
 
-// Slow senders that keep the minimum rate hold no worker and are never dropped for a
-// newcomer: with one worker's place for bodies that come slowly, a payload sent at once
-// is answered while they still send, idle connections make room when the service is
-// full, and a sender below the rate is cut and told why.
-TEST(HttpServer, SendersKeepingTheRateAreServedAndNeverDropped) {
-  auto b = Server({u"--workers"_s, u"2"_s, u"--prompt-workers"_s, u"1"_s, u"--connections"_s, u"16"_s,
-                   u"--grace-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"1024"_s, u"--body-seconds"_s,
-                   u"1"_s});
+// Slow senders that keep the minimum rate hold no worker and are served however long
+// they take: with one worker's place for bodies that come slowly, a payload sent at once
+// is answered while they still send, and a sender below the rate is cut and told why.
+TEST(HttpServer, SendersKeepingTheRateAreServed) {
+  auto b = Server({u"--workers"_s, u"2"_s, u"--prompt-workers"_s, u"1"_s, u"--grace-seconds"_s, u"1"_s,
+                   u"--min-bytes-per-second"_s, u"1024"_s, u"--body-seconds"_s, u"1"_s});
   const QByteArray body = IpCityCall().Body + QByteArray(8000, ' ');  // white space after the envelope
   const QByteArray head = IpCityCall().Head + LengthHeader(body.size()) + "\r\n";
   std::atomic<int> served{0};
@@ -791,10 +937,6 @@ TEST(HttpServer, SendersKeepingTheRateAreServedAndNeverDropped) {
       // 2 KB a second, for four seconds: well past the body deadline without a rate.
       if (c.Connected() && c.Send(head) && StatusLine(Trickle(c, body, 200, 100)) == "HTTP/1.1 200 OK") ++served;
     });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  // Full: idle connections from other addresses push past the limit.
-  std::vector<std::unique_ptr<TRawClient>> idle;
-  for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<TRawClient>("127.0.1." + std::to_string(i), b->Port()));
   {
     const QByteArray payload = QByteArray(200000, ' ');  // more than comes with a head
     TRawClient upload("127.0.0.50", b->Port());
@@ -813,12 +955,6 @@ TEST(HttpServer, SendersKeepingTheRateAreServedAndNeverDropped) {
   }
   for (std::thread &t : slow) t.join();
   EXPECT_EQ(served, 3);
-  int dropped = 0;
-  for (auto &c : idle) {
-    QByteArray got;
-    if (c->ReadUntilClosed(100, got) && got.startsWith("HTTP/1.1 503")) ++dropped;
-  }
-  EXPECT_GT(dropped, 0);
 }
 
 // A framing error in a body ends the connection: what follows is never run as a next

@@ -1,5 +1,6 @@
 #include "tests/service/raw_http.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,29 @@ QByteArray Trickle(const TRawClient &c, const QByteArray &body, qsizetype bytes,
   return got;
 }
 
+
+bool ServiceHasRead(const TRawClient &c) {
+  sockaddr_in mine{}, theirs{};
+  socklen_t len = sizeof mine;
+  if (::getsockname(c.Fd(), reinterpret_cast<sockaddr *>(&mine), &len) != 0) return false;
+  len = sizeof theirs;
+  if (::getpeername(c.Fd(), reinterpret_cast<sockaddr *>(&theirs), &len) != 0) return false;
+  // The service's end: local is the client's peer, remote the client, as the kernel prints them.
+  const auto text = [](const sockaddr_in &a) {
+    QByteArray t = QByteArray::number(a.sin_addr.s_addr, 16).toUpper().rightJustified(8, '0');
+    t += ':';
+    t += QByteArray::number(ntohs(a.sin_port), 16).toUpper().rightJustified(4, '0');
+    return t;
+  };
+  const QByteArray local = text(theirs), remote = text(mine);
+  QFile f(u"/proc/net/tcp"_s);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray &line : f.readAll().split('\n')) {
+    const QList<QByteArray> cols = line.simplified().split(' ');
+    if (cols.size() > 4 && cols[1] == local && cols[2] == remote) return cols[4].split(':').value(1).toLongLong(nullptr, 16) == 0;
+  }
+  return false;
+}
 
 // A stored task of the account, put in the store as an earlier run left it.
 void StoreTask(const TBackend &b, const QString &account, const QString &name, const QByteArray &payload) {

@@ -44,6 +44,7 @@ public:
   TRawClient &operator=(const TRawClient &) = delete;
 
   bool Connected() const { return FConnected; }
+  int Fd() const { return FFd; }
   // For a connection begun without waiting: whether the system has completed it.
   bool Established(int timeoutMs) const {
     pollfd p{FFd, POLLOUT, 0};
@@ -138,6 +139,10 @@ QByteArray Trickle(const TRawClient &c, const QByteArray &body, qsizetype bytes,
 // fails the test, naming what it waited for, instead of holding it until the test
 // runner's limit.
 bool WaitUntil(const std::function<bool()> &holds, int timeoutMs, const char *what);
+
+// Whether the service has read all that came on the connection so far: its end's
+// receive queue is empty (as /proc/net/tcp lists it).
+bool ServiceHasRead(const TRawClient &c);
 
 // A stored task of the account, put in the store as an earlier run left it.
 void StoreTask(const TBackend &b, const QString &account, const QString &name, const QByteArray &payload);

@@ -415,6 +415,23 @@ TEST(MimeRelated, TheEnvelopeIsReadFromTheStartOfAnUpload) {
     EXPECT_EQ(args.Text(u"InstName"_s), u"高一"_s);
     EXPECT_TRUE(args.Attachment(u"Attachment"_s).isEmpty());
   }
+  // Watched as it grows, a body says its root has come at the very byte from which it can
+  // be read ahead, with or without a preamble.
+  for (const QByteArray &body : QByteArrayList{b.Body, "a preamble\r\n" + b.Body, "\r\n" + b.Body}) {
+    SCOPED_TRACE(body.left(16).toStdString());
+    TMultipartRootWatch watch(b.ContentType);
+    std::string grown;
+    for (qsizetype cut = 0; cut <= body.size(); ++cut) {
+      const TSoapOperation *op = nullptr;
+      TSoapValues args;
+      QString error;
+      if (cut > 0) grown += body[cut - 1];
+      ASSERT_EQ(watch.Came(grown),
+                DecodeSoapRequestAhead(b.ContentType, body.left(cut), op, args, error) != TMimeAhead::Incomplete)
+          << cut;
+    }
+  }
+  EXPECT_TRUE(TMultipartRootWatch("multipart/related").Came({})) << "without a boundary, read ahead to say why";
   struct TCase {
     const char *What;
     QByteArray ContentType, Body;

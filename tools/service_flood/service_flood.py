@@ -8,11 +8,14 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
-hashes, outbox, owner, guessers, strangers, every-op, slow-readers, slow-declared, slow-steps,
-parallel-loads, big-uploads, heavy-uploads (all by default). guessers, strangers,
-slow-readers, slow-declared, parallel-loads, big-uploads and heavy-uploads report what they
-cost an honest user, who calls every two seconds: a task list, a small save, a 200 KB save
-and a small load (and, against strangers, a load of a 10 MB task).
+hashes, outbox, owner, guessers, strangers, table-heads, table-strangers, every-op,
+slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads, heavy-uploads (all by
+default). guessers, strangers, table-heads, table-strangers, slow-readers, slow-declared,
+parallel-loads, big-uploads and heavy-uploads report what they cost an honest user, who
+calls every two seconds: a task list, a small save, a 200 KB save and a small load (and,
+against strangers and the table crowds, a load of a 10 MB task; against the table crowds,
+a 5 MB save too). The table crowds keep more connections open than --connections allows,
+each from an address of its own, reopening each one the service ends.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms).
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
@@ -462,13 +465,17 @@ class Honest(threading.Thread):
     small save, a 200 KB save and a small load, and with huge_load a load of a 10 MB task.
     Counts the calls answered as asked, and how long each took."""
 
-    def __init__(self, port, doc, huge_load=False):
+    def __init__(self, port, doc, huge_load=False, huge_save=False):
         super().__init__(daemon=True)
         self.port, self.stop = port, threading.Event()
-        self.kinds = ["task list", "small save", "200 KB save", "small load"] + (["10 MB load"] if huge_load else [])
+        self.kinds = (["task list", "small save", "200 KB save", "small load"] + (["5 MB save"] if huge_save else []) +
+                      (["10 MB load"] if huge_load else []))
         self.small, self.large = payload(doc), payload(doc, remark_chars=100000, seed=6)
         store(port, "诚实小", self.small)
         store(port, "诚实大", self.small)
+        if huge_save:
+            self.five = payload(doc, remark_chars=2_700_000, seed=12)
+            store(port, "诚实五", self.small)
         if huge_load:
             self.huge = payload(doc, remark_chars=5_500_000, seed=10)
             store(port, "诚实巨", self.huge)
@@ -484,7 +491,8 @@ class Honest(threading.Thread):
             line, size, took, _ = call(self.port, "LoadInst", task_call("LoadInst", name, [("Purpose", "打开任务")]),
                                        source="127.0.0.3")
             return line.startswith("HTTP/1.1 200") and size > len(data), took
-        name, data = ("诚实小", self.small) if kind == "small save" else ("诚实大", self.large)
+        name, data = {"small save": ("诚实小", self.small), "200 KB save": ("诚实大", self.large),
+                      "5 MB save": ("诚实五", getattr(self, "five", b""))}[kind]
         parts, ctype = multipart(envelope("SaveInst", task_call("SaveInst", name), True), data)
         line, _, took, head = call(self.port, "SaveInst", None, parts, ctype, source="127.0.0.3")
         return b"<return>true</return>" in head, took
@@ -506,9 +514,9 @@ class Honest(threading.Thread):
         return "honest user answered: " + "; ".join(kind(k) for k in self.kinds)
 
 
-def with_honest(svc, doc, seconds, crowd_fn, huge_load=False):
+def with_honest(svc, doc, seconds, crowd_fn, huge_load=False, huge_save=False):
     """Runs crowd_fn(deadline) while an honest user calls; its result and the user's report."""
-    honest = Honest(svc.port, doc, huge_load)
+    honest = Honest(svc.port, doc, huge_load, huge_save)
     honest.start()
     what = crowd_fn(time.time() + seconds)
     honest.stop.set()
@@ -593,6 +601,59 @@ def flood_strangers(svc, doc):
     return with_honest(svc, doc, 120, lambda deadline: (
         "400 strangers' uploads declaring 60 MB, sent at 4,500 B/s from addresses of their own, for 120 s: " +
         tally([a for r in crowd(400, lambda i: stranger(deadline)) for a in r])), huge_load=True)
+
+
+def table_crowd(svc, doc, n, seconds, start, filler, what):
+    """n connections, each from an address of its own, each sending start and then filler
+    bytes at 4,400 B/s until the service ends it, then a new one, for seconds; while an
+    honest user calls."""
+    counter = iter(range(1 << 30))
+    def one(deadline):
+        answers = []
+        while time.time() < deadline:
+            got = b""
+            try:
+                s = connect(svc.port, address(next(counter)), timeout=10)
+                s.sendall(start)
+                s.setblocking(False)
+                while time.time() < deadline:
+                    try:
+                        chunk = s.recv(4096)
+                        got += chunk
+                        if not chunk or b"\r\n\r\n" in got:
+                            break
+                    except BlockingIOError:
+                        pass
+                    s.send(filler)
+                    time.sleep(0.1)
+                s.close()
+            except OSError as e:
+                got = got or ("(%s)" % type(e).__name__).encode()
+            text = got.decode("utf-8", "replace")
+            answers.append(("refused: no account" if "帐号或密码不正确" in text else
+                            "busy (%s)" % text[9:12] if "服务正忙" in text else
+                            text.split("\r\n")[0] or ("still sending" if time.time() >= deadline else "(ended)"),))
+        return answers
+    return with_honest(svc, doc, seconds, lambda deadline: "%s: %s" % (what, tally(
+        [a for r in crowd(n, lambda i: one(deadline)) for a in r])), huge_load=True, huge_save=True)
+
+
+def flood_table_heads(svc, doc):
+    # 600 connections from addresses of their own, each a request head that never ends
+    # (X-Pad lines at 4,400 B/s), reopened as the service ends them, for 90 s.
+    return table_crowd(svc, doc, 600, 90, b"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n",
+                       b"X-Pad: " + b"a" * 431 + b"\r\n",
+                       "600 connections sending heads that never end at 4,400 B/s, for 90 s")
+
+
+def flood_table_strangers(svc, doc):
+    # 600 connections from addresses of their own, each a SaveInst declaring 60,000,000
+    # bytes with the envelope of a made-up account, then zeros at 4,400 B/s, reopened as the
+    # service ends them, for 90 s.
+    fields = [("UserCode", "x%d" % random.getrandbits(48)), ("PW", "guess"), ("CIPC", ""), ("InstName", "任务")]
+    parts, ctype = multipart(envelope("SaveInst", fields, True), b"")
+    return table_crowd(svc, doc, 600, 90, request_head("SaveInst", ctype, 60_000_000) + parts[0], b"\0" * 440,
+                       "600 connections uploading 60 MB for a made-up account at 4,400 B/s, for 90 s")
 
 
 def flood_every_op(svc, doc):
@@ -809,7 +870,8 @@ class MemorySampler(threading.Thread):
 FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst, "slow-idle": flood_slow_idle,
           "slow-body": flood_slow_body, "slow-answer": flood_slow_answer, "copy": flood_copy,
           "copy-real": flood_copy_real, "hashes": flood_hashes, "outbox": flood_outbox, "owner": flood_owner,
-          "guessers": flood_guessers, "strangers": flood_strangers, "every-op": flood_every_op, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
+          "guessers": flood_guessers, "strangers": flood_strangers, "table-heads": flood_table_heads,
+          "table-strangers": flood_table_strangers, "every-op": flood_every_op, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
           "heavy-uploads": flood_heavy_uploads}
 
