@@ -303,11 +303,11 @@ TEST(HttpServer, ACrowdOfRequestsProvingNoCallerKeepsNoUserOut) {
 // When every place is taken, a connection idle between its requests gives way first;
 // then the longest connected of those whose requests prove no caller, once past its
 // grace, whether the listener holds it (a head on its way) or a thread of its own reads
-// its body (a light call's): a newcomer waits for that. An upload whose caller is proven,
-// and an answer being read, though connected before them, never give way, and go on to
-// their ends.
+// its body (a light call's). An upload whose caller is proven, and an answer being read,
+// though connected before them, never give way, and go on to their ends.
 TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
-  auto b = Server(Unhurried(u"1"_s));
+  // Without a grace, every one of them may give way at once: the order alone decides.
+  auto b = Server(Unhurried(u"0"_s));
   AddUser(*b, u"chen"_s, u"口令"_s);
   // More than the socket buffers take: its answer is still being written at the end.
   const QByteArray stored = RandomBytes(16 * 1024 * 1024);
