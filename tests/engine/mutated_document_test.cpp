@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "engine/placement/patt.h"
+#include "model/elem.h"
 #include "model/inst.h"
 #include "model/task_payload.h"
 #include "tests/fixtures/school_fixture.h"
@@ -322,6 +325,65 @@ TEST(MutatedDocument, PiecesMustHoldTheirItemsCounts) {
     const QString fault = Refusal(doc);
     if (c.Refusal.isEmpty()) EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     else EXPECT_TRUE(fault.contains(c.Refusal)) << fault.toStdString();
+  }
+}
+
+// A plan item of the two-week cycle may have a one-week run of one length in each week,
+// either holding the item's one-week lessons; a second run of one week is refused, naming
+// the first. The week read must be the week written: the other would move the lessons.
+TEST(MutatedDocument, OneWeekRunsOfEachWeek) {
+  struct TCase {
+    const char *Name;
+    std::function<void(json &)> Mutate;  // of 物理 高一1班: "2|1", a piece in "3-1" and one in "3-10"
+    std::array<int, 2> Pieces;           // when it loads: the single-period runs' pieces, week 0 and week 1
+    QString Refusal;                     // the whole message; empty: the document loads
+  };
+  const auto run = [](const json &d, const char *rest) { return SimpleDef(d, "物理", "高一1班", rest); };
+  const auto twice = [](json &d, const std::string &def) {
+    const json first = PattItem(d, def);
+    d["Patts"].push_back(first);
+  };
+  // The writer leaves out a run without pieces: the cases that load append theirs last.
+  const TCase cases[] = {
+      {"the second week's run empty, after the first's", [&](json &d) { PattItem(d, run(d, "11")); }, {1, 0}, {}},
+      {"the first week's run empty, after the second's",
+       [&](json &d) {
+         ElemItem(d, "物理", "高一1班")["正课节数"] = "1|2";
+         RemovePatt(d, run(d, "10"));
+         AddPieces(d, run(d, "11"), 1);
+         PattItem(d, run(d, "10"));
+       },
+       {0, 1}, {}},
+      {"the first week's run twice", [&](json &d) { twice(d, run(d, "10")); }, {},
+       u"\"Patts\" 第 20 项“正 3-10”: \"def\" = \"3-10\": TPatt.Create2: 课型定义“3-10”与第 6 项重复：物理(高一1班)单周的正课单节课只能有一个课型"_s},
+      {"the second week's run twice", [&](json &d) { twice(d, run(d, "11")); }, {},
+       u"\"Patts\" 第 21 项“正 3-11”: \"def\" = \"3-11\": TPatt.Create2: 课型定义“3-11”与第 20 项重复：物理(高一1班)双周的正课单节课只能有一个课型"_s},
+  };
+  TFixtureTask task;
+  const json good = ReadFixture();
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    json doc = good;
+    c.Mutate(doc);
+    if (!c.Refusal.isEmpty()) {
+      EXPECT_EQ(Refusal(doc).toStdString(), c.Refusal.toStdString());
+      continue;
+    }
+    std::array<int, 2> pieces{-1, -1};
+    json written;
+    QString error;
+    const bool loads = ReadsAsTask(doc, error, [&](TInst &t) {
+      const TElem *e = t.FElems[ElemIndex(doc, "物理", "高一1班")];
+      for (int w : {0, 1})
+        if (const TPatt *p = e->FPattSimpleSided[QType::正][1][w]) pieces[w] = static_cast<int>(p->FParkets.size());
+      written = t.SaveToJosn(false)["Patts"];
+    });
+    EXPECT_TRUE(loads) << error.toStdString();
+    if (!loads) continue;
+    EXPECT_EQ(pieces, c.Pieces);
+    json kept = doc["Patts"];
+    kept.erase(kept.size() - 1);
+    EXPECT_EQ(written, kept);
   }
 }
 
