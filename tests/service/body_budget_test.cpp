@@ -43,17 +43,25 @@ long Answered(const std::vector<std::unique_ptr<TRawClient>> &clients, std::vect
 using namespace body_budget_test;
 
 // An upload is answered from its envelope, which comes first, before its attachment is
-// read: a caller not proven, a task that is not there or a name refused end the call as
-// soon as the envelope has come, and an envelope that does not come whole first once the
-// body's first part has come, while most of the body is still to come; the program's own
-// client reads such an answer as any other.
+// read: a caller not proven, a task that is not there, a name refused, an envelope refused
+// as it would be whole, and one whose part ends just within the body's first 64 KiB end
+// the call as soon as the envelope has come; one that does not come whole within those
+// 64 KiB once they have come; and a body that is no multipart (which cannot prove its
+// caller) from its head, past what a call carrying no task may bring: all while most of
+// the body is still to come. The program's own client reads such an answer as any other.
 TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
   auto b = Server({});
   AddUser(*b, u"chen"_s, KUserPassword);
   StoreTask(*b, u"chen"_s, u"有"_s, SmallSchoolPayload());
-  TUploadFrame late = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"有"_s);
-  // The envelope's part begins only after 70,000 bytes of preamble.
-  late.Start = QByteArray(70000, 'x') + "\r\n" + late.Start;
+  // The envelope's part begins only after bytes of preamble.
+  const auto preambled = [](TUploadFrame f, qsizetype bytes) {
+    f.Start = QByteArray(bytes, 'x') + "\r\n" + f.Start;
+    return f;
+  };
+  TUploadFrame control = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword + u"HOLE"_s, u"有"_s);
+  control.Start.replace("HOLE", "&#1;");
+  TUploadFrame plain = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"有"_s);
+  plain.ContentType = "text/xml; charset=utf-8";
   struct TCase {
     const char *What;
     TUploadFrame Frame;
@@ -69,8 +77,17 @@ TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
        "HTTP/1.1 200 OK", u"任务存档“无”不存在"_s.toUtf8()},
       {"a name refused", UploadFrame(u"NewInst"_s, u"chen"_s, KUserPassword, u"a b"_s), 0, "HTTP/1.1 200 OK",
        u"任务名称只能由"_s.toUtf8()},
-      {"an envelope that does not come first", late, 100000, "HTTP/1.1 500 Internal Server Error",
-       u"SOAP 信封须在附件之前"_s.toUtf8()},
+      // Refused as the same envelope sent whole is.
+      {"a password holding a control character", control, 0, "HTTP/1.1 500 Internal Server Error",
+       u"元素“PW”的内容含有字符引用“&amp;#1;”"_s.toUtf8()},
+      {"an envelope ending just within 64 KiB",
+       preambled(UploadFrame(u"SaveInst"_s, u"x60k"_s, u"guess"_s, u"任务"_s), 60000), 0,
+       "HTTP/1.1 500 Internal Server Error", u"帐号或密码不正确"_s.toUtf8()},
+      {"an envelope ending past 64 KiB",
+       preambled(UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"有"_s), 70000), 100000,
+       "HTTP/1.1 500 Internal Server Error", u"SOAP 信封须在附件之前"_s.toUtf8()},
+      // Held to what a light call may bring (--light-body-bytes).
+      {"a body that is no multipart", plain, 100000, "HTTP/1.1 413 Payload Too Large", "524288"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
@@ -175,6 +192,40 @@ TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
     light[i]->ReadUntilClosed(10000, said[i]);
     EXPECT_EQ(StatusLine(said[i]), "HTTP/1.1 503 Service Unavailable");
     EXPECT_TRUE(Busy(said[i])) << said[i].toStdString();
+  }
+}
+
+// Light bodies read as they come give back what they held once answered, and a light body
+// near what --light-body-bytes allows has room even where that is more than an eighth of
+// the budget: calls of QueryClientIPCity from addresses of their own, each padded past
+// what the listener gathers with its head and sent after it, are answered by the
+// operation one after another, never told "busy".
+TEST(BodyBudget, LightBodiesGiveBackWhatTheyHeldAndTheLargestAllowedFits) {
+  struct TCase {
+    int LightBodyBytes;
+    qsizetype Body;
+    int Calls;
+  };
+  // The budget is raised to the largest body, 2 MB of envelope beside a 1 KB payload; an
+  // eighth of it is 256 KB and a little more.
+  const TCase cases[] = {{256 * 1024, 250000, 3}, {1024 * 1024, 1000000, 1}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Body);
+    auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--light-body-bytes"_s,
+                     QString::number(c.LightBodyBytes), u"--payload-wait-seconds"_s, u"1"_s});
+    const TCall call = IpCityCall();
+    ASSERT_LT(call.Body.size(), c.Body);
+    for (int i = 0; i < c.Calls; ++i) {
+      SCOPED_TRACE(i);
+      TRawClient client("127.0.0." + std::to_string(10 + i), b->Port());
+      ASSERT_TRUE(client.Send(call.Head + LengthHeader(c.Body) + "\r\n"));
+      ASSERT_TRUE(client.Send(call.Body + QByteArray(c.Body - call.Body.size(), ' ')));
+      QByteArray answer;
+      EXPECT_TRUE(client.ReadUntilClosed(60000, answer));
+      EXPECT_FALSE(Busy(answer)) << answer.toStdString();
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK") << answer.left(600).toStdString();
+      EXPECT_TRUE(answer.contains("QueryClientIPCityResponse")) << answer.left(600).toStdString();
+    }
   }
 }
 
