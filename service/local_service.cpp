@@ -617,6 +617,8 @@ TLocalService::~TLocalService() = default;
 
 const TLocalServiceOptions &TLocalService::Options() const { return FImpl->FOptions; }
 
+int TLocalService::UploadsWaitingForCheck() const { return FImpl->FCheckTurns.Waiting(); }
+
 void TLocalService::SetPublicRoot(const QString &root) {
   std::lock_guard<std::mutex> guard(FImpl->FLock);
   FImpl->FOptions.PublicRoot = root;

@@ -163,6 +163,8 @@ public:
   std::vector<QStringList> LeaveWordLog();
 
   const TLocalServiceOptions &Options() const;
+  // Uploads waiting now for their turn to be checked.
+  int UploadsWaitingForCheck() const;
   // Set once the server knows the address it is reached at.
   void SetPublicRoot(const QString &root);
 

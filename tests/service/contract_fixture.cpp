@@ -156,6 +156,10 @@ std::unique_ptr<ISr> TBackend::SrFrom(const QString &address) const {
   return GetISr(false, {}, std::make_shared<contract_fixture::TFromAddress>(FAdmin, FRoot, address));
 }
 
+std::unique_ptr<ISr> SrFromTo(const QString &root, const QString &address) {
+  return GetISr(false, {}, std::make_shared<contract_fixture::TFromAddress>(nullptr, root, address));
+}
+
 QString TBackend::LastCode(const QString &mobile) const {
   const QStringList texts = FAdmin->OutboxTexts(mobile);
   if (texts.isEmpty()) return {};

@@ -68,6 +68,9 @@ private:
   QString FRoot;
 };
 
+// Calls from address to the service served at root (a TSoapHttpServer of the test's own).
+std::unique_ptr<ISr> SrFromTo(const QString &root, const QString &address);
+
 // A request envelope written by hand, as another client might: the operation's element,
 // in the interface's namespace, holding inner.
 QByteArray HandEnvelope(const QByteArray &operation, const QByteArray &inner);

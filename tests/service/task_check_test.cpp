@@ -8,22 +8,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <mutex>
 #include <thread>
 
 #include "model/task_payload.h"
+#include "service/http_server.h"
 #include "service/task_check_process.h"
 #include "shell/isr.h"
 #include "tests/service/contract_fixture.h"
+#include "tests/service/raw_http.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,16 +65,6 @@ qint64 Status(qint64 pid, const QString &key) {
   if (!f.open(QIODevice::ReadOnly)) return 0;
   const QRegularExpression figure(u"^%1:\\s*(\\d+)"_s.arg(key), QRegularExpression::MultilineOption);
   return figure.match(QString::fromLatin1(f.readAll())).captured(1).toLongLong() * 1024;
-}
-
-// The processes the process started and has not yet waited for.
-int Children(qint64 pid) {
-  int n = 0;
-  for (const QString &task : QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile f(u"/proc/%1/task/%2/children"_s.arg(pid).arg(task));
-    if (f.open(QIODevice::ReadOnly)) n += static_cast<int>(f.readAll().split(' ').count() - 1);
-  }
-  return n;
 }
 
 bool Upload(const TBackend &b, const QString &from, const QString &account, const QString &name,
@@ -132,78 +122,6 @@ TEST(TaskChecks, AnUploadWhoseReadingTakesMoreThanTheCheckMayIsRefused) {
   }
 }
 
-// Uploads of one account from several addresses are checked one at a time; those waiting
-// for their turn hold no payload turn, so that another account's load is served meanwhile;
-// and the turn given back goes to the other account's upload before the next of the first.
-TEST(TaskChecks, UploadsTakeTurnsOneAtATimeAndFairly) {
-  TBackendOptions o;
-  // Uploads wait for their checks as long as a slow machine takes; what is judged is
-  // whom the turns go to, never how long anything took.
-  o.ServerArguments = {u"--payload-calls"_s, u"2"_s, u"--payload-wait-seconds"_s, u"1"_s, u"--task-check-wait-ms"_s,
-                       u"600000"_s};
-  TBackend b(TTransportKind::Loopback, o);
-  AddUser(b, u"chen"_s, KPassword);
-  AddUser(b, u"wang"_s, KPassword);
-  QString answer;
-  ASSERT_TRUE(Upload(b, u"127.0.0.3"_s, u"wang"_s, u"王的"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
-  std::atomic<bool> stop{false};
-  std::atomic<int> checking{0}, most{0};
-  std::thread watcher([&] {
-    while (!stop) {
-      checking = Children(b.ServerPid());
-      for (int m = most; checking > m && !most.compare_exchange_weak(m, checking);) {
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
-  // Who was answered, in order.
-  std::mutex lock;
-  QStringList answered;
-  const auto done = [&](const QString &who) {
-    std::lock_guard<std::mutex> guard(lock);
-    answered << who;
-  };
-  const QByteArray heavy = HeavyPayload(250);
-  std::vector<std::thread> uploads;
-  for (int i = 0; i < 3; ++i) {
-    uploads.emplace_back([&, i] {
-      RunReporting("an upload", [&] {
-        QString a;
-        EXPECT_TRUE(Upload(b, u"127.0.0.%1"_s.arg(20 + i), u"chen"_s, u"陈%1"_s.arg(i), heavy, a)) << a.toStdString();
-        done(u"陈"_s);
-      });
-    });
-    if (i == 0) {
-      QElapsedTimer t;
-      t.start();
-      while (checking == 0 && t.elapsed() < 120000) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      ASSERT_GT(checking, 0) << "waited 120 s for the first upload's check";
-    }
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the others wait for their turns
-  // Of the two payload turns, the upload being checked holds one: a load waiting a second
-  // for a turn held by an upload waiting for its check would be told "busy".
-  QByteArray loaded;
-  EXPECT_NO_THROW(EXPECT_TRUE(
-      b.SrFrom(u"127.0.0.3"_s)->LoadInst(u"wang"_s, KPassword, {}, u"王的"_s, u"打开任务"_s, loaded)))
-      << "a load waited for a payload turn held by an upload waiting for its check";
-  qsizetype before;
-  {
-    std::lock_guard<std::mutex> guard(lock);
-    before = answered.size();
-  }
-  EXPECT_TRUE(Upload(b, u"127.0.0.3"_s, u"wang"_s, u"王的二"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
-  done(u"王"_s);
-  for (std::thread &u : uploads) u.join();
-  stop = true;
-  watcher.join();
-  EXPECT_EQ(most, 1) << "uploads were checked at once";
-  // The one being checked when it came ends first, then it is the other account's turn.
-  ASSERT_EQ(answered.size(), 4);
-  if (before <= 1) EXPECT_EQ(answered.indexOf(u"王"_s), before + 1) << answered.join(u' ').toStdString();
-  else std::printf("the checks ended before the other account came: their order is not judged\n");
-}
-
 namespace task_check_test {
 
 // A program written to a file of the folder, to check uploads with.
@@ -232,7 +150,130 @@ bool EndsWithin(qint64 pid, int ms) {
   return Ended(pid);
 }
 
+// What a stand-in check recorded, a line a check: "start N" once it has read the N bytes
+// of its payload, "end N" as it ends.
+struct TCheckRecord {
+  int Now = 0;            // checks started and not ended
+  int Most = 0;           // the most of those at once
+  QList<qint64> Started;  // the payload sizes, in the order the checks started
+};
+
+TCheckRecord ReadCheckRecord(const QString &path) {
+  TCheckRecord r;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return r;
+  for (const QByteArray &line : f.readAll().split('\n')) {
+    if (line.startsWith("start ")) {
+      r.Started << line.mid(6).toLongLong();
+      r.Most = std::max(r.Most, ++r.Now);
+    } else if (line.startsWith("end ")) {
+      --r.Now;
+    }
+  }
+  return r;
+}
+
+// Serves the service over HTTP on a loopback port from a thread of the test's own.
+class TServing {
+public:
+  TServing(TLocalService &service, const THttpLimits &limits) : FServer(service, limits) {
+    QString error;
+    if (!FServer.Bind(u"127.0.0.1"_s, 0, error)) throw std::runtime_error(error.toStdString());
+    FThread = std::thread([this] { RunReporting("the server", [this] { EXPECT_TRUE(FServer.Serve()); }); });
+  }
+  ~TServing() {
+    FServer.Stop();
+    FThread.join();
+  }
+  QString Root() const { return FServer.Root(); }
+
+private:
+  TSoapHttpServer FServer;
+  std::thread FThread;
+};
+
+void Touch(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("file not made");
+}
+
 }  // namespace task_check_test
+
+// Uploads of one account from several addresses are checked one at a time; those waiting
+// for their turn hold no payload turn, so that another account's load is served meanwhile;
+// and the turn given back goes to the other account's upload before the next of the first.
+// The check is stood in for by a program that records its start and end and goes on until
+// the test lets it end: what ran at once, and in what order, is read from its record.
+TEST(TaskChecks, UploadsTakeTurnsOneAtATimeAndFairly) {
+  QTemporaryDir dir;
+  const QString record = dir.filePath(u"checks"_s), open = dir.filePath(u"open"_s);
+  TBackendOptions o;
+  // Uploads wait for their checks as long as a slow machine takes.
+  o.Limits.TaskCheckWaitMs = 600000;
+  // Each line is one write to the record opened for appending, so that the lines of
+  // checks running at once would never mix. Its end is recorded after its verdict is
+  // given (its output closed, as the service sees the verdict), on its way out.
+  const QByteArray to = " >>'" + QFile::encodeName(record) + "'\n";
+  o.TaskCheckProgram = Script(dir, u"check"_s,
+                              "bytes=$(wc -c)\necho \"start $bytes\"" + to + "while [ ! -e '" + QFile::encodeName(open) +
+                                  "' ]; do sleep 0.02; done\nexec >&-\necho \"end $bytes\"" + to);
+  TBackend b(TTransportKind::InProc, o);
+  AddUser(b, u"chen"_s, KPassword);
+  AddUser(b, u"wang"_s, KPassword);
+  THttpLimits limits;
+  limits.PayloadCalls = 2;
+  limits.PayloadWaitSeconds = 1;
+  TServing serving(b.Admin(), limits);
+  const auto from = [&](const QString &address) { return SrFromTo(serving.Root(), address); };
+  // Whose upload a check was, by the size of its payload.
+  const QByteArray chens = SmallSchoolPayload(), wangs = RemarkPayload(2000);
+  ASSERT_NE(chens.size(), wangs.size());
+  Touch(open);
+  QString answer;
+  ASSERT_TRUE(from(u"127.0.0.3"_s)->NewInst(u"wang"_s, KPassword, {}, u"王的"_s, true, u"新建任务"_s, wangs, answer))
+      << answer.toStdString();
+  QFile::remove(open);
+
+  std::atomic<int> answered{0};
+  std::vector<std::thread> uploads;
+  const auto upload = [&](const QString &address, const QString &account, const QString &name,
+                          const QByteArray &payload) {
+    uploads.emplace_back([&, address, account, name, payload] {
+      RunReporting("an upload", [&] {
+        QString a;
+        EXPECT_TRUE(from(address)->NewInst(account, KPassword, {}, name, true, u"新建任务"_s, payload, a))
+            << name.toStdString() << ": " << a.toStdString();
+      });
+      ++answered;
+    });
+  };
+  const auto checking = [&] { return ReadCheckRecord(record).Now; };
+  upload(u"127.0.0.20"_s, u"chen"_s, u"陈0"_s, chens);
+  raw_http::WaitUntil([&] { return checking() == 1 || answered > 0; }, 120000, "the first upload's check");
+  upload(u"127.0.0.21"_s, u"chen"_s, u"陈1"_s, chens);
+  upload(u"127.0.0.22"_s, u"chen"_s, u"陈2"_s, chens);
+  // Every upload of chen being checked or waiting for its check (or one answered, as it is
+  // when one waiting for its check is told busy for want of a payload turn).
+  raw_http::WaitUntil([&] { return checking() + b.Admin().UploadsWaitingForCheck() == 3 || answered > 0; }, 120000,
+                      "the other uploads to wait for their checks");
+  // Of the two payload turns, the upload being checked holds one: a load waiting a second
+  // for a turn held by an upload waiting for its check would be told "busy".
+  QByteArray loaded;
+  EXPECT_NO_THROW(EXPECT_TRUE(
+      from(u"127.0.0.3"_s)->LoadInst(u"wang"_s, KPassword, {}, u"王的"_s, u"打开任务"_s, loaded)))
+      << "a load waited for a payload turn held by an upload waiting for its check";
+  upload(u"127.0.0.3"_s, u"wang"_s, u"王的二"_s, wangs);
+  raw_http::WaitUntil([&] { return checking() + b.Admin().UploadsWaitingForCheck() == 4 || answered > 0; }, 120000,
+                      "the other account's upload to wait for its check");
+  Touch(open);
+  for (std::thread &u : uploads) u.join();
+
+  const TCheckRecord r = ReadCheckRecord(record);
+  EXPECT_EQ(r.Most, 1) << "uploads were checked at once";
+  // The check given the turn back goes first to the other account, then to the rest.
+  const QList<qint64> whose{wangs.size(), chens.size(), wangs.size(), chens.size(), chens.size()};
+  EXPECT_EQ(r.Started, whose);
+}
 
 // A checking process never outlives what it checks for: killed with the service that
 // started it, it ends at once, and left alone past its time limit (its service waiting
@@ -275,6 +316,46 @@ TEST(TaskChecks, ACheckEndsWithItsServiceAndAtItsTimeLimit) {
     service.waitForFinished(10000);
     ::close(payload);
   }
+}
+
+// A checking process started by another than the service it names checks nothing: it
+// ends at once as one that could not check, and says nothing, whatever its payload; only
+// from the service it names does the same payload get its verdict.
+TEST(TaskChecks, ACheckStartedByAnotherThanItsServiceChecksNothing) {
+  // Alive, and not the parent of the checks below.
+  QProcess other;
+  other.start(u"/bin/sleep"_s, {u"3600"_s});
+  ASSERT_TRUE(other.waitForStarted(10000));
+  struct TCase {
+    const char *What;
+    QByteArray Payload;
+    int Verdict;  // the exit code of a check started by the service it names
+    bool Says;
+  };
+  const TCase cases[] = {
+      {"a task it takes", SmallSchoolPayload(), 0, false},
+      {"data it refuses", "not a task", 10, true},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const qint64 service : {qint64(::getpid()), other.processId()}) {
+      const bool ours = service == ::getpid();
+      SCOPED_TRACE(ours ? "started by the service it names" : "started by another");
+      QProcess check;
+      check.start(QString::fromUtf8(ZO_SERVICE_EXE),
+                  {QString::fromLatin1(KTaskCheckFlag), QString::number(64 << 20), QString::number(KMaxInflatedPayload),
+                   u"60"_s, QString::number(service)});
+      ASSERT_TRUE(check.waitForStarted(10000));
+      check.write(c.Payload);
+      check.closeWriteChannel();
+      ASSERT_TRUE(check.waitForFinished(120000));
+      EXPECT_EQ(check.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(check.exitCode(), ours ? c.Verdict : 12);
+      EXPECT_EQ(!check.readAllStandardOutput().isEmpty(), ours && c.Says);
+    }
+  }
+  other.kill();
+  other.waitForFinished(10000);
 }
 
 // What a checking process that ends otherwise than by its own verdict says is never taken
