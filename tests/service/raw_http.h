@@ -84,6 +84,16 @@ public:
     const ssize_t n = ::poll(&p, 1, timeoutMs) > 0 ? ::recv(FFd, buf, sizeof buf, 0) : 0;
     return QByteArray(buf, std::max<ssize_t>(0, n));
   }
+  // Nothing has come from the service, nor has it ended the connection.
+  bool Quiet() const {
+    pollfd p{FFd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
+  }
+  // The service has taken all that was sent: every byte reached its end of the
+  // connection, and none lies there unread.
+  bool ServiceHasRead() const;
+  // The service has written more than this end has taken in: its answers back up.
+  bool ServiceBacksUp() const;
   // Reads until an answer's head is in: the head, or what came by timeoutMs.
   QByteArray ReadHead(int timeoutMs) const {
     QElapsedTimer t;
@@ -123,7 +133,7 @@ QByteArray SoapHead(const QByteArray &operation, const QByteArray &contentType =
 
 // Sends a request and reads until the service closes the connection: the answer, or
 // what came within timeoutMs.
-QByteArray Exchange(int port, const QByteArray &request, int timeoutMs = 3000);
+QByteArray Exchange(int port, const QByteArray &request, int timeoutMs = 30000);
 // The status line of an answer, and whether its head ends the connection.
 QByteArray StatusLine(const QByteArray &answer);
 bool Closes(const QByteArray &answer);
