@@ -121,24 +121,28 @@ TEST(BodyBudget, ACallerWithoutAnAccountHoldsNoneOfTheBudget) {
   // hashed too, and may keep a new proof waiting).
   ASSERT_EQ(b->Sr()->QueryInstInfos(u"chen"_s, KUserPassword, {}).size(), 2u);
   std::atomic<bool> stop{false};
-  std::atomic<int> next{0};
+  std::atomic<int> next{0}, begun{0};
   std::mutex lock;
   std::map<std::string, int> crowd;  // what the crowd was answered
   std::vector<std::thread> strangers;
   for (int i = 0; i < 32; ++i)
     strangers.emplace_back([&] {
-      while (!stop) {
+      for (bool first = true; !stop; first = false) {
         const int n = next++;
         TRawClient c("127.0." + std::to_string(20 + n / 200) + "." + std::to_string(1 + n % 200), b->Port());
-        const QByteArray answer =
-            SendPart(c, UploadFrame(u"SaveInst"_s, u"x%1"_s.arg(n), u"guess"_s, u"任务"_s), 4000000, 100000, 20000);
+        const TUploadFrame frame = UploadFrame(u"SaveInst"_s, u"x%1"_s.arg(n), u"guess"_s, u"任务"_s);
+        QByteArray answer;
+        if (c.Send(frame.Head(4000000) + frame.Start + QByteArray(100000, '\0'))) {
+          begun += first;
+          c.ReadUntilClosed(20000, answer);
+        }
         std::lock_guard<std::mutex> guard(lock);
         ++crowd[answer.contains(u"帐号或密码不正确"_s.toUtf8()) ? StatusLine(answer).toStdString() + " refused"
                 : Busy(answer) ? "busy"
                                : StatusLine(answer).toStdString()];
       }
     });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the crowd is on its way
+  EXPECT_TRUE(WaitUntil([&] { return begun == 32; }, 60000, "the crowd on its way"));
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     QString answer;
@@ -176,15 +180,7 @@ TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
     ASSERT_TRUE(light.back()->Send(SoapHead("QueryClientIPCity") + LengthHeader(250000) + "\r\n" +
                                    QByteArray(200000, ' ')));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read what came
-  TRawClient upload("127.0.0.3", b->Port());
-  const TUploadFrame frame = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"存"_s);
-  QByteArray got;
-  ASSERT_TRUE(upload.Send(frame.Head(1500000) + frame.Start + QByteArray(1500000, '\0') + frame.End));
-  upload.ReadUntilClosed(10000, got);
-  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << got.left(600).toStdString();
-  EXPECT_TRUE(got.contains(u"任务数据过大"_s.toUtf8())) << "read whole, and judged: " << got.left(600).toStdString();
-  // One light body holds the part; the others are told "busy".
+  // One light body holds the part, which it never gives back; the others are told "busy".
   std::vector<QByteArray> said(light.size());
   EXPECT_TRUE(WaitUntil([&] { return Answered(light, said) == 7; }, 120000, "seven light bodies told busy"));
   for (size_t i = 0; i < light.size(); ++i) {
@@ -193,6 +189,13 @@ TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
     EXPECT_EQ(StatusLine(said[i]), "HTTP/1.1 503 Service Unavailable");
     EXPECT_TRUE(Busy(said[i])) << said[i].toStdString();
   }
+  TRawClient upload("127.0.0.3", b->Port());
+  const TUploadFrame frame = UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"存"_s);
+  QByteArray got;
+  ASSERT_TRUE(upload.Send(frame.Head(1500000) + frame.Start + QByteArray(1500000, '\0') + frame.End));
+  upload.ReadUntilClosed(30000, got);
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << got.left(600).toStdString();
+  EXPECT_TRUE(got.contains(u"任务数据过大"_s.toUtf8())) << "read whole, and judged: " << got.left(600).toStdString();
 }
 
 // Light bodies read as they come give back what they held once answered, and a light body
@@ -244,9 +247,14 @@ TEST(BodyBudget, BodiesHoldOfTheBudgetWhatTheyHaveReceived) {
   std::vector<std::unique_ptr<TRawClient>> held;
   for (int i = 0; i < 2; ++i) {
     held.push_back(std::make_unique<TRawClient>("127.0.0.2", b->Port()));
-    ASSERT_TRUE(held.back()->Send(slow.Head(48 << 20) + slow.Start + QByteArray(100000, '\0')));
+    // Sent once its reading thread asks for it, so that what the service has taken it has
+    // read past the body's first part, and so holds of the budget what it will hold.
+    ASSERT_TRUE(held.back()->Send(slow.Head(48 << 20, "Expect: 100-continue\r\n")));
+    ASSERT_EQ(held.back()->ReadHead(10000), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(held.back()->Send(slow.Start + QByteArray(100000, '\0')));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the service has read what came
+  for (const auto &c : held)
+    ASSERT_TRUE(WaitUntil([&] { return c->ServiceHasRead(); }, 20000, "the service reading what came"));
   const TUploadFrame third = UploadFrame(u"SaveInst"_s, u"other"_s, KUserPassword, u"快"_s);
   TRawClient c("127.0.0.3", b->Port());
   ASSERT_TRUE(c.Send(third.Head(1000000, "Expect: 100-continue\r\n")));

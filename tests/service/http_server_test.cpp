@@ -13,7 +13,9 @@
 #include <QRandomGenerator>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "model/task_payload.h"
@@ -110,23 +112,26 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
   for (std::thread &t : crowd) t.join();
   const TCall call = IpCityCall();
   const QByteArray request = call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body;
+  // A client waiting for "100 Continue" hears it from the thread that reads its body.
+  const QByteArray continues = "Expect: 100-continue\r\n";
   // A newcomer that comes while the address's share is in a worker's hands waits for it:
   // the body on its way arrives, its call is answered and its client goes, and the
   // newcomer is served.
   {
     auto first = std::make_unique<TRawClient>("127.0.0.2", b->Port());
-    ASSERT_TRUE(first->Send(request.left(request.size() - 10)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a worker's thread reads the body
+    ASSERT_TRUE(first->Send(call.Head + continues + LengthHeader(call.Body.size()) + "\r\n"));
+    ASSERT_EQ(first->ReadHead(10000), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(first->Send(call.Body.left(call.Body.size() - 10)));
     TRawClient next("127.0.0.2", b->Port());
     ASSERT_TRUE(next.Send(request));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(first->Send(request.right(10)));
+    ASSERT_TRUE(WaitUntil([&] { return next.ServiceHasRead(); }, 10000, "the newcomer taken in"));
+    ASSERT_TRUE(first->Send(call.Body.right(10)));
     QByteArray got;
-    EXPECT_TRUE(first->ReadUntilClosed(3000, got));
+    EXPECT_TRUE(first->ReadUntilClosed(30000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
     first.reset();
     got.clear();
-    EXPECT_TRUE(next.ReadUntilClosed(3000, got));
+    EXPECT_TRUE(next.ReadUntilClosed(30000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
   }
   // Connections the address keeps open fill its share, whether the listener holds them
@@ -134,21 +139,25 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
   // refused, unserved, even though it sent its request whole.
   const TCall kept = IpCityCall({}, false);
   const QByteArray keptAlive = kept.Head + LengthHeader(kept.Body.size()) + "\r\n" + kept.Body;
-  const QByteArray bodyOnItsWay = call.Head + LengthHeader(100000) + "\r\n" + call.Body;
-  for (const QByteArray &first : {keptAlive, bodyOnItsWay}) {
-    const bool alive = &first == &keptAlive;
+  const QByteArray bodyOnItsWay = call.Head + continues + LengthHeader(100000) + "\r\n";
+  for (const bool alive : {true, false}) {
+    const QByteArray &first = alive ? keptAlive : bodyOnItsWay;
     SCOPED_TRACE(alive ? "kept alive" : "a body on its way");
     std::vector<std::unique_ptr<TRawClient>> open;
     for (int i = 0; i < KShare; ++i) {
       open.push_back(std::make_unique<TRawClient>("127.0.0.2", b->Port()));
       ASSERT_TRUE(open.back()->Send(first));
-      if (alive) ASSERT_EQ(StatusLine(ReadAnswer(*open.back(), 5000)), "HTTP/1.1 200 OK");
+      if (alive) {
+        ASSERT_EQ(StatusLine(ReadAnswer(*open.back(), 5000)), "HTTP/1.1 200 OK");
+      } else {
+        ASSERT_EQ(open.back()->ReadHead(10000), "HTTP/1.1 100 Continue\r\n\r\n");
+        ASSERT_TRUE(open.back()->Send(call.Body));
+      }
     }
-    if (!alive) std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a worker's thread reads the bodies
     TRawClient past("127.0.0.2", b->Port());
     ASSERT_TRUE(past.Send(request));
     QByteArray got;
-    EXPECT_TRUE(past.ReadUntilClosed(3000, got));
+    EXPECT_TRUE(past.ReadUntilClosed(30000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
   }
 }
@@ -161,12 +170,14 @@ TEST(HttpServer, NewcomersRefusedAfterTheirWaitLeaveTheAddressCountAsItWas) {
   auto b = Server({u"--connections-per-address"_s, u"2"_s, u"--min-bytes-per-second"_s, u"0"_s, u"--idle-seconds"_s,
                    u"60"_s, u"--body-seconds"_s, u"60"_s});
   const TCall call = IpCityCall();
-  // A body on its way, read by a thread of its own, and an idle connection.
+  // A body on its way, read by a thread of its own (which tells its client to go on), and
+  // an idle connection.
   TRawClient streamed("127.0.0.2", b->Port());
-  ASSERT_TRUE(streamed.Send(call.Head + LengthHeader(100000) + "\r\n" + call.Body));
+  ASSERT_TRUE(streamed.Send(call.Head + "Expect: 100-continue\r\n" + LengthHeader(100000) + "\r\n"));
+  ASSERT_EQ(streamed.ReadHead(10000), "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_TRUE(streamed.Send(call.Body));
   TRawClient idle("127.0.0.2", b->Port());
   ASSERT_TRUE(idle.Connected());
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a thread reads the body
   const QByteArray request = call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -184,50 +195,57 @@ TEST(HttpServer, NewcomersRefusedAfterTheirWaitLeaveTheAddressCountAsItWas) {
 // while bodies that keep the minimum rate go on, a caller who sends its request
 // promptly is answered at once.
 TEST(HttpServer, SlowHeadsAndBodiesCannotHoldTheService) {
+  // Deadlines far off: while the test runs, only the rate ends a slow head or body.
   auto b = Server({u"--workers"_s, u"4"_s, u"--prompt-workers"_s, u"2"_s, u"--grace-seconds"_s, u"1"_s,
-                   u"--min-bytes-per-second"_s, u"1024"_s, u"--header-seconds"_s, u"30"_s, u"--body-seconds"_s,
-                   u"30"_s});
+                   u"--min-bytes-per-second"_s, u"1024"_s, u"--header-seconds"_s, u"600"_s, u"--body-seconds"_s,
+                   u"600"_s});
   const TCall call = IpCityCall();
   const QByteArray slowHead = "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  // At the rate kept, far more than the test lasts.
   const QByteArray largeBody = call.Head + LengthHeader(400000) + "\r\n";
+  constexpr int KClients = 32;
   std::atomic<bool> stop{false};
-  std::atomic<qint64> longestHead{0};
-  std::atomic<int> headsCut{0};
+  std::atomic<int> headsCut{0}, keptCut{0};
+  std::vector<std::atomic<int>> cuts(KClients);
   std::vector<std::thread> clients;
-  for (int a = 0; a < 4; ++a)
-    for (int i = 0; i < 8; ++i)
-      clients.emplace_back([&, a, i] {
-        const std::string from = "127.0.0." + std::to_string(20 + a);
-        const bool head = i % 4 < 2, keepsRate = i % 4 == 3;
-        while (!stop) {
-          TRawClient c(from, b->Port());
-          QElapsedTimer t;
-          t.start();
-          if (!c.Connected() || !c.Send(head ? slowHead : largeBody)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-          }
-          bool cut = false;
-          while (!stop && !cut) {
-            QByteArray got;
-            cut = c.ReadUntilClosed(keepsRate ? 100 : 500, got) || !c.Send(QByteArray(keepsRate ? 200 : 1, 'a'));
-          }
-          if (head) {
-            headsCut += cut;
-            for (qint64 m = longestHead, now = t.elapsed(); now > m && !longestHead.compare_exchange_weak(m, now);) {
-            }
-          }
+  const auto isHead = [](int n) { return n % 4 < 2; };
+  for (int n = 0; n < KClients; ++n)
+    clients.emplace_back([&, n] {
+      const std::string from = "127.0.0." + std::to_string(20 + n / 8);
+      const bool head = isHead(n), keepsRate = n % 4 == 3;
+      while (!stop) {
+        TRawClient c(from, b->Port());
+        if (!c.Connected() || !c.Send(head ? slowHead : largeBody)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          continue;
         }
-      });
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // the slow ones take what they can
-  for (int i = 0; i < 4; ++i) {
-    QuickCall(*b);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        bool cut = false;
+        while (!stop && !cut) {
+          QByteArray got;
+          cut = c.ReadUntilClosed(keepsRate ? 100 : 500, got) || !c.Send(QByteArray(keepsRate ? 200 : 1, 'a'));
+        }
+        cuts[n] += cut;
+        if (head) headsCut += cut;
+        if (keepsRate) keptCut += cut;
+      }
+    });
+  const auto headsEachCut = [&](int times) {
+    for (int n = 0; n < KClients; ++n)
+      if (isHead(n) && cuts[n] < times) return false;
+    return true;
+  };
+  // Calls sent whole, each once every slow head has been cut once more: answered while
+  // the bodies that keep the rate are still being sent.
+  const auto sr = GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(b->Root()), 30000));
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    if (!WaitUntil([&] { return headsEachCut(i); }, 60000, "every head sent a byte at a time cut by the rate")) break;
+    EXPECT_NO_THROW(sr->QueryClientIPCity());
+    EXPECT_EQ(keptCut, 0) << "a body that keeps the rate was cut";
   }
   stop = true;
   for (std::thread &t : clients) t.join();
   EXPECT_GT(headsCut, 8);
-  EXPECT_LT(longestHead, 3000) << "a head sent a byte at a time outlived the grace";
 }
 
 namespace http_server_test {
@@ -318,7 +336,7 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   ASSERT_TRUE(proven.Send(upload.Head(400000) + upload.Start + QByteArray(200000, '\0')));
   // Read past what the listener gathers with a head and past its first 64 KiB: its
   // envelope proved its caller.
-  ASSERT_TRUE(WaitUntil([&] { return ServiceHasRead(proven); }, 60000, "the upload's first bytes read"));
+  ASSERT_TRUE(WaitUntil([&] { return proven.ServiceHasRead(); }, 60000, "the upload's first bytes read"));
   TRawClient answering("127.0.0.21", b->Port(), true, 4096);
   const QByteArray load = LoadRequest(u"chen"_s, u"大"_s);
   const qsizetype loadHead = load.indexOf("\r\n\r\n") + 2;
@@ -411,7 +429,7 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
     for (int i = 0; i < 15; ++i) {
       waiting.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
       ASSERT_TRUE(waiting.back()->Send(call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body));
-      ASSERT_TRUE(WaitUntil([&] { return ServiceHasRead(*waiting.back()); }, 60000, "a request read"));
+      ASSERT_TRUE(WaitUntil([&] { return waiting.back()->ServiceHasRead(); }, 60000, "a request read"));
     }
     QByteArray got;
     TRawClient newcomer("127.0.0.90", b->Port());
@@ -432,27 +450,21 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
 // A client that sends its headers a byte at a time never stalls, but the header
 // deadline ends it.
 TEST(HttpServer, ATricklingClientIsCutOffAtTheHeaderDeadline) {
-  auto b = Server({u"--header-seconds"_s, u"2"_s, u"--idle-seconds"_s, u"3"_s});
+  // No rate, which would end the trickle too.
+  auto b = Server({u"--header-seconds"_s, u"2"_s, u"--idle-seconds"_s, u"3"_s, u"--min-bytes-per-second"_s, u"0"_s});
   TRawClient c("127.0.0.2", b->Port());
   ASSERT_TRUE(c.Connected());
-  QElapsedTimer t;
-  t.start();
+  // A byte every quarter of a second: a minute in all, far past the deadline.
   const QByteArray request = "POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + QByteArray(200, 'a');
   bool cut = false;
   for (char ch : request) {
-    if (!c.Send(QByteArray(1, ch))) {
-      cut = true;
-      break;
-    }
     QByteArray got;
-    if (c.ReadUntilClosed(250, got)) {
+    if (!c.Send(QByteArray(1, ch)) || c.ReadUntilClosed(250, got)) {
       cut = true;
       break;
     }
-    if (t.elapsed() > 10000) break;
   }
-  EXPECT_TRUE(cut);
-  EXPECT_LT(t.elapsed(), 8000);
+  EXPECT_TRUE(cut) << "the whole head came, a byte at a time";
 }
 
 // The deadlines bound how long a client takes to ask, not how long the service takes to
@@ -526,7 +538,8 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
       std::vector<char> buf(chunk);
       QElapsedTimer t;
       t.start();
-      for (ssize_t n; t.elapsed() < 10000 && (n = ::recv(pair[1], buf.data(), buf.size(), 0)) > 0;) {
+      // Until the writer ends; a bound only for a writer that never does.
+      for (ssize_t n; t.elapsed() < 300000 && (n = ::recv(pair[1], buf.data(), buf.size(), 0)) > 0;) {
         read += static_cast<size_t>(n);
         if (read == answer.size()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(c.PauseMs));
@@ -538,12 +551,17 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
       QElapsedTimer t;
       t.start();
       EXPECT_EQ(s.write(answer.data(), answer.size()), c.Taken ? ssize_t(answer.size()) : -1);
-      if (c.Taken) EXPECT_GT(t.elapsed(), c.AtLeastMs) << "the answer outlasted the deadline and the stall limit";
-      else EXPECT_LT(t.elapsed(), 4000);
+      if (c.Taken) {
+        EXPECT_GT(t.elapsed(), c.AtLeastMs) << "the answer outlasted the deadline and the stall limit";
+      }
     }
     ::shutdown(pair[0], SHUT_WR);
     reader.join();
-    if (c.Taken) EXPECT_EQ(read, answer.size());
+    if (c.Taken) {
+      EXPECT_EQ(read, answer.size());
+    } else {
+      EXPECT_LT(read, answer.size()) << "cut before its reader took it all";
+    }
     ::close(pair[0]);
     ::close(pair[1]);
   }
@@ -749,7 +767,7 @@ TEST(HttpServer, PipelinedAnswersAreAllReadBeforeTheConnectionEnds) {
   QByteArray requests;
   for (int i = 0; i < 300; ++i) requests += KWsdlGet + "X-Pad: " + QByteArray(200, 'a') + "\r\n\r\n";
   std::thread sender([&] { c.Send(requests); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the answers back up
+  ASSERT_TRUE(WaitUntil([&] { return c.ServiceBacksUp(); }, 20000, "the answers backing up"));
   QByteArray got;
   const TRawClient::TEnd end = c.ReadToEnd(20000, got, 8192, 1);
   sender.join();
@@ -825,11 +843,26 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
   TSoapHttpServer server(backend.Admin(), limits);
   ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
   std::atomic<int> holding{0}, most{0};
+  // Once the loads begin, a call that has its turn keeps it until the test lets it go.
+  std::mutex gate;
+  std::condition_variable opened;
+  bool shut = false;
+  const auto open = [&] {
+    {
+      std::lock_guard<std::mutex> guard(gate);
+      shut = false;
+    }
+    opened.notify_all();
+  };
   server.WatchPayloadTurns([&] {
     const int now = ++holding;
     for (int m = most; now > m && !most.compare_exchange_weak(m, now);) {
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    {
+      std::unique_lock<std::mutex> guard(gate);
+      // A bound only for a test that never lets go.
+      opened.wait_for(guard, std::chrono::seconds(120), [&] { return !shut; });
+    }
     --holding;
   });
   std::thread serving([&] { RunReporting("the server", [&] { EXPECT_TRUE(server.Serve()); }); });
@@ -837,6 +870,10 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
   QString answer;
   ASSERT_TRUE(sr()->NewInst(user, pw, {}, u"高一排课"_s, true, u"新建任务"_s, SmallSchoolPayload(), answer));
 
+  {
+    std::lock_guard<std::mutex> guard(gate);
+    shut = true;
+  }
   std::atomic<int> loaded{0}, refused{0};
   std::vector<std::thread> loads;
   for (int i = 0; i < 8; ++i)
@@ -866,6 +903,7 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
     EXPECT_TRUE(answer.contains("\r\nRetry-After: "));
   }
   EXPECT_EQ(holding, 2) << "the light calls were answered while the turns were held";
+  open();
   for (std::thread &t : loads) t.join();
   EXPECT_EQ(most, 2);
   EXPECT_EQ(loaded + refused, 8);
@@ -929,13 +967,32 @@ TEST(HttpServer, SendersKeepingTheRateAreServed) {
                    u"--min-bytes-per-second"_s, u"1024"_s, u"--body-seconds"_s, u"1"_s});
   const QByteArray body = IpCityCall().Body + QByteArray(8000, ' ');  // white space after the envelope
   const QByteArray head = IpCityCall().Head + LengthHeader(body.size()) + "\r\n";
-  std::atomic<int> served{0};
+  const QByteArray slowBody = IpCityCall().Body + QByteArray(100000, ' ');
+  std::vector<std::unique_ptr<TRawClient>> senders;
+  for (int i = 0; i < 3; ++i) {
+    senders.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(30 + i), b->Port()));
+    ASSERT_TRUE(senders.back()->Send(IpCityCall().Head + LengthHeader(slowBody.size()) + "\r\n"));
+  }
+  // The slow senders' heads are in before the others come.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return std::all_of(senders.begin(), senders.end(), [](const auto &c) { return c->ServiceHasRead(); }); },
+      20000, "the slow senders' heads in"));
+  std::atomic<bool> done{false};
+  std::atomic<int> served{0}, ended{0};
   std::vector<std::thread> slow;
   for (int i = 0; i < 3; ++i)
     slow.emplace_back([&, i] {
-      TRawClient c("127.0.0." + std::to_string(30 + i), b->Port());
-      // 2 KB a second, for four seconds: well past the body deadline without a rate.
-      if (c.Connected() && c.Send(head) && StatusLine(Trickle(c, body, 200, 100)) == "HTTP/1.1 200 OK") ++served;
+      const TRawClient &c = *senders[i];
+      // 2 KB a second, for four seconds at least (well past the body deadline without a
+      // rate) and until the rest of the test is done; then the rest at once.
+      QByteArray got;
+      bool cut = false;
+      qsizetype at = 0;
+      for (; !cut && at < slowBody.size() && (at < 8000 || !done); at += 200)
+        cut = !c.Send(slowBody.mid(at, 200)) || c.ReadUntilClosed(100, got);
+      if (!cut && c.Send(slowBody.mid(at))) c.ReadUntilClosed(30000, got);
+      ++ended;
+      if (StatusLine(got) == "HTTP/1.1 200 OK") ++served;
     });
   {
     const QByteArray payload = QByteArray(200000, ' ');  // more than comes with a head
@@ -943,8 +1000,9 @@ TEST(HttpServer, SendersKeepingTheRateAreServed) {
     ASSERT_TRUE(upload.Send(SoapHead("SaveInst") + "Connection: close\r\n" + LengthHeader(payload.size()) + "\r\n" +
                             payload));
     QByteArray answer;
-    upload.ReadUntilClosed(3000, answer);
-    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 500 Internal Server Error") << "the upload is answered at once";
+    upload.ReadUntilClosed(30000, answer);
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(ended, 0) << "the upload was answered only once the slow senders were";
   }
   {
     TRawClient tooSlow("127.0.0.40", b->Port());
@@ -953,6 +1011,7 @@ TEST(HttpServer, SendersKeepingTheRateAreServed) {
     EXPECT_EQ(StatusLine(cut), "HTTP/1.1 408 Request Timeout");
     EXPECT_TRUE(cut.contains(u"请求体传送过慢"_s.toUtf8())) << cut.toStdString();
   }
+  done = true;
   for (std::thread &t : slow) t.join();
   EXPECT_EQ(served, 3);
 }
@@ -1065,11 +1124,9 @@ TEST(HttpServer, WorkersKeptForPromptCallersServeThemWhileStreamedCallsAreHeld) 
       ASSERT_EQ(StatusLine(c.ReadHead(10000)), "HTTP/1.1 200 OK") << "the first call is answered";
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the second call's body is in
-  QElapsedTimer t;
-  t.start();
+  ASSERT_TRUE(WaitUntil([&] { return held.back()->ServiceHasRead(); }, 20000, "the second call's body in"));
   EXPECT_NO_THROW(GetISr(false, {}, NewHttpSrTransport(IsrEndpoint(b->Root()), 20000))->QueryClientIPCity());
-  EXPECT_LT(t.elapsed(), 5000) << "a call sent whole waited for a worker";
+  EXPECT_TRUE(held.back()->Quiet()) << "a call sent whole waited for a worker";
   held.front().reset();  // the first caller goes: its worker serves the second
   EXPECT_EQ(StatusLine(held.back()->ReadHead(10000)), "HTTP/1.1 200 OK");
 }

@@ -1,8 +1,13 @@
 #include "tests/service/raw_http.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "service/isr_contract.h"
 #include "service/service_store.h"
@@ -12,6 +17,54 @@
 using namespace Qt::StringLiterals;
 
 namespace raw_http {
+
+namespace {
+
+// The queues of the service's end of a connection, as the system's table of TCP sockets
+// lists them: the socket whose local end is the client's remote one and the other way
+// round. False when the table has no such socket.
+bool ServiceQueues(int fd, qint64 &unsent, qint64 &unread) {
+  sockaddr_in mine{}, theirs{};
+  socklen_t len = sizeof mine;
+  if (::getsockname(fd, reinterpret_cast<sockaddr *>(&mine), &len) != 0) return false;
+  len = sizeof theirs;
+  if (::getpeername(fd, reinterpret_cast<sockaddr *>(&theirs), &len) != 0) return false;
+  // The table gives an address as the bytes in memory read as a number, the port as a number.
+  const auto text = [](const sockaddr_in &a) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%08X:%04X", static_cast<unsigned>(a.sin_addr.s_addr), unsigned(ntohs(a.sin_port)));
+    return std::string(t);
+  };
+  const std::string local = text(theirs), remote = text(mine);
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, from, to, state, queues;
+    fields >> slot >> from >> to >> state >> queues;
+    // One in TIME_WAIT is an earlier connection's.
+    if (from != local || to != remote || state == "06" || queues.size() != 17) continue;
+    unsent = std::stoll(queues.substr(0, 8), nullptr, 16);
+    unread = std::stoll(queues.substr(9), nullptr, 16);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TRawClient::ServiceHasRead() const {
+  // All that was sent has been acknowledged, so none is still on its way.
+  int unacknowledged = 0;
+  if (::ioctl(FFd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged != 0) return false;
+  qint64 unsent = 0, unread = 0;
+  return ServiceQueues(FFd, unsent, unread) && unread == 0;
+}
+
+bool TRawClient::ServiceBacksUp() const {
+  qint64 unsent = 0, unread = 0;
+  return ServiceQueues(FFd, unsent, unread) && unsent > 0;
+}
 
 std::unique_ptr<TBackend> Server(const QStringList &settings) {
   TBackendOptions o;
@@ -104,29 +157,6 @@ QByteArray Trickle(const TRawClient &c, const QByteArray &body, qsizetype bytes,
   return got;
 }
 
-
-bool ServiceHasRead(const TRawClient &c) {
-  sockaddr_in mine{}, theirs{};
-  socklen_t len = sizeof mine;
-  if (::getsockname(c.Fd(), reinterpret_cast<sockaddr *>(&mine), &len) != 0) return false;
-  len = sizeof theirs;
-  if (::getpeername(c.Fd(), reinterpret_cast<sockaddr *>(&theirs), &len) != 0) return false;
-  // The service's end: local is the client's peer, remote the client, as the kernel prints them.
-  const auto text = [](const sockaddr_in &a) {
-    QByteArray t = QByteArray::number(a.sin_addr.s_addr, 16).toUpper().rightJustified(8, '0');
-    t += ':';
-    t += QByteArray::number(ntohs(a.sin_port), 16).toUpper().rightJustified(4, '0');
-    return t;
-  };
-  const QByteArray local = text(theirs), remote = text(mine);
-  QFile f(u"/proc/net/tcp"_s);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray &line : f.readAll().split('\n')) {
-    const QList<QByteArray> cols = line.simplified().split(' ');
-    if (cols.size() > 4 && cols[1] == local && cols[2] == remote) return cols[4].split(':').value(1).toLongLong(nullptr, 16) == 0;
-  }
-  return false;
-}
 
 // A stored task of the account, put in the store as an earlier run left it.
 void StoreTask(const TBackend &b, const QString &account, const QString &name, const QByteArray &payload) {

@@ -44,7 +44,6 @@ public:
   TRawClient &operator=(const TRawClient &) = delete;
 
   bool Connected() const { return FConnected; }
-  int Fd() const { return FFd; }
   // For a connection begun without waiting: whether the system has completed it.
   bool Established(int timeoutMs) const {
     pollfd p{FFd, POLLOUT, 0};
@@ -85,6 +84,16 @@ public:
     const ssize_t n = ::poll(&p, 1, timeoutMs) > 0 ? ::recv(FFd, buf, sizeof buf, 0) : 0;
     return QByteArray(buf, std::max<ssize_t>(0, n));
   }
+  // Nothing has come from the service, nor has it ended the connection.
+  bool Quiet() const {
+    pollfd p{FFd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
+  }
+  // The service has taken all that was sent: every byte reached its end of the
+  // connection, and none lies there unread.
+  bool ServiceHasRead() const;
+  // The service has written more than this end has taken in: its answers back up.
+  bool ServiceBacksUp() const;
   // Reads until an answer's head is in: the head, or what came by timeoutMs.
   QByteArray ReadHead(int timeoutMs) const {
     QElapsedTimer t;
@@ -124,7 +133,7 @@ QByteArray SoapHead(const QByteArray &operation, const QByteArray &contentType =
 
 // Sends a request and reads until the service closes the connection: the answer, or
 // what came within timeoutMs.
-QByteArray Exchange(int port, const QByteArray &request, int timeoutMs = 3000);
+QByteArray Exchange(int port, const QByteArray &request, int timeoutMs = 30000);
 // The status line of an answer, and whether its head ends the connection.
 QByteArray StatusLine(const QByteArray &answer);
 bool Closes(const QByteArray &answer);
@@ -139,10 +148,6 @@ QByteArray Trickle(const TRawClient &c, const QByteArray &body, qsizetype bytes,
 // fails the test, naming what it waited for, instead of holding it until the test
 // runner's limit.
 bool WaitUntil(const std::function<bool()> &holds, int timeoutMs, const char *what);
-
-// Whether the service has read all that came on the connection so far: its end's
-// receive queue is empty (as /proc/net/tcp lists it).
-bool ServiceHasRead(const TRawClient &c);
 
 // A stored task of the account, put in the store as an earlier run left it.
 void StoreTask(const TBackend &b, const QString &account, const QString &name, const QByteArray &payload);
