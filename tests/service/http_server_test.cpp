@@ -318,11 +318,11 @@ TEST(HttpServer, ACrowdOfRequestsProvingNoCallerKeepsNoUserOut) {
   EXPECT_GT(gaveWay, 0) << "the crowd never filled the service";
 }
 
-// When every place is taken, a connection idle between its requests gives way first;
-// then the longest connected of those whose requests prove no caller, once past its
-// grace, whether the listener holds it (a head on its way) or a thread of its own reads
-// its body (a light call's). An upload whose caller is proven, and an answer being read,
-// though connected before them, never give way, and go on to their ends.
+// When every place is taken, the longest connected of the connections whose requests
+// prove no caller gives way once past its grace, whether the listener holds it (a head on
+// its way) or a thread of its own reads its body (a light call's). An upload whose caller
+// is proven, and an answer being read, though connected before them, never give way, and
+// go on to their ends.
 TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   // Without a grace, every one of them may give way at once: the order alone decides.
   auto b = Server(Unhurried(u"0"_s));
@@ -348,18 +348,13 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   AwaitContinue(light, call.Head + LengthHeader(100000) + KExpect + "\r\n");
   ASSERT_TRUE(light.Send(call.Body));
   std::vector<std::unique_ptr<TRawClient>> heads;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 13; ++i) {
     heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
     ASSERT_TRUE(heads.back()->Send(KWsdlGet));
   }
-  // Connected last, but idle between its requests: it gives way first.
-  TRawClient kept("127.0.0.23", b->Port());
-  const TCall keptCall = IpCityCall({}, false);
-  ASSERT_TRUE(kept.Send(keptCall.Head + LengthHeader(keptCall.Body.size()) + "\r\n" + keptCall.Body));
-  ASSERT_EQ(StatusLine(ReadAnswer(kept, 60000)), "HTTP/1.1 200 OK");
   // Each newcomer keeps its place, with a head on its way, so that the next needs another.
   std::vector<std::unique_ptr<TRawClient>> newcomers;
-  for (const TRawClient *gives : {&kept, &light, heads[0].get()}) {
+  for (const TRawClient *gives : {&light, heads[0].get()}) {
     newcomers.push_back(std::make_unique<TRawClient>(CrowdAddress(100 + newcomers.size()), b->Port()));
     ASSERT_TRUE(newcomers.back()->Send(KWsdlGet));
     QByteArray got;
@@ -386,19 +381,30 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   }
 }
 
-// While every connection held carries a request within its grace, a newcomer waits,
-// neither served nor refused, until one ends, and no request within its grace gives way;
-// when every one is in whole and waits for or holds a worker, none can, and the newcomer
-// is told the service is busy at once.
+// A connection idle between its requests gives way at once; while every other connection
+// held carries a request within its grace, a newcomer waits, neither served nor refused,
+// until one ends, and no request within its grace gives way; when every one is in whole
+// and waits for or holds a worker, none can, and the newcomer is told the service is busy
+// at once.
 TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
   {
     SCOPED_TRACE("requests within their grace");
     auto b = Server(Unhurried(u"3600"_s));
     std::vector<std::unique_ptr<TRawClient>> heads;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 15; ++i) {
       heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
       ASSERT_TRUE(heads.back()->Send(KWsdlGet));
     }
+    TRawClient kept("127.0.0.80", b->Port());
+    const TCall keptCall = IpCityCall({}, false);
+    ASSERT_TRUE(kept.Send(keptCall.Head + LengthHeader(keptCall.Body.size()) + "\r\n" + keptCall.Body));
+    ASSERT_EQ(StatusLine(ReadAnswer(kept, 60000)), "HTTP/1.1 200 OK");
+    // The first newcomer takes the kept one's place, and keeps it with a head on its way.
+    heads.push_back(std::make_unique<TRawClient>("127.0.0.81", b->Port()));
+    ASSERT_TRUE(heads.back()->Send(KWsdlGet));
+    QByteArray gone;
+    EXPECT_TRUE(kept.ReadUntilClosed(60000, gone));
+    EXPECT_EQ(StatusLine(gone), "HTTP/1.1 503 Service Unavailable");
     TRawClient newcomer("127.0.0.90", b->Port());
     ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
     for (size_t i = 0; i < heads.size(); ++i) {

@@ -574,25 +574,8 @@ def flood_strangers(svc, doc):
             n = next(counter)
             fields = [("UserCode", "x%d" % random.getrandbits(48)), ("PW", "guess"), ("CIPC", ""), ("InstName", "任务")]
             parts, ctype = multipart(envelope("SaveInst", fields, True), b"")
-            sent, start, got = 0, time.time(), b""
-            try:
-                s = connect(svc.port, address(n))
-                s.sendall(request_head("SaveInst", ctype, 60_000_000) + parts[0])
-                s.setblocking(False)
-                while time.time() < deadline:
-                    try:
-                        chunk = s.recv(4096)
-                        got += chunk
-                        if not chunk or b"\r\n\r\n" in got:
-                            break
-                    except BlockingIOError:
-                        pass
-                    s.send(b"\0" * 450)
-                    sent += 450
-                    time.sleep(0.1)
-                s.close()
-            except OSError:
-                pass
+            got, sent = trickle(svc.port, address(n), request_head("SaveInst", ctype, 60_000_000) + parts[0],
+                                b"\0" * 450, deadline)
             text = got.decode("utf-8", "replace")
             answers.append(("refused after %s KB" % ("< 100" if sent < 100_000 else "≥ 100") if "帐号或密码不正确" in text
                             else "busy (%s)" % text[9:12] if "服务正忙" in text else
@@ -603,34 +586,44 @@ def flood_strangers(svc, doc):
         tally([a for r in crowd(400, lambda i: stranger(deadline)) for a in r])), huge_load=True)
 
 
+def trickle(port, source, start, filler, deadline):
+    """Sends start, then filler every tenth of a second, until the service answers or ends
+    the connection, or deadline: what the service said, and the filler bytes sent."""
+    got, sent = b"", 0
+    try:
+        s = connect(port, source, timeout=10)
+        s.sendall(start)
+        s.setblocking(False)
+        while time.time() < deadline:
+            try:
+                chunk = s.recv(4096)
+                got += chunk
+                if not chunk or b"\r\n\r\n" in got:
+                    break
+            except BlockingIOError:
+                pass
+            s.send(filler)
+            sent += len(filler)
+            time.sleep(0.1)
+        s.close()
+    except OSError as e:
+        got = got or ("(%s)" % type(e).__name__).encode()
+    return got, sent
+
+
 def table_crowd(svc, doc, n, seconds, start, filler, what):
-    """n connections, each from an address of its own, each sending start and then filler
-    bytes at 4,400 B/s until the service ends it, then a new one, for seconds; while an
-    honest user calls."""
+    """n connections, each from an address of its own, each sending start(i) (the i-th
+    connection's) and then filler bytes at 4,400 B/s until the service ends it, then a new
+    one, for seconds; while an honest user calls."""
     counter = iter(range(1 << 30))
     def one(deadline):
         answers = []
         while time.time() < deadline:
-            got = b""
-            try:
-                s = connect(svc.port, address(next(counter)), timeout=10)
-                s.sendall(start)
-                s.setblocking(False)
-                while time.time() < deadline:
-                    try:
-                        chunk = s.recv(4096)
-                        got += chunk
-                        if not chunk or b"\r\n\r\n" in got:
-                            break
-                    except BlockingIOError:
-                        pass
-                    s.send(filler)
-                    time.sleep(0.1)
-                s.close()
-            except OSError as e:
-                got = got or ("(%s)" % type(e).__name__).encode()
+            i = next(counter)
+            got, _ = trickle(svc.port, address(i), start(i), filler, deadline)
             text = got.decode("utf-8", "replace")
-            answers.append(("refused: no account" if "帐号或密码不正确" in text else
+            answers.append(("refused: no such account" if "帐号或密码不正确" in text else
+                            "refused: too many tries" if "过于频繁" in text else
                             "busy (%s)" % text[9:12] if "服务正忙" in text else
                             text.split("\r\n")[0] or ("still sending" if time.time() >= deadline else "(ended)"),))
         return answers
@@ -641,19 +634,21 @@ def table_crowd(svc, doc, n, seconds, start, filler, what):
 def flood_table_heads(svc, doc):
     # 600 connections from addresses of their own, each a request head that never ends
     # (X-Pad lines at 4,400 B/s), reopened as the service ends them, for 90 s.
-    return table_crowd(svc, doc, 600, 90, b"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n",
+    return table_crowd(svc, doc, 600, 90, lambda i: b"POST /soap/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n",
                        b"X-Pad: " + b"a" * 431 + b"\r\n",
                        "600 connections sending heads that never end at 4,400 B/s, for 90 s")
 
 
 def flood_table_strangers(svc, doc):
     # 600 connections from addresses of their own, each a SaveInst declaring 60,000,000
-    # bytes with the envelope of a made-up account, then zeros at 4,400 B/s, reopened as the
-    # service ends them, for 90 s.
-    fields = [("UserCode", "x%d" % random.getrandbits(48)), ("PW", "guess"), ("CIPC", ""), ("InstName", "任务")]
-    parts, ctype = multipart(envelope("SaveInst", fields, True), b"")
-    return table_crowd(svc, doc, 600, 90, request_head("SaveInst", ctype, 60_000_000) + parts[0], b"\0" * 440,
-                       "600 connections uploading 60 MB for a made-up account at 4,400 B/s, for 90 s")
+    # bytes with the envelope of a made-up account of its own, then zeros at 4,400 B/s,
+    # reopened as the service ends them, for 90 s.
+    def start(i):
+        fields = [("UserCode", "x%d" % random.getrandbits(48)), ("PW", "guess"), ("CIPC", ""), ("InstName", "任务")]
+        parts, ctype = multipart(envelope("SaveInst", fields, True), b"")
+        return request_head("SaveInst", ctype, 60_000_000) + parts[0]
+    return table_crowd(svc, doc, 600, 90, start, b"\0" * 440,
+                       "600 connections uploading 60 MB for made-up accounts at 4,400 B/s, for 90 s")
 
 
 def flood_every_op(svc, doc):
