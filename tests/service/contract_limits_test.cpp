@@ -331,9 +331,10 @@ TEST_P(ContractTest, TheLogsKeepEachAccountsNewestEntries) {
 TEST_P(ContractTest, WrongPasswordsForAnAccountAreSlowedThenLocked) {
   auto b = Start(With([](TServiceLimits &l) {
     l.LoginFreeFailuresPerAccount = 2;
-    // Long enough that a loaded machine's slow password check cannot outlast it.
-    l.LoginDelaySeconds = 3;
-    l.LoginMaxDelaySeconds = 3;
+    // Long enough that a loaded machine's slow password checks (the failure that starts
+    // the delay, then the call made within it) cannot outlast it.
+    l.LoginDelaySeconds = 15;
+    l.LoginMaxDelaySeconds = 15;
     l.LoginFailuresPerAccount = 4;
     l.LoginLockSeconds = 60;
   }));
@@ -348,7 +349,7 @@ TEST_P(ContractTest, WrongPasswordsForAnAccountAreSlowedThenLocked) {
   }
   EXPECT_FALSE(Login(*b, u"zhang"_s, u"right"_s, answer));  // too soon: not even checked
   EXPECT_TRUE(answer.contains(u"秒后再试"_s)) << answer.toStdString();
-  Sleep(3100);
+  Sleep(15100);
   EXPECT_FALSE(Login(*b, u"zhang"_s, u"guess3"_s, answer));
   EXPECT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
   // Four failures: locked, the right password too, on every operation.
