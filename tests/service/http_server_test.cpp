@@ -522,7 +522,9 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
       {"5 KB a second", 4096, -256, 50, -1, false, 0},
       // All there is, a step every 1.2 seconds: far above the rate, but no progress for
       // longer than the stall limit between steps.
-      {"the whole buffer in steps", 64 * 1024, 1, 1200, 3, true, 1100},
+      // More than twice what the buffer holds, so that however late the first step comes,
+      // a second is needed.
+      {"the whole buffer in steps", 64 * 1024, 1, 1200, 5, true, 1100},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
@@ -845,7 +847,8 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
   ASSERT_TRUE(backend.Admin().AddAccount(account, error)) << error.toStdString();
   THttpLimits limits;
   limits.PayloadCalls = 2;
-  limits.PayloadWaitSeconds = 1;
+  // Waiters wait until the turns are let go, so that who was refused shows the bound.
+  limits.PayloadWaitSeconds = 600;
   TSoapHttpServer server(backend.Admin(), limits);
   ASSERT_TRUE(server.Bind(u"127.0.0.1"_s, 0, error)) << error.toStdString();
   std::atomic<int> holding{0}, most{0};
@@ -894,6 +897,8 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
       });
     });
   WaitUntil([&] { return holding >= 2; }, 10000, "two calls holding payload turns");
+  // Past the two turns, two wait and the rest are refused at once.
+  ASSERT_TRUE(WaitUntil([&] { return refused >= 4; }, 60000, "the loads past the turns and their waiters refused"));
   EXPECT_EQ(sr()->QueryInstInfos(user, pw, {}).size(), 1u);
   {
     TSoapValues v;
@@ -912,9 +917,8 @@ TEST(HttpServer, CallsCarryingTaskPayloadsTakeTurns) {
   open();
   for (std::thread &t : loads) t.join();
   EXPECT_EQ(most, 2);
-  EXPECT_EQ(loaded + refused, 8);
-  EXPECT_GE(loaded, 2);
-  EXPECT_GE(refused, 4) << "more than twice the turns were let wait";
+  EXPECT_EQ(loaded, 4);
+  EXPECT_EQ(refused, 4) << "more than twice the turns were let wait";
   QByteArray payload;
   EXPECT_TRUE(sr()->LoadInst(user, pw, {}, u"高一排课"_s, u"打开任务"_s, payload)) << "the turns were given back";
   server.Stop();
