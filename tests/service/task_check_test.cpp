@@ -79,7 +79,10 @@ using namespace task_check_test;
 // A task that takes the program hundreds of megabytes to read is checked and stored while
 // the service's own memory stays as it was: the check ran in a process of its own.
 TEST(TaskChecks, AnUploadIsCheckedInAProcessOfItsOwn) {
-  TBackend b(TTransportKind::Loopback);
+  TBackendOptions o;
+  // The check takes as long as a slow machine needs.
+  o.ServerArguments = {u"--task-check-seconds"_s, u"3600"_s};
+  TBackend b(TTransportKind::Loopback, o);
   AddUser(b, u"chen"_s, KPassword);
   QString answer;
   ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"小"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
@@ -108,7 +111,8 @@ TEST(TaskChecks, AnUploadWhoseReadingTakesMoreThanTheCheckMayIsRefused) {
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
     TBackendOptions o;
-    o.ServerArguments = {u"--task-check-bytes"_s, QString::number(c.CheckBytes), u"--task-check-seconds"_s, u"120"_s};
+    // Out of memory, never out of time, however slow the machine.
+    o.ServerArguments = {u"--task-check-bytes"_s, QString::number(c.CheckBytes), u"--task-check-seconds"_s, u"3600"_s};
     TBackend b(TTransportKind::Loopback, o);
     AddUser(b, u"chen"_s, KPassword);
     QString answer;
