@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -30,11 +31,13 @@ constexpr size_t KPromptBody = 64 * 1024;
 // A body that has not come whole this long after its head is read by a worker as it
 // comes (a client may hold it back until it hears the headers are accepted).
 constexpr qint64 KBodyGatherMs = 250;
-// A newcomer of an address at its share waits this long, unserved, for one of the
-// address's connections a worker holds to come back ended, before it is told the service
-// is busy: a worker gives a connection back a moment after its client has read the
-// answer, and the client may have closed it and connected again meanwhile.
-constexpr qint64 KRoomWaitMs = 200;
+// A newcomer of an address at its share waits, unserved, while one of the address's
+// connections is on its way to its client (a worker or a body's thread holds it, or its
+// answer is going out), and then this long for its client to close it, before it is told
+// the service is busy: a worker gives a connection back a moment after its client has
+// read the answer, and the client may have closed it and connected again meanwhile, or
+// close it only once it sees the connection end.
+constexpr qint64 KRoomWaitMs = 1000;
 
 qint64 SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -82,14 +85,27 @@ qint64 HeadContentLength(const std::string &head) {
   return digits ? n : -2;
 }
 
-// How often a writer blocked on a full send buffer looks at what the client took.
+// How often a writer blocked on a full send buffer looks at what the client took, and the
+// listener at answers going out where the system does not tell when little is left.
 constexpr qint64 KTakenPollMs = 200;
+constexpr qint64 KPacedPollMs = 1000;
 
 // Bytes handed to the system for a socket that its client has not taken yet; -1 when
 // the system cannot tell.
 qint64 Unsent(int fd) {
   int n = 0;
   return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
+}
+
+// An answer counts as taken, and the connection's next request may begin, once at most
+// this much of it has not yet gone out: its client is reading it. A client that asks
+// much and reads nothing so holds one answer, not all it asked for.
+constexpr qint64 KLeftUnsent = 16 * 1024;
+
+// Bytes of a socket the system has not sent yet; -1 when it cannot tell.
+qint64 NotSent(int fd) {
+  int n = 0;
+  return ::ioctl(fd, SIOCOUTQNSD, &n) == 0 ? n : -1;
 }
 
 // The reason phrase of a status the service answers with.
@@ -123,11 +139,41 @@ void Refuse(int fd) {
 }  // namespace
 }  // namespace http_listener
 
+// ---- answers going out
+
+void TAnswerProgress::Begin(int fd, qint64 now, const THttpLimits &l) {
+  qint64 due = now + qint64(std::max(0, l.GraceSeconds)) * 1000;
+  if (Start != 0 && l.MinBytesPerSecond > 0) {
+    Look(fd, now);
+    due = std::max(due, Limit(l));
+  }
+  Start = LastTaken = now;
+  Due = due;
+  Bytes = static_cast<size_t>(std::max<qint64>(0, http_listener::Unsent(fd)));
+  Taken = 0;
+}
+
+void TAnswerProgress::Look(int fd, qint64 now) {
+  const qint64 unsent = http_listener::Unsent(fd);
+  const size_t taken = unsent < 0 ? Bytes : Bytes - std::min(Bytes, size_t(unsent));
+  if (taken > Taken) {
+    Taken = taken;
+    LastTaken = now;
+  }
+}
+
+qint64 TAnswerProgress::Limit(const THttpLimits &l) const {
+  // With a minimum rate, the rate alone rules: a reader whose large receive buffer frees
+  // room in large steps shows no progress for long between them, while keeping the rate.
+  if (l.MinBytesPerSecond > 0) return Due + qint64(Taken) * 1000 / l.MinBytesPerSecond;
+  return std::min(Start + qint64(l.AnswerSeconds) * 1000, LastTaken + qint64(l.IdleSeconds) * 1000);
+}
+
 // ---- one connection
 
 TConnectionStream::TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits,
-                                     std::string readAhead, bool whole)
-    : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FWhole(whole) {
+                                     std::string readAhead, bool whole, TAnswerProgress answered)
+    : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FAnswer(answered), FWhole(whole) {
   FBuffer.assign(readAhead.begin(), readAhead.end());
   FEnd = FBuffer.size();
   FBuffer.resize(std::max(FBuffer.size(), http_listener::KReadChunk));
@@ -151,24 +197,11 @@ qint64 TConnectionStream::ReadDeadline() const {
   return http_listener::Earliest(FReadDeadline, http_listener::RateDeadline(FLimits, FPartStart, FPartBytes));
 }
 
-qint64 TConnectionStream::WriteDeadline() const {
-  return http_listener::Earliest(FAnswerDeadline, http_listener::RateDeadline(FLimits, FAnswerStart, FAnswerTaken));
-}
-
 bool TConnectionStream::WaitToWrite() {
   for (;;) {
     const qint64 now = http_listener::SteadyMs();
-    const qint64 unsent = http_listener::Unsent(FFd);
-    const size_t taken = unsent < 0 ? FAnswerBytes : FAnswerBytes - std::min(FAnswerBytes, size_t(unsent));
-    if (taken > FAnswerTaken) {
-      FAnswerTaken = taken;
-      FLastTaken = now;
-    }
-    // With a minimum rate, the rate alone rules: a reader whose large receive buffer
-    // frees room in large steps shows no progress for long between them, while keeping
-    // the rate. Without one, the stall limit and the deadline do.
-    const qint64 stall = FLimits.MinBytesPerSecond > 0 ? 0 : FLastTaken + qint64(FLimits.IdleSeconds) * 1000;
-    const qint64 limit = http_listener::Earliest(WriteDeadline(), stall);
+    FAnswer.Look(FFd, now);
+    const qint64 limit = FAnswer.Limit(FLimits);
     if (now >= limit) return false;
     pollfd p{FFd, POLLOUT, 0};
     const int r = ::poll(&p, 1, static_cast<int>(std::min(limit - now, http_listener::KTakenPollMs)));
@@ -242,7 +275,9 @@ bool TConnectionStream::is_readable() const {
   return !FReadEnded && !FEnded && !GaveWay() && (FBegin < FEnd || Wait(POLLIN, ReadDeadline())) && !GaveWay();
 }
 
-bool TConnectionStream::is_writable() const { return !FEnded && Wait(POLLOUT, FAnswering ? WriteDeadline() : 0); }
+bool TConnectionStream::is_writable() const {
+  return !FEnded && Wait(POLLOUT, FAnswering ? FAnswer.Limit(FLimits) : 0);
+}
 
 size_t TConnectionStream::Allowed(size_t size) {
   if (FPart == TPart::Head) {
@@ -325,9 +360,7 @@ ssize_t TConnectionStream::write(const char *ptr, size_t size) {
   if (!FAnswering) {
     FAnswering = true;
     FAnswered = true;
-    FAnswerStart = FLastTaken = http_listener::SteadyMs();
-    FAnswerBytes = FAnswerTaken = 0;
-    FAnswerDeadline = FLimits.MinBytesPerSecond > 0 ? 0 : FAnswerStart + qint64(FLimits.AnswerSeconds) * 1000;
+    FAnswer.Begin(FFd, http_listener::SteadyMs(), FLimits);
   }
   size_t done = 0;
   while (done < size) {
@@ -339,11 +372,11 @@ ssize_t TConnectionStream::write(const char *ptr, size_t size) {
     if (n <= 0) {
       // An answer cut short leaves the client nothing it could read on.
       FAnswered = false;
-      FEnded = true;
+      FEnded = FCut = true;
       return -1;
     }
     done += static_cast<size_t>(n);
-    FAnswerBytes += static_cast<size_t>(n);
+    FAnswer.Bytes += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(done);
 }
@@ -422,8 +455,8 @@ bool THttpListener::Serve(const TServe &serve) {
     qint64 wait = newcomersWait != 0 ? std::max<qint64>(0, newcomersWait - now) : -1;
     polls.assign({{FListenFd, static_cast<short>(newcomersWait != 0 ? 0 : POLLIN), 0}, {FWakeFds[0], POLLIN, 0}});
     for (const TConn &c : held) {
-      polls.push_back({c.Fd, POLLIN, 0});
-      const qint64 left = std::max<qint64>(0, Deadline(c) - now);
+      polls.push_back({c.Fd, Events(c), 0});
+      const qint64 left = std::max<qint64>(0, Deadline(c, now) - now);
       wait = wait < 0 ? left : std::min(wait, left);
     }
     if (::poll(polls.data(), polls.size(), static_cast<int>(std::min<qint64>(wait, 60000))) < 0) {
@@ -438,8 +471,15 @@ bool THttpListener::Serve(const TServe &serve) {
       }
     }
     now = http_listener::SteadyMs();
-    for (size_t i = 0; i < held.size(); ++i)
-      if (polls[i + 2].revents != 0 && !Gather(held[i], now)) Close(held[i]);
+    for (size_t i = 0; i < held.size(); ++i) {
+      const short r = polls[i + 2].revents;
+      // Should the system tell of room while much is left unsent, the listener looks on
+      // its own instead.
+      if ((r & POLLOUT) && http_listener::NotSent(held[i].Fd) > http_listener::KLeftUnsent) held[i].Paced = false;
+      // Reset, or ended both ways: nothing more goes either way.
+      if (r & (POLLERR | POLLHUP | POLLNVAL)) Close(held[i], false, held[i].AnswerOut);
+      else if ((r & POLLIN) && !Gather(held[i], now)) Close(held[i]);
+    }
     std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });
     if (polls[0].revents & POLLIN) {
       for (int i = 0; i < 64 && NewcomersWait(held, now) == 0; ++i) {
@@ -535,8 +575,35 @@ THttpListener::TReady THttpListener::Ready(TConn &c, qint64 now) const {
   return fits && now < c.HeadDone + http_listener::KBodyGatherMs ? TReady::Not : TReady::Streaming;
 }
 
-qint64 THttpListener::Deadline(const TConn &c) const {
-  if (c.WaitsForRoom) return c.Since + http_listener::KRoomWaitMs;
+short THttpListener::Events(const TConn &c) const {
+  const size_t cap = static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
+  short e = c.Draining || (!c.PeerDone && c.Buffer.size() < cap) ? POLLIN : 0;
+  if (c.AnswerOut && c.Paced) e |= POLLOUT;
+  return e;
+}
+
+bool THttpListener::AnswerTaken(TConn &c, qint64 now) {
+  if (!c.AnswerOut) return true;
+  if (http_listener::NotSent(c.Fd) > http_listener::KLeftUnsent) {
+    c.Answer.Look(c.Fd, now);
+    return false;
+  }
+  c.AnswerOut = false;
+  // Its next request may begin from here.
+  c.Since = c.LastByte = now;
+  c.FirstByte = c.Buffer.empty() ? 0 : now;
+  // Its client sees the connection end once it has the answer.
+  if (c.Draining) ::shutdown(c.Fd, SHUT_WR);
+  return true;
+}
+
+qint64 THttpListener::Deadline(const TConn &c, qint64 now) const {
+  if (c.WaitsForRoom)
+    return http_listener::Earliest(c.OthersBack == 0 ? 0 : c.OthersBack + http_listener::KRoomWaitMs,
+                                   c.Since + qint64(std::max(1, FLimits.HeaderSeconds)) * 1000);
+  if (c.AnswerOut)
+    return std::min(c.Answer.Limit(FLimits),
+                    now + (c.Paced ? http_listener::KPacedPollMs : http_listener::KTakenPollMs));
   const qint64 idle = qint64(FLimits.IdleSeconds) * 1000;
   if (c.Draining || c.FirstByte == 0) return c.Since + idle;
   const qint64 part = c.HeadEnd != 0 ? c.HeadDone + http_listener::KBodyGatherMs
@@ -547,18 +614,29 @@ qint64 THttpListener::Deadline(const TConn &c) const {
 
 void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &serve) {
   bool handed = false;
+  std::optional<std::map<std::string, int>> settled;  // found when a newcomer waits for room
   for (TConn &c : held) {
     if (c.Fd < 0) continue;
     if (c.WaitsForRoom) {
+      int counted = 0;
       {
         std::lock_guard<std::mutex> guard(FLock);
         c.WaitsForRoom = !HasRoom(c.Peer);
         if (!c.WaitsForRoom) ++FByPeer[c.Peer];
+        else counted = FByPeer[c.Peer];
       }
       if (c.WaitsForRoom) {
-        if (now >= Deadline(c)) Close(c, true);
+        if (!settled) settled = SettledByPeer(held);
+        if (counted > (*settled)[c.Peer]) c.OthersBack = 0;
+        else if (c.OthersBack == 0) c.OthersBack = now;
+        if (now >= Deadline(c, now)) Close(c, true);
         continue;
       }
+    }
+    if (!AnswerTaken(c, now)) {
+      // Its reader fell behind: what the system still holds for it is dropped.
+      if (now >= c.Answer.Limit(FLimits)) Close(c, false, true);
+      continue;
     }
     const TReady ready = Ready(c, now);
     if (ready == TReady::Whole) {
@@ -595,7 +673,7 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
         Close(*conn, true);
       }
       c.Fd = -1;
-    } else if (now >= Deadline(c)) {
+    } else if (now >= Deadline(c, now)) {
       Close(c);
     }
   }
@@ -619,6 +697,10 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   if (::getpeername(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0) http_listener::AddressText(a, c.Peer, c.PeerPort);
   const int yes = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  // The system then tells when little of an answer is left unsent (and holds no more
+  // than a little beyond what the client's window takes).
+  const int lowat = 2 * static_cast<int>(http_listener::KLeftUnsent);
+  c.Paced = ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowat, sizeof lowat) == 0;
   const auto full = [&] {
     std::lock_guard<std::mutex> guard(FLock);
     return !HasRoom(c.Peer);
@@ -628,10 +710,11 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   {
     std::lock_guard<std::mutex> guard(FLock);
     if (!HasRoom(c.Peer)) {
-      // Of the address's connections, those the listener holds and those waiting for room.
+      // Of the address's connections, those the listener holds with no answer going out,
+      // and those waiting for room.
       int here = 0, waiting = 0;
       for (const TConn &x : held)
-        if (x.Fd >= 0 && x.Peer == c.Peer) ++(x.WaitsForRoom ? waiting : here);
+        if (x.Fd >= 0 && x.Peer == c.Peer && !x.AnswerOut) ++(x.WaitsForRoom ? waiting : here);
       if (FByPeer[c.Peer] <= here || waiting >= FLimits.ConnectionsPerAddress) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         http_listener::Refuse(fd);
@@ -688,7 +771,9 @@ THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 no
   };
   for (TConn &c : held) {
     if (c.Fd < 0 || c.WaitsForRoom) continue;
-    if (c.Draining) consider(0, c.Since, &c, nullptr);
+    // An answer being read never gives way; the rate ends it if its reader falls behind.
+    if (c.AnswerOut) room.Later = http_listener::Earliest(room.Later, c.Answer.Limit(FLimits));
+    else if (c.Draining) consider(0, c.Since, &c, nullptr);
     else if (c.Served > 0 && c.Buffer.empty()) consider(1, c.Since, &c, nullptr);
     else if (Ready(c, now) != TReady::Not) continue;  // handed on in a moment
     else if (now >= c.Since + grace) consider(2, c.Connected, &c, nullptr);
@@ -721,6 +806,13 @@ qint64 THttpListener::NewcomersWait(std::vector<TConn> &held, qint64 now) {
 bool THttpListener::HasRoom(const std::string &peer) const {
   const auto mine = FByPeer.find(peer);
   return FLimits.ConnectionsPerAddress <= 0 || mine == FByPeer.end() || mine->second < FLimits.ConnectionsPerAddress;
+}
+
+std::map<std::string, int> THttpListener::SettledByPeer(const std::vector<TConn> &held) const {
+  std::map<std::string, int> settled;
+  for (const TConn &c : held)
+    if (c.Fd >= 0 && !c.WaitsForRoom && !c.AnswerOut) ++settled[c.Peer];
+  return settled;
 }
 
 void THttpListener::TakeBack(std::vector<TConn> &held) {
@@ -769,9 +861,10 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
     return;
   }
   ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) & ~O_NONBLOCK);
-  bool more = false, drain = false;
+  bool more = false, drain = false, cut = false;
   {
-    TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole);
+    TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole, c.Answer);
+    stream.OnCrowded([this] { return FOpen.load() >= std::max(1, FLimits.Connections); });
     if (seat)
       stream.Seat(&(*seat)->GaveWay, [this, at = &**seat](bool yields) {
         std::lock_guard<std::mutex> guard(FLock);
@@ -793,7 +886,9 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
       // A failure inside one connection ends that connection only.
     }
     drain = !more && stream.EndsAfterAnswer();
+    cut = stream.AnswerCut();
     if (more) c.Buffer = stream.TakeReadAhead();
+    c.Answer = stream.Answer();
   }
   // Once its seat is gone, it can give way no more.
   bool gaveWay = false;
@@ -819,7 +914,7 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
       http_listener::Refuse(c.Fd);
       c.Fd = -1;
     } else {
-      Close(c);
+      Close(c, false, cut);
     }
     // A newcomer of its address may be waiting for the room.
     (void)!::write(FWakeFds[1], "x", 1);
@@ -835,21 +930,22 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
   c.HeadEnd = c.Scanned = 0;
   c.HeadDone = 0;
   c.PeerDone = false;
+  c.AnswerOut = c.Answer.Start != 0;
   {
     // Given back in the same step as its client can see the answer end (by the end of the
-    // connection's sending side), so that a client that has closed it after its answer
-    // finds it where the listener looks for the connections its address has ended.
+    // connection's sending side, once the answer has gone out), so that a client that has
+    // closed it after its answer finds it where the listener looks for the connections its
+    // address has ended.
     std::lock_guard<std::mutex> guard(FLock);
     done();
-    if (drain) ::shutdown(c.Fd, SHUT_WR);
+    AnswerTaken(c, c.Since);
     FBack.push_back(std::move(c));
   }
   FJobReady.notify_all();
   (void)!::write(FWakeFds[1], "x", 1);
 }
 
-// Ends a connection; busy: it makes room for another, and is told so.
-void THttpListener::Close(TConn &c, bool busy) {
+void THttpListener::Close(TConn &c, bool busy, bool abort) {
   if (c.Fd < 0) return;
   {
     std::lock_guard<std::mutex> guard(FLock);
@@ -859,6 +955,10 @@ void THttpListener::Close(TConn &c, bool busy) {
   if (busy) {
     ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) & ~O_NONBLOCK);
     http_listener::Refuse(c.Fd);
+  } else if (abort) {
+    const linger now{1, 0};
+    ::setsockopt(c.Fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(c.Fd);
   } else {
     ::shutdown(c.Fd, SHUT_RDWR);
     ::close(c.Fd);

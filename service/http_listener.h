@@ -11,7 +11,10 @@
 // grace, writing the rate alone (without a rate, deadlines), and the head a deadline;
 // each client address holds a bounded number of connections, and the listen backlog
 // takes a crowd connecting at once. When every place is taken, a connection whose request
-// proves no caller gives way to a newcomer once past its grace (THttpListener::Admit). A
+// proves no caller gives way to a newcomer once past its grace (THttpListener::Admit), and
+// no connection is kept from one request to the next. A connection's next request is taken
+// only once its client has taken the answer before (TAnswerProgress), so that a client
+// that asks much and reads nothing holds one answer, which the minimum rate ends. A
 // request's head and body have size limits, and a connection ends cleanly.
 #include <QString>
 #include <atomic>
@@ -30,15 +33,36 @@
 
 #include "service/http_server.h"
 
+// How far a client has taken an answer: by what of it the system still holds
+// unacknowledged. Bytes of an earlier answer still queued when this one began count as
+// this one's, as they go out in its time; and answers that follow one another are held to
+// the rate together, the next one's clock starting no earlier than where the one before
+// left off, so that a reader whose buffers took earlier answers early is not held to the
+// next while it reads them.
+struct TAnswerProgress {
+  qint64 Start = 0;  // 0: no answer was written
+  qint64 Due = 0;    // the rate counts from here, the grace included
+  qint64 LastTaken = 0;
+  size_t Bytes = 0;  // handed to the system since Start, with what was still unsent then
+  size_t Taken = 0;  // of those, taken by the client
+  // A new answer begins, after this one, if any.
+  void Begin(int fd, qint64 now, const THttpLimits &limits);
+  void Look(int fd, qint64 now);
+  // By when the client must have taken more: by the minimum rate (without one, the
+  // answer deadline and the stall limit).
+  qint64 Limit(const THttpLimits &limits) const;
+};
+
 // An admitted connection as the HTTP library reads and writes one request on it, with
 // the deadlines, minimum rate and size limits of the request being read and the
 // deadline and minimum rate of the answer being written.
 class TConnectionStream : public httplib::Stream {
 public:
   // readAhead: the bytes of the request (and any after it) read already. whole: they hold
-  // all of the request, so reading it never waits for the client.
+  // all of the request, so reading it never waits for the client. answered: the answer
+  // written before on the connection.
   TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits, std::string readAhead = {},
-                    bool whole = false);
+                    bool whole = false, TAnswerProgress answered = {});
 
   // Starts the header deadline and limits of a request. False when the connection
   // cannot carry another request.
@@ -56,6 +80,12 @@ public:
   // The request's caller is being proven (true) or proves none (false); false when the
   // connection has given way meanwhile and ends.
   bool CallerProven(bool proven) { return !FYields || FYields(!proven); }
+  // crowded() tells whether every place is taken: the connection is then not kept past
+  // its answer, so that newcomers find room.
+  void OnCrowded(std::function<bool()> crowded) { FCrowded = std::move(crowded); }
+  bool MayKeep() const { return !FCrowded || !FCrowded(); }
+  // The last answer written, which its client may still be taking.
+  const TAnswerProgress &Answer() const { return FAnswer; }
   // The headers are read and accepted: the body's rate (or deadline) starts, and the body
   // may bring at most maxBody bytes as sent (any chunk framing included).
   void HeadersRead(size_t maxBody);
@@ -79,6 +109,8 @@ public:
   // (pipelined requests, a refused body): closing at once would reset it and lose the
   // answer. A client that stopped sending or missed a deadline is not waited for.
   bool EndsAfterAnswer() const { return FAnswered && !FReadEnded; }
+  // An answer was cut short: its reader fell behind, or went.
+  bool AnswerCut() const { return FCut; }
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -98,9 +130,8 @@ private:
   // is what counts: false when it fell below the rate (without one: took nothing for the
   // stall limit, or missed the deadline).
   bool WaitToWrite();
-  // How long the part being read, and the answer being written, may take.
+  // How long the part being read may take.
   qint64 ReadDeadline() const;
-  qint64 WriteDeadline() const;
   // Writes an answer that ends the connection, and ends it.
   void End(int status, const char *reason, const QByteArray &contentType, const QByteArray &body);
   // How many of size bytes the library may take now from the part being read; 0 after
@@ -114,21 +145,19 @@ private:
   std::string FPeer;
   int FPeerPort;
   const THttpLimits &FLimits;
-  // The request's deadline bounds how long a client takes to ask; the answer's bounds
-  // how long it takes to read, and starts with the first write after a read, so that a
-  // slow call does not count against it. 0: none (the minimum rate rules).
+  // The request's deadline bounds how long a client takes to ask; the answer's limits
+  // how long it takes to read, and start with the first write after a read, so that a
+  // slow call does not count against them. 0: none (the minimum rate rules).
   qint64 FReadDeadline = 0;
-  qint64 FAnswerDeadline = 0;
+  TAnswerProgress FAnswer;
   std::function<void()> FOnBodyRead;
   const std::atomic<bool> *FGaveWay = nullptr;
   std::function<bool(bool)> FYields;
+  std::function<bool()> FCrowded;
   const bool FWhole;
   TPart FPart = TPart::Head;
-  qint64 FPartStart = 0, FAnswerStart = 0;
+  qint64 FPartStart = 0;
   size_t FPartBytes = 0;  // taken by the library from the part being read
-  size_t FAnswerBytes = 0;  // handed to the system
-  size_t FAnswerTaken = 0;  // of those, taken by the client
-  qint64 FLastTaken = 0;
   int FHeadLines = 0;     // line ends taken from the head
   size_t FMaxBody = 0;
   bool FAnswering = false;  // the last thing done was writing
@@ -136,6 +165,7 @@ private:
   bool FReadEnded = false;  // a read timed out, failed or met the end: no further request
   bool FEnded = false;      // refused, or an answer was cut short: nothing more is read or written
   bool FBodyRead = false;
+  bool FCut = false;
   std::vector<char> FBuffer;
   size_t FBegin = 0, FEnd = 0;  // the unread part of FBuffer
 };
@@ -178,6 +208,12 @@ private:
     // Its address was at its share when it came, while a worker held one of the address's
     // connections: it is not served, nor counted for the address, until there is room.
     bool WaitsForRoom = false;
+    qint64 OthersBack = 0;  // ... since when none of the address's others is on its way to end
+    // The answer last written is still going out: the next request waits until its client
+    // has taken it, and the connection gives way to no newcomer meanwhile.
+    bool AnswerOut = false;
+    TAnswerProgress Answer;
+    bool Paced = false;  // the system tells when little of an answer is left unsent
   };
   // A connection whose body is read as it comes, on a thread of its own. While its request
   // proves no caller it may give way to a newcomer: the listener then counts it no more,
@@ -202,8 +238,14 @@ private:
   enum class TReady { Not, Whole, Streaming };
   // Reads what arrived; false when the connection is over.
   bool Gather(TConn &c, qint64 now);
+  // Whether the answer last written has been taken by its client (or none is going out);
+  // its next request may then begin.
+  bool AnswerTaken(TConn &c, qint64 now);
+  // What the listener waits for on a held connection.
+  short Events(const TConn &c) const;
   TReady Ready(TConn &c, qint64 now) const;
-  qint64 Deadline(const TConn &c) const;
+  // When the listener next looks at a held connection, and ends it if nothing moved.
+  qint64 Deadline(const TConn &c, qint64 now) const;
   // Hands the held connections that are ready to the workers, or to a thread of their
   // own, and ends those past their deadline.
   void Settle(std::vector<TConn> &held, qint64 now, const TServe &serve);
@@ -228,7 +270,11 @@ private:
   // whole: its request is in; otherwise its body is read here, and it then waits for a
   // worker's place.
   void Handle(TConn c, bool whole, const TServe &serve, std::optional<TSeatAt> seat = {});
-  void Close(TConn &c, bool busy = false);
+  // Ends a connection; busy: it makes room for another, and is told so; abort: its reader
+  // fell behind, and what the system still holds for it is dropped.
+  void Close(TConn &c, bool busy = false, bool abort = false);
+  // Of held connections, for each address those with no answer going out to its client.
+  std::map<std::string, int> SettledByPeer(const std::vector<TConn> &held) const;
 
   THttpLimits FLimits;
   int FListenFd = -1;
@@ -246,5 +292,5 @@ private:
   std::map<std::string, int> FByPeer;    // connections held in any stage, per address
   std::set<int> FActive;                 // sockets being served, shut down by Stop
   std::list<TSeat> FSeats;               // connections whose bodies are read as they come
-  int FOpen = 0;                         // connections held in any stage
+  std::atomic<int> FOpen{0};             // connections held in any stage
 };

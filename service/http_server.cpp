@@ -630,7 +630,9 @@ QString TSoapHttpServer::Root() const { return u"http://%1:%2"_s.arg(FImpl->Host
 bool TSoapHttpServer::Serve() {
   http_server::TRequestEngine &engine = FImpl->Engine;
   return FImpl->Listener.Serve([&engine](TConnectionStream &stream, int n) {
-    const bool last = n >= http_server::KRequestsPerConnection;
+    // While every place is taken, no connection keeps its place from one request to the
+    // next: newcomers wait for it.
+    const bool last = n >= http_server::KRequestsPerConnection || !stream.MayKeep();
     bool closed = false;
     return stream.BeginRequest() && engine.Process(stream, last, closed) && !closed && !last;
   });

@@ -22,15 +22,18 @@ struct THttpLimits {
   // ends a connection; a kept-alive one waits this long for its next request.
   int IdleSeconds = 5;
   // Past GraceSeconds, a request's head and body, and an answer, move at least this fast
-  // or the connection ends; 0: no minimum. Past it too, a request that has not proven its
-  // caller gives way to a newcomer when every connection is taken.
+  // or the connection ends; 0: no minimum. A connection's next request is taken only once
+  // its client has taken the answer before, which the rate so bounds. Past the grace too,
+  // a request that has not proven its caller gives way to a newcomer when every
+  // connection is taken.
   int GraceSeconds = 2;
   int MinBytesPerSecond = 4096;
   int ConnectionsPerAddress = 16;  // held at once by one client address
   // Held at once, gathering a request, reading its body, served or ending. For a new one,
   // one that has ended its answers, or is idle between requests, or whose request has not
-  // proven its caller past its grace (the longest connected first), gives way; while only
-  // requests within their grace could, new ones wait in the system's queue; when none
+  // proven its caller past its grace (the longest connected first), gives way; while all
+  // are held, none is kept past its answer; while only requests within their grace or
+  // answers being read could give way, new ones wait in the system's queue; when none
   // could, a new one is refused.
   int Connections = 512;
   // Calls handled at once. A body that does not come with its head is read on a thread

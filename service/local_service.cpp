@@ -115,6 +115,7 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
     : FOptions(std::move(options)),
       FStore(FOptions.DataFolder),
       FCacheKey(RandomBytes(32)),
+      FWsdlRoot(FOptions.PublicRoot),
       FLoginByAccount(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAccount,
                                                FOptions.Limits.LoginFailuresPerAccount)),
       FLoginByAddress(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAddress,
@@ -620,8 +621,13 @@ const TLocalServiceOptions &TLocalService::Options() const { return FImpl->FOpti
 int TLocalService::UploadsWaitingForCheck() const { return FImpl->FCheckTurns.Waiting(); }
 
 void TLocalService::SetPublicRoot(const QString &root) {
-  std::lock_guard<std::mutex> guard(FImpl->FLock);
-  FImpl->FOptions.PublicRoot = root;
+  {
+    std::lock_guard<std::mutex> guard(FImpl->FLock);
+    FImpl->FOptions.PublicRoot = root;
+  }
+  std::lock_guard<std::mutex> guard(FImpl->FWsdlLock);
+  FImpl->FWsdlRoot = root;
+  FImpl->FWsdl.clear();
 }
 
 TSoapExchange TLocalService::TImpl::Run(const TSoapOperation &op, const TSoapValues &args, const QString &peer,
@@ -696,8 +702,12 @@ qsizetype MaxRequestBodyBytes(const TLocalServiceOptions &options) {
 }
 
 QByteArray TLocalService::Wsdl() const {
-  const QString root = FImpl->FOptions.PublicRoot.isEmpty() ? u"http://127.0.0.1"_s : FImpl->FOptions.PublicRoot;
-  return BuildIsrWsdl(root + QString::fromUtf16(isr::KSoapPath));
+  std::lock_guard<std::mutex> guard(FImpl->FWsdlLock);
+  if (FImpl->FWsdl.isEmpty()) {
+    const QString root = FImpl->FWsdlRoot.isEmpty() ? u"http://127.0.0.1"_s : FImpl->FWsdlRoot;
+    FImpl->FWsdl = BuildIsrWsdl(root + QString::fromUtf16(isr::KSoapPath));
+  }
+  return FImpl->FWsdl;
 }
 
 QByteArray TLocalService::WelcomePage() {

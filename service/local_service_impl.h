@@ -68,6 +68,11 @@ public:
   };
   std::map<QString, TVerified> FVerified;  // by account code
   QByteArray FCacheKey;
+  // The service description, which depends on the public root alone: made once, not for
+  // every request that asks for it.
+  std::mutex FWsdlLock;
+  QString FWsdlRoot;
+  QByteArray FWsdl;
   // Guessing and flooding guards (TServiceLimits). FLoginByPlace counts by account and
   // address, for the addresses that proved the account's password.
   TAttemptLimiter FLoginByAccount, FLoginByAddress, FLoginByPlace;

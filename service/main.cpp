@@ -91,12 +91,14 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--grace-seconds"_s, &h.GraceSeconds, 0, 3600,
        u"连接开始后此秒数内不计最低传输速度；连接满时，未证明调用者的请求过了此秒数才给新连接让位"_s},
       {u"--min-bytes-per-second"_s, &h.MinBytesPerSecond, 0, 1 << 30,
-       u"过了宽限秒数，请求头、请求体和应答每秒至少须传送的字节数，否则断开（不论大小），0 不限"_s},
+       u"过了宽限秒数，请求头、请求体和应答每秒至少须传送的字节数，否则断开（不论大小），0 不限；"
+       u"连接上的下一个请求要等客户端收走前一个应答才处理"_s},
       {u"--connections-per-address"_s, &h.ConnectionsPerAddress, 0, 100000, u"每个客户端地址同时可占的连接数，0 不限"_s},
       {u"--connections"_s, &h.Connections, 16, 100000,
        u"同时保持的连接数。满时依次让位给新连接：已答完的、两次请求之间空闲最久的、"
        u"过了宽限秒数仍未证明调用者（请求头未收齐，或上传的信封未证明帐号前的请求体）且连接最早的；"
-       u"只有宽限中的请求时新连接在系统队列中等候，都不能让位时拒绝新连接"_s},
+       u"满时每个应答后即断开连接，不再保留给下一个请求；"
+       u"只有宽限中的请求或客户端正在收取的应答时新连接在系统队列中等候，都不能让位时拒绝新连接"_s},
       {u"--workers"_s, &h.Workers, 1, 4096, u"同时处理的请求数"_s},
       {u"--prompt-workers"_s, &h.PromptWorkers, 0, 4096, u"其中只处理随请求头一并收齐的请求的个数"_s},
       {u"--light-body-bytes"_s, &h.LightBodyBytes, 1024, 1 << 30, u"不传送任务数据的请求的请求体最大字节数"_s},

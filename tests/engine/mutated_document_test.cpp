@@ -331,14 +331,23 @@ TEST(MutatedDocument, PiecesMustHoldTheirItemsCounts) {
 // A plan item of the two-week cycle may have a one-week run of one length in each week,
 // either holding the item's one-week lessons; a second run of one week is refused, naming
 // the first. The week read must be the week written: the other would move the lessons.
+// A run may also be written in brackets, one offset of one item in one week, as a combined
+// pattern is; it reads into the same week and comes back in the plain form.
 TEST(MutatedDocument, OneWeekRunsOfEachWeek) {
   struct TCase {
     const char *Name;
     std::function<void(json &)> Mutate;  // of 物理 高一1班: "2|1", a piece in "3-1" and one in "3-10"
     std::array<int, 2> Pieces;           // when it loads: the single-period runs' pieces, week 0 and week 1
     QString Refusal;                     // the whole message; empty: the document loads
+    // When it loads with runs in brackets: the fixture changed to what the writer gives back.
+    // Unset: the document as mutated, without its last run.
+    std::function<void(json &)> Written = {};
   };
   const auto run = [](const json &d, const char *rest) { return SimpleDef(d, "物理", "高一1班", rest); };
+  // Offset 0 of the item in one week: "(3-00)" is the single-period run of week 0.
+  const auto inBrackets = [](const json &d, const char *offsetWeek) {
+    return "(" + SimpleDef(d, "物理", "高一1班", offsetWeek) + ")";
+  };
   const auto twice = [](json &d, const std::string &def) {
     const json first = PattItem(d, def);
     d["Patts"].push_back(first);
@@ -358,6 +367,32 @@ TEST(MutatedDocument, OneWeekRunsOfEachWeek) {
        u"\"Patts\" 第 20 项“正 3-10”: \"def\" = \"3-10\": TPatt.Create2: 课型定义“3-10”与第 6 项重复：物理(高一1班)单周的正课单节课只能有一个课型"_s},
       {"the second week's run twice", [&](json &d) { twice(d, run(d, "11")); }, {},
        u"\"Patts\" 第 21 项“正 3-11”: \"def\" = \"3-11\": TPatt.Create2: 课型定义“3-11”与第 20 项重复：物理(高一1班)双周的正课单节课只能有一个课型"_s},
+      {"the first week's run in brackets, the second's empty after it",
+       [&](json &d) {
+         PattItem(d, run(d, "10"))["def"] = inBrackets(d, "00");
+         PattItem(d, inBrackets(d, "01"));
+       },
+       {1, 0}, {}, [](json &) {}},
+      {"the second week's run in brackets, the first's empty after it",
+       [&](json &d) {
+         ElemItem(d, "物理", "高一1班")["正课节数"] = "1|2";
+         PattItem(d, run(d, "10"))["def"] = inBrackets(d, "01");
+         PattItem(d, inBrackets(d, "00"));
+       },
+       {0, 1}, {},
+       [&](json &d) {
+         ElemItem(d, "物理", "高一1班")["正课节数"] = "1|2";
+         PattItem(d, run(d, "10"))["def"] = run(d, "11");
+       }},
+      {"the first week's run twice, in brackets",
+       [&](json &d) {
+         PattItem(d, run(d, "10"))["def"] = inBrackets(d, "00");
+         twice(d, inBrackets(d, "00"));
+       },
+       {},
+       u"\"Patts\" 第 20 项“正 (3-00)”: \"def\" = \"(3-00)\": TPatt.Create2: 课型定义“(3-00)”与第 6 项重复：物理(高一1班)单周的正课单节课只能有一个课型"_s},
+      {"the second week's run twice, in brackets", [&](json &d) { twice(d, inBrackets(d, "01")); }, {},
+       u"\"Patts\" 第 21 项“正 (3-01)”: \"def\" = \"(3-01)\": TPatt.Create2: 课型定义“(3-01)”与第 20 项重复：物理(高一1班)双周的正课单节课只能有一个课型"_s},
   };
   TFixtureTask task;
   const json good = ReadFixture();
@@ -383,6 +418,11 @@ TEST(MutatedDocument, OneWeekRunsOfEachWeek) {
     EXPECT_EQ(pieces, c.Pieces);
     json kept = doc["Patts"];
     kept.erase(kept.size() - 1);
+    if (c.Written) {
+      json plain = good;
+      c.Written(plain);
+      kept = plain["Patts"];
+    }
     EXPECT_EQ(written, kept);
   }
 }

@@ -2,6 +2,7 @@
 // through raw connections: an upload's envelope proves its caller before its body holds
 // any of it, a body holds what it has received rather than what it declares, bodies whose
 // callers are not proven hold a small part together, and answers give back what they held.
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,23 @@ QByteArray SendPart(const TRawClient &c, const TUploadFrame &frame, qsizetype de
                     int timeoutMs) {
   QByteArray answer;
   if (c.Send(frame.Head(declared) + frame.Start + QByteArray(sent, '\0'))) c.ReadUntilClosed(timeoutMs, answer);
+  return answer;
+}
+
+// The same with the head sent first and the rest in steps of step bytes, each once the
+// service has read the one before, until it answers.
+QByteArray SendInSteps(const TRawClient &c, const TUploadFrame &frame, qsizetype declared, qsizetype sent,
+                       qsizetype step, int timeoutMs) {
+  const QByteArray body = frame.Start + QByteArray(sent, '\0');
+  QByteArray answer;
+  if (!c.Send(frame.Head(declared))) return answer;
+  for (qsizetype at = 0; at < body.size() && c.Quiet() && c.Send(body.mid(at, step)); at += step) {
+    QElapsedTimer t;
+    t.start();
+    while (c.Quiet() && !c.ServiceHasRead() && t.elapsed() < timeoutMs)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  c.ReadUntilClosed(timeoutMs, answer);
   return answer;
 }
 
@@ -67,6 +85,7 @@ TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
     TUploadFrame Frame;
     qsizetype Sent;  // of the attachment
     QByteArray Status, Says;
+    qsizetype Step = 0;  // the body is sent in steps of this many bytes; 0: at once
   };
   const TCase cases[] = {
       {"a made-up account", UploadFrame(u"SaveInst"_s, u"x7f3a"_s, u"guess"_s, u"任务"_s), 0,
@@ -83,6 +102,11 @@ TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
       {"an envelope ending just within 64 KiB",
        preambled(UploadFrame(u"SaveInst"_s, u"x60k"_s, u"guess"_s, u"任务"_s), 60000), 0,
        "HTTP/1.1 500 Internal Server Error", u"帐号或密码不正确"_s.toUtf8()},
+      // Read as it comes, a little at a time: judged once the envelope is in, however far
+      // into the first 64 KiB that is.
+      {"an envelope ending past 48 KiB, sent 1 KiB at a time",
+       preambled(UploadFrame(u"SaveInst"_s, u"x55k"_s, u"guess"_s, u"任务"_s), 55000), 0,
+       "HTTP/1.1 500 Internal Server Error", u"帐号或密码不正确"_s.toUtf8(), 1024},
       {"an envelope ending past 64 KiB",
        preambled(UploadFrame(u"SaveInst"_s, u"chen"_s, KUserPassword, u"有"_s), 70000), 100000,
        "HTTP/1.1 500 Internal Server Error", u"SOAP 信封须在附件之前"_s.toUtf8()},
@@ -92,7 +116,8 @@ TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
     TRawClient client("127.0.0.2", b->Port());
-    const QByteArray answer = SendPart(client, c.Frame, 4000000, c.Sent, 60000);
+    const QByteArray answer = c.Step > 0 ? SendInSteps(client, c.Frame, 4000000, c.Sent, c.Step, 60000)
+                                         : SendPart(client, c.Frame, 4000000, c.Sent, 60000);
     EXPECT_EQ(StatusLine(answer), c.Status);
     EXPECT_TRUE(answer.contains(c.Says)) << answer.left(600).toStdString();
   }

@@ -167,8 +167,9 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
 // leaves the address's count as it was, so that newcomer after newcomer is refused while
 // the address's connections stay.
 TEST(HttpServer, NewcomersRefusedAfterTheirWaitLeaveTheAddressCountAsItWas) {
+  // A newcomer waits no longer than its head may take.
   auto b = Server({u"--connections-per-address"_s, u"2"_s, u"--min-bytes-per-second"_s, u"0"_s, u"--idle-seconds"_s,
-                   u"60"_s, u"--body-seconds"_s, u"60"_s});
+                   u"60"_s, u"--body-seconds"_s, u"60"_s, u"--header-seconds"_s, u"2"_s});
   const TCall call = IpCityCall();
   // A body on its way, read by a thread of its own (which tells its client to go on), and
   // an idle connection.
@@ -320,9 +321,9 @@ TEST(HttpServer, ACrowdOfRequestsProvingNoCallerKeepsNoUserOut) {
 
 // When every place is taken, the longest connected of the connections whose requests
 // prove no caller gives way once past its grace, whether the listener holds it (a head on
-// its way) or a thread of its own reads its body (a light call's). An upload whose caller
-// is proven, and an answer being read, though connected before them, never give way, and
-// go on to their ends.
+// its way) or a thread of its own reads its body (an upload that turns out to be no
+// multipart, or a light call's). An upload whose caller is proven, and an answer being
+// read, though connected before them, never give way, and go on to their ends.
 TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   // Without a grace, every one of them may give way at once: the order alone decides.
   auto b = Server(Unhurried(u"0"_s));
@@ -343,18 +344,23 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   AwaitContinue(answering, load.left(loadHead) + KExpect + "\r\n");
   ASSERT_TRUE(answering.Send(load.mid(loadHead + 2)));
   ASSERT_EQ(StatusLine(answering.ReadHead(60000)), "HTTP/1.1 200 OK");
+  // Its envelope is judged from the head: it can prove no caller.
+  TRawClient plain("127.0.0.22", b->Port());
+  AwaitContinue(plain, SoapHead("SaveInst") + LengthHeader(100000) + KExpect + "\r\n");
+  ASSERT_TRUE(plain.Send(upload.Start.left(1024)));
+  ASSERT_TRUE(WaitUntil([&] { return plain.ServiceHasRead(); }, 60000, "the plain upload judged and read"));
   const TCall call = IpCityCall();
-  TRawClient light("127.0.0.22", b->Port());
+  TRawClient light("127.0.0.23", b->Port());
   AwaitContinue(light, call.Head + LengthHeader(100000) + KExpect + "\r\n");
   ASSERT_TRUE(light.Send(call.Body));
   std::vector<std::unique_ptr<TRawClient>> heads;
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < 12; ++i) {
     heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
     ASSERT_TRUE(heads.back()->Send(KWsdlGet));
   }
   // Each newcomer keeps its place, with a head on its way, so that the next needs another.
   std::vector<std::unique_ptr<TRawClient>> newcomers;
-  for (const TRawClient *gives : {&light, heads[0].get()}) {
+  for (const TRawClient *gives : {&plain, &light, heads[0].get()}) {
     newcomers.push_back(std::make_unique<TRawClient>(CrowdAddress(100 + newcomers.size()), b->Port()));
     ASSERT_TRUE(newcomers.back()->Send(KWsdlGet));
     QByteArray got;
@@ -382,23 +388,26 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
 }
 
 // A connection idle between its requests gives way at once; while every other connection
-// held carries a request within its grace, a newcomer waits, neither served nor refused,
-// until one ends, and no request within its grace gives way; when every one is in whole
-// and waits for or holds a worker, none can, and the newcomer is told the service is busy
-// at once.
+// held carries a request within its grace, whether the listener holds it or a thread of
+// its own reads its body, a newcomer waits, neither read, served nor refused, until one
+// ends, and no request within its grace gives way; when every one is in whole and waits
+// for or holds a worker, none can, and the newcomer is told the service is busy at once.
 TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
   {
     SCOPED_TRACE("requests within their grace");
     auto b = Server(Unhurried(u"3600"_s));
+    // Kept while there is room.
+    TRawClient kept("127.0.0.80", b->Port());
+    const TCall keptCall = IpCityCall({}, false);
+    ASSERT_TRUE(kept.Send(keptCall.Head + LengthHeader(keptCall.Body.size()) + "\r\n" + keptCall.Body));
+    const QByteArray keptAnswer = ReadAnswer(kept, 60000);
+    ASSERT_EQ(StatusLine(keptAnswer), "HTTP/1.1 200 OK");
+    ASSERT_FALSE(Closes(keptAnswer));
     std::vector<std::unique_ptr<TRawClient>> heads;
     for (int i = 0; i < 15; ++i) {
       heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
       ASSERT_TRUE(heads.back()->Send(KWsdlGet));
     }
-    TRawClient kept("127.0.0.80", b->Port());
-    const TCall keptCall = IpCityCall({}, false);
-    ASSERT_TRUE(kept.Send(keptCall.Head + LengthHeader(keptCall.Body.size()) + "\r\n" + keptCall.Body));
-    ASSERT_EQ(StatusLine(ReadAnswer(kept, 60000)), "HTTP/1.1 200 OK");
     // The first newcomer takes the kept one's place, and keeps it with a head on its way.
     heads.push_back(std::make_unique<TRawClient>("127.0.0.81", b->Port()));
     ASSERT_TRUE(heads.back()->Send(KWsdlGet));
@@ -407,6 +416,14 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
     EXPECT_EQ(StatusLine(gone), "HTTP/1.1 503 Service Unavailable");
     TRawClient newcomer("127.0.0.90", b->Port());
     ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return newcomer.Delivered(); }, 60000, "the newcomer's request delivered"));
+    // Meanwhile the listener goes round, reading a held head's next lines, and leaves the
+    // newcomer's request where it came.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(heads[0]->Send("X-Round: 1\r\n"));
+      ASSERT_TRUE(WaitUntil([&] { return heads[0]->ServiceHasRead(); }, 60000, "a held head's line read"));
+    }
+    EXPECT_FALSE(newcomer.ServiceHasRead()) << "the newcomer was taken in past the places";
     for (size_t i = 0; i < heads.size(); ++i) {
       SCOPED_TRACE(i);
       QByteArray got;
@@ -414,6 +431,22 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
       EXPECT_TRUE(heads[i]->ReadUntilClosed(60000, got));
       EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "a request within its grace gave way";
     }
+    QByteArray got;
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  }
+  {
+    SCOPED_TRACE("light bodies within their grace");
+    auto b = Server(Unhurried(u"2"_s));
+    const TCall call = IpCityCall();
+    std::vector<std::unique_ptr<TRawClient>> bodies;
+    for (int i = 0; i < 16; ++i) {
+      bodies.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
+      AwaitContinue(*bodies.back(), call.Head + KExpect + LengthHeader(99 * 1024) + "\r\n");
+      ASSERT_TRUE(bodies.back()->Send(call.Body + QByteArray(1024 - call.Body.size(), ' ')));
+    }
+    TRawClient newcomer("127.0.0.90", b->Port());
+    ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
     QByteArray got;
     EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
@@ -451,6 +484,112 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
       EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
     }
   }
+}
+
+// A client that sends many requests at once and reads nothing holds one answer, not all
+// it asked for: its next request waits until the answer before it has been taken, and
+// the minimum rate ends it as it ends any reader that falls behind. Its place so comes
+// free, and a newcomer waits for it rather than being told the service is busy. A client
+// that reads its pipelined answers above the rate gets every one, however many of them its
+// buffers take before it reads them.
+TEST(HttpServer, APipelinedRequestWaitsUntilTheAnswerBeforeIsTaken) {
+  auto b = Server({u"--connections"_s, u"16"_s, u"--grace-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"32768"_s});
+  const QByteArray get = KWsdlGet + "\r\n";
+  const qsizetype answer = Exchange(b->Port(), KWsdlGet + "Connection: close\r\n\r\n").size();
+  ASSERT_GT(answer, 16 * 1024);
+  std::vector<std::unique_ptr<TRawClient>> still;
+  for (int i = 0; i < 16; ++i) {
+    still.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port(), true, 2048));
+    ASSERT_TRUE(still.back()->Send(get.repeated(100)));
+  }
+  // Every place holds an answer being read (not a request in whole, which a newcomer would
+  // not wait for).
+  for (const auto &c : still) ASSERT_TRUE(WaitUntil([&] { return c->ServiceBacksUp(); }, 60000, "an answer out"));
+  TRawClient newcomer("127.0.0.90", b->Port());
+  ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+  // What the service holds for each, until it has ended them all.
+  qint64 most = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        bool ended = true;
+        for (const auto &c : still) {
+          const qint64 unsent = c->ServiceUnsent();
+          most = std::max(most, unsent);
+          ended = ended && unsent < 0;
+        }
+        return ended;
+      },
+      60000, "the readers that take nothing ended"));
+  EXPECT_GT(most, 0);
+  EXPECT_LT(most, 2 * answer) << "answers were written that their client had not taken the one before";
+  QByteArray got;
+  EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  // Readers at twice the rate, in small reads: one whose receive buffer holds little, and
+  // one whose buffer takes several answers long before they are read, while the next
+  // waits to be taken.
+  for (const int buffer : {2048, 64 * 1024}) {
+    SCOPED_TRACE(buffer);
+    TRawClient reader("127.0.0.91", b->Port(), true, buffer);
+    ASSERT_TRUE(reader.Send(get.repeated(7) + KWsdlGet + "Connection: close\r\n\r\n"));
+    got.clear();
+    EXPECT_EQ(reader.ReadToEnd(120000, got, 1024, 0, 64 * 1024), TRawClient::TEnd::Clean);
+    EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 8);
+  }
+}
+
+// Clients that keep their connections, each with the first line of its next request sent
+// along with the request before, hold every place and are never idle; yet while they do,
+// none is kept from one request to the next: each answer ends its connection, and a
+// newcomer is let in long before any of them would end for the number of requests it
+// carried.
+TEST(HttpServer, WhenFullNoConnectionIsKeptForItsNextRequest) {
+  auto b = Server(Unhurried(u"3600"_s));
+  constexpr int KAskers = 16;
+  const QByteArray firstLine = "GET /welcome.mht HTTP/1.1\r\n", rest = "Host: 127.0.0.1\r\n\r\n";
+  std::atomic<bool> stop{false};
+  std::atomic<int> asking{0}, ended{0}, longest{0};  // longest: requests one connection carried
+  std::vector<std::thread> askers;
+  for (int i = 0; i < KAskers; ++i)
+    askers.emplace_back([&, i] {
+      bool counted = false;
+      while (!stop) {
+        TRawClient c(CrowdAddress(i), b->Port());
+        int carried = 0;
+        for (bool more = c.Send(firstLine); more && !stop;) {
+          if (!c.Send(rest + firstLine)) break;
+          const QByteArray got = ReadAnswer(c, 60000);
+          if (StatusLine(got) != "HTTP/1.1 200 OK") break;
+          ++carried;
+          for (int was = longest; carried > was && !longest.compare_exchange_weak(was, carried);) {
+          }
+          if (!counted) {
+            counted = true;
+            ++asking;
+          }
+          if (Closes(got)) {
+            ++ended;
+            break;
+          }
+          // Paces the crowd, so that most of the time its next requests have begun and
+          // are not whole; the newcomer is refused at once only while every place holds
+          // a request in whole, none of which gives way.
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+      }
+    });
+  EXPECT_TRUE(WaitUntil([&] { return asking == KAskers; }, 60000, "every asker answered"));
+  TRawClient newcomer("127.0.0.90", b->Port());
+  ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+  QByteArray got;
+  bool answered = false;
+  while (!(answered = newcomer.ReadUntilClosed(100, got)) && longest < 90) {
+  }
+  EXPECT_TRUE(answered) << "no room came before a kept connection carried 90 requests";
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  stop = true;
+  for (std::thread &t : askers) t.join();
+  EXPECT_GT(ended, 0);
 }
 
 // A client that sends its headers a byte at a time never stalls, but the header
@@ -573,6 +712,61 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
     ::close(pair[0]);
     ::close(pair[1]);
   }
+}
+
+// Bytes of an answer still queued when the next answer begins go out in the next one's
+// time: a reader above the rate, taking them and then the next answer, is judged by all it
+// takes, and not cut while the earlier bytes drain.
+TEST(HttpServer, AnAnswerQueuedBeforeCountsForTheNextOnesReader) {
+  // A loopback connection, whose system counts what is unsent in bytes: its sending end's
+  // buffer fixed, its receiving end's small, so that what is written waits there.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof at;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&at), &len), 0);
+  const int reading = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int small = 4096, buffer = 64 * 1024;
+  ASSERT_EQ(::setsockopt(reading, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+  ASSERT_EQ(::connect(reading, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+  const int writing = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ASSERT_GE(writing, 0);
+  ::close(listener);
+  ASSERT_EQ(::setsockopt(writing, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer), 0);
+  THttpLimits limits;
+  limits.GraceSeconds = 1;
+  limits.MinBytesPerSecond = 32 * 1024;
+  // What the earlier answer leaves queued takes twice the grace to drain at the reader's
+  // pace; the next is more than the buffer holds besides.
+  const std::string first(96 * 1024, 'a'), second(128 * 1024, 'b');
+  std::atomic<size_t> read{0};
+  {
+    TConnectionStream s(writing, "peer", 0, limits, "x");
+    ASSERT_EQ(s.write(first.data(), first.size()), ssize_t(first.size()));
+    char next;
+    ASSERT_EQ(s.read(&next, 1), 1);  // the next request
+    std::thread reader([&] {
+      // Half as much again as the rate, in small reads; one held up catches up.
+      std::vector<char> buf(2048);
+      QElapsedTimer t;
+      t.start();
+      for (ssize_t n; t.elapsed() < 300000 && (n = ::recv(reading, buf.data(), buf.size(), 0)) > 0;) {
+        read += static_cast<size_t>(n);
+        if (read == first.size() + second.size()) break;
+        const qint64 due = qint64(read) * 1000 / (limits.MinBytesPerSecond * 3 / 2) - t.elapsed();
+        if (due > 0) std::this_thread::sleep_for(std::chrono::milliseconds(due));
+      }
+    });
+    EXPECT_EQ(s.write(second.data(), second.size()), ssize_t(second.size())) << "cut while the answer before drained";
+    ::shutdown(writing, SHUT_WR);
+    reader.join();
+  }
+  EXPECT_EQ(read, first.size() + second.size());
+  ::close(writing);
+  ::close(reading);
 }
 
 // While the service takes no connection, the system holds a staff room's worth of them,

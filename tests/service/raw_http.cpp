@@ -53,17 +53,22 @@ bool ServiceQueues(int fd, qint64 &unsent, qint64 &unread) {
 
 }  // namespace
 
-bool TRawClient::ServiceHasRead() const {
+bool TRawClient::Delivered() const {
   // All that was sent has been acknowledged, so none is still on its way.
   int unacknowledged = 0;
-  if (::ioctl(FFd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged != 0) return false;
-  qint64 unsent = 0, unread = 0;
-  return ServiceQueues(FFd, unsent, unread) && unread == 0;
+  return ::ioctl(FFd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
 }
 
-bool TRawClient::ServiceBacksUp() const {
+bool TRawClient::ServiceHasRead() const {
   qint64 unsent = 0, unread = 0;
-  return ServiceQueues(FFd, unsent, unread) && unsent > 0;
+  return Delivered() && ServiceQueues(FFd, unsent, unread) && unread == 0;
+}
+
+bool TRawClient::ServiceBacksUp() const { return ServiceUnsent() > 0; }
+
+qint64 TRawClient::ServiceUnsent() const {
+  qint64 unsent = 0, unread = 0;
+  return ServiceQueues(FFd, unsent, unread) ? unsent : -1;
 }
 
 std::unique_ptr<TBackend> Server(const QStringList &settings) {

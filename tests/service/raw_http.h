@@ -59,11 +59,14 @@ public:
 
   enum class TEnd { Clean, Reset, Open };
   // Reads until the service ends the connection or timeoutMs pass, at most chunk bytes
-  // at a time with pauseMs between reads: how the connection ended.
-  TEnd ReadToEnd(int timeoutMs, QByteArray &got, size_t chunk = 4096, int pauseMs = 0) const {
+  // at a time with pauseMs between reads, and no faster than bytesPerSecond on average
+  // (a reader held up catches up): how the connection ended.
+  TEnd ReadToEnd(int timeoutMs, QByteArray &got, size_t chunk = 4096, int pauseMs = 0,
+                 int bytesPerSecond = 0) const {
     QElapsedTimer t;
     t.start();
     std::vector<char> buf(chunk);
+    const qsizetype before = got.size();
     for (;;) {
       const qint64 left = timeoutMs - t.elapsed();
       if (left <= 0) return TEnd::Open;
@@ -74,6 +77,10 @@ public:
       if (n < 0) return TEnd::Reset;
       got.append(buf.data(), n);
       if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+      if (bytesPerSecond > 0) {
+        const qint64 due = (got.size() - before) * qint64(1000) / bytesPerSecond - t.elapsed();
+        if (due > 0) std::this_thread::sleep_for(std::chrono::milliseconds(due));
+      }
     }
   }
   // What has come, waiting up to timeoutMs for something; empty when nothing came or the
@@ -94,6 +101,11 @@ public:
   bool ServiceHasRead() const;
   // The service has written more than this end has taken in: its answers back up.
   bool ServiceBacksUp() const;
+  // What the service has written that this end has not taken in; -1 once the service's
+  // end of the connection is gone.
+  qint64 ServiceUnsent() const;
+  // All that was sent has reached the service's end of the connection, read or not.
+  bool Delivered() const;
   // Reads until an answer's head is in: the head, or what came by timeoutMs.
   QByteArray ReadHead(int timeoutMs) const {
     QElapsedTimer t;

@@ -9,23 +9,32 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
 
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
 hashes, outbox, owner, guessers, strangers, table-heads, table-strangers, every-op,
-slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads, heavy-uploads (all by
-default). guessers, strangers, table-heads, table-strangers, slow-readers, slow-declared,
-parallel-loads, big-uploads and heavy-uploads report what they cost an honest user, who
-calls every two seconds: a task list, a small save, a 200 KB save and a small load (and,
-against strangers and the table crowds, a load of a 10 MB task; against the table crowds,
-a 5 MB save too). The table crowds keep more connections open than --connections allows,
-each from an address of its own, reopening each one the service ends.
+slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads, heavy-uploads,
+pipelined, keepalive (all by default). guessers, strangers, table-heads, table-strangers,
+slow-readers, slow-declared, parallel-loads, big-uploads, heavy-uploads, pipelined and
+keepalive report what they cost an honest user, who calls every two seconds: a task list,
+a small save, a 200 KB save and a small load (and, against strangers, the table crowds and
+pipelined, a load of a 10 MB task; against the table crowds and pipelined, a 5 MB save
+too). The table crowds, pipelined and keepalive keep more connections open than
+--connections allows, each from an address of its own, reopening each one the service
+ends (pipelined: opening new ones every 30 s). pipelined asks for the WSDL many times in
+one write on each and reads nothing; it also reports the peak of the bytes queued unsent
+on the service's connections (tx_queue in /proc/net/tcp, sampled every half second), the
+service's cores meanwhile, and how many answers an honest client that pipelines and reads
+slowly got. keepalive always has its next request begun on each kept-alive connection.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms).
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
 Memory is read from /proc; every connection goes to loopback addresses only, and each
 flood ends by itself.
 """
+import errno
+import heapq
 import json
 import os
 import random
 import re
+import selectors
 import socket
 import sqlite3
 import statistics
@@ -651,6 +660,276 @@ def flood_table_strangers(svc, doc):
                        "600 connections uploading 60 MB for made-up accounts at 4,400 B/s, for 90 s")
 
 
+def complete_answer(got):
+    """The head and length of the answer at the start of got once all of it is there
+    (its Content-Length body included); None before."""
+    end = got.find(b"\r\n\r\n")
+    if end < 0:
+        return None
+    head = bytes(got[:end]).decode("latin-1")
+    m = re.search(r"^content-length:\s*(\d+)", head, re.I | re.M)
+    size = end + 4 + (int(m.group(1)) if m else 0)
+    return (head, size) if len(got) >= size else None
+
+
+class SendQueue(threading.Thread):
+    """The bytes queued unsent on the service's side of its connections (the sum of
+    tx_queue in /proc/net/tcp over sockets on its port), sampled every half second: the
+    peak."""
+
+    def __init__(self, port):
+        super().__init__(daemon=True)
+        self.port, self.stop, self.peak = "%04X" % port, threading.Event(), 0
+
+    def queued(self):
+        total = 0
+        with open("/proc/net/tcp") as f:
+            next(f)
+            for line in f:
+                local, _, state, queues = line.split()[1:5]
+                if local.endswith(":" + self.port) and state != "0A":  # a listener's is its backlog
+                    total += int(queues.split(":")[0], 16)
+        return total
+
+    def run(self):
+        while not self.stop.is_set():
+            self.peak = max(self.peak, self.queued())
+            self.stop.wait(0.5)
+
+
+def unread_fate(s):
+    """How a connection whose answers no one reads stands: reset, ended by the service or
+    still open, and the status of the answer waiting first in it."""
+    try:
+        first = s.recv(12, socket.MSG_PEEK | socket.MSG_DONTWAIT)
+    except OSError:
+        first = b""
+    answer = "answered %s" % first[9:12].decode("latin-1") if first.startswith(b"HTTP/") else "no answer"
+    state = s.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 1)[0]
+    reset = s.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) == errno.ECONNRESET or state == 7  # TCP_CLOSE
+    ended = state == 8  # TCP_CLOSE_WAIT
+    return "%s (%s)" % ("reset" if reset else "ended by the service" if ended else "open at the wave's end", answer)
+
+
+def unread_waves(port, requests, n, every, deadline):
+    """One caller opening n connections, each from an address of its own with a 2 KB
+    receive buffer, that send requests in one write and read nothing; every so many
+    seconds it closes them all and opens n more, until deadline. How each connection
+    fared."""
+    counter, fared = iter(range(1 << 30)), []
+    while time.time() < deadline:
+        wave_end, wave = min(deadline, time.time() + every), []
+        try:
+            for _ in range(n):
+                if time.time() >= wave_end:
+                    break
+                s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                wave.append(s)
+                try:
+                    s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
+                    s.settimeout(max(0.1, min(5, wave_end - time.time())))
+                    s.bind((address(next(counter)), 0))
+                    s.connect(("127.0.0.1", port))
+                except OSError as e:
+                    wave.pop().close()
+                    fared.append(("refused at connect" if isinstance(e, ConnectionRefusedError) else
+                                  "(%s) at connect" % type(e).__name__,))
+                    continue
+                try:
+                    s.sendall(requests)
+                except OSError:
+                    pass  # told apart below, by the connection's state
+            time.sleep(max(0, wave_end - time.time()))
+            fared += [(unread_fate(s),) for s in wave]
+        finally:
+            for s in wave:
+                s.close()
+    return fared
+
+
+def pipelined_reader(port, source, request, count, deadline, rate=4300):
+    """A client that sends count requests in one write and reads the answers at rate bytes
+    a second, a tenth of that at a time (catching up when held up), until it has count of
+    them or deadline. An answer that ends the connection is followed, as HTTP has it, by a
+    new connection carrying the requests not yet answered. How many whole answers it
+    read, in what time and over how many connections, and whether it was cut."""
+    start, answered, statuses, cut, connections, read = time.time(), 0, {}, "not cut", 0, 0
+    try:
+        while answered < count and time.time() < deadline and cut == "not cut":
+            s = connect(port, source, timeout=10)
+            connections += 1
+            got, closing = bytearray(), False
+            try:
+                s.sendall(request * (count - answered))
+                while answered < count and time.time() < deadline:
+                    s.settimeout(max(0.01, min(1, deadline - time.time())))
+                    try:
+                        chunk = s.recv(rate // 10)
+                    except TimeoutError:
+                        continue
+                    if not chunk:
+                        if not closing:
+                            cut = "cut: ended by the service"
+                        break
+                    got += chunk
+                    read += len(chunk)
+                    while (whole := complete_answer(got)) is not None:
+                        status = whole[0][9:12]
+                        statuses[status] = statuses.get(status, 0) + 1
+                        answered += 1
+                        closing = bool(re.search(r"^connection:\s*close", whole[0], re.I | re.M))
+                        del got[: whole[1]]
+                    time.sleep(max(0, start + read / rate - time.time()))
+            finally:
+                s.close()
+    except OSError as e:
+        cut = "cut: %s" % type(e).__name__
+    others = ", ".join("%d answered %s" % (n, status) for status, n in sorted(statuses.items()) if status != "200")
+    return "%d of %d answers in %.0f s over %d connection%s%s, %s" % (
+        answered, count, time.time() - start, connections, "" if connections == 1 else "s",
+        " (%s)" % others if others else "", cut)
+
+
+def flood_pipelined(svc, doc):
+    # One caller opens 600 connections from addresses of their own, each with a 2 KB
+    # receive buffer, sends 100 WSDL requests on each in one write and reads nothing;
+    # every 30 s it closes them all and opens 600 more, for 60 s. Beside it an honest
+    # client pipelines 100 WSDL requests and reads the answers at 4,300 B/s.
+    get = b"GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+    def flood(deadline):
+        queue, cpu, start = SendQueue(svc.port), svc.cpu_seconds(), time.time()
+        queue.start()
+        honest = []
+        reader = threading.Thread(target=lambda: honest.append(
+            pipelined_reader(svc.port, "127.0.17.1", get, 100, deadline)))
+        reader.start()
+        time.sleep(1)  # so that the honest reader is reading when the crowd comes
+        fared = unread_waves(svc.port, get * 100, 600, 30, deadline)
+        reader.join()
+        queue.stop.set()
+        queue.join()
+        return ("600 connections a wave, new ones every 30 s for 60 s, each from an address of its own with a 2 KB "
+                "receive buffer, asking for the WSDL 100 times in one write and reading nothing: %d connected of %d: "
+                "%s; at most %.0f MB queued unsent on the service's connections, %.1f cores\n  an honest pipelining "
+                "reader of 100 WSDL answers at 4,300 B/s: %s") % (
+            sum(1 for f in fared if "at connect" not in f[0]), len(fared), tally(fared), queue.peak / 1e6,
+            (svc.cpu_seconds() - cpu) / (time.time() - start), honest[0])
+    return with_honest(svc, doc, 60, flood, huge_load=True, huge_save=True)
+
+
+def keepalive_askers(port, n, first, rest, pause, deadline):
+    """n clients, each from an address of its own, each asking on one kept-alive
+    connection: it sends first when the connection is made, and every pause seconds rest
+    together with first again, so that its next request has always begun before the
+    answer to the one before comes; it opens a new connection whenever the service ends
+    one, until deadline. What each request was answered, and the connections opened."""
+    sel, timers, asked, opened = selectors.DefaultSelector(), [], [], 0
+    clients = [{"s": None, "gen": 0} for _ in range(n)]
+
+    def drop(i):
+        c = clients[i]
+        if c["s"] is not None:
+            sel.unregister(c["s"])
+            c["s"].close()
+        c["s"], c["gen"] = None, c["gen"] + 1
+
+    def begin(i):
+        nonlocal opened
+        c = clients[i]
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            s.setblocking(False)
+            s.bind((address(i), 0))
+            s.connect_ex(("127.0.0.1", port))
+        except OSError as e:
+            s.close()
+            asked.append(("(%s) at connect" % type(e).__name__,))
+            heapq.heappush(timers, (time.time() + pause, i, None))
+            return
+        c.update(s=s, got=bytearray(), rest_sent=False, connecting=True)
+        sel.register(s, selectors.EVENT_WRITE, i)
+        opened += 1
+
+    def ask(i, begun=False):
+        c = clients[i]
+        if not begun:
+            try:
+                c["s"].send(first)
+            except OSError:
+                pass  # what the service said, if anything, is read as it comes
+        c["rest_sent"] = False
+        heapq.heappush(timers, (time.time() + pause, i, c["gen"]))
+
+    for i in range(n):
+        begin(i)
+    try:
+        while time.time() < deadline:
+            for key, _ in sel.select(max(0, min(deadline, timers[0][0] if timers else deadline) - time.time())):
+                i = key.data
+                c = clients[i]
+                if c["connecting"]:
+                    error = c["s"].getsockopt(socket.SOL_SOCKET, socket.SO_ERROR)
+                    if error:
+                        asked.append(("refused at connect" if error == errno.ECONNREFUSED else
+                                      "(%s) at connect" % errno.errorcode.get(error, error),))
+                        drop(i)
+                        heapq.heappush(timers, (time.time() + pause, i, None))
+                        continue
+                    c["connecting"] = False
+                    sel.modify(c["s"], selectors.EVENT_READ, i)
+                    ask(i)
+                    continue
+                try:
+                    chunk = c["s"].recv(16384)
+                except OSError:
+                    chunk = b""
+                c["got"] += chunk
+                whole = complete_answer(c["got"])
+                if whole is not None and not re.search(r"^connection:\s*close", whole[0], re.I | re.M):
+                    del c["got"][: whole[1]]
+                    c["gen"] += 1
+                    ask(i, begun=True)
+                    asked.append(("answered %s" % whole[0][9:12],))
+                elif whole is not None or not chunk:
+                    asked.append(("answered %s" % whole[0][9:12] if whole else "closed",))
+                    drop(i)
+                    begin(i)
+            while timers and timers[0][0] <= time.time():
+                _, i, gen = heapq.heappop(timers)
+                c = clients[i]
+                if gen is None:
+                    if c["s"] is None:
+                        begin(i)
+                elif gen == c["gen"]:
+                    try:
+                        c["s"].send(rest + first)
+                    except OSError:
+                        pass
+                    c["rest_sent"] = True
+        for c in clients:
+            if c["s"] is not None and (c["connecting"] or c["rest_sent"]):
+                asked.append(("still connecting at the end" if c["connecting"] else "unanswered at the end",))
+    finally:
+        for i in range(n):
+            drop(i)
+        sel.close()
+    return asked, opened
+
+
+def flood_keepalive(svc, doc):
+    # 530 connections from addresses of their own each ask for welcome.mht every 1.2 s,
+    # keeping the connection alive: each sends the first line of its next request along
+    # with the rest of the one before, opening a new connection whenever the service ends
+    # one, for 60 s.
+    def flood(deadline):
+        asked, opened = keepalive_askers(svc.port, 530, b"GET /welcome.mht HTTP/1.1\r\n", b"Host: 127.0.0.1\r\n\r\n",
+                                         1.2, deadline)
+        return ("530 keep-alive askers from addresses of their own, each asking for welcome.mht every 1.2 s with "
+                "its next request begun along with the one before, for 60 s, over %d connections: %s") % (
+            opened, tally(asked))
+    return with_honest(svc, doc, 60, flood)
+
+
 def flood_every_op(svc, doc):
     # Every operation of the interface in turn, 16 calls at once from addresses of their
     # own, each as large as the operation may be: a light call's envelope padded to about
@@ -868,7 +1147,7 @@ FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst
           "guessers": flood_guessers, "strangers": flood_strangers, "table-heads": flood_table_heads,
           "table-strangers": flood_table_strangers, "every-op": flood_every_op, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
-          "heavy-uploads": flood_heavy_uploads}
+          "heavy-uploads": flood_heavy_uploads, "pipelined": flood_pipelined, "keepalive": flood_keepalive}
 
 
 
