@@ -86,9 +86,11 @@ qint64 HeadContentLength(const std::string &head) {
 }
 
 // How often a writer blocked on a full send buffer looks at what the client took, and the
-// listener at answers going out where the system does not tell when little is left.
+// listener at answers going out where the system does not tell when little is left; and
+// how often the listener looks again where it waits to be told (of little left unsent, or
+// of a worker giving a connection back).
 constexpr qint64 KTakenPollMs = 200;
-constexpr qint64 KPacedPollMs = 1000;
+constexpr qint64 KLookAgainMs = 1000;
 
 // Bytes handed to the system for a socket that its client has not taken yet; -1 when
 // the system cannot tell.
@@ -531,7 +533,7 @@ bool THttpListener::Gather(TConn &c, qint64 now) {
     }
     return true;
   }
-  const size_t cap = static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
+  const size_t cap = GatherCap();
   const size_t room = std::min(sizeof chunk, cap > c.Buffer.size() ? cap - c.Buffer.size() : 0);
   if (room == 0 || c.PeerDone) return true;
   const ssize_t n = ::recv(c.Fd, chunk, room, MSG_DONTWAIT);
@@ -570,14 +572,16 @@ THttpListener::TReady THttpListener::Ready(TConn &c, qint64 now) const {
   // No body, or one in doubt that the worker refuses without reading it.
   if (length < 0) return TReady::Whole;
   if (c.Buffer.size() - c.HeadEnd >= static_cast<size_t>(length)) return TReady::Whole;
-  const bool fits = c.HeadEnd + static_cast<size_t>(length) <=
-                    static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
+  const bool fits = c.HeadEnd + static_cast<size_t>(length) <= GatherCap();
   return fits && now < c.HeadDone + http_listener::KBodyGatherMs ? TReady::Not : TReady::Streaming;
 }
 
+size_t THttpListener::GatherCap() const {
+  return static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
+}
+
 short THttpListener::Events(const TConn &c) const {
-  const size_t cap = static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
-  short e = c.Draining || (!c.PeerDone && c.Buffer.size() < cap) ? POLLIN : 0;
+  short e = c.Draining || (!c.PeerDone && c.Buffer.size() < GatherCap()) ? POLLIN : 0;
   if (c.AnswerOut && c.Paced) e |= POLLOUT;
   return e;
 }
@@ -603,7 +607,7 @@ qint64 THttpListener::Deadline(const TConn &c, qint64 now) const {
                                    c.Since + qint64(std::max(1, FLimits.HeaderSeconds)) * 1000);
   if (c.AnswerOut)
     return std::min(c.Answer.Limit(FLimits),
-                    now + (c.Paced ? http_listener::KPacedPollMs : http_listener::KTakenPollMs));
+                    now + (c.Paced ? http_listener::KLookAgainMs : http_listener::KTakenPollMs));
   const qint64 idle = qint64(FLimits.IdleSeconds) * 1000;
   if (c.Draining || c.FirstByte == 0) return c.Since + idle;
   const qint64 part = c.HeadEnd != 0 ? c.HeadDone + http_listener::KBodyGatherMs
@@ -756,7 +760,8 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
 // body included) once past its grace, so that a crowd of such connections cannot keep
 // others out while an honest request has its grace to prove itself. A request whose
 // caller is proven or being proven, one that is in whole and waits for or has a worker,
-// and an answer being written never make room.
+// and an answer being written never make room; but requests in whole and answers end
+// their connections while every place is taken, so room comes once they are done.
 THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 now) {
   const qint64 grace = qint64(std::max(0, FLimits.GraceSeconds)) * 1000;
   TRoom room;
@@ -784,6 +789,11 @@ THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 no
     if (now >= seat.Since + grace) consider(2, seat.Connected, nullptr, &seat);
     else room.Later = http_listener::Earliest(room.Later, seat.Since + grace);
   }
+  // Those neither held here nor reading a body are requests in whole, waiting for or held
+  // by a worker; a worker giving one back wakes the listener, and it looks again besides.
+  const auto here = std::count_if(held.begin(), held.end(), [](const TConn &c) { return c.Fd >= 0; });
+  if (FOpen.load() > here + static_cast<qsizetype>(FSeats.size()))
+    room.Later = http_listener::Earliest(room.Later, now + http_listener::KLookAgainMs);
   return room;
 }
 
@@ -930,7 +940,7 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
   c.HeadEnd = c.Scanned = 0;
   c.HeadDone = 0;
   c.PeerDone = false;
-  c.AnswerOut = c.Answer.Start != 0;
+  c.AnswerOut = true;  // until it is found taken, below or by the listener
   {
     // Given back in the same step as its client can see the answer end (by the end of the
     // connection's sending side, once the answer has gone out), so that a client that has

@@ -243,6 +243,8 @@ private:
   bool AnswerTaken(TConn &c, qint64 now);
   // What the listener waits for on a held connection.
   short Events(const TConn &c) const;
+  // The most a held connection gathers: a head and a small body.
+  size_t GatherCap() const;
   TReady Ready(TConn &c, qint64 now) const;
   // When the listener next looks at a held connection, and ends it if nothing moved.
   qint64 Deadline(const TConn &c, qint64 now) const;

@@ -32,9 +32,9 @@ struct THttpLimits {
   // Held at once, gathering a request, reading its body, served or ending. For a new one,
   // one that has ended its answers, or is idle between requests, or whose request has not
   // proven its caller past its grace (the longest connected first), gives way; while all
-  // are held, none is kept past its answer; while only requests within their grace or
-  // answers being read could give way, new ones wait in the system's queue; when none
-  // could, a new one is refused.
+  // are held, none is kept past its answer; while requests within their grace, requests
+  // in whole or answers being read hold them, new ones wait in the system's queue; when
+  // only uploads whose callers are proven do, a new one is refused.
   int Connections = 512;
   // Calls handled at once. A body that does not come with its head is read on a thread
   // of the connection's own and then waits for one of these, so slow senders hold none.

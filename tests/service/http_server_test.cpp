@@ -390,8 +390,10 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
 // A connection idle between its requests gives way at once; while every other connection
 // held carries a request within its grace, whether the listener holds it or a thread of
 // its own reads its body, a newcomer waits, neither read, served nor refused, until one
-// ends, and no request within its grace gives way; when every one is in whole and waits
-// for or holds a worker, none can, and the newcomer is told the service is busy at once.
+// ends, and no request within its grace gives way. Requests in whole, waiting for or
+// holding a worker, give way to none either, but end their connections once answered: a
+// newcomer waits for them too. When every place holds an upload whose caller is proven,
+// none can come soon, and the newcomer is told the service is busy at once.
 TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
   {
     SCOPED_TRACE("requests within their grace");
@@ -470,11 +472,11 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
       ASSERT_TRUE(waiting.back()->Send(call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body));
       ASSERT_TRUE(WaitUntil([&] { return waiting.back()->ServiceHasRead(); }, 60000, "a request read"));
     }
-    QByteArray got;
     TRawClient newcomer("127.0.0.90", b->Port());
-    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
-    EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
-    got.clear();
+    ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return newcomer.Delivered(); }, 60000, "the newcomer's request delivered"));
+    EXPECT_TRUE(newcomer.Quiet()) << "the newcomer was answered while every place held a request";
+    QByteArray got;
     EXPECT_TRUE(stalled.ReadUntilClosed(60000, got));
     EXPECT_GT(got.size(), stored.size());
     for (size_t i = 0; i < waiting.size(); ++i) {
@@ -483,6 +485,27 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
       EXPECT_TRUE(waiting[i]->ReadUntilClosed(60000, got));
       EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
     }
+    got.clear();
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  }
+  {
+    SCOPED_TRACE("uploads whose callers are proven");
+    auto b = Server(Unhurried(u"0"_s));
+    AddUser(*b, u"chen"_s, u"口令"_s);
+    std::vector<std::unique_ptr<TRawClient>> uploads;
+    for (int i = 0; i < 16; ++i) {
+      const TUploadFrame upload = UploadFrame(u"NewInst"_s, u"chen"_s, u"口令"_s, u"新%1"_s.arg(i));
+      uploads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
+      // Read past what the listener gathers with a head and past its first 64 KiB: its
+      // envelope proved its caller.
+      ASSERT_TRUE(uploads.back()->Send(upload.Head(400000) + upload.Start + QByteArray(200000, '\0')));
+      ASSERT_TRUE(WaitUntil([&] { return uploads.back()->ServiceHasRead(); }, 60000, "an upload's first bytes read"));
+    }
+    TRawClient newcomer("127.0.0.90", b->Port());
+    QByteArray got;
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
   }
 }
 
@@ -502,8 +525,7 @@ TEST(HttpServer, APipelinedRequestWaitsUntilTheAnswerBeforeIsTaken) {
     still.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port(), true, 2048));
     ASSERT_TRUE(still.back()->Send(get.repeated(100)));
   }
-  // Every place holds an answer being read (not a request in whole, which a newcomer would
-  // not wait for).
+  // Every place holds an answer being read.
   for (const auto &c : still) ASSERT_TRUE(WaitUntil([&] { return c->ServiceBacksUp(); }, 60000, "an answer out"));
   TRawClient newcomer("127.0.0.90", b->Port());
   ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
@@ -571,9 +593,7 @@ TEST(HttpServer, WhenFullNoConnectionIsKeptForItsNextRequest) {
             ++ended;
             break;
           }
-          // Paces the crowd, so that most of the time its next requests have begun and
-          // are not whole; the newcomer is refused at once only while every place holds
-          // a request in whole, none of which gives way.
+          // Paces the crowd, its next request begun meanwhile.
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
       }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "model/task_payload.h"
@@ -59,12 +60,29 @@ QByteArray HeavyPayload(int teachers) {
   return JsonToZipAttachment(jo);
 }
 
-// A figure of the process's status ("VmHWM", "VmRSS"), in bytes.
-qint64 Status(qint64 pid, const QString &key) {
-  QFile f(u"/proc/%1/status"_s.arg(pid));
+// The process's resident memory, in bytes, as its memory map counts it (the figures of
+// its status are approximate).
+qint64 Resident(qint64 pid) {
+  QFile f(u"/proc/%1/smaps_rollup"_s.arg(pid));
   if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QRegularExpression figure(u"^%1:\\s*(\\d+)"_s.arg(key), QRegularExpression::MultilineOption);
+  static const QRegularExpression figure(u"^Rss:\\s*(\\d+)"_s, QRegularExpression::MultilineOption);
   return figure.match(QString::fromLatin1(f.readAll())).captured(1).toLongLong() * 1024;
+}
+
+// The process's resident memory at its highest while run runs, looked at over and over.
+qint64 MostResidentWhile(qint64 pid, const std::function<void()> &run) {
+  std::atomic<bool> done{false};
+  qint64 most = Resident(pid);
+  std::thread watch([&] {
+    while (!done) {
+      most = std::max(most, Resident(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  run();
+  done = true;
+  watch.join();
+  return std::max(most, Resident(pid));
 }
 
 bool Upload(const TBackend &b, const QString &from, const QString &account, const QString &name,
@@ -86,10 +104,14 @@ TEST(TaskChecks, AnUploadIsCheckedInAProcessOfItsOwn) {
   AddUser(b, u"chen"_s, KPassword);
   QString answer;
   ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"小"_s, SmallSchoolPayload(), answer)) << answer.toStdString();
-  const qint64 before = Status(b.ServerPid(), u"VmHWM"_s);
   const QByteArray heavy = HeavyPayload(400);
-  ASSERT_TRUE(Upload(b, u"127.0.0.2"_s, u"chen"_s, u"大"_s, heavy, answer)) << answer.toStdString();
-  EXPECT_LT(Status(b.ServerPid(), u"VmHWM"_s) - before, 48 << 20) << "the service read the task itself";
+  const qint64 before = Resident(b.ServerPid());
+  bool stored = false;
+  const qint64 most = MostResidentWhile(b.ServerPid(), [&] {
+    stored = Upload(b, u"127.0.0.2"_s, u"chen"_s, u"大"_s, heavy, answer);
+  });
+  ASSERT_TRUE(stored) << answer.toStdString();
+  EXPECT_LT(most - before, 48 << 20) << "the service read the task itself";
   QByteArray loaded;
   ASSERT_TRUE(b.Sr()->LoadInst(u"chen"_s, KPassword, {}, u"大"_s, u"打开任务"_s, loaded));
   EXPECT_EQ(loaded, heavy);
