@@ -68,7 +68,9 @@ using namespace body_budget_test;
 // caller) from its head, past what a call carrying no task may bring: all while most of
 // the body is still to come. The program's own client reads such an answer as any other.
 TEST(BodyBudget, AnUploadIsAnsweredFromItsEnvelopeBeforeItsAttachmentIsRead) {
-  auto b = Server({});
+  // No pace asked of a body: one sent a little at a time, each once the service has read
+  // the one before, goes as slowly as a crowded machine makes it.
+  auto b = Server({u"--min-bytes-per-second"_s, u"0"_s, u"--body-seconds"_s, u"600"_s, u"--idle-seconds"_s, u"600"_s});
   AddUser(*b, u"chen"_s, KUserPassword);
   StoreTask(*b, u"chen"_s, u"有"_s, SmallSchoolPayload());
   // The envelope's part begins only after bytes of preamble.
