@@ -164,10 +164,13 @@ void TAnswerProgress::Look(int fd, qint64 now) {
   }
 }
 
-qint64 TAnswerProgress::Limit(const THttpLimits &l) const {
+qint64 TAnswerProgress::Limit(const THttpLimits &l, bool crowded) const {
   // With a minimum rate, the rate alone rules: a reader whose large receive buffer frees
   // room in large steps shows no progress for long between them, while keeping the rate.
-  if (l.MinBytesPerSecond > 0) return Due + qint64(Taken) * 1000 / l.MinBytesPerSecond;
+  if (l.MinBytesPerSecond > 0) {
+    const qint64 due = crowded ? Start + qint64(std::max(0, l.GraceSeconds)) * 1000 : Due;
+    return due + qint64(Taken) * 1000 / l.MinBytesPerSecond;
+  }
   return std::min(Start + qint64(l.AnswerSeconds) * 1000, LastTaken + qint64(l.IdleSeconds) * 1000);
 }
 
@@ -203,7 +206,7 @@ bool TConnectionStream::WaitToWrite() {
   for (;;) {
     const qint64 now = http_listener::SteadyMs();
     FAnswer.Look(FFd, now);
-    const qint64 limit = FAnswer.Limit(FLimits);
+    const qint64 limit = AnswerLimit();
     if (now >= limit) return false;
     pollfd p{FFd, POLLOUT, 0};
     const int r = ::poll(&p, 1, static_cast<int>(std::min(limit - now, http_listener::KTakenPollMs)));
@@ -278,7 +281,7 @@ bool TConnectionStream::is_readable() const {
 }
 
 bool TConnectionStream::is_writable() const {
-  return !FEnded && Wait(POLLOUT, FAnswering ? FAnswer.Limit(FLimits) : 0);
+  return !FEnded && Wait(POLLOUT, FAnswering ? AnswerLimit() : 0);
 }
 
 size_t TConnectionStream::Allowed(size_t size) {
@@ -606,7 +609,7 @@ qint64 THttpListener::Deadline(const TConn &c, qint64 now) const {
     return http_listener::Earliest(c.OthersBack == 0 ? 0 : c.OthersBack + http_listener::KRoomWaitMs,
                                    c.Since + qint64(std::max(1, FLimits.HeaderSeconds)) * 1000);
   if (c.AnswerOut)
-    return std::min(c.Answer.Limit(FLimits),
+    return std::min(c.Answer.Limit(FLimits, Crowded()),
                     now + (c.Paced ? http_listener::KLookAgainMs : http_listener::KTakenPollMs));
   const qint64 idle = qint64(FLimits.IdleSeconds) * 1000;
   if (c.Draining || c.FirstByte == 0) return c.Since + idle;
@@ -638,8 +641,10 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
       }
     }
     if (!AnswerTaken(c, now)) {
-      // Its reader fell behind: what the system still holds for it is dropped.
-      if (now >= c.Answer.Limit(FLimits)) Close(c, false, true);
+      // Its reader fell behind: what the system still holds for it is dropped. Looked at
+      // one by one, so that of the answers past their own time while every place is
+      // taken, as many end as make one place.
+      if (now >= c.Answer.Limit(FLimits, Crowded())) Close(c, false, true);
       continue;
     }
     const TReady ready = Ready(c, now);
@@ -726,7 +731,7 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
       }
       c.WaitsForRoom = true;
     }
-    if (FOpen >= std::max(1, FLimits.Connections)) {
+    if (Crowded()) {
       const TRoom room = FindRoom(held, now);
       if (room.Held) {
         evicted = std::move(*room.Held);
@@ -735,7 +740,7 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
         GiveWay(*room.Seat);
       }
     }
-    if (FOpen < std::max(1, FLimits.Connections) || evicted.Fd >= 0) {
+    if (!Crowded() || evicted.Fd >= 0) {
       if (!c.WaitsForRoom) ++FByPeer[c.Peer];
       ++FOpen;
     } else {
@@ -757,11 +762,13 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
 // away makes room first, then the one idle longest between its requests, then, the
 // longest connected first, one whose request proves no caller (its head still coming, or
 // its body still coming before an upload's envelope has proven the caller, a light call's
-// body included) once past its grace, so that a crowd of such connections cannot keep
-// others out while an honest request has its grace to prove itself. A request whose
-// caller is proven or being proven, one that is in whole and waits for or has a worker,
-// and an answer being written never make room; but requests in whole and answers end
-// their connections while every place is taken, so room comes once they are done.
+// body included, or a newcomer waiting unserved at its address's share) once past its
+// grace, so that a crowd of such connections cannot keep others out while an honest
+// request has its grace to prove itself. A request whose caller is proven or being
+// proven, one that is in whole and waits for or has a worker, and an answer being written
+// never make room; but requests in whole and answers end their connections while every
+// place is taken, answers within their own time at the rate, so room comes once they are
+// done.
 THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 now) {
   const qint64 grace = qint64(std::max(0, FLimits.GraceSeconds)) * 1000;
   TRoom room;
@@ -775,9 +782,13 @@ THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 no
     room.Seat = seat;
   };
   for (TConn &c : held) {
-    if (c.Fd < 0 || c.WaitsForRoom) continue;
-    // An answer being read never gives way; the rate ends it if its reader falls behind.
-    if (c.AnswerOut) room.Later = http_listener::Earliest(room.Later, c.Answer.Limit(FLimits));
+    if (c.Fd < 0) continue;
+    // A newcomer waiting at its address's share is not served: it proves no caller.
+    if (c.WaitsForRoom && now >= c.Since + grace) consider(2, c.Connected, &c, nullptr);
+    else if (c.WaitsForRoom) room.Later = http_listener::Earliest(room.Later, c.Since + grace);
+    // An answer being read never gives way; the rate, counted from its own start, ends it
+    // if its reader falls behind.
+    else if (c.AnswerOut) room.Later = http_listener::Earliest(room.Later, c.Answer.Limit(FLimits, true));
     else if (c.Draining) consider(0, c.Since, &c, nullptr);
     else if (c.Served > 0 && c.Buffer.empty()) consider(1, c.Since, &c, nullptr);
     else if (Ready(c, now) != TReady::Not) continue;  // handed on in a moment
@@ -808,7 +819,7 @@ void THttpListener::GiveWay(TSeat &seat) {
 
 qint64 THttpListener::NewcomersWait(std::vector<TConn> &held, qint64 now) {
   std::lock_guard<std::mutex> guard(FLock);
-  if (FOpen < std::max(1, FLimits.Connections)) return 0;
+  if (!Crowded()) return 0;
   const TRoom room = FindRoom(held, now);
   return room.Held || room.Seat ? 0 : room.Later;
 }
@@ -874,7 +885,7 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
   bool more = false, drain = false, cut = false;
   {
     TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole, c.Answer);
-    stream.OnCrowded([this] { return FOpen.load() >= std::max(1, FLimits.Connections); });
+    stream.OnCrowded([this] { return Crowded(); });
     if (seat)
       stream.Seat(&(*seat)->GaveWay, [this, at = &**seat](bool yields) {
         std::lock_guard<std::mutex> guard(FLock);

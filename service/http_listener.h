@@ -11,10 +11,12 @@
 // grace, writing the rate alone (without a rate, deadlines), and the head a deadline;
 // each client address holds a bounded number of connections, and the listen backlog
 // takes a crowd connecting at once. When every place is taken, a connection whose request
-// proves no caller gives way to a newcomer once past its grace (THttpListener::Admit), and
-// no connection is kept from one request to the next. A connection's next request is taken
-// only once its client has taken the answer before (TAnswerProgress), so that a client
-// that asks much and reads nothing holds one answer, which the minimum rate ends. A
+// proves no caller (a newcomer waiting at its address's share among them) gives way to a
+// newcomer once past its grace (THttpListener::Admit), no connection is kept from one
+// request to the next, and an answer going out keeps its place no longer than its own
+// bytes at the minimum rate allow. A connection's next request is taken only once its
+// client has taken the answer before (TAnswerProgress), so that a client that asks much and
+// reads nothing has one answer in the service's hands, which the minimum rate ends. A
 // request's head and body have size limits, and a connection ends cleanly.
 #include <QString>
 #include <atomic>
@@ -35,13 +37,15 @@
 
 // How far a client has taken an answer: by what of it the system still holds
 // unacknowledged. Bytes of an earlier answer still queued when this one began count as
-// this one's, as they go out in its time; and answers that follow one another are held to
-// the rate together, the next one's clock starting no earlier than where the one before
-// left off, so that a reader whose buffers took earlier answers early is not held to the
-// next while it reads them.
+// this one's, as they go out in its time; and while places are free, answers that follow
+// one another are held to the rate together, the next one's clock starting no earlier than
+// where the one before left off, so that a reader whose buffers took earlier answers early
+// is not held to the next while it reads them. While every place is taken, an answer is
+// held to its own time alone: what a client's system took early, and its client then
+// never read, keeps no place.
 struct TAnswerProgress {
   qint64 Start = 0;  // 0: no answer was written
-  qint64 Due = 0;    // the rate counts from here, the grace included
+  qint64 Due = 0;    // the rate counts from here, the grace included, carried from the answer before
   qint64 LastTaken = 0;
   size_t Bytes = 0;  // handed to the system since Start, with what was still unsent then
   size_t Taken = 0;  // of those, taken by the client
@@ -49,8 +53,9 @@ struct TAnswerProgress {
   void Begin(int fd, qint64 now, const THttpLimits &limits);
   void Look(int fd, qint64 now);
   // By when the client must have taken more: by the minimum rate (without one, the
-  // answer deadline and the stall limit).
-  qint64 Limit(const THttpLimits &limits) const;
+  // answer deadline and the stall limit). crowded: every place is taken, and the rate
+  // counts from this answer's own start.
+  qint64 Limit(const THttpLimits &limits, bool crowded = false) const;
 };
 
 // An admitted connection as the HTTP library reads and writes one request on it, with
@@ -81,9 +86,9 @@ public:
   // connection has given way meanwhile and ends.
   bool CallerProven(bool proven) { return !FYields || FYields(!proven); }
   // crowded() tells whether every place is taken: the connection is then not kept past
-  // its answer, so that newcomers find room.
+  // its answer, and the answer is held to its own time, so that newcomers find room.
   void OnCrowded(std::function<bool()> crowded) { FCrowded = std::move(crowded); }
-  bool MayKeep() const { return !FCrowded || !FCrowded(); }
+  bool MayKeep() const { return !Crowded(); }
   // The last answer written, which its client may still be taking.
   const TAnswerProgress &Answer() const { return FAnswer; }
   // The headers are read and accepted: the body's rate (or deadline) starts, and the body
@@ -140,6 +145,9 @@ private:
   void Count(const char *data, size_t n);
   // The connection gave way to a newcomer: nothing more is read or written.
   bool GaveWay() const { return FGaveWay && FGaveWay->load(); }
+  bool Crowded() const { return FCrowded && FCrowded(); }
+  // By when the client must have taken more of the answer being written.
+  qint64 AnswerLimit() const { return FAnswer.Limit(FLimits, Crowded()); }
 
   int FFd;
   std::string FPeer;
@@ -277,6 +285,8 @@ private:
   void Close(TConn &c, bool busy = false, bool abort = false);
   // Of held connections, for each address those with no answer going out to its client.
   std::map<std::string, int> SettledByPeer(const std::vector<TConn> &held) const;
+  // Every place is taken.
+  bool Crowded() const { return FOpen.load() >= std::max(1, FLimits.Connections); }
 
   THttpLimits FLimits;
   int FListenFd = -1;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <atomic>
 #include <chrono>
@@ -133,6 +134,20 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
     got.clear();
     EXPECT_TRUE(next.ReadUntilClosed(30000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  }
+  // The same while the address's share is an answer being read: its client takes
+  // nothing, and the rate ends it; meanwhile the newcomer waits, unserved.
+  {
+    TRawClient reading("127.0.0.2", b->Port(), true, 2048);
+    ASSERT_TRUE(reading.Send(KWsdlGet + "\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return reading.ServiceUnsent() != 0; }, 10000, "the answer backing up"));
+    TRawClient next("127.0.0.2", b->Port());
+    ASSERT_TRUE(next.Send(request));
+    QByteArray got;
+    EXPECT_TRUE(next.ReadUntilClosed(30000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+    if (StatusLine(got) == "HTTP/1.1 200 OK")
+      EXPECT_LT(reading.ServiceUnsent(), 0) << "the newcomer was served past its address's share";
   }
   // Connections the address keeps open fill its share, whether the listener holds them
   // (kept alive after their answers) or a worker does (a body on its way): a newcomer is
@@ -270,6 +285,46 @@ void AwaitContinue(const TRawClient &c, const QByteArray &head) {
 
 const QByteArray KExpect = "Expect: 100-continue\r\n";
 
+// A call answered on a connection that is then kept for the next.
+void CallKeptAlive(const TRawClient &c) {
+  const TCall call = IpCityCall({}, false);
+  ASSERT_TRUE(c.Send(call.Head + LengthHeader(call.Body.size()) + "\r\n" + call.Body));
+  const QByteArray answer = ReadAnswer(c, 60000);
+  ASSERT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+  ASSERT_FALSE(Closes(answer));
+}
+
+// Connections from n addresses of their own, each with a head on its way.
+void SendHeads(const TBackend &b, int n, std::vector<std::unique_ptr<TRawClient>> &heads) {
+  for (int i = 0; i < n; ++i) {
+    heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b.Port()));
+    ASSERT_TRUE(heads.back()->Send(KWsdlGet));
+  }
+}
+
+// A newcomer's request reaches the service, which meanwhile goes round twice, reading a
+// held head's next lines.
+void DeliverWhileTheListenerGoesRound(const TRawClient &newcomer, const TRawClient &head) {
+  ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+  ASSERT_TRUE(WaitUntil([&] { return newcomer.Delivered(); }, 60000, "the newcomer's request delivered"));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(head.Send("X-Round: 1\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return head.ServiceHasRead(); }, 60000, "a held head's line read"));
+  }
+}
+
+// The processor time zo-service's listener, which runs on its first thread, has taken, in
+// milliseconds.
+qint64 ListenerCpuMs(qint64 pid) {
+  QFile f(u"/proc/%1/task/%1/stat"_s.arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray stat = f.readAll();
+  // Past the name in brackets: the state, then ten fields, then user and system time.
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
 }  // namespace http_server_test
 
 using namespace http_server_test;
@@ -321,12 +376,13 @@ TEST(HttpServer, ACrowdOfRequestsProvingNoCallerKeepsNoUserOut) {
 
 // When every place is taken, the longest connected of the connections whose requests
 // prove no caller gives way once past its grace, whether the listener holds it (a head on
-// its way) or a thread of its own reads its body (an upload that turns out to be no
-// multipart, or a light call's). An upload whose caller is proven, and an answer being
-// read, though connected before them, never give way, and go on to their ends.
+// its way, or a newcomer waiting at its address's share) or a thread of its own reads its
+// body (an upload that turns out to be no multipart, or a light call's). An upload whose
+// caller is proven, and an answer being read, though connected before them, never give
+// way, and go on to their ends.
 TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   // Without a grace, every one of them may give way at once: the order alone decides.
-  auto b = Server(Unhurried(u"0"_s));
+  auto b = Server(Unhurried(u"0"_s) << u"--connections-per-address"_s << u"1"_s);
   AddUser(*b, u"chen"_s, u"口令"_s);
   // More than the socket buffers take: its answer is still being written at the end.
   const QByteArray stored = RandomBytes(16 * 1024 * 1024);
@@ -353,14 +409,18 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   TRawClient light("127.0.0.23", b->Port());
   AwaitContinue(light, call.Head + LengthHeader(100000) + KExpect + "\r\n");
   ASSERT_TRUE(light.Send(call.Body));
+  // Its address's one place holds the answer being read: it waits for room, unserved.
+  TRawClient waiting("127.0.0.21", b->Port());
+  ASSERT_TRUE(waiting.Send(KWsdlGet));
+  ASSERT_TRUE(WaitUntil([&] { return waiting.ServiceHasRead(); }, 60000, "the waiting newcomer's head read"));
   std::vector<std::unique_ptr<TRawClient>> heads;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 11; ++i) {
     heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
     ASSERT_TRUE(heads.back()->Send(KWsdlGet));
   }
   // Each newcomer keeps its place, with a head on its way, so that the next needs another.
   std::vector<std::unique_ptr<TRawClient>> newcomers;
-  for (const TRawClient *gives : {&plain, &light, heads[0].get()}) {
+  for (const TRawClient *gives : {&plain, &light, &waiting, heads[0].get()}) {
     newcomers.push_back(std::make_unique<TRawClient>(CrowdAddress(100 + newcomers.size()), b->Port()));
     ASSERT_TRUE(newcomers.back()->Send(KWsdlGet));
     QByteArray got;
@@ -400,31 +460,18 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
     auto b = Server(Unhurried(u"3600"_s));
     // Kept while there is room.
     TRawClient kept("127.0.0.80", b->Port());
-    const TCall keptCall = IpCityCall({}, false);
-    ASSERT_TRUE(kept.Send(keptCall.Head + LengthHeader(keptCall.Body.size()) + "\r\n" + keptCall.Body));
-    const QByteArray keptAnswer = ReadAnswer(kept, 60000);
-    ASSERT_EQ(StatusLine(keptAnswer), "HTTP/1.1 200 OK");
-    ASSERT_FALSE(Closes(keptAnswer));
+    ASSERT_NO_FATAL_FAILURE(CallKeptAlive(kept));
     std::vector<std::unique_ptr<TRawClient>> heads;
-    for (int i = 0; i < 15; ++i) {
-      heads.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
-      ASSERT_TRUE(heads.back()->Send(KWsdlGet));
-    }
+    ASSERT_NO_FATAL_FAILURE(SendHeads(*b, 15, heads));
     // The first newcomer takes the kept one's place, and keeps it with a head on its way.
     heads.push_back(std::make_unique<TRawClient>("127.0.0.81", b->Port()));
     ASSERT_TRUE(heads.back()->Send(KWsdlGet));
     QByteArray gone;
     EXPECT_TRUE(kept.ReadUntilClosed(60000, gone));
     EXPECT_EQ(StatusLine(gone), "HTTP/1.1 503 Service Unavailable");
+    // The listener leaves the newcomer's request where it came.
     TRawClient newcomer("127.0.0.90", b->Port());
-    ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
-    ASSERT_TRUE(WaitUntil([&] { return newcomer.Delivered(); }, 60000, "the newcomer's request delivered"));
-    // Meanwhile the listener goes round, reading a held head's next lines, and leaves the
-    // newcomer's request where it came.
-    for (int round = 0; round < 2; ++round) {
-      ASSERT_TRUE(heads[0]->Send("X-Round: 1\r\n"));
-      ASSERT_TRUE(WaitUntil([&] { return heads[0]->ServiceHasRead(); }, 60000, "a held head's line read"));
-    }
+    ASSERT_NO_FATAL_FAILURE(DeliverWhileTheListenerGoesRound(newcomer, *heads[0]));
     EXPECT_FALSE(newcomer.ServiceHasRead()) << "the newcomer was taken in past the places";
     for (size_t i = 0; i < heads.size(); ++i) {
       SCOPED_TRACE(i);
@@ -434,6 +481,30 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
       EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "a request within its grace gave way";
     }
     QByteArray got;
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  }
+  {
+    SCOPED_TRACE("a kept connection's next head within its grace");
+    // The grace of a kept connection's next request counts from when it could begin.
+    auto b = Server(Unhurried(u"5"_s));
+    TRawClient kept("127.0.0.80", b->Port());
+    ASSERT_TRUE(kept.Connected());
+    // Connected for longer than the grace before it asks at all.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    ASSERT_NO_FATAL_FAILURE(CallKeptAlive(kept));
+    // Its next head comes in two writes, the table filling between them.
+    ASSERT_TRUE(kept.Send("GET /wsdl/ISr HTTP/1.1\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return kept.ServiceHasRead(); }, 60000, "the first part of the next head read"));
+    std::vector<std::unique_ptr<TRawClient>> heads;
+    ASSERT_NO_FATAL_FAILURE(SendHeads(*b, 15, heads));
+    TRawClient newcomer("127.0.0.90", b->Port());
+    ASSERT_NO_FATAL_FAILURE(DeliverWhileTheListenerGoesRound(newcomer, *heads[0]));
+    ASSERT_TRUE(kept.Send("Host: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    QByteArray got;
+    EXPECT_TRUE(kept.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "the kept connection gave way within its next request's grace";
+    got.clear();
     EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
   }
@@ -525,8 +596,8 @@ TEST(HttpServer, APipelinedRequestWaitsUntilTheAnswerBeforeIsTaken) {
     still.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port(), true, 2048));
     ASSERT_TRUE(still.back()->Send(get.repeated(100)));
   }
-  // Every place holds an answer being read.
-  for (const auto &c : still) ASSERT_TRUE(WaitUntil([&] { return c->ServiceBacksUp(); }, 60000, "an answer out"));
+  // Comes as every place takes an answer being read, each of which the rate may end before
+  // the test looks at it.
   TRawClient newcomer("127.0.0.90", b->Port());
   ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
   // What the service holds for each, until it has ended them all.
@@ -557,6 +628,72 @@ TEST(HttpServer, APipelinedRequestWaitsUntilTheAnswerBeforeIsTaken) {
     got.clear();
     EXPECT_EQ(reader.ReadToEnd(120000, got, 1024, 0, 64 * 1024), TRawClient::TEnd::Clean);
     EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 8);
+  }
+}
+
+// While every place is taken, an answer keeps its place no longer than its own bytes at
+// the minimum rate allow, whatever its client's system took before: connections whose
+// clients' systems took many answers early, which would keep the rate for minutes counted
+// together, and which then read nothing, are ended within seconds, and a newcomer is
+// answered. (While places are free they are kept: each pipelines its requests.)
+TEST(HttpServer, WhenFullAnswersTakenEarlyKeepNoPlace) {
+  struct TCase {
+    const char *What;
+    int ReceiveBuffer;
+    int ReadFirst;  // answers read as fast as they come before reading stops
+  };
+  // At the rate, each answer taken early would hold its connection another 16 s.
+  const TCase cases[] = {{"its first answers read fast", 2048, 20}, {"a large receive buffer", 212992, 0}};
+  for (const TCase &k : cases) {
+    SCOPED_TRACE(k.What);
+    auto b = Server({u"--connections"_s, u"16"_s, u"--grace-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s,
+                     u"2048"_s, u"--header-seconds"_s, u"600"_s, u"--idle-seconds"_s, u"600"_s});
+    AddUser(*b, u"chen"_s, u"口令"_s);
+    StoreTask(*b, u"chen"_s, u"大"_s, RandomBytes(16 * 1024 * 1024));
+    const qsizetype answer = Exchange(b->Port(), KWsdlGet + "Connection: close\r\n\r\n").size();
+    std::vector<std::unique_ptr<TRawClient>> early;
+    for (int i = 0; i < 15; ++i) {
+      early.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port(), true, k.ReceiveBuffer));
+      ASSERT_TRUE(early.back()->Send(QByteArray(KWsdlGet + "\r\n").repeated(40)));
+      QByteArray got;
+      while (got.size() < k.ReadFirst * answer) {
+        const QByteArray more = early.back()->ReadSome(60000);
+        ASSERT_FALSE(more.isEmpty()) << "answer " << got.count("HTTP/1.1 200 OK\r\n") + 1 << " did not come";
+        got += more;
+      }
+    }
+    // Each has an answer out that it does not take, and no more answers flow to it: should
+    // one still be asking as the table fills, its next answer would end it.
+    std::vector<std::pair<qint64, qint64>> seen(early.size());  // unsent, since when
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          bool still = true;
+          for (size_t i = 0; i < early.size(); ++i) {
+            const qint64 unsent = early[i]->ServiceUnsent();
+            if (unsent != seen[i].first) seen[i] = {unsent, t.elapsed()};
+            still = still && unsent > 16 * 1024 && t.elapsed() - seen[i].second >= 300;
+          }
+          return still;
+        },
+        60000, "the answers taken early backing up"));
+    // The last place: an answer far too large to end soon, read above the rate.
+    TRawClient last("127.0.0.80", b->Port(), true, 4096);
+    ASSERT_TRUE(last.Send(LoadRequest(u"chen"_s, u"大"_s)));
+    std::atomic<bool> stop{false};
+    std::thread reading([&] {
+      QByteArray got;
+      while (!stop && last.ReadToEnd(500, got, 1024, 0, 16 * 1024) == TRawClient::TEnd::Open) got.clear();
+    });
+    TRawClient newcomer("127.0.0.90", b->Port());
+    ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+    QByteArray got;
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got)) << "no answer taken early gave up its place";
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+    EXPECT_FALSE(last.ServiceUnsent() < 0) << "the answer read above the rate was ended";
+    stop = true;
+    reading.join();
   }
 }
 
@@ -996,6 +1133,26 @@ TEST(HttpServer, PipelinedAnswersAreAllReadBeforeTheConnectionEnds) {
   EXPECT_EQ(end, TRawClient::TEnd::Clean);
   EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 100);
   EXPECT_TRUE(Closes(got.mid(got.lastIndexOf("HTTP/1.1 200 OK\r\n"))));
+}
+
+// A client that sends its requests and then its end, and reads the answers slowly, costs
+// the service next to nothing while they go out: the listener, which has nothing more to
+// read from it, is not woken by its end again and again.
+TEST(HttpServer, AClientThatEndedItsSendingIsNotWokenForWhileItsAnswersGoOut) {
+  auto b = Server({u"--grace-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"4096"_s});
+  TRawClient c("127.0.0.2", b->Port(), true, 2048);
+  ASSERT_TRUE(c.Send(QByteArray(KWsdlGet + "\r\n").repeated(2) + KWsdlGet + "Connection: close\r\n\r\n"));
+  ASSERT_TRUE(c.EndSending());
+  const qint64 cpu = ListenerCpuMs(b->ServerPid());
+  QElapsedTimer t;
+  t.start();
+  QByteArray got;
+  // Three times the rate: some eight seconds.
+  EXPECT_EQ(c.ReadToEnd(120000, got, 1024, 0, 12 * 1024), TRawClient::TEnd::Clean);
+  const qint64 took = t.elapsed(), used = ListenerCpuMs(b->ServerPid()) - cpu;
+  EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 3);
+  // A listener woken without end takes a core, or its share of a crowded machine's.
+  EXPECT_LT(used, took / 50) << "the listener took " << used << " ms of processor time in " << took << " ms";
 }
 
 // A body whose framing is in doubt is refused and the connection closed, so that no part

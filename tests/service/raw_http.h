@@ -54,6 +54,8 @@ public:
   bool Send(const QByteArray &data) const {
     return ::send(FFd, data.constData(), static_cast<size_t>(data.size()), MSG_NOSIGNAL) == data.size();
   }
+  // Sends its end: the client will send nothing more, and goes on reading.
+  bool EndSending() const { return ::shutdown(FFd, SHUT_WR) == 0; }
   // Reads until the service closes the connection (true) or timeoutMs pass (false).
   bool ReadUntilClosed(int timeoutMs, QByteArray &got) const { return ReadToEnd(timeoutMs, got) != TEnd::Open; }
 

@@ -7,21 +7,26 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
 
     service_flood.py ZO_SERVICE TASK.json [FLOOD ...] [-- SERVICE SETTINGS ...]
 
-FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy, copy-real,
-hashes, outbox, owner, guessers, strangers, table-heads, table-strangers, every-op,
-slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads, heavy-uploads,
-pipelined, keepalive (all by default). guessers, strangers, table-heads, table-strangers,
-slow-readers, slow-declared, parallel-loads, big-uploads, heavy-uploads, pipelined and
-keepalive report what they cost an honest user, who calls every two seconds: a task list,
-a small save, a 200 KB save and a small load (and, against strangers, the table crowds and
-pipelined, a load of a 10 MB task; against the table crowds and pipelined, a 5 MB save
-too). The table crowds, pipelined and keepalive keep more connections open than
---connections allows, each from an address of its own, reopening each one the service
-ends (pipelined: opening new ones every 30 s). pipelined asks for the WSDL many times in
-one write on each and reads nothing; it also reports the peak of the bytes queued unsent
-on the service's connections (tx_queue in /proc/net/tcp, sampled every half second), the
-service's cores meanwhile, and how many answers an honest client that pipelines and reads
-slowly got. keepalive always has its next request begun on each kept-alive connection.
+FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy,
+copy-real, hashes, outbox, owner, guessers, strangers, table-heads, table-strangers,
+every-op, slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads,
+heavy-uploads, pipelined, keepalive, taken-early (all by default). guessers, strangers,
+table-heads, table-strangers, slow-readers, slow-declared, parallel-loads, big-uploads,
+heavy-uploads, pipelined, keepalive and taken-early report what they cost an honest user,
+who calls every two seconds: a task list, a small save, a 200 KB save and a small load
+(and, against strangers, the table crowds and pipelined, a load of a 10 MB task; against
+the table crowds and pipelined, a 5 MB save too). The table crowds, pipelined and keepalive
+keep more connections open than --connections allows, each from an address of its own,
+reopening each one the service ends (pipelined: opening new ones every 30 s). pipelined
+asks for the WSDL many times in one write on each and reads nothing; it also reports the
+peak of the bytes queued unsent on the service's connections (tx_queue in /proc/net/tcp,
+sampled every half second), the service's cores meanwhile, and how many answers an honest
+client that pipelines and reads slowly got. keepalive always has its next request begun on
+each kept-alive connection. taken-early opens 511 connections, 16 from each of 32 addresses
+of its own, an address's at a time, and asks for the WSDL 100 times in one write on each,
+taking the first 20 answers on half of them and reading nothing on the rest, reopening
+none; while newcomers from one of its addresses ask again and again, it reports when the
+service ended its connections and the service's cores.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms).
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
@@ -930,6 +935,160 @@ def flood_keepalive(svc, doc):
     return with_honest(svc, doc, 60, flood)
 
 
+def service_ends(port):
+    """The states of the service's ends of its connections as /proc/net/tcp gives them, by
+    their client's end (address:port in its hexadecimal)."""
+    ends, me = {}, ":%04X" % port
+    with open("/proc/net/tcp") as f:
+        next(f)
+        for line in f:
+            local, remote, state = line.split()[1:4]
+            if local.endswith(me):
+                ends[remote] = state
+    return ends
+
+
+def flood_taken_early(svc, doc):
+    # One caller without an account opens 511 connections, 16 from each of 32 addresses of
+    # its own (15 from the last), an address's at a time half a second apart, and asks for
+    # the WSDL 100 times in one write on each: on the first 16 addresses each connection
+    # takes its first 20 answers as fast as they come and then reads nothing, on the others
+    # each has a receive buffer of 212,992 B (the most a user's socket may ask of a stock
+    # system) and reads nothing at all. It reopens none the service ends. Beside it 8
+    # newcomers from the first address ask for the WSDL, one connection a call, each again
+    # as soon as the one before has fared, for 120 s.
+    get = b"GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+    addresses = [address(i) for i in range(32)]
+
+    def newcomer(deadline):
+        fared = []
+        while time.time() < deadline:
+            try:
+                s = connect(svc.port, addresses[0], timeout=max(0.1, min(10, deadline - time.time())))
+            except OSError as e:
+                fared.append(("refused at connect" if isinstance(e, ConnectionRefusedError) else
+                              "(%s) at connect" % type(e).__name__,))
+                time.sleep(0.1)  # a service that takes no connections is not to be spun on
+                continue
+            got, how = b"", "still waiting at the end"
+            try:
+                s.sendall(get[:-2] + b"Connection: close\r\n\r\n")
+                while True:
+                    s.settimeout(max(0.01, deadline - time.time()))
+                    chunk = s.recv(16384)
+                    if not chunk:
+                        how = "closed without answer"
+                        break
+                    got = (got + chunk)[:12]
+            except TimeoutError:
+                pass
+            except ConnectionResetError:
+                how = "reset"
+            except OSError as e:
+                how = "(%s)" % type(e).__name__
+            finally:
+                s.close()
+            fared.append(("answered %s" % got[9:12].decode("latin-1") if got.startswith(b"HTTP/") else how,))
+        return fared
+
+    def flood(deadline):
+        cpu, start = svc.cpu_seconds(), time.time()
+        sel, conns, failed, arrivals = selectors.DefaultSelector(), [], [], []
+
+        def take(timeout):
+            for key, _ in sel.select(timeout):
+                c = key.data
+                try:
+                    chunk = c["s"].recv(65536)
+                except BlockingIOError:
+                    continue
+                except OSError:
+                    chunk = b""
+                c["got"] += chunk
+                while c["answers"] < 20 and (whole := complete_answer(c["got"])) is not None:
+                    del c["got"][: whole[1]]
+                    c["answers"] += 1
+                if not chunk or c["answers"] >= 20:
+                    sel.unregister(c["s"])
+                    c["got"] = None
+
+        def poll():
+            # The service may end a connection whose client reads nothing behind answers
+            # that cannot reach it, which only the service's end shows.
+            ends, now = service_ends(svc.port), time.time()
+            for c in conns:
+                if c["ended"] is None and (c["s"].getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 1)[0] != 1 or
+                                           ends.get(c["end"]) in ("04", "05", "06", "07", "09", "0B")):
+                    c["ended"] = now - c["at"]
+
+        newcomers = threading.Thread(target=lambda: arrivals.extend(
+            a for r in crowd(8, lambda i: newcomer(deadline)) for a in r))
+        next_poll = time.time()
+
+        def pump(until):
+            nonlocal next_poll
+            while time.time() < until:
+                take(max(0, min(until, next_poll) - time.time()))
+                if time.time() >= next_poll:
+                    poll()
+                    next_poll += 1
+
+        try:
+            for a, source in enumerate(addresses):
+                taker = a < 16
+                for _ in range(15 if a == 31 else 16):
+                    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                    try:
+                        if not taker:
+                            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 212992)
+                        s.settimeout(5)
+                        s.bind((source, 0))
+                        s.connect(("127.0.0.1", svc.port))
+                    except OSError as e:
+                        s.close()
+                        failed.append("refused" if isinstance(e, ConnectionRefusedError) else type(e).__name__)
+                        continue
+                    host, port = s.getsockname()
+                    end = "%08X:%04X" % (int.from_bytes(socket.inet_aton(host), "little"), port)
+                    conns.append({"s": s, "taker": taker, "at": time.time(), "ended": None, "got": bytearray(),
+                                  "answers": 0, "end": end})
+                    try:
+                        s.sendall(get * 100)
+                    except OSError:
+                        pass  # told apart by the connection's state
+                    if taker:
+                        s.setblocking(False)
+                        sel.register(s, selectors.EVENT_READ, conns[-1])
+                # Each address's answers are taken while places are still free.
+                pump(time.time() + 0.5)
+            newcomers.start()
+            pump(deadline)
+            poll()
+            newcomers.join()
+        finally:
+            for c in conns:
+                c["s"].close()
+            sel.close()
+        took = (svc.cpu_seconds() - cpu) / (time.time() - start)
+
+        def half(takers):
+            mine = [c for c in conns if c["taker"] == takers]
+            ended = sorted(c["ended"] for c in mine if c["ended"] is not None)
+            return "%s: %d ended by the service%s, %d still open at the end" % (
+                "the takers (%d took their 20 answers)" % sum(1 for c in mine if c["answers"] >= 20) if takers else
+                "those reading nothing", len(ended), " after a median of %.0f s, the longest %.0f s" % (
+                    statistics.median(ended), ended[-1]) if ended else "", len(mine) - len(ended))
+
+        return ("511 connections for 120 s, 16 from each of 32 addresses of their own opened an address's at a "
+                "time, each asking for the WSDL 100 times in one write, on 256 taking the first 20 answers and then "
+                "reading nothing, on 255 reading nothing into a 212,992 B receive buffer, none reopened: %d "
+                "connected%s; %s; %s; %.1f cores\n  8 newcomers from one of their addresses asking for the WSDL "
+                "again and again: %s") % (
+            len(conns), " (%s at connect)" % tally([(f,) for f in failed]) if failed else "", half(True), half(False),
+            took, tally(arrivals))
+    return with_honest(svc, doc, 120, flood)
+
+
 def flood_every_op(svc, doc):
     # Every operation of the interface in turn, 16 calls at once from addresses of their
     # own, each as large as the operation may be: a light call's envelope padded to about
@@ -1147,7 +1306,8 @@ FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst
           "guessers": flood_guessers, "strangers": flood_strangers, "table-heads": flood_table_heads,
           "table-strangers": flood_table_strangers, "every-op": flood_every_op, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
-          "heavy-uploads": flood_heavy_uploads, "pipelined": flood_pipelined, "keepalive": flood_keepalive}
+          "heavy-uploads": flood_heavy_uploads, "pipelined": flood_pipelined, "keepalive": flood_keepalive,
+          "taken-early": flood_taken_early}
 
 
 
