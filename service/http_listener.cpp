@@ -454,7 +454,8 @@ bool THttpListener::Serve(const TServe &serve) {
   while (!FStopping) {
     TakeBack(held);
     qint64 now = http_listener::SteadyMs();
-    Settle(held, now, serve);
+    while (Settle(held, now, serve)) {
+    }
     // While newcomers wait, they wait in the system's queue, in the order they came.
     const qint64 newcomersWait = NewcomersWait(held, now);
     qint64 wait = newcomersWait != 0 ? std::max<qint64>(0, newcomersWait - now) : -1;
@@ -619,8 +620,11 @@ qint64 THttpListener::Deadline(const TConn &c, qint64 now) const {
                                  http_listener::RateDeadline(FLimits, c.FirstByte, c.Buffer.size()));
 }
 
-void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &serve) {
+bool THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &serve) {
   bool handed = false;
+  // A newcomer waits for room, and a connection looked at after it ended or took its
+  // answer: the newcomer is to be looked at again.
+  bool waits = false, changed = false;
   std::optional<std::map<std::string, int>> settled;  // found when a newcomer waits for room
   for (TConn &c : held) {
     if (c.Fd < 0) continue;
@@ -637,16 +641,22 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
         if (counted > (*settled)[c.Peer]) c.OthersBack = 0;
         else if (c.OthersBack == 0) c.OthersBack = now;
         if (now >= Deadline(c, now)) Close(c, true);
+        else waits = true;
         continue;
       }
     }
+    const bool out = c.AnswerOut;
     if (!AnswerTaken(c, now)) {
       // Its reader fell behind: what the system still holds for it is dropped. Looked at
       // one by one, so that of the answers past their own time while every place is
       // taken, as many end as make one place.
-      if (now >= c.Answer.Limit(FLimits, Crowded())) Close(c, false, true);
+      if (now >= c.Answer.Limit(FLimits, Crowded())) {
+        Close(c, false, true);
+        changed = true;
+      }
       continue;
     }
+    changed = changed || out;
     const TReady ready = Ready(c, now);
     if (ready == TReady::Whole) {
       std::lock_guard<std::mutex> guard(FLock);
@@ -684,10 +694,12 @@ void THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
       c.Fd = -1;
     } else if (now >= Deadline(c, now)) {
       Close(c);
+      changed = true;
     }
   }
   if (handed) FJobReady.notify_all();
   std::erase_if(held, [](const TConn &c) { return c.Fd < 0; });
+  return waits && changed;
 }
 
 // A connection is admitted while its address holds fewer than its share, the connections

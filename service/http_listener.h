@@ -257,8 +257,9 @@ private:
   // When the listener next looks at a held connection, and ends it if nothing moved.
   qint64 Deadline(const TConn &c, qint64 now) const;
   // Hands the held connections that are ready to the workers, or to a thread of their
-  // own, and ends those past their deadline.
-  void Settle(std::vector<TConn> &held, qint64 now, const TServe &serve);
+  // own, and ends those past their deadline. True when a newcomer waiting for room is to
+  // be looked at again: a connection looked at after it ended, or its answer was taken.
+  bool Settle(std::vector<TConn> &held, qint64 now, const TServe &serve);
   void Admit(int fd, std::vector<TConn> &held, qint64 now);
   // Call with FLock held, when every place is taken.
   TRoom FindRoom(std::vector<TConn> &held, qint64 now);

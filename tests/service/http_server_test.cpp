@@ -149,6 +149,27 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
     if (StatusLine(got) == "HTTP/1.1 200 OK")
       EXPECT_LT(reading.ServiceUnsent(), 0) << "the newcomer was served past its address's share";
   }
+  // And when the newcomer came while the share's body was on its way, and its answer, which
+  // its client then takes nothing of, goes out after: the rate's end of it makes the room.
+  {
+    AddUser(*b, u"chen"_s, u"口令"_s);
+    StoreTask(*b, u"chen"_s, u"小"_s, RandomBytes(24 * 1024));
+    const QByteArray load = LoadRequest(u"chen"_s, u"小"_s);
+    const qsizetype loadHead = load.indexOf("\r\n\r\n") + 2;
+    TRawClient loading("127.0.0.2", b->Port(), true, 2048);
+    ASSERT_TRUE(loading.Send(load.left(loadHead) + continues + "\r\n"));
+    ASSERT_EQ(loading.ReadHead(10000), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(loading.Send(load.mid(loadHead + 2, 10)));
+    TRawClient next("127.0.0.2", b->Port());
+    ASSERT_TRUE(next.Send(request));
+    ASSERT_TRUE(WaitUntil([&] { return next.ServiceHasRead(); }, 10000, "the newcomer taken in"));
+    ASSERT_TRUE(loading.Send(load.mid(loadHead + 12)));
+    QByteArray got;
+    EXPECT_TRUE(next.ReadUntilClosed(30000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+    if (StatusLine(got) == "HTTP/1.1 200 OK")
+      EXPECT_LT(loading.ServiceUnsent(), 0) << "the newcomer was served past its address's share";
+  }
   // Connections the address keeps open fill its share, whether the listener holds them
   // (kept alive after their answers) or a worker does (a body on its way): a newcomer is
   // refused, unserved, even though it sent its request whole.
