@@ -146,8 +146,9 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
     QByteArray got;
     EXPECT_TRUE(next.ReadUntilClosed(30000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
-    if (StatusLine(got) == "HTTP/1.1 200 OK")
+    if (StatusLine(got) == "HTTP/1.1 200 OK") {
       EXPECT_LT(reading.ServiceUnsent(), 0) << "the newcomer was served past its address's share";
+    }
   }
   // And when the newcomer came while the share's body was on its way, and its answer, which
   // its client then takes nothing of, goes out after: the rate's end of it makes the room.
@@ -167,8 +168,9 @@ TEST(HttpServer, ConnectionsTheirClientsClosedStopCountingAtOnce) {
     QByteArray got;
     EXPECT_TRUE(next.ReadUntilClosed(30000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
-    if (StatusLine(got) == "HTTP/1.1 200 OK")
+    if (StatusLine(got) == "HTTP/1.1 200 OK") {
       EXPECT_LT(loading.ServiceUnsent(), 0) << "the newcomer was served past its address's share";
+    }
   }
   // Connections the address keeps open fill its share, whether the listener holds them
   // (kept alive after their answers) or a worker does (a body on its way): a newcomer is
@@ -685,20 +687,8 @@ TEST(HttpServer, WhenFullAnswersTakenEarlyKeepNoPlace) {
     }
     // Each has an answer out that it does not take, and no more answers flow to it: should
     // one still be asking as the table fills, its next answer would end it.
-    std::vector<std::pair<qint64, qint64>> seen(early.size());  // unsent, since when
-    QElapsedTimer t;
-    t.start();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          bool still = true;
-          for (size_t i = 0; i < early.size(); ++i) {
-            const qint64 unsent = early[i]->ServiceUnsent();
-            if (unsent != seen[i].first) seen[i] = {unsent, t.elapsed()};
-            still = still && unsent > 16 * 1024 && t.elapsed() - seen[i].second >= 300;
-          }
-          return still;
-        },
-        60000, "the answers taken early backing up"));
+    for (const auto &c : early)
+      ASSERT_TRUE(WaitUntil([&] { return c->ServiceStalled(16 * 1024); }, 60000, "an answer taken early backing up"));
     // The last place: an answer far too large to end soon, read above the rate.
     TRawClient last("127.0.0.80", b->Port(), true, 4096);
     ASSERT_TRUE(last.Send(LoadRequest(u"chen"_s, u"大"_s)));

@@ -13,6 +13,7 @@
 #include "service/service_store.h"
 #include "service/soap_message.h"
 #include "shell/service_client.h"
+#include "tests/service/socket_diag.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +53,11 @@ bool ServiceQueues(int fd, qint64 &unsent, qint64 &unread) {
 }
 
 }  // namespace
+
+bool TRawClient::ServiceStalled(qint64 bytes) const {
+  long long notSent = 0, window = 0;
+  return PeerSendState(FFd, notSent, window) && notSent > bytes && window == 0;
+}
 
 bool TRawClient::Delivered() const {
   // All that was sent has been acknowledged, so none is still on its way.

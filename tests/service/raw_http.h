@@ -108,6 +108,9 @@ public:
   qint64 ServiceUnsent() const;
   // All that was sent has reached the service's end of the connection, read or not.
   bool Delivered() const;
+  // The service's end holds more than bytes it has not sent, and this end, which has read
+  // nothing of what came, offers it no room for any: nothing moves until this end reads.
+  bool ServiceStalled(qint64 bytes) const;
   // Reads until an answer's head is in: the head, or what came by timeoutMs.
   QByteArray ReadHead(int timeoutMs) const {
     QElapsedTimer t;

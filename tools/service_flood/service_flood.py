@@ -677,6 +677,18 @@ def complete_answer(got):
     return (head, size) if len(got) >= size else None
 
 
+def service_sockets(port):
+    """The service's sockets as /proc/net/tcp lists them: the far end (address:port in its
+    hexadecimal), the state, and the bytes queued unsent (tx_queue)."""
+    me = ":%04X" % port
+    with open("/proc/net/tcp") as f:
+        next(f)
+        for line in f:
+            local, remote, state, queues = line.split()[1:5]
+            if local.endswith(me):
+                yield remote, state, int(queues.split(":")[0], 16)
+
+
 class SendQueue(threading.Thread):
     """The bytes queued unsent on the service's side of its connections (the sum of
     tx_queue in /proc/net/tcp over sockets on its port), sampled every half second: the
@@ -684,17 +696,11 @@ class SendQueue(threading.Thread):
 
     def __init__(self, port):
         super().__init__(daemon=True)
-        self.port, self.stop, self.peak = "%04X" % port, threading.Event(), 0
+        self.port, self.stop, self.peak = port, threading.Event(), 0
 
     def queued(self):
-        total = 0
-        with open("/proc/net/tcp") as f:
-            next(f)
-            for line in f:
-                local, _, state, queues = line.split()[1:5]
-                if local.endswith(":" + self.port) and state != "0A":  # a listener's is its backlog
-                    total += int(queues.split(":")[0], 16)
-        return total
+        # A listener's queue is its backlog.
+        return sum(unsent for _, state, unsent in service_sockets(self.port) if state != "0A")
 
     def run(self):
         while not self.stop.is_set():
@@ -936,16 +942,8 @@ def flood_keepalive(svc, doc):
 
 
 def service_ends(port):
-    """The states of the service's ends of its connections as /proc/net/tcp gives them, by
-    their client's end (address:port in its hexadecimal)."""
-    ends, me = {}, ":%04X" % port
-    with open("/proc/net/tcp") as f:
-        next(f)
-        for line in f:
-            local, remote, state = line.split()[1:4]
-            if local.endswith(me):
-                ends[remote] = state
-    return ends
+    """The states of the service's ends of its connections, by their client's end."""
+    return {remote: state for remote, state, _ in service_sockets(port)}
 
 
 def flood_taken_early(svc, doc):
