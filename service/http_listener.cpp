@@ -143,14 +143,8 @@ void Refuse(int fd) {
 
 // ---- answers going out
 
-void TAnswerProgress::Begin(int fd, qint64 now, const THttpLimits &l) {
-  qint64 due = now + qint64(std::max(0, l.GraceSeconds)) * 1000;
-  if (Start != 0 && l.MinBytesPerSecond > 0) {
-    Look(fd, now);
-    due = std::max(due, Limit(l));
-  }
+void TAnswerProgress::Begin(int fd, qint64 now) {
   Start = LastTaken = now;
-  Due = due;
   Bytes = static_cast<size_t>(std::max<qint64>(0, http_listener::Unsent(fd)));
   Taken = 0;
 }
@@ -164,21 +158,19 @@ void TAnswerProgress::Look(int fd, qint64 now) {
   }
 }
 
-qint64 TAnswerProgress::Limit(const THttpLimits &l, bool crowded) const {
+qint64 TAnswerProgress::Limit(const THttpLimits &l) const {
   // With a minimum rate, the rate alone rules: a reader whose large receive buffer frees
   // room in large steps shows no progress for long between them, while keeping the rate.
-  if (l.MinBytesPerSecond > 0) {
-    const qint64 due = crowded ? Start + qint64(std::max(0, l.GraceSeconds)) * 1000 : Due;
-    return due + qint64(Taken) * 1000 / l.MinBytesPerSecond;
-  }
+  if (l.MinBytesPerSecond > 0)
+    return Start + qint64(std::max(0, l.GraceSeconds)) * 1000 + qint64(Taken) * 1000 / l.MinBytesPerSecond;
   return std::min(Start + qint64(l.AnswerSeconds) * 1000, LastTaken + qint64(l.IdleSeconds) * 1000);
 }
 
 // ---- one connection
 
 TConnectionStream::TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits,
-                                     std::string readAhead, bool whole, TAnswerProgress answered)
-    : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FAnswer(answered), FWhole(whole) {
+                                     std::string readAhead, bool whole)
+    : FFd(fd), FPeer(std::move(peer)), FPeerPort(peerPort), FLimits(limits), FWhole(whole) {
   FBuffer.assign(readAhead.begin(), readAhead.end());
   FEnd = FBuffer.size();
   FBuffer.resize(std::max(FBuffer.size(), http_listener::KReadChunk));
@@ -365,7 +357,7 @@ ssize_t TConnectionStream::write(const char *ptr, size_t size) {
   if (!FAnswering) {
     FAnswering = true;
     FAnswered = true;
-    FAnswer.Begin(FFd, http_listener::SteadyMs(), FLimits);
+    FAnswer.Begin(FFd, http_listener::SteadyMs());
   }
   size_t done = 0;
   while (done < size) {
@@ -610,7 +602,7 @@ qint64 THttpListener::Deadline(const TConn &c, qint64 now) const {
     return http_listener::Earliest(c.OthersBack == 0 ? 0 : c.OthersBack + http_listener::KRoomWaitMs,
                                    c.Since + qint64(std::max(1, FLimits.HeaderSeconds)) * 1000);
   if (c.AnswerOut)
-    return std::min(c.Answer.Limit(FLimits, Crowded()),
+    return std::min(c.Answer.Limit(FLimits),
                     now + (c.Paced ? http_listener::KLookAgainMs : http_listener::KTakenPollMs));
   const qint64 idle = qint64(FLimits.IdleSeconds) * 1000;
   if (c.Draining || c.FirstByte == 0) return c.Since + idle;
@@ -647,10 +639,8 @@ bool THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
     }
     const bool out = c.AnswerOut;
     if (!AnswerTaken(c, now)) {
-      // Its reader fell behind: what the system still holds for it is dropped. Looked at
-      // one by one, so that of the answers past their own time while every place is
-      // taken, as many end as make one place.
-      if (now >= c.Answer.Limit(FLimits, Crowded())) {
+      // Its reader fell behind: what the system still holds for it is dropped.
+      if (now >= c.Answer.Limit(FLimits)) {
         Close(c, false, true);
         changed = true;
       }
@@ -728,6 +718,7 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   };
   if (full()) LookAfterPeer(c.Peer, held, now);
   TConn evicted;
+  bool gaveWay = false;
   {
     std::lock_guard<std::mutex> guard(FLock);
     if (!HasRoom(c.Peer)) {
@@ -750,6 +741,7 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
         room.Held->Fd = -1;
       } else if (room.Seat) {
         GiveWay(*room.Seat);
+        gaveWay = true;
       }
     }
     if (!Crowded() || evicted.Fd >= 0) {
@@ -759,6 +751,7 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
       c.Fd = -1;
     }
   }
+  if (gaveWay && FOnGaveWay) FOnGaveWay();
   // One that is draining has had its answer and no longer sends: it just goes.
   if (evicted.Fd >= 0) Close(evicted, !evicted.Draining);
   std::erase_if(held, [](const TConn &x) { return x.Fd < 0; });
@@ -798,9 +791,8 @@ THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 no
     // A newcomer waiting at its address's share is not served: it proves no caller.
     if (c.WaitsForRoom && now >= c.Since + grace) consider(2, c.Connected, &c, nullptr);
     else if (c.WaitsForRoom) room.Later = http_listener::Earliest(room.Later, c.Since + grace);
-    // An answer being read never gives way; the rate, counted from its own start, ends it
-    // if its reader falls behind.
-    else if (c.AnswerOut) room.Later = http_listener::Earliest(room.Later, c.Answer.Limit(FLimits, true));
+    // An answer being read never gives way; the rate ends it if its reader falls behind.
+    else if (c.AnswerOut) room.Later = http_listener::Earliest(room.Later, c.Answer.Limit(FLimits));
     else if (c.Draining) consider(0, c.Since, &c, nullptr);
     else if (c.Served > 0 && c.Buffer.empty()) consider(1, c.Since, &c, nullptr);
     else if (Ready(c, now) != TReady::Not) continue;  // handed on in a moment
@@ -896,7 +888,7 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
   ::fcntl(c.Fd, F_SETFL, ::fcntl(c.Fd, F_GETFL) & ~O_NONBLOCK);
   bool more = false, drain = false, cut = false;
   {
-    TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole, c.Answer);
+    TConnectionStream stream(c.Fd, c.Peer, c.PeerPort, FLimits, std::move(c.Buffer), whole);
     stream.OnCrowded([this] { return Crowded(); });
     if (seat)
       stream.Seat(&(*seat)->GaveWay, [this, at = &**seat](bool yields) {

@@ -12,12 +12,13 @@
 // each client address holds a bounded number of connections, and the listen backlog
 // takes a crowd connecting at once. When every place is taken, a connection whose request
 // proves no caller (a newcomer waiting at its address's share among them) gives way to a
-// newcomer once past its grace (THttpListener::Admit), no connection is kept from one
-// request to the next, and an answer going out keeps its place no longer than its own
-// bytes at the minimum rate allow. A connection's next request is taken only once its
-// client has taken the answer before (TAnswerProgress), so that a client that asks much and
-// reads nothing has one answer in the service's hands, which the minimum rate ends. A
-// request's head and body have size limits, and a connection ends cleanly.
+// newcomer once past its grace (THttpListener::Admit), and ends at once, whatever it
+// waits for; and no connection is kept from one request to the next. An answer keeps its
+// worker and its place no longer than the grace and its own bytes at the minimum rate
+// allow (TAnswerProgress). A connection's next request is taken only once its client has
+// taken the answer before, so that a client that asks much and reads nothing has one
+// answer in the service's hands, which the minimum rate ends. A request's head and body
+// have size limits, and a connection ends cleanly.
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -37,25 +38,21 @@
 
 // How far a client has taken an answer: by what of it the system still holds
 // unacknowledged. Bytes of an earlier answer still queued when this one began count as
-// this one's, as they go out in its time; and while places are free, answers that follow
-// one another are held to the rate together, the next one's clock starting no earlier than
-// where the one before left off, so that a reader whose buffers took earlier answers early
-// is not held to the next while it reads them. While every place is taken, an answer is
-// held to its own time alone: what a client's system took early, and its client then
-// never read, keeps no place.
+// this one's, as they go out in its time. Each answer has a clock of its own: past the
+// grace from its start, its client takes it at the minimum rate, whoever holds it (a worker
+// writing it or the listener) and however many places are taken; what a client's system
+// took of earlier answers buys no time for later ones.
 struct TAnswerProgress {
   qint64 Start = 0;  // 0: no answer was written
-  qint64 Due = 0;    // the rate counts from here, the grace included, carried from the answer before
   qint64 LastTaken = 0;
   size_t Bytes = 0;  // handed to the system since Start, with what was still unsent then
   size_t Taken = 0;  // of those, taken by the client
-  // A new answer begins, after this one, if any.
-  void Begin(int fd, qint64 now, const THttpLimits &limits);
+  void Begin(int fd, qint64 now);
   void Look(int fd, qint64 now);
   // By when the client must have taken more: by the minimum rate (without one, the
-  // answer deadline and the stall limit). crowded: every place is taken, and the rate
-  // counts from this answer's own start.
-  qint64 Limit(const THttpLimits &limits, bool crowded = false) const;
+  // answer deadline and the stall limit). With a rate, never later than the grace and the
+  // answer's own bytes at the rate from its start.
+  qint64 Limit(const THttpLimits &limits) const;
 };
 
 // An admitted connection as the HTTP library reads and writes one request on it, with
@@ -64,10 +61,9 @@ struct TAnswerProgress {
 class TConnectionStream : public httplib::Stream {
 public:
   // readAhead: the bytes of the request (and any after it) read already. whole: they hold
-  // all of the request, so reading it never waits for the client. answered: the answer
-  // written before on the connection.
+  // all of the request, so reading it never waits for the client.
   TConnectionStream(int fd, std::string peer, int peerPort, const THttpLimits &limits, std::string readAhead = {},
-                    bool whole = false, TAnswerProgress answered = {});
+                    bool whole = false);
 
   // Starts the header deadline and limits of a request. False when the connection
   // cannot carry another request.
@@ -82,11 +78,14 @@ public:
     FGaveWay = gaveWay;
     FYields = std::move(yields);
   }
+  // The connection gave way to a newcomer: nothing more is read or written, and whatever
+  // its thread waits for it waits for no longer.
+  bool GaveWay() const { return FGaveWay && FGaveWay->load(); }
   // The request's caller is being proven (true) or proves none (false); false when the
   // connection has given way meanwhile and ends.
   bool CallerProven(bool proven) { return !FYields || FYields(!proven); }
   // crowded() tells whether every place is taken: the connection is then not kept past
-  // its answer, and the answer is held to its own time, so that newcomers find room.
+  // its answer, so that newcomers find room.
   void OnCrowded(std::function<bool()> crowded) { FCrowded = std::move(crowded); }
   bool MayKeep() const { return !Crowded(); }
   // The last answer written, which its client may still be taking.
@@ -143,11 +142,9 @@ private:
   // refusing the request for going past a limit.
   size_t Allowed(size_t size);
   void Count(const char *data, size_t n);
-  // The connection gave way to a newcomer: nothing more is read or written.
-  bool GaveWay() const { return FGaveWay && FGaveWay->load(); }
   bool Crowded() const { return FCrowded && FCrowded(); }
   // By when the client must have taken more of the answer being written.
-  qint64 AnswerLimit() const { return FAnswer.Limit(FLimits, Crowded()); }
+  qint64 AnswerLimit() const { return FAnswer.Limit(FLimits); }
 
   int FFd;
   std::string FPeer;
@@ -196,6 +193,10 @@ public:
   // workers; returns once every worker has ended. False when accepting failed.
   bool Serve(const TServe &serve);
   void Stop();
+  // Called on the listening thread once a connection whose body is read on a thread of its
+  // own has given way, so that what that thread waits for outside the listener (room for
+  // the body) wakes it, and it ends at once, its socket closed. Set before Serve.
+  void OnGaveWay(std::function<void()> wake) { FOnGaveWay = std::move(wake); }
 
 private:
   // A connection outside a worker: gathering its next request, waiting for a worker, or,
@@ -290,6 +291,7 @@ private:
   bool Crowded() const { return FOpen.load() >= std::max(1, FLimits.Connections); }
 
   THttpLimits FLimits;
+  std::function<void()> FOnGaveWay;
   int FListenFd = -1;
   int FWakeFds[2] = {-1, -1};  // written to end the accept wait: by Stop, or a worker giving back a connection
   int FPort = -1;

@@ -192,10 +192,11 @@ public:
     ~THold() { FBudget.Give(FBody + FAnswer, FAccount, FAnswer, FProven ? 0 : FBody); }
     THold(const THold &) = delete;
     THold &operator=(const THold &) = delete;
-    // Raises what the body holds to total bytes, waiting for room; false when none came.
-    bool Grow(size_t total) {
+    // Raises what the body holds to total bytes, waiting for room; false when none came,
+    // or once gaveWay() tells that its connection has given way to a newcomer.
+    bool Grow(size_t total, const std::function<bool()> &gaveWay) {
       if (total <= FBody) return true;
-      if (!FBudget.Take(total - FBody, {}, !FProven)) return false;
+      if (!FBudget.Take(total - FBody, {}, !FProven, gaveWay)) return false;
       FBody = total;
       return true;
     }
@@ -225,14 +226,23 @@ public:
     std::string FAccount;
   };
 
+  // Wakes every call waiting for room, so that those whose connections have given way
+  // meanwhile go at once.
+  void Wake() {
+    { std::lock_guard<std::mutex> guard(FLock); }
+    FRoom.notify_all();
+  }
+
 private:
-  bool Take(size_t n, const std::string &account, bool unproven) {
+  bool Take(size_t n, const std::string &account, bool unproven, const std::function<bool()> &gaveWay = {}) {
     std::unique_lock<std::mutex> guard(FLock);
     const auto room = [&] {
       return FHeld + n <= FBytes && (!unproven || FUnprovenHeld + n <= FUnproven) &&
              (account.empty() || FByAccount[account] + n <= FShare);
     };
-    const bool taken = FRoom.wait_for(guard, std::chrono::seconds(FWaitSeconds), room);
+    const auto gone = [&] { return gaveWay && gaveWay(); };
+    const bool taken =
+        FRoom.wait_for(guard, std::chrono::seconds(FWaitSeconds), [&] { return gone() || room(); }) && !gone();
     if (!account.empty() && FByAccount[account] == 0) FByAccount.erase(account);
     if (!taken) return false;
     FHeld += n;
@@ -370,7 +380,8 @@ private:
       }
       if (FHold && FBody.size() + want > KFreeBody + FHold->Body()) {
         if (!FVouched && !Vouch(end)) return false;
-        if (!FHold->Grow(std::min(end, FBody.size() + KBodyHoldStep) - KFreeBody)) {
+        if (!FHold->Grow(std::min(end, FBody.size() + KBodyHoldStep) - KFreeBody,
+                         [this] { return FStream.GaveWay(); })) {
           RefuseBusy(FStream);
           return false;
         }
@@ -464,6 +475,8 @@ public:
   static bool HoldAnswer(qint64 bytes, const std::string &account) {
     return bytes <= 0 || (tHold && tHold->Answer(static_cast<size_t>(bytes), account));
   }
+  // A connection has given way: its thread, should it wait for room in the budget, goes.
+  void WakeBodies() { FBudget.Wake(); }
 
 private:
   void ReadRequestBody(httplib::Request &req, TConnectionStream &stream, TBodyBudget::THold &hold) {
@@ -629,6 +642,7 @@ QString TSoapHttpServer::Root() const { return u"http://%1:%2"_s.arg(FImpl->Host
 
 bool TSoapHttpServer::Serve() {
   http_server::TRequestEngine &engine = FImpl->Engine;
+  FImpl->Listener.OnGaveWay([&engine] { engine.WakeBodies(); });
   return FImpl->Listener.Serve([&engine](TConnectionStream &stream, int n) {
     // While every place is taken, no connection keeps its place from one request to the
     // next: newcomers wait for it.

@@ -22,22 +22,23 @@ struct THttpLimits {
   // ends a connection; a kept-alive one waits this long for its next request.
   int IdleSeconds = 5;
   // Past GraceSeconds, a request's head and body, and an answer, move at least this fast
-  // or the connection ends; 0: no minimum. A connection's next request is taken only once
-  // its client has taken the answer before, which the rate so bounds: while places are
-  // free, answers that follow one another together, and while every place is taken, each
-  // answer by its own bytes alone. Past the grace too, a request that has not proven its
-  // caller gives way to a newcomer when every connection is taken.
+  // or the connection ends; 0: no minimum. Each answer counts from its own start: it keeps
+  // its worker and its place no longer than the grace and its own bytes (with what was
+  // left of the answer before when it began) at the rate, whatever its client's system
+  // took of earlier answers. A connection's next request is taken only once its client has
+  // taken the answer before. Past the grace too, a request that has not proven its caller
+  // gives way to a newcomer when every connection is taken.
   int GraceSeconds = 2;
   int MinBytesPerSecond = 4096;
   int ConnectionsPerAddress = 16;  // held at once by one client address
   // Held at once, gathering a request, reading its body, served or ending. For a new one,
   // one that has ended its answers, or is idle between requests, or whose request has not
   // proven its caller past its grace (a newcomer waiting at its address's share among
-  // them; the longest connected first), gives way; while all are held, none is kept past
-  // its answer, and an answer holds its place no longer than its own bytes at the minimum
-  // rate allow; while requests within their grace, requests in whole or answers being read
-  // hold them, new ones wait in the system's queue; when only uploads whose callers are
-  // proven do, a new one is refused.
+  // them; the longest connected first), gives way, and ends at once, its socket closed and
+  // its thread gone; while all are held, none is kept past its answer; while requests
+  // within their grace, requests in whole or answers being read hold them, new ones wait in
+  // the system's queue; when only uploads whose callers are proven do, a new one is
+  // refused.
   int Connections = 512;
   // Calls handled at once. A body that does not come with its head is read on a thread
   // of the connection's own and then waits for one of these, so slow senders hold none.

@@ -348,6 +348,15 @@ qint64 ListenerCpuMs(qint64 pid) {
   return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
+// The threads zo-service runs; -1 when its status cannot be read.
+int ServiceThreads(qint64 pid) {
+  QFile f(u"/proc/%1/status"_s.arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray &line : f.readAll().split('\n'))
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+  return -1;
+}
+
 }  // namespace http_server_test
 
 using namespace http_server_test;
@@ -470,6 +479,50 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   }
 }
 
+// A connection whose body waits for room in the budget, and which then gives way to a
+// newcomer, goes at once: its socket closed and its thread ended, however long its wait
+// for room might have lasted.
+TEST(HttpServer, AConnectionThatGivesWayWhileItsBodyWaitsForRoomGoesAtOnce) {
+  // The bodies of callers not proven hold 256 KiB together, which one light body of
+  // 250,000 bytes fills past its first part; another would wait ten minutes for room.
+  auto b = Server(Unhurried(u"0"_s) << u"--max-payload"_s << u"1024"_s << u"--body-bytes"_s << u"1024"_s
+                                    << u"--light-body-bytes"_s << QString::number(256 * 1024)
+                                    << u"--payload-wait-seconds"_s << u"600"_s);
+  const TCall call = IpCityCall();
+  const QByteArray head = call.Head + KExpect + LengthHeader(250000) + "\r\n";
+  // Once it serves, its workers all run.
+  ASSERT_EQ(StatusLine(Exchange(b->Port(), KWsdlGet + "Connection: close\r\n\r\n")), "HTTP/1.1 200 OK");
+  const int threads = ServiceThreads(b->ServerPid());
+  ASSERT_GT(threads, 0);
+  // Connected first, so that it is the first to give way. A body holds room for a step
+  // more than it has received once it passes its first part: this one stops short of it.
+  TRawClient waiting("127.0.0.20", b->Port());
+  AwaitContinue(waiting, head);
+  ASSERT_TRUE(waiting.Send(call.Body + QByteArray(30000, ' ')));
+  ASSERT_TRUE(WaitUntil([&] { return waiting.ServiceHasRead(); }, 60000, "the first part read"));
+  TRawClient holding("127.0.0.21", b->Port());
+  AwaitContinue(holding, head);
+  ASSERT_TRUE(holding.Send(call.Body + QByteArray(200000, ' ')));
+  ASSERT_TRUE(WaitUntil([&] { return holding.ServiceHasRead(); }, 60000, "the holding body read"));
+  // Past its first part, the waiting body finds no room.
+  ASSERT_TRUE(waiting.Send(QByteArray(40000, ' ')));
+  ASSERT_TRUE(WaitUntil([&] { return waiting.Delivered() && waiting.ServiceUnread() > 0; }, 60000,
+                        "the waiting body held up"));
+  EXPECT_EQ(ServiceThreads(b->ServerPid()), threads + 2);
+  std::vector<std::unique_ptr<TRawClient>> heads;
+  ASSERT_NO_FATAL_FAILURE(SendHeads(*b, 14, heads));
+  TRawClient newcomer("127.0.0.90", b->Port());
+  ASSERT_TRUE(newcomer.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+  QByteArray got;
+  EXPECT_TRUE(waiting.ReadUntilClosed(60000, got)) << "the connection that gave way was not closed";
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+  EXPECT_TRUE(WaitUntil([&] { return ServiceThreads(b->ServerPid()) == threads + 1; }, 60000,
+                        "the thread of the connection that gave way ended"));
+  got.clear();
+  EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+  EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+}
+
 // A connection idle between its requests gives way at once; while every other connection
 // held carries a request within its grace, whether the listener holds it or a thread of
 // its own reads its body, a newcomer waits, neither read, served nor refused, until one
@@ -529,6 +582,37 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK") << "the kept connection gave way within its next request's grace";
     got.clear();
     EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+  }
+  {
+    SCOPED_TRACE("a newcomer waiting at its address's share within its grace");
+    auto b = Server(Unhurried(u"8"_s) << u"--connections-per-address"_s << u"1"_s);
+    // The address's one place: a body on its way, read by a thread of its own.
+    const TCall call = IpCityCall();
+    TRawClient share("127.0.0.70", b->Port());
+    AwaitContinue(share, call.Head + KExpect + LengthHeader(100000) + "\r\n");
+    ASSERT_TRUE(share.Send(call.Body));
+    TRawClient waiting("127.0.0.70", b->Port());
+    ASSERT_TRUE(waiting.Send(KWsdlGet + "Connection: close\r\n\r\n"));
+    ASSERT_TRUE(WaitUntil([&] { return waiting.ServiceHasRead(); }, 60000, "the waiting newcomer's head read"));
+    std::vector<std::unique_ptr<TRawClient>> heads;
+    ASSERT_NO_FATAL_FAILURE(SendHeads(*b, 14, heads));
+    // Every place taken, every one within its grace: the next newcomer waits, and the one
+    // waiting at its share keeps its place.
+    TRawClient newcomer("127.0.0.90", b->Port());
+    ASSERT_NO_FATAL_FAILURE(DeliverWhileTheListenerGoesRound(newcomer, *heads[0]));
+    EXPECT_TRUE(waiting.Quiet()) << "the newcomer waiting at its share gave way within its grace";
+    EXPECT_TRUE(newcomer.Quiet()) << "the newcomer was answered while every place was within its grace";
+    // Past the grace the longest connected, the body on its way, gives way: the newcomer and
+    // the one that waited at the share are both served.
+    QByteArray got;
+    EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
+    got.clear();
+    EXPECT_TRUE(share.ReadUntilClosed(60000, got));
+    EXPECT_EQ(StatusLine(got), "HTTP/1.1 503 Service Unavailable");
+    got.clear();
+    EXPECT_TRUE(waiting.ReadUntilClosed(60000, got));
     EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
   }
   {
@@ -607,8 +691,7 @@ TEST(HttpServer, WhenFullNewcomersWaitForRoomOrAreRefusedWhenNoneCanComeSoon) {
 // it asked for: its next request waits until the answer before it has been taken, and
 // the minimum rate ends it as it ends any reader that falls behind. Its place so comes
 // free, and a newcomer waits for it rather than being told the service is busy. A client
-// that reads its pipelined answers above the rate gets every one, however many of them its
-// buffers take before it reads them.
+// that reads its pipelined answers above the rate as they come gets every one.
 TEST(HttpServer, APipelinedRequestWaitsUntilTheAnswerBeforeIsTaken) {
   auto b = Server({u"--connections"_s, u"16"_s, u"--grace-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s, u"32768"_s});
   const QByteArray get = KWsdlGet + "\r\n";
@@ -641,24 +724,25 @@ TEST(HttpServer, APipelinedRequestWaitsUntilTheAnswerBeforeIsTaken) {
   QByteArray got;
   EXPECT_TRUE(newcomer.ReadUntilClosed(60000, got));
   EXPECT_EQ(StatusLine(got), "HTTP/1.1 200 OK");
-  // Readers at twice the rate, in small reads: one whose receive buffer holds little, and
-  // one whose buffer takes several answers long before they are read, while the next
-  // waits to be taken.
-  for (const int buffer : {2048, 64 * 1024}) {
-    SCOPED_TRACE(buffer);
-    TRawClient reader("127.0.0.91", b->Port(), true, buffer);
+  // Readers above the rate, in small reads, whose receive buffers hold little: one at twice
+  // the rate, and one a little above it as on a slow link, in small segments.
+  struct TReader {
+    int Buffer, Segment, BytesPerSecond;
+  };
+  for (const TReader &r : {TReader{2048, 0, 64 * 1024}, TReader{4096, 536, 40 * 1024}}) {
+    SCOPED_TRACE(r.BytesPerSecond);
+    TRawClient reader("127.0.0.91", b->Port(), true, r.Buffer, r.Segment);
     ASSERT_TRUE(reader.Send(get.repeated(7) + KWsdlGet + "Connection: close\r\n\r\n"));
     got.clear();
-    EXPECT_EQ(reader.ReadToEnd(120000, got, 1024, 0, 64 * 1024), TRawClient::TEnd::Clean);
+    EXPECT_EQ(reader.ReadToEnd(120000, got, 1024, 0, r.BytesPerSecond), TRawClient::TEnd::Clean);
     EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 8);
   }
 }
 
-// While every place is taken, an answer keeps its place no longer than its own bytes at
-// the minimum rate allow, whatever its client's system took before: connections whose
-// clients' systems took many answers early, which would keep the rate for minutes counted
-// together, and which then read nothing, are ended within seconds, and a newcomer is
-// answered. (While places are free they are kept: each pipelines its requests.)
+// An answer keeps its place no longer than its own bytes at the minimum rate allow,
+// whatever its client's system took before: connections whose clients' systems took many
+// answers early, which would keep the rate for minutes counted together, and which then
+// read nothing, are ended within seconds, and a newcomer to the full table is answered.
 TEST(HttpServer, WhenFullAnswersTakenEarlyKeepNoPlace) {
   struct TCase {
     const char *What;
@@ -706,6 +790,66 @@ TEST(HttpServer, WhenFullAnswersTakenEarlyKeepNoPlace) {
     stop = true;
     reading.join();
   }
+}
+
+// A reader that begins within the grace and then reads above the minimum rate keeps its
+// answer, with every place taken as with places free: it took next to nothing before it
+// began to read.
+TEST(HttpServer, WhenFullAReaderThatBeginsWithinItsGraceKeepsItsAnswer) {
+  auto b = Server({u"--connections"_s, u"16"_s, u"--grace-seconds"_s, u"2"_s, u"--min-bytes-per-second"_s, u"4096"_s,
+                   u"--header-seconds"_s, u"600"_s, u"--idle-seconds"_s, u"600"_s});
+  const QByteArray request = KWsdlGet + "Connection: close\r\n\r\n";
+  const qsizetype answer = Exchange(b->Port(), request).size();
+  // Kept alive and idle, every place but the reader's.
+  std::vector<std::unique_ptr<TRawClient>> kept;
+  for (int i = 0; i < 15; ++i) {
+    kept.push_back(std::make_unique<TRawClient>(CrowdAddress(i), b->Port()));
+    ASSERT_NO_FATAL_FAILURE(CallKeptAlive(*kept.back()));
+  }
+  TRawClient reader("127.0.0.90", b->Port(), true, 2048);
+  ASSERT_TRUE(reader.Send(request));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  QByteArray got;
+  EXPECT_EQ(reader.ReadToEnd(60000, got, 1024, 0, 8000), TRawClient::TEnd::Clean);
+  EXPECT_EQ(got.size(), answer) << "the answer was cut";
+}
+
+// A worker writing an answer that does not fit the socket, to a reader that has stopped
+// taking anything, is freed within that answer's own time, however many answers the reader
+// took fast before: another user's call then gets the worker. The reader takes its first
+// nineteen answers as fast as they come and most of the twentieth, so that its next
+// request is taken and its answer written.
+TEST(HttpServer, AWorkerWritingToAReaderThatTakesNothingIsFreedWithinThatAnswersOwnTime) {
+  // At this rate each answer taken fast would be worth 16 s more of the next.
+  auto b = Server({u"--workers"_s, u"1"_s, u"--prompt-workers"_s, u"0"_s, u"--grace-seconds"_s, u"1"_s,
+                   u"--min-bytes-per-second"_s, u"2048"_s, u"--header-seconds"_s, u"600"_s, u"--idle-seconds"_s,
+                   u"600"_s});
+  TRawClient reader("127.0.0.20", b->Port(), true, 2048);
+  ASSERT_TRUE(reader.Send(QByteArray(KWsdlGet + "\r\n").repeated(30)));
+  QByteArray got = reader.ReadHead(60000);
+  const qsizetype at = got.toLower().indexOf("\r\ncontent-length:");
+  ASSERT_GE(at, 0) << got.toStdString();
+  const qsizetype answer =
+      got.indexOf("\r\n\r\n") + 4 + got.mid(at + 17, got.indexOf("\r\n", at + 2) - at - 17).trimmed().toLongLong();
+  // With what is left of the one before, more than the service lets wait unsent.
+  ASSERT_GT(answer, 24 * 1024);
+  // Ten thousand bytes of the twentieth left: less than the service waits for before it
+  // takes the next request.
+  while (got.size() < 20 * answer - 10000) {
+    const QByteArray more = reader.ReadSome(60000);
+    ASSERT_FALSE(more.isEmpty()) << "answer " << got.size() / answer + 1 << " did not come";
+    got += more.left(20 * answer - 10000 - got.size());
+  }
+  // The next answer begun, or already ended.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const qint64 unsent = reader.ServiceUnsent();
+        return unsent < 0 || unsent > 16 * 1024;
+      },
+      60000, "the next answer written"));
+  const QByteArray other = Exchange(b->Port(), KWsdlGet + "Connection: close\r\n\r\n", 60000);
+  EXPECT_EQ(StatusLine(other), "HTTP/1.1 200 OK") << "the worker was held";
+  EXPECT_LT(reader.ServiceUnsent(), 0) << "the reader that took nothing was not ended";
 }
 
 // Clients that keep their connections, each with the first line of its next request sent
@@ -827,6 +971,8 @@ TEST(HttpServer, AnswersGoOutToReadersKeepingTheRate) {
       // is writable again, in over two seconds: longer than the stall limit.
       {"a third of the send buffer a second", 512 * 1024, 60, 50, 3, true, 2000},
       {"5 KB a second", 4096, -256, 50, -1, false, 0},
+      // Above half the rate, below the rate itself.
+      {"three quarters of the rate", 4096, -600, 50, -1, false, 0},
       // All there is, a step every 1.2 seconds: far above the rate, but no progress for
       // longer than the stall limit between steps.
       // More than twice what the buffer holds, so that however late the first step comes,
@@ -1155,12 +1301,14 @@ TEST(HttpServer, AClientThatEndedItsSendingIsNotWokenForWhileItsAnswersGoOut) {
   ASSERT_TRUE(c.Send(QByteArray(KWsdlGet + "\r\n").repeated(2) + KWsdlGet + "Connection: close\r\n\r\n"));
   ASSERT_TRUE(c.EndSending());
   const qint64 cpu = ListenerCpuMs(b->ServerPid());
+  ASSERT_GE(cpu, 0) << "the listener's processor time cannot be read";
   QElapsedTimer t;
   t.start();
   QByteArray got;
   // Three times the rate: some eight seconds.
   EXPECT_EQ(c.ReadToEnd(120000, got, 1024, 0, 12 * 1024), TRawClient::TEnd::Clean);
-  const qint64 took = t.elapsed(), used = ListenerCpuMs(b->ServerPid()) - cpu;
+  const qint64 took = t.elapsed(), after = ListenerCpuMs(b->ServerPid()), used = after - cpu;
+  ASSERT_GE(after, 0) << "the listener's processor time cannot be read";
   EXPECT_EQ(got.count("HTTP/1.1 200 OK\r\n"), 3);
   // A listener woken without end takes a core, or its share of a crowded machine's.
   EXPECT_LT(used, took / 50) << "the listener took " << used << " ms of processor time in " << took << " ms";

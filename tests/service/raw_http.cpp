@@ -77,6 +77,11 @@ qint64 TRawClient::ServiceUnsent() const {
   return ServiceQueues(FFd, unsent, unread) ? unsent : -1;
 }
 
+qint64 TRawClient::ServiceUnread() const {
+  qint64 unsent = 0, unread = 0;
+  return ServiceQueues(FFd, unsent, unread) ? unread : -1;
+}
+
 std::unique_ptr<TBackend> Server(const QStringList &settings) {
   TBackendOptions o;
   o.ServerArguments = settings;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -26,9 +27,11 @@ namespace raw_http {
 class TRawClient {
 public:
   // receiveBuffer: a small receive window, so that answers back up in the service.
-  TRawClient(const std::string &source, int port, bool wait = true, int receiveBuffer = 0) {
+  // segment: the largest segment the service may send, as on a slow link.
+  TRawClient(const std::string &source, int port, bool wait = true, int receiveBuffer = 0, int segment = 0) {
     FFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
     if (receiveBuffer > 0) ::setsockopt(FFd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (segment > 0) ::setsockopt(FFd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
     sockaddr_in from{};
     from.sin_family = AF_INET;
     ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
@@ -106,6 +109,9 @@ public:
   // What the service has written that this end has not taken in; -1 once the service's
   // end of the connection is gone.
   qint64 ServiceUnsent() const;
+  // What has reached the service's end of the connection that the service has not read;
+  // -1 once the service's end is gone.
+  qint64 ServiceUnread() const;
   // All that was sent has reached the service's end of the connection, read or not.
   bool Delivered() const;
   // The service's end holds more than bytes it has not sent, and this end, which has read

@@ -10,9 +10,10 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy,
 copy-real, hashes, outbox, owner, guessers, strangers, table-heads, table-strangers,
 every-op, slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads,
-heavy-uploads, pipelined, keepalive, taken-early (all by default). guessers, strangers,
-table-heads, table-strangers, slow-readers, slow-declared, parallel-loads, big-uploads,
-heavy-uploads, pipelined, keepalive and taken-early report what they cost an honest user,
+heavy-uploads, pipelined, keepalive, taken-early, stop-reading, gave-way (all by default).
+guessers, strangers, table-heads, table-strangers, slow-readers, slow-declared,
+parallel-loads, big-uploads, heavy-uploads, pipelined, keepalive, taken-early, stop-reading
+and gave-way report what they cost an honest user,
 who calls every two seconds: a task list, a small save, a 200 KB save and a small load
 (and, against strangers, the table crowds and pipelined, a load of a 10 MB task; against
 the table crowds and pipelined, a 5 MB save too). The table crowds, pipelined and keepalive
@@ -26,9 +27,17 @@ each kept-alive connection. taken-early opens 511 connections, 16 from each of 3
 of its own, an address's at a time, and asks for the WSDL 100 times in one write on each,
 taking the first 20 answers on half of them and reading nothing on the rest, reopening
 none; while newcomers from one of its addresses ask again and again, it reports when the
-service ended its connections and the service's cores.
+service ended its connections and the service's cores. stop-reading opens 64 connections, 16
+from each of 4 addresses of its own, each with a 2 KB receive buffer, and asks for the WSDL
+100 times in one write on each, reading the first 19 answers as fast as they come and all but
+8,000 B of the 20th, then nothing; it reports when the service ended them. gave-way keeps
+1,500 connections from addresses of their own, each a light call declaring 500,000 bytes
+that waits for "100 Continue", sends 100,000 B at once and then 4,400 B/s, reopened as the
+service ends them (the table crowds' way).
 Besides the service's own peak, each flood reports the peak of the service and the
-processes it checks uploads in together (sampled every 10 ms).
+processes it checks uploads in together (sampled every 10 ms), and the service's peak open
+files and threads (sampled every 100 ms). The service runs with at most 1,024 open files,
+soft and hard, the usual limit of a desktop session.
 TASK.json is a task document (e.g. tests/engine/fixtures/small_school_2w.json).
 Memory is read from /proc; every connection goes to loopback addresses only, and each
 flood ends by itself.
@@ -39,6 +48,7 @@ import json
 import os
 import random
 import re
+import resource
 import selectors
 import socket
 import sqlite3
@@ -108,6 +118,7 @@ def payload(doc_text, pad_to=0, remark_chars=0, seed=1):
 
 # Accounts beside the bystander's: a flooder's, and an owner with a number.
 FLOODER, FLOODER_PASSWORD = "flooder", "flooder-password-1"
+SERVICE_FILES = 1024  # the open files a desktop session's programs may usually hold
 OWNER, OWNER_PASSWORD, OWNER_MOBILE = "zhang", "zhang-password-1", "13800138000"
 
 
@@ -130,7 +141,8 @@ class Service:
                                text=True, capture_output=True)
             assert r.returncode == 0, r.stderr
         self.proc = subprocess.Popen([exe, "--data", self.dir.name, "--listen", "127.0.0.1:0"] + settings,
-                                     stdout=subprocess.PIPE, text=True)
+                                     stdout=subprocess.PIPE, text=True, preexec_fn=lambda: resource.setrlimit(
+                                         resource.RLIMIT_NOFILE, (SERVICE_FILES, SERVICE_FILES)))
         self.port = int(re.search(r":(\d+)\s*$", self.proc.stdout.readline()).group(1))
 
     def status(self, key):
@@ -139,6 +151,9 @@ class Service:
     def threads(self):
         with open("/proc/%d/status" % self.proc.pid) as f:
             return int(re.search(r"^Threads:\s*(\d+)", f.read(), re.M).group(1))
+
+    def open_files(self):
+        return len(os.listdir("/proc/%d/fd" % self.proc.pid))
 
     def cpu_seconds(self):
         with open("/proc/%d/stat" % self.proc.pid) as f:
@@ -612,6 +627,9 @@ def trickle(port, source, start, filler, deadline):
             try:
                 chunk = s.recv(4096)
                 got += chunk
+                # "100 Continue" is no answer: the body goes on.
+                if got.startswith(b"HTTP/1.1 100 ") and b"\r\n\r\n" in got:
+                    got = got[got.index(b"\r\n\r\n") + 4:]
                 if not chunk or b"\r\n\r\n" in got:
                     break
             except BlockingIOError:
@@ -1087,6 +1105,71 @@ def flood_taken_early(svc, doc):
     return with_honest(svc, doc, 120, flood)
 
 
+def flood_gave_way(svc, doc):
+    # 1,500 connections from addresses of their own, each a QueryClientIPCity declaring
+    # 500,000 bytes with "Expect: 100-continue", 100,000 B of it at once and then 4,400 B/s,
+    # reopened as the service ends them, for 60 s. Past its first 64 KiB each body waits for
+    # the share of the budget that bodies of callers not proven hold, and gives way to
+    # newcomers past its grace.
+    env = envelope("QueryClientIPCity", [("UserCode", "")])
+    start = (request_head("QueryClientIPCity", "text/xml; charset=utf-8", 500_000, "Expect: 100-continue\r\n") + env +
+             b" " * (100_000 - len(env)))
+    return table_crowd(svc, doc, 1500, 60, lambda i: start, b" " * 440,
+                       "1,500 connections each sending 100,000 B of a 500,000 B light call, then 4,400 B/s, for 60 s")
+
+
+def flood_stop_reading(svc, doc):
+    # 64 connections, 16 from each of 4 addresses of their own, each with a 2 KB receive
+    # buffer, ask for the WSDL 100 times in one write, read their first 19 answers as fast as
+    # they come and all but 8,000 B of the 20th, then read nothing; none is reopened. The
+    # service takes each one's 21st request, whose answer cannot reach its reader.
+    get = b"GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+
+    def one(i, deadline):
+        """When the service ended the connection, in seconds after its client stopped
+        reading; None if it had not by the deadline; a text if reading failed."""
+        try:
+            s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
+            s.settimeout(60)
+            s.bind((address(i // 16), 0))
+            s.connect(("127.0.0.1", svc.port))
+            host, port = s.getsockname()
+            end = "%08X:%04X" % (int.from_bytes(socket.inet_aton(host), "little"), port)
+            s.sendall(get * 100)
+            got, size = bytearray(), None
+            while size is None or len(got) < 20 * size - 8000:
+                chunk = s.recv(4096 if size is None else min(4096, 20 * size - 8000 - len(got)))
+                if not chunk:
+                    return "ended while reading"
+                got += chunk
+                if size is None and (whole := complete_answer(got)) is not None:
+                    size = whole[1]
+        except OSError as e:
+            return "(%s) while reading" % type(e).__name__
+        stopped = time.time()
+        try:
+            while time.time() < deadline:
+                if service_ends(svc.port).get(end) in (None, "04", "05", "06", "07", "09", "0B"):
+                    return time.time() - stopped
+                time.sleep(0.5)
+            return None
+        finally:
+            s.close()
+
+    def flood(deadline):
+        results = crowd(64, lambda i: one(i, deadline))
+        ended = sorted(r for r in results if isinstance(r, float))
+        failed = [(r,) for r in results if isinstance(r, str)]
+        return ("64 connections, 16 from each of 4 addresses of their own with a 2 KB receive buffer, each asking "
+                "for the WSDL 100 times in one write, reading 19 answers and all but 8,000 B of the 20th and then "
+                "nothing, for 60 s: %d ended by the service%s, %d still open at the end%s") % (
+            len(ended), " a median of %.1f s after their clients stopped reading, the longest %.1f s" % (
+                statistics.median(ended), ended[-1]) if ended else "",
+            sum(1 for r in results if r is None), "; " + tally(failed) if failed else "")
+    return with_honest(svc, doc, 60, flood)
+
+
 def flood_every_op(svc, doc):
     # Every operation of the interface in turn, 16 calls at once from addresses of their
     # own, each as large as the operation may be: a light call's envelope padded to about
@@ -1272,6 +1355,15 @@ class MemorySampler(threading.Thread):
     def __init__(self, pid):
         super().__init__(daemon=True)
         self.pid, self.stop, self.peak, self.peak_checks = pid, threading.Event(), 0, 0
+        self.peak_files, self.peak_threads = 0, 0
+
+    def handles(self):
+        """Every tenth sample: the service's open files and threads."""
+        try:
+            self.peak_files = max(self.peak_files, len(os.listdir("/proc/%d/fd" % self.pid)))
+            self.peak_threads = max(self.peak_threads, len(os.listdir("/proc/%d/task" % self.pid)))
+        except OSError:
+            pass
 
     @staticmethod
     def rss(pid):
@@ -1291,7 +1383,11 @@ class MemorySampler(threading.Thread):
         return found
 
     def run(self):
-        while not self.stop.is_set():
+        for n in range(1 << 62):
+            if self.stop.is_set():
+                break
+            if n % 10 == 0:
+                self.handles()
             checks = sum(self.rss(p) for p in self.children())
             self.peak = max(self.peak, self.rss(self.pid) + checks)
             self.peak_checks = max(self.peak_checks, checks)
@@ -1305,7 +1401,7 @@ FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst
           "table-strangers": flood_table_strangers, "every-op": flood_every_op, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
           "heavy-uploads": flood_heavy_uploads, "pipelined": flood_pipelined, "keepalive": flood_keepalive,
-          "taken-early": flood_taken_early}
+          "taken-early": flood_taken_early, "stop-reading": flood_stop_reading, "gave-way": flood_gave_way}
 
 
 
@@ -1317,6 +1413,9 @@ def main():
         print(__doc__)
         return 0 if args[:1] in (["-h"], ["--help"]) else 2
     exe, task, chosen = args[0], args[1], args[2:] or list(FLOODS)
+    # The crowds hold more sockets than a desktop session's limit: the tool may.
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     with open(task, encoding="utf-8") as f:
         doc = f.read()
     for name in chosen:
@@ -1333,8 +1432,10 @@ def main():
             by.join()
             sampler.join()
             print("%s: %s\n  peak RSS %.0f MB (%.0f MB at start), with its task checks %.0f MB (checks alone %.0f MB);"
-                  " %s" % (name, what, svc.status("VmHWM") / 1e6, base / 1e6, sampler.peak / 1e6,
-                           sampler.peak_checks / 1e6, by.report()), flush=True)
+                  " peak open files %d of %d, threads %d; %s" % (
+                      name, what, svc.status("VmHWM") / 1e6, base / 1e6, sampler.peak / 1e6,
+                      sampler.peak_checks / 1e6, sampler.peak_files, SERVICE_FILES, sampler.peak_threads,
+                      by.report()), flush=True)
         finally:
             svc.stop()
 
