@@ -47,6 +47,7 @@ struct TAnswerProgress {
   qint64 LastTaken = 0;
   size_t Bytes = 0;  // handed to the system since Start, with what was still unsent then
   size_t Taken = 0;  // of those, taken by the client
+  // A new answer begins on the socket.
   void Begin(int fd, qint64 now);
   void Look(int fd, qint64 now);
   // By when the client must have taken more: by the minimum rate (without one, the

@@ -1159,6 +1159,8 @@ def flood_stop_reading(svc, doc):
 
     def flood(deadline):
         results = crowd(64, lambda i: one(i, deadline))
+        # The honest user goes on calling for the whole time.
+        time.sleep(max(0, deadline - time.time()))
         ended = sorted(r for r in results if isinstance(r, float))
         failed = [(r,) for r in results if isinstance(r, str)]
         return ("64 connections, 16 from each of 4 addresses of their own with a 2 KB receive buffer, each asking "
