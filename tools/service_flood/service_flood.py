@@ -32,8 +32,8 @@ from each of 4 addresses of its own, each with a 2 KB receive buffer, and asks f
 100 times in one write on each, reading the first 19 answers as fast as they come and all but
 8,000 B of the 20th, then nothing; it reports when the service ended them. gave-way keeps
 1,500 connections from addresses of their own, each a light call declaring 500,000 bytes
-that waits for "100 Continue", sends 100,000 B at once and then 4,400 B/s, reopened as the
-service ends them (the table crowds' way).
+with "Expect: 100-continue", sending 100,000 B at once and then 4,400 B/s, reopened as the
+service ends them (the table crowds' way), for 60 s.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms), and the service's peak open
 files and threads (sampled every 100 ms). The service runs with at most 1,024 open files,
