@@ -769,10 +769,12 @@ TEST(HttpServer, WhenFullAnswersTakenEarlyKeepNoPlace) {
         got += more;
       }
     }
-    // Each has an answer out that it does not take, and no more answers flow to it: should
-    // one still be asking as the table fills, its next answer would end it.
+    // Each has an answer out that it does not take, and no more answers flow to it, or the
+    // rate has ended it already: should one still be asking as the table fills, its next
+    // answer would end it.
     for (const auto &c : early)
-      ASSERT_TRUE(WaitUntil([&] { return c->ServiceStalled(16 * 1024); }, 60000, "an answer taken early backing up"));
+      ASSERT_TRUE(WaitUntil([&] { return c->ServiceStalled(16 * 1024) || c->ServiceUnsent() < 0; }, 60000,
+                            "an answer taken early backing up"));
     // The last place: an answer far too large to end soon, read above the rate.
     TRawClient last("127.0.0.80", b->Port(), true, 4096);
     ASSERT_TRUE(last.Send(LoadRequest(u"chen"_s, u"大"_s)));

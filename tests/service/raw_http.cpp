@@ -65,10 +65,7 @@ bool TRawClient::Delivered() const {
   return ::ioctl(FFd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
 }
 
-bool TRawClient::ServiceHasRead() const {
-  qint64 unsent = 0, unread = 0;
-  return Delivered() && ServiceQueues(FFd, unsent, unread) && unread == 0;
-}
+bool TRawClient::ServiceHasRead() const { return Delivered() && ServiceUnread() == 0; }
 
 bool TRawClient::ServiceBacksUp() const { return ServiceUnsent() > 0; }
 

@@ -44,6 +44,7 @@ flood ends by itself.
 """
 import errno
 import heapq
+import itertools
 import json
 import os
 import random
@@ -959,6 +960,12 @@ def flood_keepalive(svc, doc):
     return with_honest(svc, doc, 60, flood)
 
 
+def client_end(s):
+    """A client socket's own end as /proc/net/tcp names the far end of the service's socket."""
+    host, port = s.getsockname()
+    return "%08X:%04X" % (int.from_bytes(socket.inet_aton(host), "little"), port)
+
+
 def service_ends(port):
     """The states of the service's ends of its connections, by their client's end."""
     return {remote: state for remote, state, _ in service_sockets(port)}
@@ -1064,10 +1071,8 @@ def flood_taken_early(svc, doc):
                         s.close()
                         failed.append("refused" if isinstance(e, ConnectionRefusedError) else type(e).__name__)
                         continue
-                    host, port = s.getsockname()
-                    end = "%08X:%04X" % (int.from_bytes(socket.inet_aton(host), "little"), port)
                     conns.append({"s": s, "taker": taker, "at": time.time(), "ended": None, "got": bytearray(),
-                                  "answers": 0, "end": end})
+                                  "answers": 0, "end": client_end(s)})
                     try:
                         s.sendall(get * 100)
                     except OSError:
@@ -1134,8 +1139,7 @@ def flood_stop_reading(svc, doc):
             s.settimeout(60)
             s.bind((address(i // 16), 0))
             s.connect(("127.0.0.1", svc.port))
-            host, port = s.getsockname()
-            end = "%08X:%04X" % (int.from_bytes(socket.inet_aton(host), "little"), port)
+            end = client_end(s)
             s.sendall(get * 100)
             got, size = bytearray(), None
             while size is None or len(got) < 20 * size - 8000:
@@ -1385,7 +1389,7 @@ class MemorySampler(threading.Thread):
         return found
 
     def run(self):
-        for n in range(1 << 62):
+        for n in itertools.count():
             if self.stop.is_set():
                 break
             if n % 10 == 0:
