@@ -150,10 +150,10 @@ bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnec
     return true;
   }
   if (static_cast<quint64>(length) > rule.MaxBody) {
+    const QString limit = QString::number(rule.MaxBody);
     stream.Refuse(413, "Payload Too Large",
-                  (rule.Operation.isEmpty() ? u"请求体超过 %1 字节的上限，请求未被处理。"_s
-                                            : u"请求体超过操作 %2 的 %1 字节上限，请求未被处理。"_s.arg(rule.Operation))
-                      .arg(rule.MaxBody));
+                  rule.Operation.isEmpty() ? u"请求体超过 %1 字节的上限，请求未被处理。"_s.arg(limit)
+                                           : u"请求体超过操作 %1 的 %2 字节上限，请求未被处理。"_s.arg(rule.Operation, limit));
     return true;
   }
   const QByteArray media = MimeMediaType(QByteArray::fromStdString(req.get_header_value("Content-Type")));
@@ -163,6 +163,38 @@ bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnec
     return true;
   }
   return false;
+}
+
+// Whether an Accept-Encoding value takes gzip: a "gzip" item whose weight is not zero.
+bool AcceptsGzip(const std::string &acceptEncoding) {
+  for (const QByteArray &item : QByteArray::fromStdString(acceptEncoding).split(',')) {
+    const QList<QByteArray> parts = item.split(';');
+    if (parts[0].trimmed().toLower() != "gzip") continue;
+    bool zero = false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+      const QByteArray param = parts[i].trimmed().toLower();
+      if (param.startsWith("q=")) zero = param.mid(2).trimmed().toDouble() <= 0;
+    }
+    if (!zero) return true;
+  }
+  return false;
+}
+
+// Every answer goes out whole and at most gzipped, whatever its request asks, so that no
+// caller makes an answer cost more than its plain bytes and a cheap compression. The
+// library would serve any list of byte ranges, repeats and overlaps included (an answer
+// many times its size, held to the minimum rate for hours), and would compress in brotli
+// at its slowest setting (a hundred times the work of the plain answer). Ignoring Range
+// is HTTP's own whole answer (200); no client of the service asks for ranges.
+void AnswerWholly(httplib::Request &req) {
+  req.ranges.clear();
+  req.headers.erase("Range");
+  std::string accepted;
+  for (auto [i, end] = req.headers.equal_range("Accept-Encoding"); i != end; ++i) accepted += i->second + ",";
+  const bool gzip = AcceptsGzip(accepted);
+  req.headers.erase("Accept-Encoding");
+  // The library chooses its encoding by searching this value for a name.
+  if (gzip) req.headers.emplace("Accept-Encoding", "gzip");
 }
 
 // Bytes of request bodies, and of the stored payloads that answers carry, held at once.
@@ -468,7 +500,10 @@ public:
     struct TEnd {
       ~TEnd() { tHold = nullptr; }
     } end;
-    return process_request(stream, last, closed, [&](httplib::Request &req) { ReadRequestBody(req, stream, hold); });
+    return process_request(stream, last, closed, [&](httplib::Request &req) {
+      AnswerWholly(req);
+      ReadRequestBody(req, stream, hold);
+    });
   }
   // Room for bytes of a stored payload that the answer of the call being served on this
   // thread carries, counted in the account's share.

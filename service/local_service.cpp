@@ -31,10 +31,11 @@ constexpr qint64 KSubmitMpWindow = 15 * 60;  // seconds after a password login
 // A ciphered verification text is a few hundred characters; one far longer is refused
 // before it is deciphered and read.
 constexpr qsizetype KMaxVerifyTextChars = 8 * 1024;
-// Caps on the texts the service keeps from a call, far above what the program sends:
-// the location it was told, a brand name it signs messages with, a task name and note of
-// a run report, a message left. Longer texts are refused, never cut: a cut record would
-// say what nobody sent, and the program's own texts never come near the caps.
+// Caps on the texts the service keeps from a call or answers back, far above what the
+// program sends: the location it was told, a brand name it signs messages and client
+// settings with, a task name and note of a run report, a message left. Longer texts are
+// refused, never cut: a cut record would say what nobody sent, and the program's own
+// texts never come near the caps.
 constexpr qsizetype KMaxLocationChars = 128;
 constexpr qsizetype KMaxBrandChars = 64;
 constexpr qsizetype KMaxReportNameChars = 256;
@@ -345,6 +346,8 @@ QString TLocalService::TImpl::WelcomeUrl() const {
 
 void TLocalService::TImpl::TryQueryFirst(TOpCall &c) {
   const QString brand = c.In.Text(u"BrandName"_s);
+  // The brand goes into the answer: a longer one would make an answer as large as the call.
+  local_service::CheckLength(brand, local_service::KMaxBrandChars, u"品牌名称"_s);
   c.Out.Set(u"Attachment"_s,
             TSoapAttachment{JsonToZipAttachment(ClientConfiguration(brand, WelcomePage(), WelcomeUrl()))});
   c.Out.Set(u"return"_s, true);
@@ -477,6 +480,9 @@ void TLocalService::TImpl::SubmitMP(TOpCall &c) {
 
 void TLocalService::TImpl::Login2022帐号(TOpCall &c) {
   const QString code = c.In.Text(u"UserCode"_s);
+  const QString brand = c.In.Text(u"BrandName"_s);
+  // Before the password is checked, so that a refused call costs no try.
+  local_service::CheckLength(brand, local_service::KMaxBrandChars, u"品牌名称"_s);
   std::optional<TAccountRow> a = FStore.FindAccount(code);
   c.Out.Set(u"Attachment"_s, TSoapAttachment{});
   c.Out.Set(u"return"_s, false);
@@ -488,16 +494,18 @@ void TLocalService::TImpl::Login2022帐号(TOpCall &c) {
   }
   // Only the "Quirra" program asks for the phone check after an account login; under
   // another brand the account would otherwise never reach its tasks.
-  const bool asksPhoneCheck = BrandOrOwn(c.In.Text(u"BrandName"_s)) == u"Quirra"_s;
+  const bool asksPhoneCheck = BrandOrOwn(brand) == u"Quirra"_s;
   if (a->ForceSubmitMP && asksPhoneCheck) FStore.SetMpPendingUntil(a->Code, Now() + local_service::KSubmitMpWindow);
-  c.Out.Set(u"Attachment"_s,
-            TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code, !asksPhoneCheck))});
+  c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, brand, NewSession(a->Code, !asksPhoneCheck))});
   c.Out.Set(u"Answer"_s, QString());
   c.Out.Set(u"return"_s, true);
 }
 
 void TLocalService::TImpl::Login2022手机(TOpCall &c) {
   const QString mp = c.In.Text(u"MP"_s);
+  const QString brand = c.In.Text(u"BrandName"_s);
+  // Before the code is taken, so that a refused call uses up no code.
+  local_service::CheckLength(brand, local_service::KMaxBrandChars, u"品牌名称"_s);
   c.Out.Set(u"Kind2"_s, 0);
   c.Out.Set(u"Attachment"_s, TSoapAttachment{});
   c.Out.Set(u"return"_s, false);
@@ -511,7 +519,7 @@ void TLocalService::TImpl::Login2022手机(TOpCall &c) {
     return;
   }
   // The number has just been proven.
-  c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, c.In.Text(u"BrandName"_s), NewSession(a->Code, true))});
+  c.Out.Set(u"Attachment"_s, TSoapAttachment{LoginAttachment(*a, brand, NewSession(a->Code, true))});
   c.Out.Set(u"Kind"_s, 0);
   c.Out.Set(u"return"_s, true);
 }

@@ -2,6 +2,7 @@
 // number with codes, and slow calls beside quick ones. Each limit is set short so the
 // tests are quick.
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -245,8 +246,9 @@ TEST_P(ContractTest, AFullOutboxRefusesNewCodesAndDropsNoMessageStillOfUse) {
   EXPECT_TRUE(d->Admin().OutboxTexts(KPhone).isEmpty());
 }
 
-// Every text the service keeps from a call has a cap: a text at the cap is kept whole,
-// one past it is refused, saying which and how long it may be, and nothing is kept.
+// Every text the service keeps from a call, or puts into its answer, has a cap: a text at
+// the cap is kept (or answered) whole, one past it is refused, saying which and how long
+// it may be, and nothing is kept nor any code used up.
 TEST_P(ContractTest, StoredTextsAreCappedAndRefusedPastTheCapNeverCut) {
   auto b = Start(With([](TServiceLimits &) {}));
   AddUser(*b, u"zhao"_s, u"pw"_s, KPhone);
@@ -257,8 +259,9 @@ TEST_P(ContractTest, StoredTextsAreCappedAndRefusedPastTheCapNeverCut) {
   const auto message = [&](const QString &location, const QString &words) {
     b->Sr()->LeaveWord(u"zhao"_s, u"pw"_s, location, words);
   };
-  QString code;
-  int kind = 0;
+  QString code, answer;
+  int kind = 0, kind2 = 0;
+  QByteArray att;
   const struct {
     const char *What;
     std::function<void()> Call;
@@ -273,6 +276,10 @@ TEST_P(ContractTest, StoredTextsAreCappedAndRefusedPastTheCapNeverCut) {
       {"code brand", [&] { b->Sr()->TrySendDuanxin_VerificationCode(text(65), KPhone, u"手机直登"_s, {}); },
        u"品牌名称过长（最多 64 个字符）。"_s},
       {"recovery brand", [&] { b->Sr()->RetrieveUCPW(text(65), KPhone, u"123456"_s, code, kind); },
+       u"品牌名称过长（最多 64 个字符）。"_s},
+      {"start-up brand", [&] { b->Sr()->TryQueryFirst(text(65), att); }, u"品牌名称过长（最多 64 个字符）。"_s},
+      {"account login brand",
+       [&] { b->Sr()->Login2022帐号(text(65), u"zhao"_s, u"pw"_s, KLocation, {}, {}, answer, att); },
        u"品牌名称过长（最多 64 个字符）。"_s},
   };
   for (const auto &r : refused) {
@@ -290,6 +297,41 @@ TEST_P(ContractTest, StoredTextsAreCappedAndRefusedPastTheCapNeverCut) {
   EXPECT_EQ(b->Admin().LeaveWordLog(), (std::vector<QStringList>{{u"zhao"_s, text(128), QString(), text(64 * 1024)}}));
   ASSERT_EQ(b->Admin().OutboxTexts(KPhone).size(), 1);
   EXPECT_TRUE(b->Admin().OutboxTexts(KPhone)[0].startsWith(u"【"_s + text(64) + u"】"_s));
+
+  // A brand answered back, at the cap; past it a phone login is refused before its code
+  // is taken, so the code still serves.
+  EXPECT_TRUE(b->Sr()->TryQueryFirst(text(64), att));
+  EXPECT_TRUE(b->Sr()->Login2022帐号(text(64), u"zhao"_s, u"pw"_s, KLocation, {}, {}, answer, att)) << answer.toStdString();
+  const QString phoneCode = b->LastCode(KPhone);
+  EXPECT_EQ(FaultOf([&] { b->Sr()->Login2022手机(text(65), KPhone, phoneCode, KLocation, {}, {}, kind, kind2, att); }),
+            u"品牌名称过长（最多 64 个字符）。"_s);
+  EXPECT_TRUE(b->Sr()->Login2022手机(text(64), KPhone, phoneCode, KLocation, {}, {}, kind, kind2, att));
+}
+
+// No answer to a caller without an account grows with what it sends: every operation,
+// each of its texts as long as a light call's body may bring, is answered in about the
+// size of the same call with a one-letter text (a fault, or what the operation answers).
+// The texts are random letters, which compression hardly shrinks.
+TEST_P(ContractTest, NoAnswerToACallerWithoutAnAccountGrowsWithItsInput) {
+  auto b = Start();
+  QByteArray longest(THttpLimits().LightBodyBytes - 4096, 'x');
+  QRandomGenerator random(5);
+  for (char &c : longest) c = static_cast<char>('a' + random.bounded(26));
+  for (const TSoapOperation &op : IsrOperations()) {
+    for (const TSoapParam &p : op.Params) {
+      if (p.Type != TSoapType::Text || p.Dir == TSoapDir::Out) continue;
+      SCOPED_TRACE(op.Name.toStdString() + " " + p.Name);
+      const auto answer = [&](const QByteArray &text) {
+        const QByteArray field = QByteArray(p.Name);
+        const QByteArray inner = "<" + field + ">" + text + "</" + field + ">";
+        return b->Transport().Post(IsrSoapAction(op.Name), "text/xml; charset=utf-8",
+                                   HandEnvelope(op.Name.toUtf8(), inner));
+      };
+      const TSrHttpReply small = answer("x"), large = answer(longest);
+      EXPECT_NE(large.Status, 413);
+      EXPECT_LE(large.Body.size(), small.Body.size() + 1024) << large.Body.left(300).toStdString();
+    }
+  }
 }
 
 // The logs keep each account's newest entries: a full log drops its oldest for a new

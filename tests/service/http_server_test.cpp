@@ -1174,6 +1174,100 @@ TEST(HttpServer, EncodedBodiesAreRefusedBeforeAnyIsRead) {
   QuickCall(*b);
 }
 
+// The head of an answer, its value of a field (empty when absent) and its body.
+QByteArray HeaderOf(const QByteArray &answer, const QByteArray &name) {
+  for (const QByteArray &line : answer.left(answer.indexOf("\r\n\r\n")).split('\n')) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower()) return line.mid(colon + 1).trimmed();
+  }
+  return {};
+}
+QByteArray BodyOf(const QByteArray &answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
+
+// Requests whose answers the tests below compare: a page, the service description, a SOAP
+// answer and a SOAP fault, each with extra header lines.
+std::vector<std::pair<const char *, std::function<QByteArray(const QByteArray &)>>> AnsweredRequests() {
+  const auto get = [](const char *path) {
+    return [path](const QByteArray &extra) -> QByteArray {
+      return "GET " + QByteArray(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra + "\r\n";
+    };
+  };
+  const auto soap = [](const char *operation, const QByteArray &inner) {
+    return [=](const QByteArray &extra) -> QByteArray {
+      const QByteArray body = HandEnvelope(operation, inner);
+      return SoapHead(operation) + "Connection: close\r\n" + extra + LengthHeader(body.size()) + "\r\n" + body;
+    };
+  };
+  return {{"the welcome page", get("/welcome.mht")},
+          {"the service description", get("/wsdl/ISr")},
+          {"a SOAP answer", soap("QueryClientIPCity", {})},
+          {"a SOAP fault", soap("Logout", "<UserCode>nobody</UserCode><PW>guess</PW><CIPC/>")}};
+}
+
+// No answer is served in byte ranges, however many a request asks for: each is answered
+// whole, once, as without them; only a malformed request for ranges is refused, briefly.
+TEST(HttpServer, ByteRangesAreNotServed) {
+  auto b = Server({});
+  QByteArray overlapping = "0-";
+  for (int i = 1; i < 2000; ++i) overlapping += ",0-";
+  struct TCase {
+    const char *What;
+    QByteArray Range;
+  };
+  const TCase cases[] = {
+      {"one range", "bytes=0-9"},
+      {"a suffix and a range", "bytes=-5,3-4"},
+      {"2,000 overlapping ranges", "bytes=" + overlapping},
+  };
+  for (const auto &[what, request] : AnsweredRequests()) {
+    SCOPED_TRACE(what);
+    const QByteArray plain = Exchange(b->Port(), request({}));
+    ASSERT_FALSE(BodyOf(plain).isEmpty());
+    for (const TCase &c : cases) {
+      SCOPED_TRACE(c.What);
+      const QByteArray answer = Exchange(b->Port(), request("Range: " + c.Range + "\r\n"));
+      EXPECT_EQ(StatusLine(answer).toStdString(), StatusLine(plain).toStdString());
+      EXPECT_EQ(HeaderOf(answer, "Content-Type").toStdString(), HeaderOf(plain, "Content-Type").toStdString());
+      EXPECT_EQ(HeaderOf(answer, "Content-Range").toStdString(), "");
+      EXPECT_EQ(BodyOf(answer).size(), BodyOf(plain).size());
+      EXPECT_TRUE(BodyOf(answer) == BodyOf(plain));
+    }
+    const QByteArray malformed = Exchange(b->Port(), request("Range: bytes=9-1\r\n"));
+    EXPECT_EQ(StatusLine(malformed).toStdString(), "HTTP/1.1 416 Range Not Satisfiable");
+    EXPECT_LT(malformed.size(), 1024);
+  }
+  QuickCall(*b);
+}
+
+// An answer comes gzipped to a client that takes gzip, and otherwise plain: never in an
+// encoding that costs the service many times the plain answer, however the client asks.
+TEST(HttpServer, AnswersAreCompressedCheaplyOrNotAtAll) {
+  auto b = Server({});
+  struct TCase {
+    QByteArray Accepted, Encoding;
+  };
+  const TCase cases[] = {
+      {"br", ""},
+      {"gzip, deflate, br", "gzip"},
+      {"br;q=1.0, gzip;q=0", ""},
+      {"BR", ""},
+      {"identity, abr", ""},
+      {"gzip", "gzip"},
+  };
+  for (const auto &[what, request] : AnsweredRequests()) {
+    SCOPED_TRACE(what);
+    const QByteArray plain = Exchange(b->Port(), request({}));
+    for (const TCase &c : cases) {
+      SCOPED_TRACE(c.Accepted.toStdString());
+      const QByteArray answer = Exchange(b->Port(), request("Accept-Encoding: " + c.Accepted + "\r\n"));
+      EXPECT_EQ(StatusLine(answer).toStdString(), StatusLine(plain).toStdString());
+      // The library leaves a page of its own kind plain.
+      const bool compressible = HeaderOf(answer, "Content-Type").startsWith("text/");
+      EXPECT_EQ(HeaderOf(answer, "Content-Encoding").toStdString(), compressible ? c.Encoding.toStdString() : "");
+    }
+  }
+}
+
 // A request line and headers past their size or their number of fields are refused as
 // they arrive, rather than gathered whole.
 TEST(HttpServer, HeadsPastTheirLimitsAreRefused) {
@@ -1468,10 +1562,11 @@ TEST(HttpServer, BodiesAreJudgedByTheirOperationBeforeTheyAreRead) {
     const char *What;
     QByteArray Head;
     QByteArray Status;
+    QString Says = {};  // the refusal's text
   };
   const TCase cases[] = {
       {"a light call past its limit", SoapHead("QueryClientIPCity") + LengthHeader(4097),
-       "HTTP/1.1 413 Payload Too Large"},
+       "HTTP/1.1 413 Payload Too Large", u"请求体超过操作 QueryClientIPCity 的 4096 字节上限，请求未被处理。"_s},
       {"an attachment to a call that takes none",
        SoapHead("QueryClientIPCity", "multipart/related; type=\"text/xml\"; boundary=\"b\"") + LengthHeader(2000),
        "HTTP/1.1 415 Unsupported Media Type"},
@@ -1496,6 +1591,11 @@ TEST(HttpServer, BodiesAreJudgedByTheirOperationBeforeTheyAreRead) {
     const QByteArray head = client.ReadHead(3000);
     EXPECT_EQ(StatusLine(head), c.Status);
     if (c.Status != "HTTP/1.1 100 Continue") EXPECT_TRUE(Closes(head));
+    if (!c.Says.isEmpty()) {
+      QByteArray body;
+      EXPECT_TRUE(client.ReadUntilClosed(3000, body));
+      EXPECT_EQ(QString::fromUtf8(body), c.Says);
+    }
   }
   QuickCall(*b);
 }

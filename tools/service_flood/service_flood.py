@@ -10,13 +10,15 @@ against a fresh service over a fresh data folder, so the peak is that flood's.
 FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy,
 copy-real, hashes, outbox, owner, guessers, strangers, table-heads, table-strangers,
 every-op, slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads,
-heavy-uploads, pipelined, keepalive, taken-early, stop-reading, gave-way (all by default).
+heavy-uploads, pipelined, keepalive, taken-early, stop-reading, gave-way, ranged,
+long-brand, brotli (all by default).
 guessers, strangers, table-heads, table-strangers, slow-readers, slow-declared,
-parallel-loads, big-uploads, heavy-uploads, pipelined, keepalive, taken-early, stop-reading
-and gave-way report what they cost an honest user,
+parallel-loads, big-uploads, heavy-uploads, pipelined, keepalive, taken-early, stop-reading,
+gave-way, ranged, long-brand and brotli report what they cost an honest user,
 who calls every two seconds: a task list, a small save, a 200 KB save and a small load
 (and, against strangers, the table crowds and pipelined, a load of a 10 MB task; against
-the table crowds and pipelined, a 5 MB save too). The table crowds, pipelined and keepalive
+the table crowds and pipelined, a 5 MB save too; against ranged, long-brand and brotli, a
+login first). The table crowds, pipelined and keepalive
 keep more connections open than --connections allows, each from an address of its own,
 reopening each one the service ends (pipelined: opening new ones every 30 s). pipelined
 asks for the WSDL many times in one write on each and reads nothing; it also reports the
@@ -33,7 +35,17 @@ from each of 4 addresses of its own, each with a 2 KB receive buffer, and asks f
 8,000 B of the 20th, then nothing; it reports when the service ended them. gave-way keeps
 1,500 connections from addresses of their own, each a light call declaring 500,000 bytes
 with "Expect: 100-continue", sending 100,000 B at once and then 4,400 B/s, reopened as the
-service ends them (the table crowds' way), for 60 s.
+service ends them (the table crowds' way), for 60 s. ranged sends 8 requests at once for the
+WSDL, each asking for 2,700 overlapping byte ranges, and reads them as fast as they come;
+then 80 connections from 16 addresses of their own ask the same of the WSDL, the welcome
+page, the client settings and a made-up account's Logout in turn, reading at 6,000 B/s, for
+60 s. long-brand opens 250 connections from 16 addresses of their own, each with a 2 KB
+receive buffer, asking for the client settings with a brand of 130,000 letters and reading
+at 4,400 B/s, again as each ends, for 60 s. brotli has 500 clients, 16 from each of 32
+addresses of their own, ask for the WSDL with "Accept-Encoding: br" again and again, reading
+each answer as it comes and reconnecting when the service ends a connection, for 60 s, and
+reports the service's cores. Each of the three reports its answers' statuses, encodings and
+largest sizes.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms), and the service's peak open
 files and threads (sampled every 100 ms). The service runs with at most 1,024 open files,
@@ -175,8 +187,10 @@ class Service:
         self.dir.cleanup()
 
 
-def connect(port, source="127.0.0.1", timeout=120):
+def connect(port, source="127.0.0.1", timeout=120, receive_buffer=0):
     s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    if receive_buffer:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
     s.settimeout(timeout)
     s.bind((source, 0))
     s.connect(("127.0.0.1", port))
@@ -495,11 +509,11 @@ class Honest(threading.Thread):
     small save, a 200 KB save and a small load, and with huge_load a load of a 10 MB task.
     Counts the calls answered as asked, and how long each took."""
 
-    def __init__(self, port, doc, huge_load=False, huge_save=False):
+    def __init__(self, port, doc, huge_load=False, huge_save=False, logins=False):
         super().__init__(daemon=True)
         self.port, self.stop = port, threading.Event()
-        self.kinds = (["task list", "small save", "200 KB save", "small load"] + (["5 MB save"] if huge_save else []) +
-                      (["10 MB load"] if huge_load else []))
+        self.kinds = ((["login"] if logins else []) + ["task list", "small save", "200 KB save", "small load"] +
+                      (["5 MB save"] if huge_save else []) + (["10 MB load"] if huge_load else []))
         self.small, self.large = payload(doc), payload(doc, remark_chars=100000, seed=6)
         store(port, "诚实小", self.small)
         store(port, "诚实大", self.small)
@@ -513,6 +527,9 @@ class Honest(threading.Thread):
 
     def one(self, kind):
         pw = [("UserCode", USER), ("PW", PASSWORD), ("CIPC", "")]
+        if kind == "login":
+            start = time.time()
+            return login(self.port, "127.0.0.3", USER, PASSWORD) == "", time.time() - start
         if kind == "task list":
             line, _, took, head = call(self.port, "QueryInstInfos", pw, source="127.0.0.3")
             return line.startswith("HTTP/1.1 200"), took
@@ -544,9 +561,9 @@ class Honest(threading.Thread):
         return "honest user answered: " + "; ".join(kind(k) for k in self.kinds)
 
 
-def with_honest(svc, doc, seconds, crowd_fn, huge_load=False, huge_save=False):
+def with_honest(svc, doc, seconds, crowd_fn, huge_load=False, huge_save=False, logins=False):
     """Runs crowd_fn(deadline) while an honest user calls; its result and the user's report."""
-    honest = Honest(svc.port, doc, huge_load, huge_save)
+    honest = Honest(svc.port, doc, huge_load, huge_save, logins)
     honest.start()
     what = crowd_fn(time.time() + seconds)
     honest.stop.set()
@@ -579,12 +596,7 @@ def slow_load(port, name, source, rate, receive_buffer=0, until=None):
                                  ("Purpose", "打开任务")])
     start = time.time()
     try:
-        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        if receive_buffer:
-            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
-        s.settimeout(120)
-        s.bind((source, 0))
-        s.connect(("127.0.0.1", port))
+        s = connect(port, source, 120, receive_buffer)
         s.sendall(request_head("LoadInst", "text/xml; charset=utf-8", len(body)) + body)
         line, size, _ = read_answer(s, rate, until)
         s.close()
@@ -1134,11 +1146,7 @@ def flood_stop_reading(svc, doc):
         """When the service ended the connection, in seconds after its client stopped
         reading; None if it had not by the deadline; a text if reading failed."""
         try:
-            s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
-            s.settimeout(60)
-            s.bind((address(i // 16), 0))
-            s.connect(("127.0.0.1", svc.port))
+            s = connect(svc.port, address(i // 16), 60, 2048)
             end = client_end(s)
             s.sendall(get * 100)
             got, size = bytearray(), None
@@ -1174,6 +1182,134 @@ def flood_stop_reading(svc, doc):
                 statistics.median(ended), ended[-1]) if ended else "",
             sum(1 for r in results if r is None), "; " + tally(failed) if failed else "")
     return with_honest(svc, doc, 60, flood)
+
+
+def asking(port, source, request, rate, deadline, receive_buffer=0, again=True):
+    """Asks request on a connection from source and reads the answer at rate bytes a second
+    (0: as fast as it comes); with again, asks again and again until deadline, on the same
+    connection while the service keeps it and on a new one when it ends it. For each
+    answer: (status line, bytes, the head's Content-Encoding) when read whole, else (why
+    reading stopped, bytes read, "")."""
+    answers = []
+    while time.time() < deadline:
+        try:
+            s = connect(port, source, 10, receive_buffer)
+        except OSError as e:
+            answers.append(("(%s) at connect" % type(e).__name__, 0, ""))
+            time.sleep(0.1)
+            continue
+        try:
+            while time.time() < deadline:
+                s.sendall(request)
+                got, start, whole = bytearray(), time.time(), None
+                while whole is None and time.time() < deadline:
+                    chunk = s.recv(65536 if not rate else min(65536, max(1, rate // 10)))
+                    if not chunk:
+                        break
+                    got += chunk
+                    whole = complete_answer(got)
+                    if rate and (ahead := len(got) / rate - (time.time() - start)) > 0:
+                        time.sleep(min(ahead, max(0, deadline - time.time())))
+                if whole is None:
+                    answers.append(("still reading at the end" if time.time() >= deadline else "ended while reading",
+                                    len(got), ""))
+                    break
+                head = whole[0]
+                coding = re.search(r"^content-encoding:\s*(\S+)", head, re.I | re.M)
+                answers.append((head.split("\r\n")[0], whole[1], coding.group(1) if coding else ""))
+                if not again or re.search(r"^connection:\s*close", head, re.I | re.M):
+                    break
+        except OSError as e:
+            answers.append(("(%s) while reading" % type(e).__name__, 0, ""))
+        finally:
+            s.close()
+        if not again:
+            break
+    return answers
+
+
+def answered(results):
+    """How a crowd's answers went: each kind of answer, how many, and the largest."""
+    kinds = {}
+    for line, size, coding in results:
+        k = line + (" (%s)" % coding if coding else "")
+        n, largest = kinds.get(k, (0, 0))
+        kinds[k] = (n + 1, max(largest, size))
+    return ", ".join("%d × %s, the largest %s B" % (n, k, format(largest, ","))
+                     for k, (n, largest) in sorted(kinds.items()))
+
+
+# A request for byte ranges, 2,700 of them overlapping: about 8 KB.
+RANGES = "Range: bytes=" + ",".join(["0-"] * 2700) + "\r\n"
+
+
+def flood_ranged(svc, doc):
+    # Requests asking for 2,700 overlapping byte ranges of their answers: 8 at once read as
+    # fast as they come; then 80 connections, 5 from each of 16 addresses of their own,
+    # each asking in turn for the WSDL, the welcome page, the client settings
+    # (TryQueryFirst) and a made-up account's Logout (a fault), read at 6,000 B/s (above the
+    # minimum rate), asking again as each answer ends, for 60 s.
+    def request(kind):
+        if kind < 2:
+            return ("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n%s\r\n" % (
+                ("/wsdl/ISr", "/welcome.mht")[kind], RANGES)).encode("ascii")
+        op, fields = (("TryQueryFirst", [("BrandName", "")]) if kind == 2 else
+                      ("Logout", [("UserCode", "x%d" % random.getrandbits(48)), ("PW", "guess"), ("CIPC", "")]))
+        body = envelope(op, fields)
+        return request_head(op, "text/xml; charset=utf-8", len(body), RANGES).replace(
+            b"Connection: close\r\n", b"") + body
+
+    def flood(deadline):
+        fast = crowd(8, lambda i: asking(svc.port, address(i), request(0), 0, min(deadline, time.time() + 30),
+                                         again=False))
+        peak = svc.status("VmHWM")
+        def turns(i):
+            answers = []
+            for k in itertools.count(i):
+                if time.time() >= deadline:
+                    return answers
+                answers += asking(svc.port, address(8 + i // 5), request(k % 4), 6000, deadline, again=False)
+        slow = crowd(80, turns)
+        return ("8 WSDL requests at once, each asking for 2,700 overlapping byte ranges, read as fast as they come: "
+                "%s; peak RSS after them %.0f MB\n  80 connections, 5 from each of 16 addresses of their own, each "
+                "asking in turn for the WSDL, the welcome page, TryQueryFirst and a made-up account's Logout with "
+                "2,700 overlapping byte ranges, read at 6,000 B/s, for 60 s: %s") % (
+            answered([a for r in fast for a in r]), peak / 1e6, answered([a for r in slow for a in r]))
+    return with_honest(svc, doc, 60, flood, logins=True)
+
+
+def flood_long_brand(svc, doc):
+    # 250 connections, from 16 addresses of their own, each with a 2 KB receive buffer,
+    # ask for the client settings (TryQueryFirst) with a brand of 130,000 random letters and
+    # read the answer at 4,400 B/s (above the minimum rate), asking again on a new
+    # connection as each answer ends, for 60 s.
+    rnd = random.Random(3)
+    brand = "".join(rnd.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(130_000))
+    body = envelope("TryQueryFirst", [("BrandName", brand)])
+    request = request_head("TryQueryFirst", "text/xml; charset=utf-8", len(body)) + body
+
+    def flood(deadline):
+        results = crowd(250, lambda i: asking(svc.port, address(i % 16), request, 4400, deadline, 2048))
+        return ("250 connections from 16 addresses of their own, 2 KB receive buffers, each asking for the client "
+                "settings with a brand of 130,000 letters, read at 4,400 B/s, for 60 s: %s") % answered(
+            [a for r in results for a in r])
+    return with_honest(svc, doc, 60, flood, logins=True)
+
+
+def flood_brotli(svc, doc):
+    # 500 clients, 16 from each of 32 addresses of their own (the last 4 short), each
+    # asking for the WSDL with "Accept-Encoding: br" again and again on its connection,
+    # reading every answer as fast as it comes and reconnecting when the service ends it,
+    # for 60 s.
+    request = b"GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: br\r\n\r\n"
+
+    def flood(deadline):
+        cpu, start = svc.cpu_seconds(), time.time()
+        results = crowd(500, lambda i: asking(svc.port, address(i // 16), request, 0, deadline))
+        return ("500 clients, 16 from each of 32 addresses of their own, each asking for the WSDL with "
+                "\"Accept-Encoding: br\" again and again, read as they come, for 60 s: %s; %.1f cores") % (
+            answered([a for r in results for a in r]), (svc.cpu_seconds() - cpu) / (time.time() - start))
+    return with_honest(svc, doc, 60, flood, logins=True)
 
 
 def flood_every_op(svc, doc):
@@ -1407,7 +1543,8 @@ FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst
           "table-strangers": flood_table_strangers, "every-op": flood_every_op, "slow-readers": flood_slow_readers, "slow-declared": flood_slow_declared,
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
           "heavy-uploads": flood_heavy_uploads, "pipelined": flood_pipelined, "keepalive": flood_keepalive,
-          "taken-early": flood_taken_early, "stop-reading": flood_stop_reading, "gave-way": flood_gave_way}
+          "taken-early": flood_taken_early, "stop-reading": flood_stop_reading, "gave-way": flood_gave_way,
+          "ranged": flood_ranged, "long-brand": flood_long_brand, "brotli": flood_brotli}
 
 
 
