@@ -262,6 +262,33 @@ void TConnectionStream::End(int status, const char *reason, const QByteArray &co
   FEnded = true;
 }
 
+void TConnectionStream::DropHeadFields(std::string_view name) {
+  const auto named = [&](const char *line, size_t size) {
+    return size > name.size() && line[name.size()] == ':' &&
+           std::equal(name.begin(), name.end(), line, [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  size_t at = FBegin, kept = FBegin;
+  bool first = true;
+  while (at < FEnd) {
+    const char *line = FBuffer.data() + at;
+    const auto end = static_cast<const char *>(std::memchr(line, '\n', FEnd - at));
+    if (!end) break;
+    const size_t size = static_cast<size_t>(end - line) + 1;
+    const bool blank = size == 1 || (size == 2 && line[0] == '\r');
+    if (first || blank || !named(line, size)) {
+      std::memmove(FBuffer.data() + kept, line, size);
+      kept += size;
+    }
+    at += size;
+    first = false;
+    if (blank) break;
+  }
+  std::memmove(FBuffer.data() + kept, FBuffer.data() + at, FEnd - at);
+  FEnd = kept + (FEnd - at);
+}
+
 std::string TConnectionStream::TakeReadAhead() {
   std::string rest(FBuffer.data() + FBegin, FEnd - FBegin);
   FBegin = FEnd = 0;

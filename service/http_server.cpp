@@ -180,15 +180,10 @@ bool AcceptsGzip(const std::string &acceptEncoding) {
   return false;
 }
 
-// Every answer goes out whole and at most gzipped, whatever its request asks, so that no
-// caller makes an answer cost more than its plain bytes and a cheap compression. The
-// library would serve any list of byte ranges, repeats and overlaps included (an answer
-// many times its size, held to the minimum rate for hours), and would compress in brotli
-// at its slowest setting (a hundred times the work of the plain answer). Ignoring Range
-// is HTTP's own whole answer (200); no client of the service asks for ranges.
-void AnswerWholly(httplib::Request &req) {
-  req.ranges.clear();
-  req.headers.erase("Range");
+// An answer is compressed in gzip at most, whatever its request accepts: the library
+// would compress in brotli at its slowest setting, a hundred times the work of the plain
+// answer, for any caller that asks.
+void AcceptGzipAtMost(httplib::Request &req) {
   std::string accepted;
   for (auto [i, end] = req.headers.equal_range("Accept-Encoding"); i != end; ++i) accepted += i->second + ",";
   const bool gzip = AcceptsGzip(accepted);
@@ -500,8 +495,15 @@ public:
     struct TEnd {
       ~TEnd() { tHold = nullptr; }
     } end;
+    // Every answer goes out whole, as HTTP lets a server answer a request for byte ranges
+    // (200), and no client of the service asks for them. The library would serve any list
+    // of ranges, repeats and overlaps included (an answer many times its size, held to the
+    // minimum rate for hours), and parses the field with a backtracking pattern that takes
+    // a few MB of a worker's stack and many times the work of a small answer: it never
+    // sees the field.
+    stream.DropHeadFields("Range");
     return process_request(stream, last, closed, [&](httplib::Request &req) {
-      AnswerWholly(req);
+      AcceptGzipAtMost(req);
       ReadRequestBody(req, stream, hold);
     });
   }

@@ -1192,20 +1192,22 @@ std::vector<std::pair<const char *, std::function<QByteArray(const QByteArray &)
       return "GET " + QByteArray(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra + "\r\n";
     };
   };
-  const auto soap = [](const char *operation, const QByteArray &inner) {
+  // A fault: the body names another operation than the action.
+  const auto soap = [](const char *action, const char *operation) {
     return [=](const QByteArray &extra) -> QByteArray {
-      const QByteArray body = HandEnvelope(operation, inner);
-      return SoapHead(operation) + "Connection: close\r\n" + extra + LengthHeader(body.size()) + "\r\n" + body;
+      const QByteArray body = HandEnvelope(operation, {});
+      return SoapHead(action) + "Connection: close\r\n" + extra + LengthHeader(body.size()) + "\r\n" + body;
     };
   };
   return {{"the welcome page", get("/welcome.mht")},
           {"the service description", get("/wsdl/ISr")},
-          {"a SOAP answer", soap("QueryClientIPCity", {})},
-          {"a SOAP fault", soap("Logout", "<UserCode>nobody</UserCode><PW>guess</PW><CIPC/>")}};
+          {"a SOAP answer", soap("QueryClientIPCity", "QueryClientIPCity")},
+          {"a SOAP fault", soap("QueryClientIPCity", "Logout")}};
 }
 
-// No answer is served in byte ranges, however many a request asks for: each is answered
-// whole, once, as without them; only a malformed request for ranges is refused, briefly.
+// No answer is served in byte ranges, however many a request asks for, nor is a request
+// for them looked at: each is answered whole, once, as without them, a malformed request
+// for ranges too.
 TEST(HttpServer, ByteRangesAreNotServed) {
   auto b = Server({});
   QByteArray overlapping = "0-";
@@ -1218,6 +1220,8 @@ TEST(HttpServer, ByteRangesAreNotServed) {
       {"one range", "bytes=0-9"},
       {"a suffix and a range", "bytes=-5,3-4"},
       {"2,000 overlapping ranges", "bytes=" + overlapping},
+      {"a malformed range", "bytes=9-1"},
+      {"a second range field", "bytes=0-0\r\nrange: bytes=1-1"},
   };
   for (const auto &[what, request] : AnsweredRequests()) {
     SCOPED_TRACE(what);
@@ -1232,9 +1236,6 @@ TEST(HttpServer, ByteRangesAreNotServed) {
       EXPECT_EQ(BodyOf(answer).size(), BodyOf(plain).size());
       EXPECT_TRUE(BodyOf(answer) == BodyOf(plain));
     }
-    const QByteArray malformed = Exchange(b->Port(), request("Range: bytes=9-1\r\n"));
-    EXPECT_EQ(StatusLine(malformed).toStdString(), "HTTP/1.1 416 Range Not Satisfiable");
-    EXPECT_LT(malformed.size(), 1024);
   }
   QuickCall(*b);
 }
