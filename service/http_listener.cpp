@@ -280,6 +280,9 @@ void TConnectionStream::DropHeadFields(std::string_view name) {
     if (first || blank || !named(line, size)) {
       std::memmove(FBuffer.data() + kept, line, size);
       kept += size;
+    } else {
+      // The head's limits hold for what was sent.
+      Count(line, size);
     }
     at += size;
     first = false;

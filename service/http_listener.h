@@ -102,8 +102,9 @@ public:
   // Whether the request came whole with its head, read from memory.
   bool Whole() const { return FWhole; }
   // Removes the fields of this name (any case) from the head of the request about to be
-  // read, before the HTTP library parses it. The listener hands over a request with its
-  // head in whole; of one that is not, the complete lines are seen.
+  // read, before the HTTP library parses it; they still count against the head's limits.
+  // The listener hands over a request with its head in whole; of one that is not, the
+  // complete lines are seen.
   void DropHeadFields(std::string_view name);
   // Answers the request being read at once with status and a plain text, and ends the
   // connection: nothing more is read from it, and what the library would still write

@@ -1289,6 +1289,11 @@ TEST(HttpServer, HeadsPastTheirLimitsAreRefused) {
       {"a hundred thousand fields", fields(100000, 0), "HTTP/1.1 431 Request Header Fields Too Large"},
       {"too many bytes", fields(2, 2100), "HTTP/1.1 431 Request Header Fields Too Large"},
       {"one field longer than the head may be", fields(1, 100000), "HTTP/1.1 431 Request Header Fields Too Large"},
+      // Range fields, which the service drops unread, count as sent.
+      {"one field too many, a range among them", fields(18, 10) + "Range: bytes=0-0\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"too many bytes in a range", "Range: bytes=" + QByteArray(4100, '0') + "-\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
