@@ -2,6 +2,7 @@
 #include "common/list_utils.h"
 #include "engine/exclusions/cmx.h"
 #include "model/ban.h"
+#include "model/course.h"
 #include "model/edit_guard.h"
 #include "model/elem.h"
 #include "model/grade.h"

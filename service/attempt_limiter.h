@@ -4,6 +4,7 @@
 // passwords and phone codes and against flooding a number with codes. Kept in memory by
 // the serving process; safe to use from several threads.
 #include <QString>
+#include <QHashFunctions>
 #include <QtGlobal>
 #include <algorithm>
 #include <climits>

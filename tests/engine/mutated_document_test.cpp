@@ -15,6 +15,7 @@
 #include "engine/placement/patt.h"
 #include "model/elem.h"
 #include "model/inst.h"
+#include "model/task_document.h"
 #include "model/task_payload.h"
 #include "tests/fixtures/school_fixture.h"
 #include "tests/test_helpers.h"

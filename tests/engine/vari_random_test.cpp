@@ -24,6 +24,7 @@
 #include "engine/progress/teacher_tpg.h"
 #include "engine/vito/vito.h"
 #include "engine/vito/vito_verify.h"
+#include "model/calendar_products.h"
 #include "model/elem.h"
 #include "model/inst.h"
 #include "model/teacher.h"

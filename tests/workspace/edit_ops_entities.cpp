@@ -8,6 +8,7 @@
 #include "common/name_checks.h"
 #include "common/text_utils.h"
 #include "model/ban.h"
+#include "model/calendar.h"
 #include "model/course.h"
 #include "model/coursub.h"
 #include "model/elem.h"

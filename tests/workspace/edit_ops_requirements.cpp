@@ -19,6 +19,7 @@
 #include "model/ban.h"
 #include "model/calendar.h"
 #include "model/calendar_items.h"
+#include "model/calendar_products.h"
 #include "model/course.h"
 #include "model/coursub.h"
 #include "model/elem.h"

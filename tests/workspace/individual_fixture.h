@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the individual-view tests: a shown main window with one tab over a small
 // school, a generated school or a task file, switched to one object's timetable.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QTest>

@@ -32,10 +32,12 @@
 
 #include "common/enum_helpers.h"
 #include "common/error2.h"
+#include "common/json_text.h"
 #include "common/uc_books.h"
 #include "common/zo_fault.h"
 #include "model/elem.h"
 #include "model/inst.h"
+#include "model/task_payload.h"
 #include "setup/ntk_model.h"
 #include "tools/zotool/output_lines.h"
 #include "tools/zotool/task_file.h"
