@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +84,13 @@ qint64 HeadContentLength(const std::string &head) {
     n = n * 10 + (head[i] - '0');
   }
   return digits ? n : -2;
+}
+
+// Where in text, from from on and before to, a line ends in a bare LF; npos: nowhere.
+size_t BareLineFeed(const std::string &text, size_t from, size_t to) {
+  for (size_t i = text.find('\n', from); i < to && i != std::string::npos; i = text.find('\n', i + 1))
+    if (i == 0 || text[i - 1] != '\r') return i;
+  return std::string::npos;
 }
 
 // How often a writer blocked on a full send buffer looks at what the client took, and the
@@ -262,22 +270,34 @@ void TConnectionStream::End(int status, const char *reason, const QByteArray &co
   FEnded = true;
 }
 
-void TConnectionStream::DropHeadFields(std::string_view name) {
+bool TConnectionStream::ScreenHead(std::string_view dropped) {
   const auto named = [&](const char *line, size_t size) {
-    return size > name.size() && line[name.size()] == ':' &&
-           std::equal(name.begin(), name.end(), line, [](char a, char b) {
+    return size > dropped.size() && line[dropped.size()] == ':' &&
+           std::equal(dropped.begin(), dropped.end(), line, [](char a, char b) {
              return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
   };
+  // The library reads the head line by line up to the first line that is only CRLF, and
+  // skips a line ending in a bare LF, reading on past it: where that line would end the
+  // head for anyone else, the fields behind it still reach the library. A head whose
+  // lines all end in CRLF ends where the listener, the library and this screen all see
+  // it end.
   size_t at = FBegin, kept = FBegin;
-  bool first = true;
+  int number = 0;
   while (at < FEnd) {
     const char *line = FBuffer.data() + at;
     const auto end = static_cast<const char *>(std::memchr(line, '\n', FEnd - at));
+    // The rest of the head has not come: the library finds it cut short.
     if (!end) break;
     const size_t size = static_cast<size_t>(end - line) + 1;
-    const bool blank = size == 1 || (size == 2 && line[0] == '\r');
-    if (first || blank || !named(line, size)) {
+    ++number;
+    if (size < 2 || line[size - 2] != '\r') {
+      Refuse(400, "Bad Request",
+             u"请求头第 %1 行只以 LF 结束；请求行和请求头的每一行都须以 CRLF 结束。请求未被处理。"_s.arg(number));
+      return false;
+    }
+    const bool blank = size == 2;
+    if (number == 1 || blank || !named(line, size)) {
       std::memmove(FBuffer.data() + kept, line, size);
       kept += size;
     } else {
@@ -285,11 +305,11 @@ void TConnectionStream::DropHeadFields(std::string_view name) {
       Count(line, size);
     }
     at += size;
-    first = false;
     if (blank) break;
   }
   std::memmove(FBuffer.data() + kept, FBuffer.data() + at, FEnd - at);
   FEnd = kept + (FEnd - at);
+  return true;
 }
 
 std::string TConnectionStream::TakeReadAhead() {
@@ -582,19 +602,25 @@ THttpListener::TReady THttpListener::Ready(TConn &c, qint64 now) const {
   if (c.PeerDone) return TReady::Whole;
   if (c.HeadEnd == 0) {
     const size_t at = c.Buffer.find("\r\n\r\n", c.Scanned > 3 ? c.Scanned - 3 : 0);
+    const size_t bare = http_listener::BareLineFeed(c.Buffer, c.Scanned, at == std::string::npos ? at : at + 4);
     c.Scanned = c.Buffer.size();
-    // A head past its limit is refused by the worker from what is in.
+    // A head past its limit, or with a line that does not end in CRLF (whose end the
+    // library would see elsewhere), is refused by the worker from what is in.
+    if (bare != std::string::npos) return TReady::Whole;
     if (at == std::string::npos)
       return c.Buffer.size() >= static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) ? TReady::Whole : TReady::Not;
     c.HeadEnd = at + 4;
     c.HeadDone = now;
+    // Judged once: the listener asks again each time it goes round, while the body comes.
+    std::string head = c.Buffer.substr(0, c.HeadEnd);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    // A client waiting for "100 Continue", or sending chunks, sends its body once a worker reads it.
+    c.BodyStreams =
+        head.find("\nexpect:") != std::string::npos || head.find("\ntransfer-encoding:") != std::string::npos;
+    c.BodyLength = http_listener::HeadContentLength(head);
   }
-  std::string head = c.Buffer.substr(0, c.HeadEnd);
-  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  // A client waiting for "100 Continue", or sending chunks, sends its body once a worker reads it.
-  if (head.find("\nexpect:") != std::string::npos || head.find("\ntransfer-encoding:") != std::string::npos)
-    return TReady::Streaming;
-  const qint64 length = http_listener::HeadContentLength(head);
+  if (c.BodyStreams) return TReady::Streaming;
+  const qint64 length = c.BodyLength;
   // No body, or one in doubt that the worker refuses without reading it.
   if (length < 0) return TReady::Whole;
   if (c.Buffer.size() - c.HeadEnd >= static_cast<size_t>(length)) return TReady::Whole;
@@ -691,7 +717,7 @@ bool THttpListener::Settle(std::vector<TConn> &held, qint64 now, const TServe &s
         seat = FSeats.emplace(FSeats.end());
         seat->Fd = c.Fd;
         seat->Peer = c.Peer;
-        seat->Connected = c.Connected;
+        seat->Accepted = c.Accepted;
         seat->Since = c.Since;
       }
       auto conn = std::make_shared<TConn>(std::move(c));
@@ -734,7 +760,8 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
   socklen_t len = sizeof a;
   TConn c;
   c.Fd = fd;
-  c.Connected = c.Since = now;
+  c.Accepted = ++FAccepted;
+  c.Since = now;
   if (::getpeername(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0) http_listener::AddressText(a, c.Peer, c.PeerPort);
   const int yes = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -807,31 +834,32 @@ void THttpListener::Admit(int fd, std::vector<TConn> &held, qint64 now) {
 THttpListener::TRoom THttpListener::FindRoom(std::vector<TConn> &held, qint64 now) {
   const qint64 grace = qint64(std::max(0, FLimits.GraceSeconds)) * 1000;
   TRoom room;
-  int rank = 3;  // of the one found: 0 read away, 1 idle between requests, 2 past its grace
-  qint64 key = 0;
-  const auto consider = [&](int r, qint64 k, TConn *c, TSeat *seat) {
-    if (r > rank || (r == rank && k >= key)) return;
-    rank = r;
-    key = k;
+  // Of the one found: its rank (0 read away, 1 idle between requests, 2 past its grace),
+  // then since when it is idle (ranks 0 and 1), then its place in the order of accepting.
+  std::tuple<int, qint64, quint64> found{3, 0, 0};
+  const auto consider = [&](int rank, qint64 idleSince, quint64 accepted, TConn *c, TSeat *seat) {
+    const std::tuple<int, qint64, quint64> key{rank, idleSince, accepted};
+    if (key >= found) return;
+    found = key;
     room.Held = c;
     room.Seat = seat;
   };
   for (TConn &c : held) {
     if (c.Fd < 0) continue;
     // A newcomer waiting at its address's share is not served: it proves no caller.
-    if (c.WaitsForRoom && now >= c.Since + grace) consider(2, c.Connected, &c, nullptr);
+    if (c.WaitsForRoom && now >= c.Since + grace) consider(2, 0, c.Accepted, &c, nullptr);
     else if (c.WaitsForRoom) room.Later = http_listener::Earliest(room.Later, c.Since + grace);
     // An answer being read never gives way; the rate ends it if its reader falls behind.
     else if (c.AnswerOut) room.Later = http_listener::Earliest(room.Later, c.Answer.Limit(FLimits));
-    else if (c.Draining) consider(0, c.Since, &c, nullptr);
-    else if (c.Served > 0 && c.Buffer.empty()) consider(1, c.Since, &c, nullptr);
+    else if (c.Draining) consider(0, c.Since, c.Accepted, &c, nullptr);
+    else if (c.Served > 0 && c.Buffer.empty()) consider(1, c.Since, c.Accepted, &c, nullptr);
     else if (Ready(c, now) != TReady::Not) continue;  // handed on in a moment
-    else if (now >= c.Since + grace) consider(2, c.Connected, &c, nullptr);
+    else if (now >= c.Since + grace) consider(2, 0, c.Accepted, &c, nullptr);
     else room.Later = http_listener::Earliest(room.Later, c.Since + grace);
   }
   for (TSeat &seat : FSeats) {
     if (!seat.Yields) continue;
-    if (now >= seat.Since + grace) consider(2, seat.Connected, nullptr, &seat);
+    if (now >= seat.Since + grace) consider(2, 0, seat.Accepted, nullptr, &seat);
     else room.Later = http_listener::Earliest(room.Later, seat.Since + grace);
   }
   // Those neither held here nor reading a body are requests in whole, waiting for or held

@@ -101,11 +101,12 @@ public:
   bool BodyRead();
   // Whether the request came whole with its head, read from memory.
   bool Whole() const { return FWhole; }
-  // Removes the fields of this name (any case) from the head of the request about to be
-  // read, before the HTTP library parses it; they still count against the head's limits.
-  // The listener hands over a request with its head in whole; of one that is not, the
-  // complete lines are seen.
-  void DropHeadFields(std::string_view name);
+  // Looks at the head of the request about to be read, before the HTTP library parses it,
+  // line by line as the library reads it: refuses (400) a head with a line that does not
+  // end in CRLF, and removes the fields named dropped (any case), which still count
+  // against the head's limits. False when refused. The listener hands over a request with
+  // its head in whole; of one that is not, the complete lines are seen.
+  bool ScreenHead(std::string_view dropped);
   // Answers the request being read at once with status and a plain text, and ends the
   // connection: nothing more is read from it, and what the library would still write
   // is dropped.
@@ -212,7 +213,9 @@ private:
     int Fd = -1;
     std::string Peer;
     int PeerPort = 0;
-    qint64 Connected = 0;  // accepted
+    // Its number in the order the connections were accepted: of two accepted within the
+    // same moment, the first accepted is the longest connected.
+    quint64 Accepted = 0;
     std::string Buffer;  // the request's bytes read so far
     int Served = 0;      // requests it has carried
     bool Draining = false;
@@ -220,6 +223,10 @@ private:
     qint64 Since = 0;       // waiting began: its request could begin, and its grace runs, from here
     qint64 FirstByte = 0, LastByte = 0, HeadDone = 0;
     size_t HeadEnd = 0;  // where the head ends in Buffer; 0: not in yet
+    // Once the head is in: its body comes once a worker reads it ("100 Continue", chunks),
+    // or else its declared length (-1: none, -2: in doubt).
+    bool BodyStreams = false;
+    qint64 BodyLength = -1;
     size_t Scanned = 0;  // Buffer searched for the head's end so far
     // Its address was at its share when it came, while a worker held one of the address's
     // connections: it is not served, nor counted for the address, until there is room.
@@ -238,7 +245,8 @@ private:
   struct TSeat {
     int Fd = -1;
     std::string Peer;
-    qint64 Connected = 0, Since = 0;  // as its TConn's
+    quint64 Accepted = 0;  // as its TConn's
+    qint64 Since = 0;
     bool Yields = true;               // guarded by FLock
     std::atomic<bool> GaveWay{false};
   };
@@ -303,6 +311,7 @@ private:
   int FWakeFds[2] = {-1, -1};  // written to end the accept wait: by Stop, or a worker giving back a connection
   int FPort = -1;
   std::atomic<bool> FStopping{false};
+  quint64 FAccepted = 0;  // connections accepted so far; the listening thread's own
 
   std::mutex FLock;  // guards everything below
   std::condition_variable FJobReady;     // also: a worker's place came free, a reading thread ended

@@ -165,6 +165,13 @@ bool RefuseByHeaders(const httplib::Request &req, const TCallRule &rule, TConnec
   return false;
 }
 
+// Should a request for byte ranges ever reach the library past the head's screen, the
+// answer still goes out whole.
+void ServeWhole(httplib::Request &req) {
+  req.ranges.clear();
+  req.headers.erase("Range");
+}
+
 // Whether an Accept-Encoding value takes gzip: a "gzip" item whose weight is not zero.
 bool AcceptsGzip(const std::string &acceptEncoding) {
   for (const QByteArray &item : QByteArray::fromStdString(acceptEncoding).split(',')) {
@@ -501,8 +508,9 @@ public:
     // minimum rate for hours), and parses the field with a backtracking pattern that takes
     // a few MB of a worker's stack and many times the work of a small answer: it never
     // sees the field.
-    stream.DropHeadFields("Range");
+    if (!stream.ScreenHead("Range")) return false;
     return process_request(stream, last, closed, [&](httplib::Request &req) {
+      ServeWhole(req);
       AcceptGzipAtMost(req);
       ReadRequestBody(req, stream, hold);
     });

@@ -1,6 +1,7 @@
 #include "service/soap_message.h"
 
 #include <QUrl>
+#include <cstring>
 #include <pugixml.hpp>
 
 #include "service/mime_related.h"
@@ -130,13 +131,23 @@ TSoapHttpBody EncodeMessage(const TSoapOperation &op, const TSoapValues &values,
 
 // ---- reading
 
+// The name past its prefix, as sent: compared with a parameter's name without decoding it,
+// once for each parameter an operation has.
+const char *LocalPart(pugi::xml_node n) {
+  const char *colon = std::strchr(n.name(), ':');
+  return colon ? colon + 1 : n.name();
+}
+
 QString LocalName(pugi::xml_node n) {
   const QString name = QString::fromUtf8(n.name());
   const qsizetype colon = name.indexOf(u':');
   return colon < 0 ? name : name.mid(colon + 1);
 }
 
-// The namespace of an element, resolved through the xmlns declarations in scope.
+// The namespace of an element, resolved through the xmlns declarations in scope: the
+// attributes of the element and its ancestors, looked at one by one. Asked for a few
+// elements of a message, never for each of an element's children, which would cost the
+// product of the children and the attributes in scope, both of which a sender chooses.
 QString NamespaceOf(pugi::xml_node n) {
   const QByteArray name = n.name();
   const qsizetype colon = name.indexOf(':');
@@ -269,7 +280,7 @@ struct TReader {
       const QString name = QString::fromLatin1(p.Name);
       pugi::xml_node found;
       for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || LocalName(c) != name) continue;
+        if (c.type() != pugi::node_element || std::strcmp(LocalPart(c), p.Name) != 0) continue;
         if (found) return Fail(u"参数“%1”重复出现。"_s.arg(name));
         found = c;
       }
@@ -313,9 +324,15 @@ bool OpenXmlEnvelope(const QByteArray &xml, const TEnvelopeLimits *limits, pugi:
     error = u"消息不是 SOAP 1.1 信封。"_s;
     return false;
   }
+  // The Body is the envelope's first child of that name (SOAP 1.1 lets only a Header come
+  // before it), and its namespace is resolved once.
   pugi::xml_node soapBody;
-  for (pugi::xml_node c = FirstElement(env); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && LocalName(c) == u"Body"_s && NamespaceOf(c) == soapNs) soapBody = c;
+  for (pugi::xml_node c = FirstElement(env); c && !soapBody; c = c.next_sibling())
+    if (c.type() == pugi::node_element && LocalName(c) == u"Body"_s) soapBody = c;
+  if (soapBody && NamespaceOf(soapBody) != soapNs) {
+    error = u"SOAP 信封的第一个 Body 元素不属于 SOAP 1.1 的命名空间。"_s;
+    return false;
+  }
   bodyElement = soapBody ? FirstElement(soapBody) : pugi::xml_node();
   if (!bodyElement) {
     error = u"SOAP 信封中没有消息体。"_s;

@@ -437,12 +437,14 @@ TEST(HttpServer, WhenFullTheLongestConnectedRequestProvingNoCallerGivesWay) {
   AwaitContinue(plain, SoapHead("SaveInst") + LengthHeader(100000) + KExpect + "\r\n");
   ASSERT_TRUE(plain.Send(upload.Start.left(1024)));
   ASSERT_TRUE(WaitUntil([&] { return plain.ServiceHasRead(); }, 60000, "the plain upload judged and read"));
+  // Connected one right after the other, as a crowd's are, so that the listener takes
+  // them within one moment: still the first connected gives way first.
   const TCall call = IpCityCall();
   TRawClient light("127.0.0.23", b->Port());
+  TRawClient waiting("127.0.0.21", b->Port());
   AwaitContinue(light, call.Head + LengthHeader(100000) + KExpect + "\r\n");
   ASSERT_TRUE(light.Send(call.Body));
   // Its address's one place holds the answer being read: it waits for room, unserved.
-  TRawClient waiting("127.0.0.21", b->Port());
   ASSERT_TRUE(waiting.Send(KWsdlGet));
   ASSERT_TRUE(WaitUntil([&] { return waiting.ServiceHasRead(); }, 60000, "the waiting newcomer's head read"));
   std::vector<std::unique_ptr<TRawClient>> heads;
@@ -1199,10 +1201,18 @@ std::vector<std::pair<const char *, std::function<QByteArray(const QByteArray &)
       return SoapHead(action) + "Connection: close\r\n" + extra + LengthHeader(body.size()) + "\r\n" + body;
     };
   };
+  // The head's screen moves what follows the fields it drops: a body longer than the
+  // stream's own buffer moves with them.
+  const auto padded = [](const QByteArray &extra) -> QByteArray {
+    const QByteArray body = HandEnvelope("QueryClientIPCity", {}) + QByteArray(40000, ' ');
+    return SoapHead("QueryClientIPCity") + "Connection: close\r\n" + extra + LengthHeader(body.size()) + "\r\n" +
+           body;
+  };
   return {{"the welcome page", get("/welcome.mht")},
           {"the service description", get("/wsdl/ISr")},
           {"a SOAP answer", soap("QueryClientIPCity", "QueryClientIPCity")},
-          {"a SOAP fault", soap("QueryClientIPCity", "Logout")}};
+          {"a SOAP fault", soap("QueryClientIPCity", "Logout")},
+          {"a SOAP answer to a body past 16 KiB", padded}};
 }
 
 // No answer is served in byte ranges, however many a request asks for, nor is a request
@@ -1237,6 +1247,48 @@ TEST(HttpServer, ByteRangesAreNotServed) {
       EXPECT_TRUE(BodyOf(answer) == BodyOf(plain));
     }
   }
+  QuickCall(*b);
+}
+
+// A head is read as the HTTP library reads it, which skips a line ending in a bare LF and
+// reads the fields behind it: such a head is refused, whatever it asks for, so that no
+// field reaches the library unscreened (a request for byte ranges behind an empty line
+// would be served in thousands of overlapping ranges).
+TEST(HttpServer, HeadLinesNotEndingInCrlfAreRefused) {
+  auto b = Server({});
+  QByteArray ranges = "bytes=0-";
+  for (int i = 1; i < 2700; ++i) ranges += ",0-";
+  struct TCase {
+    const char *What;
+    QByteArray Extra;  // after the Connection field
+  };
+  const TCase cases[] = {
+      {"a lone LF, then a range", "\nRange: " + ranges + "\r\n"},
+      {"two lone LFs, then a range", "\n\nRange: bytes=0-9\r\n"},
+      {"a field ending in a bare LF", "X-Note: 1\n"},
+      {"a range ending in a bare LF", "Range: bytes=0-9\n"},
+  };
+  for (const auto &[what, request] : AnsweredRequests()) {
+    SCOPED_TRACE(what);
+    for (const TCase &c : cases) {
+      SCOPED_TRACE(c.What);
+      const QByteArray sent = request(c.Extra);
+      qsizetype bare = sent.indexOf('\n');
+      while (sent[bare - 1] == '\r') bare = sent.indexOf('\n', bare + 1);
+      const QByteArray answer = Exchange(b->Port(), sent);
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
+      EXPECT_TRUE(Closes(answer));
+      EXPECT_EQ(HeaderOf(answer, "Content-Range").toStdString(), "");
+      EXPECT_EQ(QString::fromUtf8(BodyOf(answer)).toStdString(),
+                u"请求头第 %1 行只以 LF 结束；请求行和请求头的每一行都须以 CRLF 结束。请求未被处理。"_s
+                    .arg(sent.left(bare).count('\n') + 1)
+                    .toStdString());
+    }
+  }
+  // The request line is a line of the head too.
+  const QByteArray answer = Exchange(b->Port(), "GET /wsdl/ISr HTTP/1.1\nHost: x\r\nRange: bytes=0-9\r\n\r\n");
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(HeaderOf(answer, "Content-Range").toStdString(), "");
   QuickCall(*b);
 }
 

@@ -147,6 +147,10 @@ TEST(SoapMessage, RequestsAreCheckedAgainstTheOperation) {
       {"dangling attachment", env + R"(<x:NewInst xmlns:x="urn:srIntf-ISr"><UserCode/><PW/><CIPC/><InstName/><Living>1</Living><Purpose/><Attachment href="cid:nowhere"/></x:NewInst>)" + end,
        u"找不到附件"_s},
       {"empty body", env + end, u"没有消息体"_s},
+      {"a Body of another namespace first",
+       R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><o:Body xmlns:o="urn:other"/><s:Body>)"
+       R"(<x:SubmitMP xmlns:x="urn:srIntf-ISr"><VerifyText/></x:SubmitMP>)" + end,
+       u"第一个 Body 元素不属于 SOAP 1.1 的命名空间"_s},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
@@ -164,6 +168,29 @@ TEST(SoapMessage, RequestsAreCheckedAgainstTheOperation) {
   QString error;
   ASSERT_TRUE(DecodeSoapRequest("text/xml", other, op, args, error)) << error.toStdString();
   EXPECT_EQ(args.Text(u"VerifyText"_s), u"ABC"_s);
+}
+
+// The Body is the envelope's first child of that name, after a Header if any, and its
+// namespace is resolved once: however many attributes the envelope declares and however
+// many Bodies follow, reading it costs what the envelope's bytes do, not their product.
+TEST(SoapMessage, TheFirstBodyIsRead) {
+  const auto call = [](const char *text) -> QByteArray {
+    return R"(<s:Body><SubmitMP xmlns="urn:srIntf-ISr"><VerifyText>)" + QByteArray(text) + "</VerifyText></SubmitMP></s:Body>";
+  };
+  QByteArray declared;
+  for (int i = 0; i < 6400; ++i) declared += " xmlns:p" + QByteArray::number(i) + "='urn:p'";
+  const QByteArray open = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/")";
+  const QByteArray bodies[] = {
+      open + "><s:Header/>" + call("ABC") + call("DEF") + "</s:Envelope>",
+      open + declared + ">" + call("ABC") + Repeated("<s:Body/>", 3500) + "</s:Envelope>",
+  };
+  for (const QByteArray &body : bodies) {
+    const TSoapOperation *op = nullptr;
+    TSoapValues args;
+    QString error;
+    ASSERT_TRUE(DecodeSoapRequest("text/xml", body, op, args, error)) << error.toStdString();
+    EXPECT_EQ(args.Text(u"VerifyText"_s), u"ABC"_s);
+  }
 }
 
 // Parsed XML costs many times its bytes: an envelope past a limit is refused before the

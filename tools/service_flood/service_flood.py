@@ -11,14 +11,14 @@ FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy
 copy-real, hashes, outbox, owner, guessers, strangers, table-heads, table-strangers,
 every-op, slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads,
 heavy-uploads, pipelined, keepalive, taken-early, stop-reading, gave-way, ranged,
-long-brand, brotli (all by default).
+long-brand, brotli, wide-envelope (all by default).
 guessers, strangers, table-heads, table-strangers, slow-readers, slow-declared,
 parallel-loads, big-uploads, heavy-uploads, pipelined, keepalive, taken-early, stop-reading,
-gave-way, ranged, long-brand and brotli report what they cost an honest user,
+gave-way, ranged, long-brand, brotli and wide-envelope report what they cost an honest user,
 who calls every two seconds: a task list, a small save, a 200 KB save and a small load
 (and, against strangers, the table crowds and pipelined, a load of a 10 MB task; against
-the table crowds and pipelined, a 5 MB save too; against ranged, long-brand and brotli, a
-login first). The table crowds, pipelined and keepalive
+the table crowds and pipelined, a 5 MB save too; against ranged, long-brand, brotli and
+wide-envelope, a login first). The table crowds, pipelined and keepalive
 keep more connections open than --connections allows, each from an address of its own,
 reopening each one the service ends (pipelined: opening new ones every 30 s). pipelined
 asks for the WSDL many times in one write on each and reads nothing; it also reports the
@@ -36,16 +36,23 @@ from each of 4 addresses of its own, each with a 2 KB receive buffer, and asks f
 1,500 connections from addresses of their own, each a light call declaring 500,000 bytes
 with "Expect: 100-continue", sending 100,000 B at once and then 4,400 B/s, reopened as the
 service ends them (the table crowds' way), for 60 s. ranged sends 8 requests at once for the
-WSDL, each asking for 2,700 overlapping byte ranges, and reads them as fast as they come;
-then 80 connections from 16 addresses of their own ask the same of the WSDL, the welcome
-page, the client settings and a made-up account's Logout in turn, reading at 6,000 B/s, for
-60 s. long-brand opens 250 connections from 16 addresses of their own, each with a 2 KB
-receive buffer, asking for the client settings with a brand of 130,000 letters and reading
-at 4,400 B/s, again as each ends, for 60 s. brotli has 500 clients, 16 from each of 32
-addresses of their own, ask for the WSDL with "Accept-Encoding: br" again and again, reading
-each answer as it comes and reconnecting when the service ends a connection, for 60 s, and
-reports the service's cores. Each of the three reports its answers' statuses, encodings and
-largest sizes.
+WSDL, each asking for 2,700 overlapping byte ranges, and reads them as fast as they come,
+then 8 more whose Range field comes behind a line that is only a lone LF; then 80
+connections from 16 addresses of their own, half of them with the field behind a lone LF,
+ask the same of the WSDL, the welcome page, the client settings and a made-up account's
+Logout in turn, reading at 6,000 B/s, for 60 s. long-brand opens 250 connections from 16
+addresses of their own, each with a 2 KB receive buffer, asking for the client settings with
+a brand of 130,000 letters and reading at 4,400 B/s, again as each ends, for 60 s. brotli
+has 500 clients, 16 from each of 32 addresses of their own, ask for the WSDL with
+"Accept-Encoding: br" again and again, reading each answer as it comes and reconnecting when
+the service ends a connection, for 60 s, and reports the service's cores. wide-envelope has
+320 connections, 20 from each of 16 addresses of their own, ask for their address
+(QueryClientIPCity) again and again with an envelope of some 64 KB, all of it coming with
+the head, whose Envelope element has 6,400 attributes before its namespace's declaration and
+3,500 empty Body elements before the one that names the operation, reading each answer as it
+comes and reconnecting when the service ends a connection, for 60 s, and reports the
+service's cores. Each of these four reports its answers' statuses, encodings and largest
+sizes.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms), and the service's peak open
 files and threads (sampled every 100 ms). The service runs with at most 1,024 open files,
@@ -1239,42 +1246,60 @@ def answered(results):
                      for k, (n, largest) in sorted(kinds.items()))
 
 
+def kept_alive(op, body, extra=""):
+    """A call of op carrying body whose connection stays open for the next request; extra:
+    more of its head, as request_head takes it."""
+    return request_head(op, "text/xml; charset=utf-8", len(body), extra).replace(b"Connection: close\r\n", b"") + body
+
+
 # A request for byte ranges, 2,700 of them overlapping: about 8 KB.
 RANGES = "Range: bytes=" + ",".join(["0-"] * 2700) + "\r\n"
+# Where the field comes in the head: among the others, or behind a line that is only a
+# lone LF, which ends the head for a reader that wants CRLF while an HTTP library that
+# skips such a line reads the fields behind it.
+RANGES_PLACES = ("among the other fields", "behind a lone LF")
 
 
 def flood_ranged(svc, doc):
-    # Requests asking for 2,700 overlapping byte ranges of their answers: 8 at once read as
-    # fast as they come; then 80 connections, 5 from each of 16 addresses of their own,
-    # each asking in turn for the WSDL, the welcome page, the client settings
+    # Requests asking for 2,700 overlapping byte ranges of their answers, the field among
+    # the others or behind a lone LF: 8 of each at once, read as fast as they come; then 80
+    # connections, 5 from each of 16 addresses of their own, half with the field behind a
+    # lone LF, each asking in turn for the WSDL, the welcome page, the client settings
     # (TryQueryFirst) and a made-up account's Logout (a fault), read at 6,000 B/s (above the
     # minimum rate), asking again as each answer ends, for 60 s.
-    def request(kind):
+    def request(kind, lone_lf):
+        ranges = ("\n" if lone_lf else "") + RANGES
         if kind < 2:
             return ("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n%s\r\n" % (
-                ("/wsdl/ISr", "/welcome.mht")[kind], RANGES)).encode("ascii")
+                ("/wsdl/ISr", "/welcome.mht")[kind], ranges)).encode("ascii")
         op, fields = (("TryQueryFirst", [("BrandName", "")]) if kind == 2 else
                       ("Logout", [("UserCode", "x%d" % random.getrandbits(48)), ("PW", "guess"), ("CIPC", "")]))
-        body = envelope(op, fields)
-        return request_head(op, "text/xml; charset=utf-8", len(body), RANGES).replace(
-            b"Connection: close\r\n", b"") + body
+        return kept_alive(op, envelope(op, fields), ranges)
 
     def flood(deadline):
-        fast = crowd(8, lambda i: asking(svc.port, address(i), request(0), 0, min(deadline, time.time() + 30),
-                                         again=False))
-        peak = svc.status("VmHWM")
+        fast = []
+        for lone_lf in (False, True):
+            results = crowd(8, lambda i: asking(svc.port, address(i), request(0, lone_lf), 0,
+                                                min(deadline, time.time() + 30), again=False))
+            fast.append("the field %s: %s; peak RSS after them %.0f MB" % (
+                RANGES_PLACES[lone_lf], answered([a for r in results for a in r]), svc.status("VmHWM") / 1e6))
+
         def turns(i):
+            # Odd connections put the field behind a lone LF; each half begins at every kind.
             answers = []
-            for k in itertools.count(i):
+            for k in itertools.count(i // 2):
                 if time.time() >= deadline:
                     return answers
-                answers += asking(svc.port, address(8 + i // 5), request(k % 4), 6000, deadline, again=False)
+                answers += asking(svc.port, address(8 + i // 5), request(k % 4, i % 2 == 1), 6000, deadline,
+                                  again=False)
         slow = crowd(80, turns)
-        return ("8 WSDL requests at once, each asking for 2,700 overlapping byte ranges, read as fast as they come: "
-                "%s; peak RSS after them %.0f MB\n  80 connections, 5 from each of 16 addresses of their own, each "
-                "asking in turn for the WSDL, the welcome page, TryQueryFirst and a made-up account's Logout with "
-                "2,700 overlapping byte ranges, read at 6,000 B/s, for 60 s: %s") % (
-            answered([a for r in fast for a in r]), peak / 1e6, answered([a for r in slow for a in r]))
+        return ("8 WSDL requests at once, each asking for 2,700 overlapping byte ranges, read as fast as they come, "
+                "then 8 more:\n    %s\n  80 connections, 5 from each of 16 addresses of their own, each asking in "
+                "turn for the WSDL, the welcome page, TryQueryFirst and a made-up account's Logout with 2,700 "
+                "overlapping byte ranges, read at 6,000 B/s, for 60 s:\n    %s") % (
+            "\n    ".join(fast), "\n    ".join("the 40 with the field %s: %s" % (
+                RANGES_PLACES[lone_lf], answered([a for r in slow[lone_lf::2] for a in r]))
+                for lone_lf in (False, True)))
     return with_honest(svc, doc, 60, flood, logins=True)
 
 
@@ -1309,6 +1334,38 @@ def flood_brotli(svc, doc):
         return ("500 clients, 16 from each of 32 addresses of their own, each asking for the WSDL with "
                 "\"Accept-Encoding: br\" again and again, read as they come, for 60 s: %s; %.1f cores") % (
             answered([a for r in results for a in r]), (svc.cpu_seconds() - cpu) / (time.time() - start))
+    return with_honest(svc, doc, 60, flood, logins=True)
+
+
+def wide_envelope(op, attributes, bodies):
+    """An envelope calling op whose Envelope element has attributes attributes before the
+    declaration of the SOAP namespace, and bodies empty Body elements before the one that
+    names op. The attributes are one letter, the same each time (the parser takes repeats),
+    so that as many as may be fit with the head: a reader that resolves each Body's
+    namespace looks through all of them for every Body."""
+    return ('<?xml version="1.0" encoding="UTF-8"?><s:Envelope%s xmlns:s="http://schemas.xmlsoap.org/soap/envelope/">'
+            '%s<s:Body><ns:%s xmlns:ns="%s"/></s:Body></s:Envelope>' % (
+                " a=''" * attributes, "<s:Body/>" * bodies, op, NS)).encode("utf-8")
+
+
+def flood_wide_envelope(svc, doc):
+    # 320 connections, 20 from each of 16 addresses of their own, each asking for its
+    # address (QueryClientIPCity) again and again on its connection, reading every answer
+    # as fast as it comes and reconnecting when the service ends it, for 60 s. The envelope
+    # (some 64 KB, all of it coming with the head) has 6,400 attributes on the Envelope and
+    # 3,500 empty Body elements before the one that names the operation.
+    body = wide_envelope("QueryClientIPCity", 6400, 3500)
+    assert len(body) <= 64 * 1024, len(body)
+    request = kept_alive("QueryClientIPCity", body)
+
+    def flood(deadline):
+        cpu, start = svc.cpu_seconds(), time.time()
+        results = crowd(320, lambda i: asking(svc.port, address(i // 20), request, 0, deadline))
+        return ("320 connections, 20 from each of 16 addresses of their own, each asking for its address again and "
+                "again with an envelope of %s B (6,400 attributes on the Envelope, 3,500 empty Body elements before "
+                "the one that names the operation), read as they come, for 60 s: %s; %.1f cores") % (
+            format(len(body), ","), answered([a for r in results for a in r]),
+            (svc.cpu_seconds() - cpu) / (time.time() - start))
     return with_honest(svc, doc, 60, flood, logins=True)
 
 
@@ -1544,7 +1601,8 @@ FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst
           "slow-steps": flood_slow_steps, "parallel-loads": flood_parallel_loads, "big-uploads": flood_big_uploads,
           "heavy-uploads": flood_heavy_uploads, "pipelined": flood_pipelined, "keepalive": flood_keepalive,
           "taken-early": flood_taken_early, "stop-reading": flood_stop_reading, "gave-way": flood_gave_way,
-          "ranged": flood_ranged, "long-brand": flood_long_brand, "brotli": flood_brotli}
+          "ranged": flood_ranged, "long-brand": flood_long_brand, "brotli": flood_brotli,
+          "wide-envelope": flood_wide_envelope}
 
 
 
