@@ -10,33 +10,34 @@
 
 namespace {
 
-const QByteArray KOpen = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/")";
+const QByteArray KOpen = "<s:Envelope";
+const QByteArray KSoapNs = R"( xmlns:s="http://schemas.xmlsoap.org/soap/envelope/")";
 const QByteArray KCall = R"(<s:Body><QueryClientIPCity xmlns="urn:srIntf-ISr"/></s:Body>)";
 
-// n attributes in scope and n Bodies to look past.
+// n attributes in scope, before the one that declares the Bodies' namespace, and n Bodies
+// after the one that counts: a reader that resolved the namespace of every Body would look
+// through all the attributes for each.
 QByteArray WideEnvelope(int n) {
   QByteArray attributes;
   for (int i = 0; i < n; ++i) attributes += " a" + QByteArray::number(i) + "=''";
-  return KOpen + attributes + ">" + KCall + QByteArray("<s:Body/>").repeated(n) + "</s:Envelope>";
+  return KOpen + attributes + KSoapNs + ">" + KCall + QByteArray("<s:Body/>").repeated(n) + "</s:Envelope>";
 }
 
 // As many bytes, in one text.
 QByteArray PlainEnvelope(qsizetype bytes) {
   const QByteArray call = R"(<s:Body><SubmitMP xmlns="urn:srIntf-ISr"><VerifyText>)";
   const QByteArray end = "</VerifyText></SubmitMP></s:Body></s:Envelope>";
-  return KOpen + ">" + call + QByteArray(std::max<qsizetype>(0, bytes - call.size() - end.size() - 64), 'x') + end;
+  return KOpen + KSoapNs + ">" + call + QByteArray(std::max<qsizetype>(0, bytes - call.size() - end.size() - 64), 'x') + end;
 }
 
+// Read whether or not it is taken: the work is what counts (a reader that takes the last
+// Body refuses the wide one for its empty last Body, after looking at every one).
 void Decode(benchmark::State &state, const QByteArray &body) {
   for (auto _ : state) {
     const TSoapOperation *op = nullptr;
     TSoapValues args;
     QString error;
-    if (!DecodeSoapRequest("text/xml; charset=utf-8", body, op, args, error)) {
-      state.SkipWithError(error.toStdString().c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(op);
+    benchmark::DoNotOptimize(DecodeSoapRequest("text/xml; charset=utf-8", body, op, args, error));
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * body.size());
