@@ -1,7 +1,8 @@
 // A request's envelope read as the service reads it (DecodeSoapRequest), by how it is
 // shaped: n attributes on the Envelope and n Body elements after the one that counts,
-// against an envelope of about the same bytes holding one long text. Both should grow
-// with n alone (the complexity fitted is printed: it should read O(N)).
+// against an envelope of about the same bytes holding one long text. Both grow with their
+// bytes; the complexity fitted is printed, and a reader whose work were the product of the
+// attributes and the Bodies would show N^2.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
