@@ -1,8 +1,9 @@
 #include "service/attempt_limiter.h"
 
 #include <algorithm>
+#include <limits>
 
-TAttemptLimiter::TAttemptLimiter(TAttemptRule rule) : FRule(rule) {}
+TAttemptLimiter::TAttemptLimiter(TAttemptRule rule, size_t maxKeys) : FRule(rule), FMaxKeys(maxKeys) {}
 
 qint64 TAttemptLimiter::WaitAfter(int count) const {
   if (FRule.WaitSeconds <= 0 || count <= FRule.FreeAttempts) return 0;
@@ -35,21 +36,35 @@ TAttemptVerdict TAttemptLimiter::Judge(TState &s, qint64 nowMs) const {
 }
 
 TAttemptVerdict TAttemptLimiter::Attempt(const QString &key, qint64 nowMs) {
+  if (RestrictsNothing()) return {};
   std::lock_guard<std::mutex> guard(FLock);
-  if (FStates.size() >= FSweepAt) Sweep(nowMs);
-  TState &s = FStates[key];
+  Expire(nowMs);
+  auto it = FStates.find(key);
+  if (it == FStates.end()) {
+    if (FMaxKeys > 0 && FStates.size() >= FMaxKeys) return {false, false, 0, true};
+    it = FStates.emplace(key, TState{nowMs}).first;
+  } else {
+    FByIdle.erase({it->second.IdleAt, &it->first});
+  }
+  TState &s = it->second;
   if (s.Count == 0 && s.LockedUntil == 0) s.WindowStart = nowMs;
   const TAttemptVerdict v = Judge(s, nowMs);
-  if (!v.Allowed) return v;
-  ++s.Count;
-  s.Last = nowMs;
+  if (v.Allowed) {
+    ++s.Count;
+    s.Last = nowMs;
+  }
+  Refile(it, nowMs);
   return v;
 }
 
 void TAttemptLimiter::Refund(const QString &key) {
   std::lock_guard<std::mutex> guard(FLock);
   auto it = FStates.find(key);
-  if (it != FStates.end() && it->second.Count > 0) --it->second.Count;
+  if (it == FStates.end() || it->second.Count == 0) return;
+  FByIdle.erase({it->second.IdleAt, &it->first});
+  --it->second.Count;
+  // Refunds come right after their attempts: the window's moment is as good as any.
+  Refile(it, it->second.Last);
 }
 
 TAttemptVerdict TAttemptLimiter::Peek(const QString &key, qint64 nowMs) const {
@@ -60,17 +75,32 @@ TAttemptVerdict TAttemptLimiter::Peek(const QString &key, qint64 nowMs) const {
   return Judge(s, nowMs);
 }
 
-bool TAttemptLimiter::Idle(const TState &s, qint64 nowMs) const {
-  if (s.LockedUntil > nowMs) return false;
-  if (s.Count == 0) return true;
-  const bool windowOver = FRule.WindowSeconds > 0 && nowMs - s.WindowStart >= qint64(FRule.WindowSeconds) * 1000;
-  return windowOver && s.Last + WaitAfter(s.Count) <= nowMs;
+size_t TAttemptLimiter::Keys(qint64 nowMs) {
+  std::lock_guard<std::mutex> guard(FLock);
+  Expire(nowMs);
+  return FStates.size();
 }
 
-// Keys that no longer restrict anything are dropped; the table then holds only keys
-// tried within a window or a lock, which the limits themselves keep few.
-void TAttemptLimiter::Sweep(qint64 nowMs) {
-  for (auto it = FStates.begin(); it != FStates.end();)
-    it = Idle(it->second, nowMs) ? FStates.erase(it) : std::next(it);
-  FSweepAt = std::max<size_t>(1024, FStates.size() * 2);
+qint64 TAttemptLimiter::IdleAt(const TState &s, qint64 nowMs) const {
+  // A lock that ends leaves the key as if never tried.
+  if (s.LockedUntil != 0) return std::max(nowMs, s.LockedUntil);
+  if (s.Count == 0) return nowMs;
+  // Without a window, what was counted counts for good.
+  if (FRule.WindowSeconds <= 0) return std::numeric_limits<qint64>::max();
+  return std::max({nowMs, s.WindowStart + qint64(FRule.WindowSeconds) * 1000, s.Last + WaitAfter(s.Count)});
+}
+
+void TAttemptLimiter::Refile(TStates::iterator it, qint64 nowMs) {
+  TState &s = it->second;
+  s.IdleAt = IdleAt(s, nowMs);
+  if (s.IdleAt <= nowMs) FStates.erase(it);
+  else FByIdle.emplace(s.IdleAt, &it->first);
+}
+
+void TAttemptLimiter::Expire(qint64 nowMs) {
+  while (!FByIdle.empty() && FByIdle.begin()->first <= nowMs) {
+    const QString *key = FByIdle.begin()->second;
+    FByIdle.erase(FByIdle.begin());
+    FStates.erase(FStates.find(*key));
+  }
 }

@@ -26,8 +26,9 @@ namespace {
 
 constexpr size_t KReadChunk = 16 * 1024;
 
-// A request whose body fits in this much beside its head is gathered whole before a
-// worker takes it.
+// A request whose body fits in this much is gathered whole beside its head before a
+// worker takes it; of a larger body, no more than this is gathered (its first part, which
+// its reading thread holds with the connection, as it would hold what it read itself).
 constexpr size_t KPromptBody = 64 * 1024;
 // A body that has not come whole this long after its head is read by a worker as it
 // comes (a client may hold it back until it hears the headers are accepted).
@@ -579,7 +580,7 @@ bool THttpListener::Gather(TConn &c, qint64 now) {
     }
     return true;
   }
-  const size_t cap = GatherCap();
+  const size_t cap = GatherCap(c);
   const size_t room = std::min(sizeof chunk, cap > c.Buffer.size() ? cap - c.Buffer.size() : 0);
   if (room == 0 || c.PeerDone) return true;
   const ssize_t n = ::recv(c.Fd, chunk, room, MSG_DONTWAIT);
@@ -599,14 +600,16 @@ bool THttpListener::Gather(TConn &c, qint64 now) {
 
 THttpListener::TReady THttpListener::Ready(TConn &c, qint64 now) const {
   if (c.Draining || c.Buffer.empty()) return TReady::Not;
-  if (c.PeerDone) return TReady::Whole;
+  if (c.PeerDone || c.BareLineFeed) return TReady::Whole;
   if (c.HeadEnd == 0) {
     const size_t at = c.Buffer.find("\r\n\r\n", c.Scanned > 3 ? c.Scanned - 3 : 0);
     const size_t bare = http_listener::BareLineFeed(c.Buffer, c.Scanned, at == std::string::npos ? at : at + 4);
     c.Scanned = c.Buffer.size();
     // A head past its limit, or with a line that does not end in CRLF (whose end the
-    // library would see elsewhere), is refused by the worker from what is in.
-    if (bare != std::string::npos) return TReady::Whole;
+    // library would see elsewhere), is refused by the worker from what is in. The bytes
+    // are looked at once, so the verdict is kept for whichever pass asks next.
+    c.BareLineFeed = bare != std::string::npos;
+    if (c.BareLineFeed) return TReady::Whole;
     if (at == std::string::npos)
       return c.Buffer.size() >= static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) ? TReady::Whole : TReady::Not;
     c.HeadEnd = at + 4;
@@ -624,16 +627,19 @@ THttpListener::TReady THttpListener::Ready(TConn &c, qint64 now) const {
   // No body, or one in doubt that the worker refuses without reading it.
   if (length < 0) return TReady::Whole;
   if (c.Buffer.size() - c.HeadEnd >= static_cast<size_t>(length)) return TReady::Whole;
-  const bool fits = c.HeadEnd + static_cast<size_t>(length) <= GatherCap();
+  const bool fits = static_cast<size_t>(length) <= http_listener::KPromptBody;
   return fits && now < c.HeadDone + http_listener::KBodyGatherMs ? TReady::Not : TReady::Streaming;
 }
 
-size_t THttpListener::GatherCap() const {
-  return static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes)) + http_listener::KPromptBody;
+// Each read is followed by a look for the head's end (Ready), so that once it is found,
+// less than two reads of body lie beside it.
+size_t THttpListener::GatherCap(const TConn &c) const {
+  if (c.HeadEnd != 0) return c.HeadEnd + http_listener::KPromptBody;
+  return static_cast<size_t>(std::max(0, FLimits.MaxHeaderBytes));
 }
 
 short THttpListener::Events(const TConn &c) const {
-  short e = c.Draining || (!c.PeerDone && c.Buffer.size() < GatherCap()) ? POLLIN : 0;
+  short e = c.Draining || (!c.PeerDone && c.Buffer.size() < GatherCap(c)) ? POLLIN : 0;
   if (c.AnswerOut && c.Paced) e |= POLLOUT;
   return e;
 }
@@ -1011,6 +1017,7 @@ void THttpListener::Handle(TConn c, bool whole, const TServe &serve, std::option
   c.Since = c.LastByte = http_listener::SteadyMs();
   c.FirstByte = c.Buffer.empty() ? 0 : c.Since;
   c.HeadEnd = c.Scanned = 0;
+  c.BareLineFeed = false;
   c.HeadDone = 0;
   c.PeerDone = false;
   c.AnswerOut = true;  // until it is found taken, below or by the listener

@@ -228,6 +228,7 @@ private:
     bool BodyStreams = false;
     qint64 BodyLength = -1;
     size_t Scanned = 0;  // Buffer searched for the head's end so far
+    bool BareLineFeed = false;  // ... and found a line of its head ending in a bare LF
     // Its address was at its share when it came, while a worker held one of the address's
     // connections: it is not served, nor counted for the address, until there is room.
     bool WaitsForRoom = false;
@@ -267,8 +268,9 @@ private:
   bool AnswerTaken(TConn &c, qint64 now);
   // What the listener waits for on a held connection.
   short Events(const TConn &c) const;
-  // The most a held connection gathers: a head and a small body.
-  size_t GatherCap() const;
+  // The most a held connection gathers: a head, and once it is in, a small body or the
+  // first part of a larger one.
+  size_t GatherCap(const TConn &c) const;
   TReady Ready(TConn &c, qint64 now) const;
   // When the listener next looks at a held connection, and ends it if nothing moved.
   qint64 Deadline(const TConn &c, qint64 now) const;

@@ -97,6 +97,12 @@ QString CodeLockedMessage(const TAttemptVerdict &v) {
 // A key of bounded size for any account code a caller sends.
 QString AccountKey(const QString &code) { return code.size() <= 64 ? code : Sha256Hex(code); }
 
+size_t GuardKeys(const TServiceLimits &l) { return static_cast<size_t>(std::max(1, l.GuardKeys)); }
+
+QString NewNumbersBusyMessage(const TServiceLimits &l) {
+  return u"服务正忙：近期获取验证码的手机号过多（上限 %1 个），请稍后再试。"_s.arg(GuardKeys(l));
+}
+
 // What an unknown account's password is checked against, so that the answer takes as
 // long as for a known account.
 const QString &DummyHash() {
@@ -119,13 +125,18 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
       FWsdlRoot(FOptions.PublicRoot),
       FLoginByAccount(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAccount,
                                                FOptions.Limits.LoginFailuresPerAccount)),
+      FLoginByUnknown(FLoginByAccount.Rule(), local_service::GuardKeys(FOptions.Limits)),
       FLoginByAddress(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAddress,
-                                               FOptions.Limits.LoginFailuresPerAddress)),
-      FLoginByPlace(FLoginByAccount.Rule()),
-      FCodeFailures(TAttemptRule{3600, FOptions.Limits.CodeFailuresPerHour, FOptions.Limits.CodeLockSeconds}),
-      FSmsResend(TAttemptRule{FOptions.Limits.SmsResendSeconds, 0, 0, 0, FOptions.Limits.SmsResendSeconds}),
-      FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600}),
-      FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600}),
+                                               FOptions.Limits.LoginFailuresPerAddress),
+                      local_service::GuardKeys(FOptions.Limits)),
+      FLoginByPlace(FLoginByAccount.Rule(), local_service::GuardKeys(FOptions.Limits)),
+      FCodeFailures(TAttemptRule{3600, FOptions.Limits.CodeFailuresPerHour, FOptions.Limits.CodeLockSeconds},
+                    local_service::GuardKeys(FOptions.Limits)),
+      FSmsResend(TAttemptRule{FOptions.Limits.SmsResendSeconds, 0, 0, 0, FOptions.Limits.SmsResendSeconds},
+                 local_service::GuardKeys(FOptions.Limits)),
+      FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600}, local_service::GuardKeys(FOptions.Limits)),
+      FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600},
+                    local_service::GuardKeys(FOptions.Limits)),
       FHashTurns(FOptions.Limits.PasswordHashes, 8 * FOptions.Limits.PasswordHashes,
                  FOptions.Limits.PasswordHashWaitMs),
       FCheckTurns(1, 8, FOptions.Limits.TaskCheckWaitMs) {}
@@ -145,23 +156,32 @@ TPasswordCheck TLocalService::TImpl::CheckPassword(TOpCall &c, const QString &co
   using namespace local_service;
   const qint64 now = NowMs();
   const bool provenHere = account && ProvenFrom(*account, c.Peer);
-  TAttemptLimiter &byAccount = provenHere ? FLoginByPlace : FLoginByAccount;
-  const QString accountKey = provenHere ? AccountKey(code) + u'\n' + c.Peer : AccountKey(code);
-  const TAttemptVerdict accountVerdict = byAccount.Attempt(accountKey, now);
-  if (!accountVerdict.Allowed) {
+  TAttemptLimiter *byAccount = !account ? &FLoginByUnknown : provenHere ? &FLoginByPlace : &FLoginByAccount;
+  QString accountKey = provenHere ? AccountKey(code) + u'\n' + c.Peer : AccountKey(code);
+  TAttemptVerdict accountVerdict = byAccount->Attempt(accountKey, now);
+  if (accountVerdict.Full && provenHere) {
+    // No room to count it at this address: it counts for the account, as from anywhere.
+    byAccount = &FLoginByAccount;
+    accountKey = AccountKey(code);
+    accountVerdict = byAccount->Attempt(accountKey, now);
+  }
+  // A full table leaves a code no account has uncounted: there is nothing to guess.
+  if (!accountVerdict.Allowed && !accountVerdict.Full) {
     refusal = LoginHeldMessage(accountVerdict);
     return TPasswordCheck::Held;
   }
   const TAttemptVerdict byAddress = FLoginByAddress.Attempt(c.Peer, now);
-  if (!byAddress.Allowed) {
-    byAccount.Refund(accountKey);
+  // Taken back only where counted: while the lock is let go, another call may count.
+  const auto refund = [&, accountCounted = accountVerdict.Allowed, addressCounted = byAddress.Allowed] {
+    if (accountCounted) byAccount->Refund(accountKey);
+    if (addressCounted) FLoginByAddress.Refund(c.Peer);
+  };
+  // An address past the table's room goes uncounted: the accounts' own counts still hold.
+  if (!byAddress.Allowed && !byAddress.Full) {
+    refund();
     refusal = LoginHeldMessage(byAddress);
     return TPasswordCheck::Held;
   }
-  const auto refund = [&] {
-    byAccount.Refund(accountKey);
-    FLoginByAddress.Refund(c.Peer);
-  };
   const QString password = RemoveSpaces(entered);
   const QString stored = account ? account->PwHash : QString();
   bool proven = account && IsVerified(*account, password);
@@ -295,16 +315,23 @@ QByteArray TLocalService::TImpl::LoginAttachment(const TAccountRow &a, const QSt
 // Wrong codes count per number, whichever code they were meant for, so new codes give
 // a guesser no new tries.
 bool TLocalService::TImpl::TakeCode(const QString &mobile, const QString &purpose, const QString &code) {
+  using namespace local_service;
   const QString vc = code.trimmed();
   if (!IsMobileNumber(mobile)) return false;
-  const TAttemptVerdict v = FCodeFailures.Attempt(mobile, NowMs());
-  if (!v.Allowed) throw EServiceRefusal(local_service::CodeLockedMessage(v));
-  if (!local_service::IsSmsCode(vc)) return false;
-  if (!FStore.TakeSmsCode(mobile, purpose, local_service::CodeDigest(mobile, purpose, vc), Now(),
-                          local_service::KMaxCodeTries))
+  const qint64 nowMs = NowMs();
+  if (!FStore.HasSmsCode(mobile, Now())) {
+    if (const TAttemptVerdict v = FCodeFailures.Peek(mobile, nowMs); !v.Allowed) throw EServiceRefusal(CodeLockedMessage(v));
     return false;
-  FCodeFailures.Refund(mobile);
-  return true;
+  }
+  const TAttemptVerdict v = FCodeFailures.Attempt(mobile, nowMs);
+  if (!v.Allowed && !v.Full) throw EServiceRefusal(CodeLockedMessage(v));
+  const bool right =
+      IsSmsCode(vc) && FStore.TakeSmsCode(mobile, purpose, CodeDigest(mobile, purpose, vc), Now(), KMaxCodeTries);
+  if (right && v.Allowed) FCodeFailures.Refund(mobile);
+  // Not counted for want of room, a wrong code ends the number's codes, so that it gives a
+  // guesser no more tries than a counted one would.
+  if (!right && v.Full) FStore.DeleteSmsCodes(mobile);
+  return right;
 }
 
 void TLocalService::TImpl::RequireOutboxRoom() {
@@ -373,17 +400,22 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   RequireOutboxRoom();
   // Each limit that lets the code go counts it; a later one that refuses takes the
   // counts back, so a refused request costs the caller nothing.
+  // A number's counts are what stop its owner being flooded with codes: a new number finds
+  // no room once the tables are full and is sent nothing. An address finds the room or
+  // goes uncounted.
   const QString resendKey = mp + u'\n' + purpose;
   const TAttemptVerdict resend = FSmsResend.Attempt(resendKey, nowMs);
+  if (resend.Full) throw EServiceRefusal(NewNumbersBusyMessage(FOptions.Limits));
   if (!resend.Allowed)
     throw EServiceRefusal(u"验证码刚刚发送过，请 %1 秒后再重新获取。"_s.arg(resend.WaitSeconds()));
   const TAttemptVerdict byNumber = FSmsByNumber.Attempt(mp, nowMs);
   if (!byNumber.Allowed) {
     FSmsResend.Refund(resendKey);
+    if (byNumber.Full) throw EServiceRefusal(NewNumbersBusyMessage(FOptions.Limits));
     throw EServiceRefusal(u"此手机号获取验证码的次数已达上限，请 %1 分钟后再试。"_s.arg(Minutes(byNumber)));
   }
   const TAttemptVerdict byAddress = FSmsByAddress.Attempt(c.Peer, nowMs);
-  if (!byAddress.Allowed) {
+  if (!byAddress.Allowed && !byAddress.Full) {
     FSmsResend.Refund(resendKey);
     FSmsByNumber.Refund(mp);
     throw EServiceRefusal(u"获取验证码过于频繁，请 %1 分钟后再试。"_s.arg(Minutes(byAddress)));

@@ -55,6 +55,15 @@ struct TServiceLimits {
   int PasswordHashWaitMs = 2000;
   // Sessions an account holds; a new login ends the oldest past this.
   int SessionsPerAccount = 32;
+  // The counts above are kept in memory, each key only while it restricts something: an
+  // account's, where one has the code; a number's, where it was sent a code (its wrong
+  // codes where it has one outstanding); an address's, where it tried. Each table of
+  // them but the accounts' holds at most GuardKeys keys, and no key is pushed out for
+  // another: past it, a code no account has and an address go uncounted (the accounts'
+  // own counts still hold), a password from an address the account was proven from counts
+  // for the account, a new number is sent no code, and a wrong code for a number not
+  // counted yet ends the number's codes.
+  int GuardKeys = 16384;
   // Uploaded tasks are checked one at a time (TLocalServiceOptions::TaskCheckBytes); up to
   // 8 more uploads wait at most TaskCheckWaitMs for their turn, which goes to the one whose
   // account and address hold the fewest, and the rest are told the service is busy.

@@ -73,10 +73,13 @@ public:
   std::mutex FWsdlLock;
   QString FWsdlRoot;
   QByteArray FWsdl;
-  // Guessing and flooding guards (TServiceLimits). FLoginByPlace counts by account and
-  // address, for the addresses that proved the account's password.
-  TAttemptLimiter FLoginByAccount, FLoginByAddress, FLoginByPlace;
-  TAttemptLimiter FCodeFailures;  // by mobile number
+  // Guessing and flooding guards (TServiceLimits). FLoginByAccount counts by the code of
+  // an account there is, which no crowd can fill; FLoginByUnknown, under the same rule,
+  // by a code no account has, so that waits and locks tell nobody which accounts exist.
+  // FLoginByPlace counts by account and address, for the addresses that proved the
+  // account's password.
+  TAttemptLimiter FLoginByAccount, FLoginByUnknown, FLoginByAddress, FLoginByPlace;
+  TAttemptLimiter FCodeFailures;  // by mobile number, with a code outstanding
   TAttemptLimiter FSmsResend;     // by mobile number and purpose
   TAttemptLimiter FSmsByNumber, FSmsByAddress;
   TTurnGate FHashTurns;
@@ -126,7 +129,9 @@ public:
   QString NewSession(const QString &code, bool phoneCheckWaived);
   QByteArray LoginAttachment(const TAccountRow &a, const QString &brand, const QString &token);
   // Consumes the number's code for the purpose when it is right; raises EServiceRefusal
-  // while the number is locked after too many wrong codes.
+  // while the number is locked after too many wrong codes. A wrong code counts for a
+  // number with a code outstanding, and only then: one for a number without any names
+  // nothing to guess, and leaves nothing behind.
   bool TakeCode(const QString &mobile, const QString &purpose, const QString &code);
   // Raises EServiceRefusal when the outbox holds as many messages still of use as it
   // may; codes past their lifetime make room first.

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
+#include "common/byte_search.h"
+
 using namespace Qt::StringLiterals;
 
 namespace mime_related {
@@ -54,36 +56,43 @@ bool ParsePart(QByteArrayView raw, TMimePart &part) {
   return true;
 }
 
-// "--" and the boundary the content type gives; false with a message when it gives none
+// A message's delimiter: "--" and its boundary, and the search for it after a line end.
+struct TDelimiter {
+  QByteArray Line;
+  TByteSearch AfterLineEnd;
+  explicit TDelimiter(const QByteArray &line) : Line(line), AfterLineEnd("\r\n" + line) {}
+};
+
+// The delimiter the content type gives; none, with a message, when it gives no boundary
 // that can be used.
-bool Delimiter(const QByteArray &contentType, QByteArray &delimiter, QString &error) {
-  delimiter = MultipartDelimiter(contentType);
-  if (delimiter.isEmpty()) {
-    error = u"multipart 消息缺少有效的 boundary 参数。"_s;
-    return false;
+std::optional<TDelimiter> Delimiter(const QByteArray &contentType, QString &error) {
+  const QByteArray line = MultipartDelimiter(contentType);
+  if (line.isEmpty()) {
+    error = u"multipart 消息缺少有效的 boundary 参数（须为 1 到 %1 个字符）。"_s.arg(KMaxBoundaryChars);
+    return std::nullopt;
   }
-  return true;
+  return TDelimiter(line);
 }
 
 // Where the first delimiter line begins, after any preamble; -1 when body holds none.
-qsizetype FirstDelimiter(const QByteArray &body, const QByteArray &delimiter) {
-  if (body.startsWith(delimiter)) return 0;
-  const qsizetype at = body.indexOf(QByteArray("\r\n" + delimiter));
+qsizetype FirstDelimiter(const QByteArray &body, const TDelimiter &delimiter) {
+  if (body.startsWith(delimiter.Line)) return 0;
+  const qsizetype at = delimiter.AfterLineEnd.IndexIn(body);
   return at < 0 ? -1 : at + 2;
 }
 
 // Whether the delimiter line at pos closes the message.
-bool Closing(const QByteArray &body, const QByteArray &delimiter, qsizetype pos) {
-  return body.mid(pos + delimiter.size(), 2) == "--";
+bool Closing(const QByteArray &body, const TDelimiter &delimiter, qsizetype pos) {
+  return body.mid(pos + delimiter.Line.size(), 2) == "--";
 }
 
 // The part whose delimiter line begins at pos (one that does not close the message):
 // Complete with the part, pos then at the next delimiter line; Incomplete when body ends
 // before that line; Malformed, with a message, when the part is not well-formed.
-TMimeAhead PartAt(const QByteArray &body, const QByteArray &delimiter, qsizetype &pos, TMimePart &part,
+TMimeAhead PartAt(const QByteArray &body, const TDelimiter &delimiter, qsizetype &pos, TMimePart &part,
                   QString &error) {
-  const qsizetype start = body.indexOf("\r\n", pos + delimiter.size());
-  const qsizetype next = start < 0 ? -1 : body.indexOf(QByteArray("\r\n" + delimiter), start);
+  const qsizetype start = body.indexOf("\r\n", pos + delimiter.Line.size());
+  const qsizetype next = start < 0 ? -1 : delimiter.AfterLineEnd.IndexIn(body, start);
   if (next < 0) return TMimeAhead::Incomplete;
   if (next < start + 2 || !ParsePart(QByteArrayView(body).sliced(start + 2, next - start - 2), part)) {
     error = u"multipart 消息的某一部分格式不正确。"_s;
@@ -98,39 +107,37 @@ TMimeAhead PartAt(const QByteArray &body, const QByteArray &delimiter, qsizetype
 
 QByteArray MultipartDelimiter(const QByteArray &contentType) {
   const QByteArray boundary = MimeParameter(contentType, "boundary");
-  return boundary.isEmpty() || boundary.size() > 200 ? QByteArray() : "--" + boundary;
+  return boundary.isEmpty() || boundary.size() > KMaxBoundaryChars ? QByteArray() : "--" + boundary;
 }
 
-TMultipartRootWatch::TMultipartRootWatch(const QByteArray &contentType)
-    : FDelimiter(MultipartDelimiter(contentType).toStdString()) {
-  if (!FDelimiter.empty()) FDelimiter.insert(0, "\r\n");
+TMultipartRootWatch::TMultipartRootWatch(const QByteArray &contentType) : FLine(MultipartDelimiter(contentType)) {
+  if (!FLine.isEmpty()) FAfterLineEnd.emplace("\r\n" + FLine);
 }
 
 // Counts the delimiter lines as MultipartRootAhead finds them: one at the very start, or
 // after a line end; the root has come once a second one has.
 bool TMultipartRootWatch::Came(const std::string &body) {
-  if (FDelimiter.empty()) return true;
-  const size_t bare = FDelimiter.size() - 2;  // without its line end
-  if (!FStartSeen && body.size() >= bare) {
+  if (!FAfterLineEnd) return true;
+  const QByteArrayView bytes(body.data(), static_cast<qsizetype>(body.size()));
+  if (!FStartSeen && bytes.size() >= FLine.size()) {
     FStartSeen = true;
-    if (body.compare(0, bare, FDelimiter, 2, bare) == 0) ++FLines;
+    if (bytes.startsWith(FLine)) ++FLines;
   }
-  for (size_t at; FLines < 2 && (at = body.find(FDelimiter, FFrom)) != std::string::npos; FFrom = at + 1) ++FLines;
-  if (body.size() >= FDelimiter.size()) FFrom = std::max(FFrom, body.size() - FDelimiter.size() + 1);
+  while (FLines < 2 && FAfterLineEnd->Next(bytes, FAt) >= 0) ++FLines;
   return FLines >= 2;
 }
 
 TMimeAhead MultipartRootAhead(const QByteArray &contentType, const QByteArray &start, TMimePart &root,
                               QString &error) {
-  QByteArray delimiter;
-  if (!mime_related::Delimiter(contentType, delimiter, error)) return TMimeAhead::Malformed;
-  qsizetype pos = mime_related::FirstDelimiter(start, delimiter);
+  const std::optional<mime_related::TDelimiter> delimiter = mime_related::Delimiter(contentType, error);
+  if (!delimiter) return TMimeAhead::Malformed;
+  qsizetype pos = mime_related::FirstDelimiter(start, *delimiter);
   if (pos < 0) return TMimeAhead::Incomplete;
-  if (mime_related::Closing(start, delimiter, pos)) {
+  if (mime_related::Closing(start, *delimiter, pos)) {
     error = u"multipart 消息不含任何部分。"_s;
     return TMimeAhead::Malformed;
   }
-  const TMimeAhead got = mime_related::PartAt(start, delimiter, pos, root, error);
+  const TMimeAhead got = mime_related::PartAt(start, *delimiter, pos, root, error);
   if (got != TMimeAhead::Complete) return got;
   const QByteArray rootId = mime_related::StripAngles(MimeParameter(contentType, "start"));
   if (!rootId.isEmpty() && rootId != root.ContentId) {
@@ -180,7 +187,8 @@ QByteArray EncodeMultipartRelated(const std::vector<TMimePart> &parts, QByteArra
   while (clash) {  // a boundary must not occur inside any part
     boundary = mime_related::NewBoundary();
     clash = false;
-    for (const TMimePart &p : parts) clash = clash || p.Data.contains(boundary);
+    const TByteSearch search(boundary);
+    for (const TMimePart &p : parts) clash = clash || search.IndexIn(p.Data) >= 0;
   }
   QByteArray body;
   for (const TMimePart &p : parts) {
@@ -200,8 +208,9 @@ QByteArray EncodeMultipartRelated(const std::vector<TMimePart> &parts, QByteArra
 bool DecodeMultipartRelated(const QByteArray &contentType, const QByteArray &body,
                             std::vector<TMimePart> &parts, QString &error) {
   parts.clear();
-  QByteArray delimiter;
-  if (!mime_related::Delimiter(contentType, delimiter, error)) return false;
+  const std::optional<mime_related::TDelimiter> found = mime_related::Delimiter(contentType, error);
+  if (!found) return false;
+  const mime_related::TDelimiter &delimiter = *found;
   qsizetype pos = mime_related::FirstDelimiter(body, delimiter);
   if (pos < 0) {
     error = u"multipart 消息中找不到分隔行。"_s;

@@ -4,8 +4,11 @@
 // that the envelope refers to by Content-ID.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/byte_search.h"
 
 struct TMimePart {
   QByteArray ContentType;
@@ -33,8 +36,13 @@ enum class TMimeAhead { Complete, Incomplete, Malformed };
 TMimeAhead MultipartRootAhead(const QByteArray &contentType, const QByteArray &start, TMimePart &root,
                               QString &error);
 
+// The longest boundary RFC 2046 allows; the program's client and SOAP toolkits send far
+// shorter ones.
+inline constexpr qsizetype KMaxBoundaryChars = 70;
+
 // "--" and the boundary of a multipart Content-Type value: the delimiter line's start;
-// empty when the value gives no boundary that can be used.
+// empty when the value gives no boundary that can be used. Delimiters are found in time
+// linear in the body, whatever the boundary and the body are made of.
 QByteArray MultipartDelimiter(const QByteArray &contentType);
 
 // Whether the root part of a multipart body has come whole, asked as the body grows, so
@@ -46,8 +54,9 @@ public:
   bool Came(const std::string &body);
 
 private:
-  std::string FDelimiter;  // with the line end before it
+  QByteArray FLine;                           // the delimiter line's start
+  std::optional<TByteSearch> FAfterLineEnd;   // ... after a line end; none without a boundary
   bool FStartSeen = false;
   int FLines = 0;  // delimiter lines found
-  size_t FFrom = 0;
+  TByteSearch::TCursor FAt;
 };

@@ -389,6 +389,16 @@ void TServiceStore::DeleteExpiredSmsCodes(qint64 now) {
   Prepare("DELETE FROM sms_codes WHERE expires <= ?").Bind(now).Run();
 }
 
+bool TServiceStore::HasSmsCode(const QString &mobile, qint64 now) {
+  TStmt st = Prepare("SELECT 1 FROM sms_codes WHERE mobile = ? AND expires > ? LIMIT 1");
+  st.Bind(mobile).Bind(now);
+  return st.Step();
+}
+
+void TServiceStore::DeleteSmsCodes(const QString &mobile) {
+  Prepare("DELETE FROM sms_codes WHERE mobile = ?").Bind(mobile).Run();
+}
+
 bool TServiceStore::TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,
                                 int maxTries) {
   TStmt st = Prepare("SELECT code_hash, expires, tries FROM sms_codes WHERE mobile = ? AND purpose = ?");

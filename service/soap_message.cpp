@@ -12,6 +12,8 @@ namespace soap_message {
 namespace {
 
 constexpr const char *KNsPrefix = "ns1";
+
+thread_local qint64 tNamespaceAttributes = 0;
 // Line ends inside texts (a message, a note) must come back as sent.
 constexpr unsigned KParseFlags = pugi::parse_default & ~pugi::parse_eol;
 
@@ -153,7 +155,10 @@ QString NamespaceOf(pugi::xml_node n) {
   const qsizetype colon = name.indexOf(':');
   const QByteArray attr = colon < 0 ? QByteArray("xmlns") : "xmlns:" + name.left(colon);
   for (pugi::xml_node p = n; p && p.type() == pugi::node_element; p = p.parent())
-    if (pugi::xml_attribute a = p.attribute(attr.constData())) return QString::fromUtf8(a.value());
+    for (pugi::xml_attribute a = p.first_attribute(); a; a = a.next_attribute()) {
+      ++tNamespaceAttributes;
+      if (attr == a.name()) return QString::fromUtf8(a.value());
+    }
   return {};
 }
 
@@ -382,6 +387,8 @@ bool ReadRequest(pugi::xml_node el, const std::vector<TMimePart> &parts, bool at
 
 }  // namespace
 }  // namespace soap_message
+
+qint64 SoapNamespaceWork() { return soap_message::tNamespaceAttributes; }
 
 TSoapHttpBody EncodeSoapRequest(const TSoapOperation &op, const TSoapValues &args) {
   return soap_message::EncodeMessage(op, args, true);

@@ -49,6 +49,10 @@ bool DecodeSoapRequest(const QByteArray &contentType, const QByteArray &body,
 TMimeAhead DecodeSoapRequestAhead(const QByteArray &contentType, const QByteArray &start, const TSoapOperation *&op,
                                   TSoapValues &args, QString &error);
 
+// Attributes that reading messages on this thread has looked at to resolve namespaces:
+// the work that an envelope's declarations cost, counted for measuring.
+qint64 SoapNamespaceWork();
+
 enum class TSoapAnswer { Ok, Fault, Malformed };
 // An answer to op: Ok with the results, Fault with the fault text, or Malformed with
 // a message.

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include "common/byte_search.h"
 #include "common/cp936.h"
 
 using namespace Qt::StringLiterals;
@@ -123,14 +124,16 @@ TPart ReadPart(const QByteArray &Entity) {
 // The parts between the boundaries; false when no boundary delimits anything.
 bool SplitMultipart(const QByteArray &Body, const QByteArray &Boundary, std::vector<QByteArray> &Parts) {
   const QByteArray delimiter = QByteArray("--") + Boundary;
-  const QByteArray lineDelimiter = QByteArray("\n") + delimiter;
-  qsizetype at = Body.indexOf(delimiter);
+  // The page comes from the service: its boundary and parts are searched in time linear
+  // in the page, whatever they are made of.
+  const TByteSearch lineDelimiter(QByteArray("\n") + delimiter);
+  qsizetype at = TByteSearch(delimiter).IndexIn(Body);
   while (at >= 0) {
     at += delimiter.size();
     if (Body.mid(at, 2) == "--") return !Parts.empty();  // closing delimiter
     const qsizetype lineEnd = Body.indexOf('\n', at);
     if (lineEnd < 0) break;
-    const qsizetype next = Body.indexOf(lineDelimiter, lineEnd);
+    const qsizetype next = lineDelimiter.IndexIn(Body, lineEnd);
     qsizetype end = next < 0 ? Body.size() : next;
     if (end > lineEnd + 1 && Body[end - 1] == '\r') --end;
     Parts.push_back(Body.mid(lineEnd + 1, end - lineEnd - 1));

@@ -1,6 +1,8 @@
 // The guard against guessing and flooding, on a clock the test moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "service/attempt_limiter.h"
 
 using namespace Qt::StringLiterals;
@@ -166,4 +168,73 @@ TEST(AttemptLimiter, ManyKeysAreSweptOnceIdle) {
   for (int i = 5000; i < 10000; ++i) ASSERT_TRUE(l.Attempt(QString::number(i), 2 * S).Allowed);
   EXPECT_FALSE(l.Attempt(u"locked"_s, 3 * S).Allowed);
   EXPECT_TRUE(l.Attempt(u"0"_s, 3 * S).Allowed);
+}
+
+// A key is held only while it restricts something: until its window, its wait and its
+// lock are all over, and not at all once its attempts are taken back or under a rule that
+// restricts nothing.
+TEST(AttemptLimiter, AKeyIsHeldOnlyWhileItRestrictsSomething) {
+  struct TCase {
+    const char *What;
+    TAttemptRule Rule;
+    std::vector<qint64> Attempts;  // at these moments, each allowed
+    bool Refunded;                 // each taken back at once
+    qint64 HeldUntil;              // held before this moment, let go at it
+  };
+  const TCase cases[] = {
+      {"a window", {10, 5, 60}, {0, 1 * S}, false, 10 * S},
+      {"a wait past the window", {1, 0, 0, 0, 7}, {0}, false, 7 * S},
+      {"a doubling wait", KLogin, {0, 0, 0, 0, 1 * S, 3 * S}, false, 600 * S},
+      {"attempts taken back", {600, 10, 60}, {0, 5 * S}, true, 0},
+      {"a rule that restricts nothing", {600, 0, 0, 0, 0}, {0, 0, 0}, false, 0},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    TAttemptLimiter l(c.Rule);
+    for (const qint64 at : c.Attempts) {
+      ASSERT_TRUE(l.Attempt(u"k"_s, at).Allowed);
+      if (c.Refunded) l.Refund(u"k"_s);
+    }
+    const qint64 last = c.Attempts.back();
+    if (c.HeldUntil > 0) {
+      EXPECT_EQ(l.Keys(c.HeldUntil - 1), 1u);
+    }
+    EXPECT_EQ(l.Keys(std::max(last, c.HeldUntil)), 0u);
+  }
+  // A lock holds its key until it ends, whatever the window.
+  TAttemptLimiter locked(TAttemptRule{1, 1, 30});
+  ASSERT_TRUE(locked.Attempt(u"k"_s, 0).Allowed);
+  EXPECT_TRUE(locked.Attempt(u"k"_s, 0).Locked);
+  EXPECT_EQ(locked.Keys(30 * S - 1), 1u);
+  EXPECT_EQ(locked.Keys(30 * S), 0u);
+}
+
+// A table holds at most its keys: once every one still restricts something, a new key is
+// refused as such (and counted nowhere), while the keys held go on being counted as
+// before; as soon as one lets go, a new key finds its room.
+TEST(AttemptLimiter, AFullTableRefusesNewKeysAndPushesOutNone) {
+  TAttemptLimiter l(TAttemptRule{60, 2, 600}, 3);
+  for (const QString k : {u"a"_s, u"b"_s}) ASSERT_TRUE(l.Attempt(k, 0).Allowed);
+  ASSERT_TRUE(l.Attempt(u"c"_s, 30 * S).Allowed);
+  for (int i = 0; i < 100; ++i) {
+    const TAttemptVerdict v = l.Attempt(u"new"_s + QString::number(i), 1 * S);
+    ASSERT_TRUE(v.Full);
+    ASSERT_FALSE(v.Allowed);
+  }
+  EXPECT_TRUE(l.Peek(u"new0"_s, 1 * S).Allowed) << "a refused key is not counted";
+  // The keys held are as they were: the second attempt of "a" is let through, its third locks.
+  EXPECT_TRUE(l.Attempt(u"a"_s, 2 * S).Allowed);
+  const TAttemptVerdict locked = l.Attempt(u"a"_s, 3 * S);
+  EXPECT_TRUE(locked.Locked);
+  EXPECT_FALSE(locked.Full);
+  EXPECT_EQ(l.Keys(3 * S), 3u);
+  // "b" lets go when its window ends; "a" is locked and "c" within its window.
+  const TAttemptVerdict room = l.Attempt(u"new"_s, 60 * S);
+  EXPECT_TRUE(room.Allowed);
+  EXPECT_FALSE(room.Full);
+  EXPECT_TRUE(l.Attempt(u"another"_s, 60 * S).Full);
+  EXPECT_TRUE(l.Attempt(u"a"_s, 61 * S).Locked);
+  // A key whose attempt is taken back makes room at once.
+  l.Refund(u"new"_s);
+  EXPECT_TRUE(l.Attempt(u"another"_s, 61 * S).Allowed);
 }

@@ -225,6 +225,44 @@ TEST(BodyBudget, BodiesOfCallersNotProvenHoldASmallPartTogether) {
   EXPECT_TRUE(got.contains(u"任务数据过大"_s.toUtf8())) << "read whole, and judged: " << got.left(600).toStdString();
 }
 
+// A body's first 64 KiB is held with its connection, whether it came with its head or
+// after it, and no more: past them, a body that came whole with its head holds of the
+// budget as one read as it comes does. While two light bodies read as they come hold all
+// but a few KB of the light part, a light call of 100,000 bytes sent whole with its head is
+// told "busy", and one of 60,000 bytes is answered.
+TEST(BodyBudget, ABodyPastItsFirstPartHoldsTheBudgetThoughItCameWithItsHead) {
+  // The budget is raised to the largest body, 2 MB of envelope beside a 1 KB payload; the
+  // light part is an eighth of it, 262,272 bytes. Past their first 64 KiB, bodies declaring
+  // 262,144 and 125,536 bytes hold 196,608 and 60,000 of it once they have sent more.
+  auto b = Server({u"--max-payload"_s, u"1024"_s, u"--body-bytes"_s, u"1024"_s, u"--light-body-bytes"_s,
+                   QString::number(256 * 1024), u"--payload-wait-seconds"_s, u"1"_s, u"--min-bytes-per-second"_s,
+                   u"0"_s, u"--body-seconds"_s, u"600"_s, u"--idle-seconds"_s, u"600"_s});
+  const std::pair<qsizetype, qsizetype> slow[] = {{256 * 1024, 200000}, {125536, 100000}};
+  std::vector<std::unique_ptr<TRawClient>> held;
+  for (const auto &[declared, sent] : slow) {
+    held.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(10 + held.size()), b->Port()));
+    ASSERT_TRUE(held.back()->Send(SoapHead("QueryClientIPCity") + LengthHeader(declared) + "\r\n" +
+                                  QByteArray(sent, ' ')));
+  }
+  for (const auto &c : held)
+    ASSERT_TRUE(WaitUntil([&] { return c->ServiceHasRead(); }, 20000, "the service reading what came"));
+  const TCall call = IpCityCall();
+  for (const qsizetype body : {qsizetype(100000), qsizetype(60000)}) {
+    SCOPED_TRACE(body);
+    TRawClient c("127.0.0.20", b->Port());
+    ASSERT_TRUE(c.Send(call.Head + LengthHeader(body) + "\r\n" + call.Body + QByteArray(body - call.Body.size(), ' ')));
+    QByteArray answer;
+    EXPECT_TRUE(c.ReadUntilClosed(30000, answer));
+    if (body > 64 * 1024) {
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 Service Unavailable") << answer.left(600).toStdString();
+      EXPECT_TRUE(Busy(answer)) << answer.left(600).toStdString();
+    } else {
+      EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK") << answer.left(600).toStdString();
+      EXPECT_TRUE(answer.contains("QueryClientIPCityResponse")) << answer.left(600).toStdString();
+    }
+  }
+}
+
 // Light bodies read as they come give back what they held once answered, and a light body
 // near what --light-body-bytes allows has room even where that is more than an eighth of
 // the budget: calls of QueryClientIPCity from addresses of their own, each padded past

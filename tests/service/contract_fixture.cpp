@@ -141,6 +141,7 @@ QStringList ServiceArguments(const TBackendOptions &options) {
       {u"--password-hashes"_s, l.PasswordHashes},
       {u"--password-hash-wait-ms"_s, l.PasswordHashWaitMs},
       {u"--sessions-per-account"_s, l.SessionsPerAccount},
+      {u"--guard-keys"_s, l.GuardKeys},
       {u"--task-check-wait-ms"_s, l.TaskCheckWaitMs},
   };
   QStringList args;

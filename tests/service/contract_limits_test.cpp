@@ -196,6 +196,98 @@ TEST_P(ContractTest, RightCodesNeverCountTowardsTheLock) {
   EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << locked.toStdString();
 }
 
+// A wrong code counts only for a number with a code outstanding: codes for numbers that
+// were sent none, a crowd of made-up numbers or the phone's own number before it asks,
+// leave nothing behind, neither a count that fills the table nor one towards a lock.
+TEST_P(ContractTest, WrongCodesCountOnlyWhereTheNumberHasACodeOutstanding) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.CodeFailuresPerHour = 3;
+    l.CodeLockSeconds = 60;
+    l.GuardKeys = 16;
+  }));
+  AddUser(*b, u"li"_s, u"pw"_s, KPhone);
+  auto login = [&](const QString &mobile, const QString &code) {
+    int kind = -1, kind2 = -1;
+    QByteArray att;
+    return b->Sr()->Login2022手机(u"品牌"_s, mobile, code, KLocation, {}, {}, kind, kind2, att);
+  };
+  for (int i = 0; i < 200; ++i) ASSERT_FALSE(login(u"1390000%1"_s.arg(i, 4, 10, QChar(u'0')), u"000000"_s)) << i;
+  for (int i = 0; i < 10; ++i) ASSERT_FALSE(login(KPhone, u"000000"_s)) << i;
+  // Sent a code, the number is neither locked nor unable to count: after its third wrong
+  // code, the right one is refused too.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(SendCode(*b, KPhone, u"手机直登"_s)) << i;
+    EXPECT_FALSE(login(KPhone, Wrong(b->LastCode(KPhone)))) << i;
+  }
+  const QString locked = FaultOf([&] { login(KPhone, b->LastCode(KPhone)); });
+  EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << locked.toStdString();
+}
+
+// Each table of counts holds a bounded number of keys, and none is pushed out for a new
+// one: once full, a number not counted yet is sent no code, an address goes uncounted,
+// a wrong code for a number not counted yet ends its codes rather than go uncounted, and
+// the numbers and addresses counted before are held to their limits as before.
+TEST_P(ContractTest, FullTablesOfCountsPushOutNoCount) {
+  const auto number = [](int i) { return u"1390013%1"_s.arg(i, 4, 10, QChar(u'0')); };
+  const auto from = [](int i) { return u"127.0.%1.%2"_s.arg(1 + i / 200).arg(10 + i % 200); };
+  {
+    SCOPED_TRACE("numbers sent codes");
+    auto b = Start(With([](TServiceLimits &l) {
+      l.SmsPerNumberPerHour = 2;
+      l.GuardKeys = 16;
+    }));
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(SendCode(*b, number(i), u"手机直登"_s)) << i;
+    EXPECT_EQ(FaultOf([&] { SendCode(*b, number(16), u"手机直登"_s); }),
+              u"服务正忙：近期获取验证码的手机号过多（上限 16 个），请稍后再试。"_s);
+    EXPECT_TRUE(b->Admin().OutboxTexts(number(16)).isEmpty());
+    EXPECT_TRUE(SendCode(*b, number(0), u"SubmitMP"_s));
+    const QString capped = FaultOf([&] { SendCode(*b, number(0), u"账密找回"_s); });
+    EXPECT_TRUE(capped.contains(u"次数已达上限"_s)) << capped.toStdString();
+  }
+  {
+    SCOPED_TRACE("addresses asking for codes");
+    auto b = Start(With([](TServiceLimits &l) {
+      l.SmsPerAddressPerHour = 1;
+      l.GuardKeys = 16;
+    }));
+    const auto send = [&](int address, int n) {
+      return b->SrFrom(from(address))->TrySendDuanxin_VerificationCode(u"品牌"_s, number(n), u"手机直登"_s, {});
+    };
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(send(i, i)) << "address " << i << " uncounted or counted, not refused";
+    const QString flooded = FaultOf([&] { send(0, 100); });
+    EXPECT_TRUE(flooded.contains(u"过于频繁"_s)) << flooded.toStdString();
+  }
+  {
+    SCOPED_TRACE("numbers with wrong codes");
+    auto b = Start(With([](TServiceLimits &l) {
+      l.CodeFailuresPerHour = 2;
+      l.CodeLockSeconds = 60;
+      l.GuardKeys = 16;
+    }));
+    AddUser(*b, u"li"_s, u"pw"_s, number(16));
+    auto login = [&](int n, const QString &code) {
+      int kind = -1, kind2 = -1;
+      QByteArray att;
+      return b->Sr()->Login2022手机(u"品牌"_s, number(n), code, KLocation, {}, {}, kind, kind2, att);
+    };
+    for (int i = 0; i < 16; ++i) {
+      ASSERT_TRUE(SendCode(*b, number(i), u"手机直登"_s));
+      ASSERT_FALSE(login(i, Wrong(b->LastCode(number(i))))) << i;
+    }
+    // The numbers counted go on to their locks.
+    ASSERT_TRUE(SendCode(*b, number(0), u"手机直登"_s));
+    EXPECT_FALSE(login(0, Wrong(b->LastCode(number(0)))));
+    EXPECT_TRUE(FaultOf([&] { login(0, b->LastCode(number(0))); }).contains(u"错误次数过多"_s));
+    // A right code needs no room; a wrong one for a number not counted ends its code.
+    ASSERT_TRUE(SendCode(*b, number(16), u"手机直登"_s));
+    EXPECT_TRUE(login(16, b->LastCode(number(16))));
+    ASSERT_TRUE(SendCode(*b, number(16), u"手机直登"_s));
+    const QString code = b->LastCode(number(16));
+    EXPECT_FALSE(login(16, Wrong(code)));
+    EXPECT_FALSE(login(16, code)) << "a wrong code that could not be counted left its code of use";
+  }
+}
+
 // A full outbox refuses new codes, saying so, rather than drop a message still of use
 // for another's. Codes past their lifetime make room, a refused request cost its number
 // nothing, and every message ages out.
@@ -451,6 +543,58 @@ TEST_P(ContractTest, StrangersWrongPasswordsDoNotLockOutTheOwner) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(login(owner(), u"guess%1"_s.arg(i)));
   EXPECT_FALSE(login(owner(), u"right"_s));
   EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+}
+
+// Codes no account has are counted like accounts' own, so that waits and locks tell
+// nobody which accounts exist, in a table of bounded size, as addresses are: a crowd of
+// made-up codes from addresses of their own fills both, and then goes uncounted, while
+// the counts taken before it, a made-up code's and a real account's, hold, and a real
+// account's wrong passwords from anywhere go on being counted to its lock.
+TEST_P(ContractTest, ACrowdOfMadeUpAccountsPushesOutNoCount) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFreeFailuresPerAccount = 100;
+    l.LoginFreeFailuresPerAddress = 100;
+    l.LoginFailuresPerAccount = 2;
+    l.LoginFailuresPerAddress = 3;
+    l.LoginLockSeconds = 60;
+    l.GuardKeys = 16;
+  }));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  AddUser(*b, u"wang"_s, u"right"_s);
+  QString answer;
+  QByteArray att;
+  const auto login = [&](const QString &address, const QString &code, const QString &pw) {
+    return b->SrFrom(address)->Login2022帐号(u"品牌"_s, code, pw, KLocation, {}, {}, answer, att);
+  };
+  const QString wrong = u"帐号或密码错误，请重新输入！"_s;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(login(u"127.0.0.2"_s, u"ghost"_s, u"guess"_s));
+    EXPECT_EQ(answer, wrong);
+  }
+  EXPECT_FALSE(login(u"127.0.0.3"_s, u"zhang"_s, u"guess"_s));
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_FALSE(login(u"127.0.1.%1"_s.arg(10 + i), u"crowd%1"_s.arg(i), u"guess"_s));
+    EXPECT_EQ(answer, wrong) << i;
+  }
+  // Counted before the crowd: the made-up code and the address it came from.
+  EXPECT_FALSE(login(u"127.0.0.4"_s, u"ghost"_s, u"guess"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  EXPECT_FALSE(login(u"127.0.0.2"_s, u"someone"_s, u"guess"_s));
+  EXPECT_EQ(answer, wrong);
+  EXPECT_FALSE(login(u"127.0.0.2"_s, u"someone"_s, u"guess"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  // The accounts' counts, zhang's begun before the crowd and wang's after it, go on from
+  // addresses the full table leaves uncounted.
+  const std::pair<QString, int> accounts[] = {{u"zhang"_s, 1}, {u"wang"_s, 2}};
+  for (const auto &[account, guesses] : accounts) {
+    SCOPED_TRACE(account.toStdString());
+    for (int i = 0; i < guesses; ++i) {
+      EXPECT_FALSE(login(u"127.0.2.%1"_s.arg(1 + i), account, u"guess"_s));
+      EXPECT_EQ(answer, wrong);
+    }
+    EXPECT_FALSE(login(u"127.0.2.9"_s, account, u"right"_s));
+    EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  }
 }
 
 // Password hashes run a bounded number at once: with one turn and no wait, callers that

@@ -31,6 +31,31 @@
 using namespace Qt::StringLiterals;
 using namespace raw_http;
 
+namespace http_server_test {
+
+// Holds zo-service's process still, as a busy machine may, until it goes out of scope:
+// what comes meanwhile waits in the system, and the service finds it all at its next look.
+class THeldStill {
+public:
+  explicit THeldStill(const TBackend &b) : FPid(static_cast<pid_t>(b.ServerPid())) {
+    FHeld = FPid > 0 && ::kill(FPid, SIGSTOP) == 0;
+  }
+  ~THeldStill() {
+    if (FHeld) ::kill(FPid, SIGCONT);
+  }
+  THeldStill(const THeldStill &) = delete;
+  THeldStill &operator=(const THeldStill &) = delete;
+  bool Held() const { return FHeld; }
+
+private:
+  pid_t FPid;
+  bool FHeld = false;
+};
+
+}  // namespace http_server_test
+
+using namespace http_server_test;
+
 // Clients that open connections and send half a request neither hold the workers nor
 // keep their connections: one address holds only its share, the rest of its
 // connections are refused at once, and the held ones end at the stall limit.
@@ -1091,14 +1116,9 @@ TEST(HttpServer, AnAnswerQueuedBeforeCountsForTheNextOnesReader) {
 // and once it runs again, fifty clients asking at once are all answered.
 TEST(HttpServer, ACrowdConnectingAtOnceIsHeldAndAnswered) {
   auto b = Server({});
-  const pid_t pid = static_cast<pid_t>(b->ServerPid());
-  ASSERT_GT(pid, 0);
   {
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-    struct TResume {
-      pid_t Pid;
-      ~TResume() { ::kill(Pid, SIGCONT); }
-    } resume{pid};
+    const THeldStill still(*b);
+    ASSERT_TRUE(still.Held());
     std::vector<std::unique_ptr<TRawClient>> crowd;
     for (int i = 0; i < 200; ++i) crowd.push_back(std::make_unique<TRawClient>("127.0.0.1", b->Port(), false));
     int held = 0;
@@ -1250,32 +1270,53 @@ TEST(HttpServer, ByteRangesAreNotServed) {
   QuickCall(*b);
 }
 
+// Sends a request in two reads, the second once the service has read the first, and
+// reads until the service ends the connection: the answer, or what came within timeoutMs.
+QByteArray ExchangeInTwo(int port, const QByteArray &first, const QByteArray &second, int timeoutMs = 30000) {
+  TRawClient c("127.0.0.2", port);
+  QByteArray got;
+  if (c.Connected() && c.Send(first) &&
+      WaitUntil([&] { return c.ServiceHasRead() || !c.Quiet(); }, timeoutMs, "the service reading the first part") &&
+      c.Send(second))
+    c.ReadUntilClosed(timeoutMs, got);
+  return got;
+}
+
 // A head is read as the HTTP library reads it, which skips a line ending in a bare LF and
 // reads the fields behind it: such a head is refused, whatever it asks for, so that no
 // field reaches the library unscreened (a request for byte ranges behind an empty line
-// would be served in thousands of overlapping ranges).
+// would be served in thousands of overlapping ranges). It is refused as soon as that line
+// is in, whether it comes with the head's start or in a later read, and the head's first
+// byte may be that line's end; a body is no part of the head, and may begin with a LF.
 TEST(HttpServer, HeadLinesNotEndingInCrlfAreRefused) {
   auto b = Server({});
   QByteArray ranges = "bytes=0-";
   for (int i = 1; i < 2700; ++i) ranges += ",0-";
   struct TCase {
     const char *What;
-    QByteArray Extra;  // after the Connection field
+    QByteArray Before;  // before the request line
+    QByteArray Extra;   // after the Connection field
+    bool Later;         // the line ending in a bare LF comes once the service has read the rest before it
   };
   const TCase cases[] = {
-      {"a lone LF, then a range", "\nRange: " + ranges + "\r\n"},
-      {"two lone LFs, then a range", "\n\nRange: bytes=0-9\r\n"},
-      {"a field ending in a bare LF", "X-Note: 1\n"},
-      {"a range ending in a bare LF", "Range: bytes=0-9\n"},
+      {"a lone LF, then a range", {}, "\nRange: " + ranges + "\r\n", false},
+      {"two lone LFs, then a range", {}, "\n\nRange: bytes=0-9\r\n", false},
+      {"a field ending in a bare LF", {}, "X-Note: 1\n", false},
+      {"a range ending in a bare LF", {}, "Range: bytes=0-9\n", false},
+      {"a head beginning with a lone LF", "\n", {}, false},
+      {"a lone LF in a later read", {}, "\nRange: " + ranges + "\r\n", true},
+      {"a field ending in a bare LF in a later read", {}, "X-Note: 1\n", true},
   };
   for (const auto &[what, request] : AnsweredRequests()) {
     SCOPED_TRACE(what);
     for (const TCase &c : cases) {
       SCOPED_TRACE(c.What);
-      const QByteArray sent = request(c.Extra);
+      const QByteArray sent = c.Before + request(c.Extra);
       qsizetype bare = sent.indexOf('\n');
-      while (sent[bare - 1] == '\r') bare = sent.indexOf('\n', bare + 1);
-      const QByteArray answer = Exchange(b->Port(), sent);
+      while (bare > 0 && sent[bare - 1] == '\r') bare = sent.indexOf('\n', bare + 1);
+      const qsizetype lineStart = sent.lastIndexOf('\n', bare - 1) + 1;
+      const QByteArray answer =
+          c.Later ? ExchangeInTwo(b->Port(), sent.left(lineStart), sent.mid(lineStart)) : Exchange(b->Port(), sent);
       EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
       EXPECT_TRUE(Closes(answer));
       EXPECT_EQ(HeaderOf(answer, "Content-Range").toStdString(), "");
@@ -1289,7 +1330,50 @@ TEST(HttpServer, HeadLinesNotEndingInCrlfAreRefused) {
   const QByteArray answer = Exchange(b->Port(), "GET /wsdl/ISr HTTP/1.1\nHost: x\r\nRange: bytes=0-9\r\n\r\n");
   EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
   EXPECT_EQ(HeaderOf(answer, "Content-Range").toStdString(), "");
+  // A body beginning with a LF, after its head.
+  const TCall call = IpCityCall();
+  const QByteArray body = "\n" + call.Body;
+  const QByteArray served = ExchangeInTwo(b->Port(), call.Head + LengthHeader(body.size()) + "\r\n", body);
+  EXPECT_EQ(StatusLine(served), "HTTP/1.1 200 OK") << served.left(600).toStdString();
+  EXPECT_TRUE(served.contains("QueryClientIPCityResponse")) << served.left(600).toStdString();
   QuickCall(*b);
+}
+
+// The listener looks at each byte of a head once, whichever of its passes looks first: a
+// line ending in a bare LF that the pass finding room for a newcomer sees first, while
+// every place is taken, is refused at once, as at any other time, not left to the head's
+// deadline. The service is held still while the line and the newcomer come, so that it
+// finds both at its next look.
+TEST(HttpServer, ABareLineFeedSeenWhileFindingRoomIsRefusedAtOnce) {
+  auto b = Server({u"--connections"_s, u"16"_s, u"--grace-seconds"_s, u"0"_s, u"--min-bytes-per-second"_s, u"0"_s,
+                   u"--idle-seconds"_s, u"600"_s, u"--header-seconds"_s, u"600"_s});
+  const QByteArray start = "GET /wsdl/ISr HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  std::vector<std::unique_ptr<TRawClient>> held;
+  for (int i = 0; i < 16; ++i) {
+    held.push_back(std::make_unique<TRawClient>("127.0.0." + std::to_string(10 + i), b->Port()));
+    ASSERT_TRUE(held.back()->Send(start));
+  }
+  for (const auto &c : held)
+    ASSERT_TRUE(WaitUntil([&] { return c->ServiceHasRead(); }, 20000, "the service reading every head begun"));
+  const TRawClient &refused = *held.back();
+  std::unique_ptr<TRawClient> newcomer;
+  {
+    const THeldStill still(*b);
+    ASSERT_TRUE(still.Held());
+    ASSERT_TRUE(refused.Send("X-Note: 1\n\r\n"));
+    newcomer = std::make_unique<TRawClient>("127.0.0.3", b->Port(), false);
+    ASSERT_TRUE(newcomer->Established(10000));
+    ASSERT_TRUE(WaitUntil([&] { return refused.Delivered(); }, 10000, "the line reaching the service's end"));
+  }
+  QByteArray answer;
+  EXPECT_TRUE(refused.ReadUntilClosed(60000, answer)) << "left waiting";
+  EXPECT_EQ(StatusLine(answer), "HTTP/1.1 400 Bad Request");
+  EXPECT_TRUE(BodyOf(answer).startsWith(u"请求头第 3 行只以 LF 结束"_s.toUtf8())) << answer.toStdString();
+  // The newcomer took the place of the first connected.
+  ASSERT_TRUE(newcomer->Send(KWsdlGet + "Connection: close\r\n\r\n"));
+  QByteArray page;
+  EXPECT_TRUE(newcomer->ReadUntilClosed(30000, page));
+  EXPECT_EQ(StatusLine(page), "HTTP/1.1 200 OK");
 }
 
 // An answer comes gzipped to a client that takes gzip, and otherwise plain: never in an

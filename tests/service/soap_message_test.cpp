@@ -2,11 +2,13 @@
 // travel as parts, and malformed frames are refused by name.
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "common/byte_search.h"
 #include "service/mime_related.h"
 #include "service/soap_message.h"
 #include "service/wsdl.h"
@@ -36,6 +38,13 @@ TSoapValues RoundTrip(const QString &opName, const TSoapValues &args, const TSoa
 }
 
 QByteArray Repeated(const QByteArray &piece, int times) { return piece.repeated(times); }
+
+QByteArray SeededBytes(qsizetype n) {
+  QRandomGenerator random(7);
+  QByteArray bytes(n, Qt::Uninitialized);
+  for (char &b : bytes) b = static_cast<char>(random.bounded(256));
+  return bytes;
+}
 
 // The XML parser's memory, counted while a check runs.
 struct TParserMemory {
@@ -179,17 +188,21 @@ TEST(SoapMessage, TheFirstBodyIsRead) {
   };
   QByteArray declared;
   for (int i = 0; i < 6400; ++i) declared += " xmlns:p" + QByteArray::number(i) + "='urn:p'";
-  const QByteArray open = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/")";
+  const QByteArray soapNs = R"( xmlns:s="http://schemas.xmlsoap.org/soap/envelope/")";
   const QByteArray bodies[] = {
-      open + "><s:Header/>" + call("ABC") + call("DEF") + "</s:Envelope>",
-      open + declared + ">" + call("ABC") + Repeated("<s:Body/>", 3500) + "</s:Envelope>",
+      "<s:Envelope" + soapNs + "><s:Header/>" + call("ABC") + call("DEF") + "</s:Envelope>",
+      "<s:Envelope" + declared + soapNs + ">" + call("ABC") + Repeated("<s:Body/>", 3500) + "</s:Envelope>",
   };
   for (const QByteArray &body : bodies) {
     const TSoapOperation *op = nullptr;
     TSoapValues args;
     QString error;
+    const qint64 before = SoapNamespaceWork();
     ASSERT_TRUE(DecodeSoapRequest("text/xml", body, op, args, error)) << error.toStdString();
     EXPECT_EQ(args.Text(u"VerifyText"_s), u"ABC"_s);
+    // The Envelope's declarations are looked through for the Envelope, its Body and the
+    // call, each once: the envelope's bytes bound the work, however its Bodies repeat.
+    EXPECT_LE(SoapNamespaceWork() - before, 3 * (body.count("xmlns") + 1));
   }
 }
 
@@ -412,6 +425,73 @@ TEST(MimeRelated, SplittingIsBoundedByTheBytesSent) {
   EXPECT_TRUE(parts.empty());
   EXPECT_FALSE(DecodeMultipartRelated(type, body(1, QByteArray(16 * 1024 + 1, '\n')), parts, error));
   EXPECT_TRUE(error.contains(u"格式不正确"_s)) << error.toStdString();
+}
+
+// Delimiters are found in work linear in the body, whatever its boundary and its parts
+// are made of (a Boyer-Moore search that steps a byte on after a mismatch costs the body
+// times the boundary over parts that repeat it): each byte is looked at once or twice,
+// both where the body is split whole and where its root is watched for as it comes, in
+// pieces that cut delimiters anywhere.
+TEST(MimeRelated, DelimitersAreFoundInWorkLinearInTheBody) {
+  struct TCase {
+    const char *What;
+    QByteArray Boundary, Fill;
+  };
+  const QByteArray as = QByteArray(KMaxBoundaryChars, 'a');
+  const TCase cases[] = {
+      {"a boundary of one letter over parts of it", as, QByteArray(256 * 1024, 'a')},
+      {"a periodic boundary over parts of its period", Repeated("ab", 35), Repeated("ab", 128 * 1024)},
+      {"near-miss delimiter lines", as, Repeated("\r\n--" + as.left(KMaxBoundaryChars - 1) + "b", 3000)},
+      {"line ends and dashes", as, Repeated("\r\n-", 64 * 1024)},
+      {"the program's own boundary over random bytes", "=_zo_0123456789abcdef0123456789abcdef", SeededBytes(256 * 1024)},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    const QByteArray type = "multipart/related; boundary=\"" + c.Boundary + "\"";
+    const QByteArray delimiter = "--" + c.Boundary;
+    const QByteArray body = "preamble " + c.Fill + "\r\n" + delimiter + "\r\nContent-Type: text/xml\r\n\r\n" + c.Fill +
+                            "\r\n" + delimiter + "\r\nContent-ID: <p1>\r\n\r\n" + c.Fill + "\r\n" + delimiter + "--\r\n";
+    std::vector<TMimePart> parts;
+    QString error;
+    qint64 before = ByteSearchWork();
+    ASSERT_TRUE(DecodeMultipartRelated(type, body, parts, error)) << error.toStdString();
+    const qint64 split = ByteSearchWork() - before;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(parts[0].Data == c.Fill);
+    EXPECT_TRUE(parts[1].Data == c.Fill);
+    EXPECT_EQ(parts[1].ContentId, "p1");
+    EXPECT_GE(split, body.size() / 2);
+    EXPECT_LE(split, 2 * body.size());
+    TMultipartRootWatch watch(type);
+    std::string grown;
+    bool came = false;
+    before = ByteSearchWork();
+    for (qsizetype at = 0; at < body.size() && !came; at += 997) {
+      grown.append(body.constData() + at, static_cast<size_t>(std::min<qsizetype>(997, body.size() - at)));
+      came = watch.Came(grown);
+    }
+    const qint64 watched = ByteSearchWork() - before;
+    EXPECT_TRUE(came);
+    const qsizetype rootEnds = body.indexOf(QByteArray("\r\n" + delimiter + "\r\nContent-ID")) + 2 + delimiter.size();
+    EXPECT_GE(qsizetype(grown.size()), rootEnds);
+    EXPECT_LT(qsizetype(grown.size()), rootEnds + 997);
+    EXPECT_GE(watched, rootEnds / 2);
+    EXPECT_LE(watched, 2 * qsizetype(grown.size()));
+  }
+}
+
+// A boundary is at most 70 characters, as RFC 2046 has it.
+TEST(MimeRelated, ABoundaryPastSeventyCharactersIsRefused) {
+  for (const qsizetype n : {qsizetype(1), KMaxBoundaryChars, KMaxBoundaryChars + 1, qsizetype(200)}) {
+    SCOPED_TRACE(n);
+    const QByteArray boundary(n, 'b');
+    const QByteArray body = "--" + boundary + "\r\n\r\n<a/>\r\n--" + boundary + "--\r\n";
+    std::vector<TMimePart> parts;
+    QString error;
+    const bool read = DecodeMultipartRelated("multipart/related; boundary=" + boundary, body, parts, error);
+    EXPECT_EQ(read, n <= KMaxBoundaryChars);
+    if (!read) EXPECT_EQ(error, u"multipart 消息缺少有效的 boundary 参数（须为 1 到 70 个字符）。"_s);
+  }
 }
 
 // An upload's envelope is read from the first bytes of its body, before its attachment:
