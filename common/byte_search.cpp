@@ -1,11 +1,29 @@
 #include "common/byte_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace byte_search {
 namespace {
+
 thread_local qint64 tWork = 0;
+
+// How many of the first n bytes of a and b are the same, in order.
+qsizetype Matching(const char *a, const char *b, qsizetype n) {
+  qsizetype k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; k + 8 <= n; k += 8) {
+      quint64 x, y;
+      std::memcpy(&x, a + k, 8);
+      std::memcpy(&y, b + k, 8);
+      if (x != y) return k + std::countr_zero(x ^ y) / 8;
+    }
+  }
+  while (k < n && a[k] == b[k]) ++k;
+  return k;
+}
+
 }  // namespace
 }  // namespace byte_search
 
@@ -26,26 +44,34 @@ qsizetype TByteSearch::IndexIn(QByteArrayView data, qsizetype from) const {
 qsizetype TByteSearch::Next(QByteArrayView data, TCursor &cursor) const {
   const char *p = data.data();
   const qsizetype n = data.size(), m = FNeedle.size();
-  const char first = FNeedle[0];
+  const char *needle = FNeedle.constData();
   qsizetype i = cursor.At, held = cursor.Matched, steps = 0;
   qsizetype found = -1;
   while (i < n) {
     if (held == 0) {
       // Nothing of the needle is held: on to where it can begin.
-      const void *at = std::memchr(p + i, first, static_cast<size_t>(n - i));
+      const void *at = std::memchr(p + i, needle[0], static_cast<size_t>(n - i));
       const qsizetype to = at ? static_cast<const char *>(at) - p : n;
       steps += to - i;
       i = to;
       if (i == n) break;
     }
-    // Each step back undoes a byte held before, so the steps never pass the bytes.
-    while (held > 0 && p[i] != FNeedle[held]) {
-      held = FFallback[held - 1];
+    // As much more of the needle as the bytes hold, a word at a time: the same as taking
+    // them one by one.
+    const qsizetype more = byte_search::Matching(p + i, needle + held, std::min(m - held, n - i));
+    i += more;
+    held += more;
+    steps += more;
+    if (held < m && i < n) {
+      // Each step back undoes a byte held before, so the steps never pass the bytes.
+      while (held > 0 && p[i] != needle[held]) {
+        held = FFallback[held - 1];
+        ++steps;
+      }
+      if (p[i] == needle[held]) ++held;
+      ++i;
       ++steps;
     }
-    if (p[i] == FNeedle[held]) ++held;
-    ++i;
-    ++steps;
     if (held == m) {
       found = i - m;
       held = FFallback[m - 1];

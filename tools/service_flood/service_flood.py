@@ -11,16 +11,18 @@ FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy
 copy-real, hashes, outbox, owner, guessers, strangers, table-heads, table-strangers,
 every-op, slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads,
 heavy-uploads, pipelined, keepalive, taken-early, stop-reading, gave-way, ranged,
-long-brand, brotli, wide-envelope (all by default).
+long-brand, brotli, wide-envelope, boundary, boundary-streamed, made-up-numbers (all by
+default).
 guessers, strangers, table-heads, table-strangers, slow-readers, slow-declared,
 parallel-loads, big-uploads, heavy-uploads, pipelined, keepalive, taken-early, stop-reading,
-gave-way, ranged, long-brand, brotli and wide-envelope report what they cost an honest user,
-who calls every two seconds: a task list, a small save, a 200 KB save and a small load
-(and, against strangers, the table crowds and pipelined, a load of a 10 MB task; against
-the table crowds and pipelined, a 5 MB save too; against ranged, long-brand, brotli and
-wide-envelope, a login first). The table crowds, pipelined and keepalive
-keep more connections open than --connections allows, each from an address of its own,
-reopening each one the service ends (pipelined: opening new ones every 30 s). pipelined
+gave-way, ranged, long-brand, brotli, wide-envelope, boundary and boundary-streamed report
+what they cost an honest user, who calls every two seconds: a task list, a small save, a
+200 KB save and a small load (and, against strangers, the table crowds and pipelined, a load
+of a 10 MB task; against the table crowds and pipelined, a 5 MB save too; against ranged,
+long-brand, brotli, wide-envelope and the boundary crowds, a login first). The table
+crowds, pipelined and keepalive keep more connections open than --connections allows, each
+from an address of its own, reopening each one the service ends (pipelined: opening new
+ones every 30 s). pipelined
 asks for the WSDL many times in one write on each and reads nothing; it also reports the
 peak of the bytes queued unsent on the service's connections (tx_queue in /proc/net/tcp,
 sampled every half second), the service's cores meanwhile, and how many answers an honest
@@ -51,8 +53,16 @@ the service ends a connection, for 60 s, and reports the service's cores. wide-e
 the head, whose Envelope element has 6,400 attributes before its namespace's declaration and
 3,500 empty Body elements before the one that names the operation, reading each answer as it
 comes and reconnecting when the service ends a connection, for 60 s, and reports the
-service's cores. Each of these four reports its answers' statuses, encodings and largest
-sizes.
+service's cores. boundary has 320 connections, 10 from each of 32 addresses of their own,
+call TryQueryFirst again and again with a multipart body of 128 KiB with its head, all of
+it in one write: its envelope first, then an attachment of 'a's under a boundary of 70 'a's,
+reading each answer as it comes and reconnecting when the service ends a connection, for
+60 s, and reports the service's cores; boundary-streamed does the same with calls of
+512 KiB, each body in a write of its own after its head. Each of these six reports its
+answers' statuses, encodings and largest sizes. made-up-numbers has 16 callers log in by
+phone (Login2022手机) with a new well-formed number each time and the code 000000, each
+call from another address, for 60 s, and reports how the calls were answered and the
+service's resident memory (VmRSS) at the start, after 5 s and at the end.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms), and the service's peak open
 files and threads (sampled every 100 ms). The service runs with at most 1,024 open files,
@@ -95,10 +105,9 @@ def envelope(op, fields, attachment=False):
     ).encode("utf-8")
 
 
-def multipart(env, data):
-    """The body and content type of a call carrying one attachment; data may be large,
-    so the parts are given as pieces to send in turn rather than joined."""
-    b = b"flood-boundary-7f3a"
+def multipart(env, data, b=b"flood-boundary-7f3a"):
+    """The body and content type of a call carrying one attachment, under boundary b; data
+    may be large, so the parts are given as pieces to send in turn rather than joined."""
     head = b"--" + b + b"\r\nContent-Type: text/xml; charset=utf-8\r\nContent-ID: <root@zo>\r\n\r\n" + env
     head += b"\r\n--" + b + b"\r\nContent-Type: application/octet-stream\r\nContent-ID: <att0@zo>\r\n\r\n"
     tail = b"\r\n--" + b + b"--\r\n"
@@ -1194,9 +1203,9 @@ def flood_stop_reading(svc, doc):
 def asking(port, source, request, rate, deadline, receive_buffer=0, again=True):
     """Asks request on a connection from source and reads the answer at rate bytes a second
     (0: as fast as it comes); with again, asks again and again until deadline, on the same
-    connection while the service keeps it and on a new one when it ends it. For each
-    answer: (status line, bytes, the head's Content-Encoding) when read whole, else (why
-    reading stopped, bytes read, "")."""
+    connection while the service keeps it and on a new one when it ends it. A tuple request
+    is sent a piece a write. For each answer: (status line, bytes, the head's
+    Content-Encoding) when read whole, else (why reading stopped, bytes read, "")."""
     answers = []
     while time.time() < deadline:
         try:
@@ -1207,7 +1216,8 @@ def asking(port, source, request, rate, deadline, receive_buffer=0, again=True):
             continue
         try:
             while time.time() < deadline:
-                s.sendall(request)
+                for piece in request if isinstance(request, tuple) else (request,):
+                    s.sendall(piece)
                 got, start, whole = bytearray(), time.time(), None
                 while whole is None and time.time() < deadline:
                     chunk = s.recv(65536 if not rate else min(65536, max(1, rate // 10)))
@@ -1246,10 +1256,10 @@ def answered(results):
                      for k, (n, largest) in sorted(kinds.items()))
 
 
-def kept_alive(op, body, extra=""):
+def kept_alive(op, body, extra="", ctype="text/xml; charset=utf-8"):
     """A call of op carrying body whose connection stays open for the next request; extra:
     more of its head, as request_head takes it."""
-    return request_head(op, "text/xml; charset=utf-8", len(body), extra).replace(b"Connection: close\r\n", b"") + body
+    return request_head(op, ctype, len(body), extra).replace(b"Connection: close\r\n", b"") + body
 
 
 # A request for byte ranges, 2,700 of them overlapping: about 8 KB.
@@ -1367,6 +1377,83 @@ def flood_wide_envelope(svc, doc):
             format(len(body), ","), answered([a for r in results for a in r]),
             (svc.cpu_seconds() - cpu) / (time.time() - start))
     return with_honest(svc, doc, 60, flood, logins=True)
+
+
+def boundary_call(size, streamed):
+    """A kept-alive TryQueryFirst of size bytes with its head, its envelope first and then
+    an attachment of 'a's, under a boundary of 70 'a's (the longest RFC 2046 allows): a
+    reader that steps one byte on after a mismatch compares some 70 bytes for each of the
+    attachment's. streamed: the body in a write of its own after the head's."""
+    boundary = b"a" * 70
+    empty, ctype = multipart(envelope("TryQueryFirst", [("BrandName", "")], True), b"", boundary)
+    # A head declaring a body of six digits' length, as these are.
+    head = len(kept_alive("TryQueryFirst", b" " * 100_000, ctype=ctype)) - 100_000
+    body = empty[0] + b"a" * (size - head - len(empty[0]) - len(empty[2])) + empty[2]
+    request = kept_alive("TryQueryFirst", body, ctype=ctype)
+    assert len(request) == size, len(request)
+    return (request[:head], body) if streamed else request
+
+
+def boundary_crowd(svc, doc, size, streamed, what):
+    """320 connections, 10 from each of 32 addresses of their own, each calling
+    TryQueryFirst with boundary_call(size, streamed) again and again on its connection,
+    reading every answer as fast as it comes and reconnecting when the service ends it,
+    for 60 s, beside an honest user who logs in."""
+    request = boundary_call(size, streamed)
+
+    def flood(deadline):
+        cpu, start = svc.cpu_seconds(), time.time()
+        results = crowd(320, lambda i: asking(svc.port, address(i // 10), request, 0, deadline))
+        return ("320 connections, 10 from each of 32 addresses of their own, each calling TryQueryFirst again and "
+                "again with a multipart body of %s B %s, its attachment of 'a's under a boundary of 70 'a's, read as "
+                "they come, for 60 s: %s; %.1f cores") % (
+            format(sum(len(p) for p in request) if streamed else len(request), ","), what,
+            answered([a for r in results for a in r]), (svc.cpu_seconds() - cpu) / (time.time() - start))
+    return with_honest(svc, doc, 60, flood, logins=True)
+
+
+def flood_boundary(svc, doc):
+    # 320 kept-alive connections from 32 addresses of their own call TryQueryFirst with a
+    # multipart body of 128 KiB with its head, all of it in one write, again and again for
+    # 60 s: its attachment of 'a's under a boundary of 70 'a's.
+    return boundary_crowd(svc, doc, 128 * 1024, False, "(with its head, in one write)")
+
+
+def flood_boundary_streamed(svc, doc):
+    # The same crowd with calls of 512 KiB, each body in a write of its own after its head,
+    # read by the service as it comes.
+    return boundary_crowd(svc, doc, 512 * 1024, True, "(its body in a write after its head's)")
+
+
+def flood_made_up_numbers(svc, doc):
+    # 16 callers log in by phone (Login2022手机) with a new well-formed number each time
+    # and the code 000000, each call from another address, for 60 s. None of the numbers
+    # was sent a code: a count kept for one would guard nothing, and would stay an hour.
+    # The first calls warm the service's workers and caches up, so what it keeps for each
+    # call is told by its growth past the first 5 s.
+    counter, answers, start = iter(range(1 << 30)), [], time.time()
+    rss = [(0, svc.status("VmRSS"))]
+    warm = threading.Timer(5, lambda: rss.append((len(answers), svc.status("VmRSS"))))
+    warm.start()
+
+    def caller(i):
+        while time.time() < start + 60:
+            n = next(counter)
+            line, _, _, head = call(svc.port, "Login2022手机", [("BrandName", ""), ("MP", "13%09d" % n), ("VC", "000000"),
+                                                            ("CIPC", ""), ("Reserved1", ""), ("Reserved2", "")],
+                                    source=address(n))
+            text = head.decode("utf-8", "replace")
+            answers.append(("refused (no code)" if "<return>false</return>" in text and field(head, "Kind") == "0" else
+                            "busy (%s)" % line[9:12] if "服务正忙" in text else
+                            (field(head, "faultstring") or line)[:60],))
+    crowd(16, caller)
+    warm.join()
+    rss.append((len(answers), svc.status("VmRSS")))
+    (_, first), (warmed, after5), (calls, end) = rss
+    return ("16 callers logging in by phone with a new number each time and the code 000000, each call from another "
+            "address, for 60 s: %d calls: %s; resident memory %.1f MB at the start, %.1f MB after 5 s (%d calls), "
+            "%.1f MB at the end (%+.0f B a call past the first 5 s)") % (
+        calls, tally(answers), first / 1e6, after5 / 1e6, warmed, end / 1e6, (end - after5) / max(1, calls - warmed))
 
 
 def flood_every_op(svc, doc):
@@ -1602,7 +1689,8 @@ FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst
           "heavy-uploads": flood_heavy_uploads, "pipelined": flood_pipelined, "keepalive": flood_keepalive,
           "taken-early": flood_taken_early, "stop-reading": flood_stop_reading, "gave-way": flood_gave_way,
           "ranged": flood_ranged, "long-brand": flood_long_brand, "brotli": flood_brotli,
-          "wide-envelope": flood_wide_envelope}
+          "wide-envelope": flood_wide_envelope, "boundary": flood_boundary,
+          "boundary-streamed": flood_boundary_streamed, "made-up-numbers": flood_made_up_numbers}
 
 
 
