@@ -28,8 +28,6 @@ public:
   // its end), or -1 with every byte of data looked at. data holds what the cursor has seen.
   qsizetype Next(QByteArrayView data, TCursor &cursor) const;
 
-  qsizetype Size() const { return FNeedle.size(); }
-
 private:
   QByteArray FNeedle;
   // FFallback[k]: the longest proper prefix of the needle's first k + 1 bytes that also

@@ -399,10 +399,9 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   if (const TAttemptVerdict v = FCodeFailures.Peek(mp, nowMs); !v.Allowed) throw EServiceRefusal(CodeLockedMessage(v));
   RequireOutboxRoom();
   // Each limit that lets the code go counts it; a later one that refuses takes the
-  // counts back, so a refused request costs the caller nothing.
-  // A number's counts are what stop its owner being flooded with codes: a new number finds
-  // no room once the tables are full and is sent nothing. An address finds the room or
-  // goes uncounted.
+  // counts back, so a refused request costs the caller nothing. A number's counts are what
+  // stop its owner being flooded with codes: a new number that finds the tables full is
+  // sent nothing, while a new address goes uncounted.
   const QString resendKey = mp + u'\n' + purpose;
   const TAttemptVerdict resend = FSmsResend.Attempt(resendKey, nowMs);
   if (resend.Full) throw EServiceRefusal(NewNumbersBusyMessage(FOptions.Limits));

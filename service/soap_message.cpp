@@ -12,7 +12,7 @@ namespace soap_message {
 namespace {
 
 constexpr const char *KNsPrefix = "ns1";
-
+// Attributes looked at on this thread to resolve namespaces (SoapNamespaceWork).
 thread_local qint64 tNamespaceAttributes = 0;
 // Line ends inside texts (a message, a note) must come back as sent.
 constexpr unsigned KParseFlags = pugi::parse_default & ~pugi::parse_eol;
