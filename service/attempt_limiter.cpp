@@ -1,9 +1,16 @@
 #include "service/attempt_limiter.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
 
-TAttemptLimiter::TAttemptLimiter(TAttemptRule rule, size_t maxKeys) : FRule(rule), FMaxKeys(maxKeys) {}
+TAttemptLimiter::TAttemptLimiter(TAttemptRule rule, size_t maxKeys, TAttemptKeys keys) : FRule(rule), FMaxKeys(maxKeys) {
+  if (keys == TAttemptKeys::Hashed && !RestrictsNothing()) {
+    FSlots.resize(std::max<size_t>(1, maxKeys));
+    // Unknown to callers, so that none can choose keys that share a slot.
+    FSeed = static_cast<size_t>(QRandomGenerator::system()->generate64());
+  }
+}
 
 qint64 TAttemptLimiter::WaitAfter(int count) const {
   if (FRule.WaitSeconds <= 0 || count <= FRule.FreeAttempts) return 0;
@@ -38,6 +45,7 @@ TAttemptVerdict TAttemptLimiter::Judge(TState &s, qint64 nowMs) const {
 TAttemptVerdict TAttemptLimiter::Attempt(const QString &key, qint64 nowMs) {
   if (RestrictsNothing()) return {};
   std::lock_guard<std::mutex> guard(FLock);
+  if (!FSlots.empty()) return Count(FSlots[SlotOf(key)], nowMs);
   Expire(nowMs);
   auto it = FStates.find(key);
   if (it == FStates.end()) {
@@ -46,19 +54,28 @@ TAttemptVerdict TAttemptLimiter::Attempt(const QString &key, qint64 nowMs) {
   } else {
     FByIdle.erase({it->second.IdleAt, &it->first});
   }
-  TState &s = it->second;
+  const TAttemptVerdict v = Count(it->second, nowMs);
+  Refile(it, nowMs);
+  return v;
+}
+
+TAttemptVerdict TAttemptLimiter::Count(TState &s, qint64 nowMs) const {
   if (s.Count == 0 && s.LockedUntil == 0) s.WindowStart = nowMs;
   const TAttemptVerdict v = Judge(s, nowMs);
   if (v.Allowed) {
     ++s.Count;
     s.Last = nowMs;
   }
-  Refile(it, nowMs);
   return v;
 }
 
 void TAttemptLimiter::Refund(const QString &key) {
   std::lock_guard<std::mutex> guard(FLock);
+  if (!FSlots.empty()) {
+    TState &s = FSlots[SlotOf(key)];
+    if (s.Count > 0) --s.Count;
+    return;
+  }
   auto it = FStates.find(key);
   if (it == FStates.end() || it->second.Count == 0) return;
   FByIdle.erase({it->second.IdleAt, &it->first});
@@ -69,14 +86,20 @@ void TAttemptLimiter::Refund(const QString &key) {
 
 TAttemptVerdict TAttemptLimiter::Peek(const QString &key, qint64 nowMs) const {
   std::lock_guard<std::mutex> guard(FLock);
-  auto it = FStates.find(key);
-  if (it == FStates.end()) return {};
-  TState s = it->second;
+  TState s;
+  if (!FSlots.empty()) {
+    s = FSlots[SlotOf(key)];
+  } else {
+    auto it = FStates.find(key);
+    if (it == FStates.end()) return {};
+    s = it->second;
+  }
   return Judge(s, nowMs);
 }
 
 size_t TAttemptLimiter::Keys(qint64 nowMs) {
   std::lock_guard<std::mutex> guard(FLock);
+  if (!FSlots.empty()) return FSlots.size();
   Expire(nowMs);
   return FStates.size();
 }

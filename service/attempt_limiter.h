@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 // Zero turns a part off.
 struct TAttemptRule {
@@ -38,11 +39,17 @@ struct TAttemptVerdict {
   }
 };
 
+// How a table holds its keys. Kept: each key apart, as long as it restricts something.
+// Hashed: in a fixed number of slots by a keyed hash of the key, made at the start, so that
+// no key costs memory; keys that share a slot share its count, which only ever makes one
+// stricter. For keys that name nothing, such as codes no account has.
+enum class TAttemptKeys { Kept, Hashed };
+
 class TAttemptLimiter {
 public:
-  // maxKeys: the most keys held at once; 0 for a table whose keys its caller bounds (the
-  // accounts an administrator made).
-  explicit TAttemptLimiter(TAttemptRule rule = {}, size_t maxKeys = 0);
+  // maxKeys: the most keys held at once (Hashed: the slots); 0 for a table whose keys its
+  // caller bounds (the accounts an administrator made).
+  explicit TAttemptLimiter(TAttemptRule rule = {}, size_t maxKeys = 0, TAttemptKeys keys = TAttemptKeys::Kept);
 
   // Counts an attempt of key at nowMs when the rule allows one now. An attempt is counted
   // before its outcome is known, so attempts made at once cannot slip past the rule. A
@@ -56,7 +63,8 @@ public:
   TAttemptVerdict Peek(const QString &key, qint64 nowMs) const;
 
   const TAttemptRule &Rule() const { return FRule; }
-  // Keys held, those that restrict nothing any more at nowMs let go first.
+  // Keys held, those that restrict nothing any more at nowMs let go first (Hashed: the
+  // slots).
   size_t Keys(qint64 nowMs);
 
 private:
@@ -69,6 +77,10 @@ private:
   };
   using TStates = std::unordered_map<QString, TState>;
   TAttemptVerdict Judge(TState &s, qint64 nowMs) const;
+  // Counts an attempt in s when the rule allows one now.
+  TAttemptVerdict Count(TState &s, qint64 nowMs) const;
+  // Hashed: the slot of key.
+  size_t SlotOf(const QString &key) const { return qHash(key, FSeed) % FSlots.size(); }
   qint64 WaitAfter(int count) const;
   // From when a key in state s restricts nothing; nowMs when it restricts nothing now.
   qint64 IdleAt(const TState &s, qint64 nowMs) const;
@@ -85,4 +97,6 @@ private:
   // The keys in the order they go idle, so that each is let go of as soon as it does,
   // and a full table is told apart from one holding keys that restrict nothing.
   std::set<std::pair<qint64, const QString *>> FByIdle;
+  std::vector<TState> FSlots;  // Hashed: by the key's hash, keyed with FSeed
+  size_t FSeed = 0;
 };

@@ -125,7 +125,7 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
       FWsdlRoot(FOptions.PublicRoot),
       FLoginByAccount(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAccount,
                                                FOptions.Limits.LoginFailuresPerAccount)),
-      FLoginByUnknown(FLoginByAccount.Rule(), local_service::GuardKeys(FOptions.Limits)),
+      FLoginByUnknown(FLoginByAccount.Rule(), local_service::GuardKeys(FOptions.Limits), TAttemptKeys::Hashed),
       FLoginByAddress(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAddress,
                                                FOptions.Limits.LoginFailuresPerAddress),
                       local_service::GuardKeys(FOptions.Limits)),
@@ -165,15 +165,19 @@ TPasswordCheck TLocalService::TImpl::CheckPassword(TOpCall &c, const QString &co
     accountKey = AccountKey(code);
     accountVerdict = byAccount->Attempt(accountKey, now);
   }
-  // A full table leaves a code no account has uncounted: there is nothing to guess.
-  if (!accountVerdict.Allowed && !accountVerdict.Full) {
+  if (!accountVerdict.Allowed) {
     refusal = LoginHeldMessage(accountVerdict);
     return TPasswordCheck::Held;
   }
-  const TAttemptVerdict byAddress = FLoginByAddress.Attempt(c.Peer, now);
+  // An address counts its tries at accounts there are: a try at a code no account has
+  // guesses nothing, and from addresses a crowd makes up would leave a key for each. It is
+  // still held by the address's waits and locks, as any try is.
+  const bool addressCounts = account.has_value();
+  const TAttemptVerdict byAddress =
+      addressCounts ? FLoginByAddress.Attempt(c.Peer, now) : FLoginByAddress.Peek(c.Peer, now);
   // Taken back only where counted: while the lock is let go, another call may count.
-  const auto refund = [&, accountCounted = accountVerdict.Allowed, addressCounted = byAddress.Allowed] {
-    if (accountCounted) byAccount->Refund(accountKey);
+  const auto refund = [&, addressCounted = addressCounts && byAddress.Allowed] {
+    byAccount->Refund(accountKey);
     if (addressCounted) FLoginByAddress.Refund(c.Peer);
   };
   // An address past the table's room goes uncounted: the accounts' own counts still hold.

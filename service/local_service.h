@@ -57,12 +57,13 @@ struct TServiceLimits {
   int SessionsPerAccount = 32;
   // The counts above are kept in memory, each key only while it restricts something: an
   // account's, where one has the code; a number's, where it was sent a code (its wrong
-  // codes where it has one outstanding); an address's, where it tried. Each table of
-  // them but the accounts' holds at most GuardKeys keys, and no key is pushed out for
-  // another: past it, a code no account has and an address go uncounted (the accounts'
-  // own counts still hold), a password from an address the account was proven from counts
-  // for the account, a new number is sent no code, and a wrong code for a number not
-  // counted yet ends the number's codes.
+  // codes where it has one outstanding); an address's, where it tried an account there
+  // is. Codes no account has are counted in GuardKeys slots made at the start, by a keyed
+  // hash, so that they cost no memory. Each other table but the accounts' holds at most
+  // GuardKeys keys, and no key is pushed out for another: past it, an address goes
+  // uncounted (the accounts' own counts still hold), a password from an address the
+  // account was proven from counts for the account, a new number is sent no code, and a
+  // wrong code for a number not counted yet ends the number's codes.
   int GuardKeys = 16384;
   // Uploaded tasks are checked one at a time (TLocalServiceOptions::TaskCheckBytes); up to
   // 8 more uploads wait at most TaskCheckWaitMs for their turn, which goes to the one whose

@@ -238,3 +238,21 @@ TEST(AttemptLimiter, AFullTableRefusesNewKeysAndPushesOutNone) {
   l.Refund(u"new"_s);
   EXPECT_TRUE(l.Attempt(u"another"_s, 61 * S).Allowed);
 }
+
+// A hashed table is never full and costs no memory for the keys it meets: a hundred
+// thousand keys are counted in its slots, and once their windows are over, a new key is
+// counted to its lock as in a table of its own; keys that share a slot share its count,
+// which only ever makes them stricter.
+TEST(AttemptLimiter, AHashedTableCountsInSlotsMadeAtTheStart) {
+  TAttemptLimiter l(TAttemptRule{600, 2, 60}, 4096, TAttemptKeys::Hashed);
+  for (int i = 0; i < 100000; ++i) ASSERT_FALSE(l.Attempt(u"made-up"_s + QString::number(i), 0).Full);
+  EXPECT_EQ(l.Keys(0), 4096u);
+  Steps(l, u"ghost"_s, {{700 * S, true}, {700 * S, true}, {700 * S, false, true, 60 * S}});
+  // Taken back, an attempt leaves room for one more.
+  TAttemptLimiter one(TAttemptRule{600, 2, 60}, 1, TAttemptKeys::Hashed);
+  ASSERT_TRUE(one.Attempt(u"a"_s, 0).Allowed);
+  one.Refund(u"a"_s);
+  ASSERT_TRUE(one.Attempt(u"b"_s, 0).Allowed);
+  ASSERT_TRUE(one.Attempt(u"a"_s, 0).Allowed);
+  EXPECT_TRUE(one.Attempt(u"b"_s, 0).Locked) << "keys in one slot share its count";
+}

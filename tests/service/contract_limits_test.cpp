@@ -545,12 +545,13 @@ TEST_P(ContractTest, StrangersWrongPasswordsDoNotLockOutTheOwner) {
   EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
 }
 
-// Codes no account has are counted like accounts' own, so that waits and locks tell
-// nobody which accounts exist, in a table of bounded size, as addresses are: a crowd of
-// made-up codes from addresses of their own fills both, and then goes uncounted, while
-// the counts taken before it, a made-up code's and a real account's, hold, and a real
-// account's wrong passwords from anywhere go on being counted to its lock.
-TEST_P(ContractTest, ACrowdOfMadeUpAccountsPushesOutNoCount) {
+// A crowd of made-up account codes from addresses of their own leaves nothing behind:
+// codes no account has are counted in slots made at the start, under the accounts' rule, so
+// that waits and locks tell nobody which accounts exist, and an address counts only its
+// tries at accounts there are. After the crowd, a made-up code tried before it is locked
+// as an account would be, an address finds room to count its tries at accounts to its
+// lock, and the accounts' counts, one begun before the crowd and one after, go on to theirs.
+TEST_P(ContractTest, ACrowdOfMadeUpAccountsLeavesNothingBehind) {
   auto b = Start(With([](TServiceLimits &l) {
     l.LoginFreeFailuresPerAccount = 100;
     l.LoginFreeFailuresPerAddress = 100;
@@ -559,8 +560,8 @@ TEST_P(ContractTest, ACrowdOfMadeUpAccountsPushesOutNoCount) {
     l.LoginLockSeconds = 60;
     l.GuardKeys = 16;
   }));
-  AddUser(*b, u"zhang"_s, u"right"_s);
-  AddUser(*b, u"wang"_s, u"right"_s);
+  for (const QString &code : {u"zhang"_s, u"wang"_s, u"li"_s, u"zhao"_s, u"qian"_s, u"sun"_s})
+    AddUser(*b, code, u"right"_s);
   QString answer;
   QByteArray att;
   const auto login = [&](const QString &address, const QString &code, const QString &pw) {
@@ -572,19 +573,16 @@ TEST_P(ContractTest, ACrowdOfMadeUpAccountsPushesOutNoCount) {
     EXPECT_EQ(answer, wrong);
   }
   EXPECT_FALSE(login(u"127.0.0.3"_s, u"zhang"_s, u"guess"_s));
-  for (int i = 0; i < 20; ++i) {
-    EXPECT_FALSE(login(u"127.0.1.%1"_s.arg(10 + i), u"crowd%1"_s.arg(i), u"guess"_s));
-    EXPECT_EQ(answer, wrong) << i;
-  }
-  // Counted before the crowd: the made-up code and the address it came from.
+  // A made-up code that shares the ghost's slot may be held with it: only ever stricter.
+  for (int i = 0; i < 40; ++i) EXPECT_FALSE(login(u"127.0.1.%1"_s.arg(10 + i), u"crowd%1"_s.arg(i), u"guess"_s));
   EXPECT_FALSE(login(u"127.0.0.4"_s, u"ghost"_s, u"guess"_s));
   EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
-  EXPECT_FALSE(login(u"127.0.0.2"_s, u"someone"_s, u"guess"_s));
-  EXPECT_EQ(answer, wrong);
-  EXPECT_FALSE(login(u"127.0.0.2"_s, u"someone"_s, u"guess"_s));
-  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
-  // The accounts' counts, zhang's begun before the crowd and wang's after it, go on from
-  // addresses the full table leaves uncounted.
+  for (const QString &code : {u"li"_s, u"zhao"_s, u"qian"_s}) {
+    EXPECT_FALSE(login(u"127.0.0.5"_s, code, u"guess"_s));
+    EXPECT_EQ(answer, wrong) << code.toStdString();
+  }
+  EXPECT_FALSE(login(u"127.0.0.5"_s, u"sun"_s, u"right"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << "the address was not counted: " << answer.toStdString();
   const std::pair<QString, int> accounts[] = {{u"zhang"_s, 1}, {u"wang"_s, 2}};
   for (const auto &[account, guesses] : accounts) {
     SCOPED_TRACE(account.toStdString());

@@ -11,7 +11,7 @@ FLOOD is one of: ipcity, light, newinst, slow-idle, slow-body, slow-answer, copy
 copy-real, hashes, outbox, owner, guessers, strangers, table-heads, table-strangers,
 every-op, slow-readers, slow-declared, slow-steps, parallel-loads, big-uploads,
 heavy-uploads, pipelined, keepalive, taken-early, stop-reading, gave-way, ranged,
-long-brand, brotli, wide-envelope, boundary, boundary-streamed, made-up-numbers (all by
+long-brand, brotli, wide-envelope, boundary, boundary-streamed, made-up-keys (all by
 default).
 guessers, strangers, table-heads, table-strangers, slow-readers, slow-declared,
 parallel-loads, big-uploads, heavy-uploads, pipelined, keepalive, taken-early, stop-reading,
@@ -59,9 +59,10 @@ it in one write: its envelope first, then an attachment of 'a's under a boundary
 reading each answer as it comes and reconnecting when the service ends a connection, for
 60 s, and reports the service's cores; boundary-streamed does the same with calls of
 512 KiB, each body in a write of its own after its head. Each of these six reports its
-answers' statuses, encodings and largest sizes. made-up-numbers has 16 callers log in by
-phone (Login2022手机) with a new well-formed number each time and the code 000000, each
-call from another address, for 60 s, and reports how the calls were answered and the
+answers' statuses, encodings and largest sizes. made-up-keys has 16 callers without an
+account, each call from another address, each naming a key no one has, 12 a new number in a
+phone login (Login2022手机) with the code 000000 and 4 a new account code in a login or a
+task list with a wrong password, for 60 s, and reports how the calls were answered and the
 service's resident memory (VmRSS) at the start, after 5 s and at the end.
 Besides the service's own peak, each flood reports the peak of the service and the
 processes it checks uploads in together (sampled every 10 ms), and the service's peak open
@@ -1425,12 +1426,35 @@ def flood_boundary_streamed(svc, doc):
     return boundary_crowd(svc, doc, 512 * 1024, True, "(its body in a write after its head's)")
 
 
-def flood_made_up_numbers(svc, doc):
-    # 16 callers log in by phone (Login2022手机) with a new well-formed number each time
-    # and the code 000000, each call from another address, for 60 s. None of the numbers
-    # was sent a code: a count kept for one would guard nothing, and would stay an hour.
-    # The first calls warm the service's workers and caches up, so what it keeps for each
-    # call is told by its growth past the first 5 s.
+def made_up_call(port, n, kind):
+    """The n-th call of a caller without an account, from an address of its own, naming a
+    key no one has: a phone login with a new number and the code 000000 (kind 0), an account
+    login with a new code and a wrong password (1), or a task list of a new code (2). How it
+    was answered."""
+    key = "%09d" % n
+    if kind == 0:
+        op, fields = "Login2022手机", [("BrandName", ""), ("MP", "13" + key), ("VC", "000000"), ("CIPC", ""),
+                                       ("Reserved1", ""), ("Reserved2", "")]
+    elif kind == 1:
+        op, fields = "Login2022帐号", [("BrandName", ""), ("UserCode", "x" + key), ("PW", "guess"), ("CIPC", ""),
+                                       ("Reserved1", ""), ("Reserved2", "")]
+    else:
+        op, fields = "QueryInstInfos", [("UserCode", "x" + key), ("PW", "guess"), ("CIPC", "")]
+    line, _, _, head = call(port, op, fields, source=address(n))
+    text = head.decode("utf-8", "replace")
+    return ("%s: %s" % (op, "busy" if "服务正忙" in text else
+                        "refused" if "<return>false</return>" in text or "帐号或密码" in text else
+                        (field(head, "faultstring") or line)[:60]),)
+
+
+def flood_made_up_keys(svc, doc):
+    # 16 callers without an account, each call from another address, each naming a key no
+    # one has, for 60 s: 12 send a new number in a phone login with the code 000000, 4 a new
+    # account code in a login or a task list with a wrong password, in turn (each of these
+    # waits for a password's hash, which the service makes two at a time). None names anything:
+    # a count kept for one would guard nothing, and would stay an hour. The first calls
+    # warm the service's workers and caches up, so what it keeps for each call is told by
+    # its growth past the first 5 s.
     counter, answers, start = iter(range(1 << 30)), [], time.time()
     rss = [(0, svc.status("VmRSS"))]
     warm = threading.Timer(5, lambda: rss.append((len(answers), svc.status("VmRSS"))))
@@ -1439,20 +1463,14 @@ def flood_made_up_numbers(svc, doc):
     def caller(i):
         while time.time() < start + 60:
             n = next(counter)
-            line, _, _, head = call(svc.port, "Login2022手机", [("BrandName", ""), ("MP", "13%09d" % n), ("VC", "000000"),
-                                                            ("CIPC", ""), ("Reserved1", ""), ("Reserved2", "")],
-                                    source=address(n))
-            text = head.decode("utf-8", "replace")
-            answers.append(("refused (no code)" if "<return>false</return>" in text and field(head, "Kind") == "0" else
-                            "busy (%s)" % line[9:12] if "服务正忙" in text else
-                            (field(head, "faultstring") or line)[:60],))
+            answers.append(made_up_call(svc.port, n, 0 if i < 12 else 1 + n % 2))
     crowd(16, caller)
     warm.join()
     rss.append((len(answers), svc.status("VmRSS")))
     (_, first), (warmed, after5), (calls, end) = rss
-    return ("16 callers logging in by phone with a new number each time and the code 000000, each call from another "
-            "address, for 60 s: %d calls: %s; resident memory %.1f MB at the start, %.1f MB after 5 s (%d calls), "
-            "%.1f MB at the end (%+.0f B a call past the first 5 s)") % (
+    return ("16 callers without an account, each call from another address and naming a new number or account code, "
+            "for 60 s: %d calls: %s; resident memory %.1f MB at the start, %.1f MB after 5 s (%d calls), %.1f MB at "
+            "the end (%+.0f B a call past the first 5 s)") % (
         calls, tally(answers), first / 1e6, after5 / 1e6, warmed, end / 1e6, (end - after5) / max(1, calls - warmed))
 
 
@@ -1690,7 +1708,7 @@ FLOODS = {"ipcity": flood_ipcity, "light": flood_light, "newinst": flood_newinst
           "taken-early": flood_taken_early, "stop-reading": flood_stop_reading, "gave-way": flood_gave_way,
           "ranged": flood_ranged, "long-brand": flood_long_brand, "brotli": flood_brotli,
           "wide-envelope": flood_wide_envelope, "boundary": flood_boundary,
-          "boundary-streamed": flood_boundary_streamed, "made-up-numbers": flood_made_up_numbers}
+          "boundary-streamed": flood_boundary_streamed, "made-up-keys": flood_made_up_keys}
 
 
 
