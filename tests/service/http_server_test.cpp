@@ -1767,13 +1767,19 @@ TEST(HttpServer, SendersKeepingTheRateAreServed) {
   for (int i = 0; i < 3; ++i)
     slow.emplace_back([&, i] {
       const TRawClient &c = *senders[i];
-      // 2 KB a second, for four seconds at least (well past the body deadline without a
-      // rate) and until the rest of the test is done; then the rest at once.
+      // 2 KB a second by the clock, twice the rate asked, for four seconds at least (well
+      // past the body deadline without a rate) and until the rest of the test is done; then
+      // the rest at once. A sender held up by a busy machine catches up on what is due.
       QByteArray got;
       bool cut = false;
       qsizetype at = 0;
-      for (; !cut && at < slowBody.size() && (at < 8000 || !done); at += 200)
-        cut = !c.Send(slowBody.mid(at, 200)) || c.ReadUntilClosed(100, got);
+      QElapsedTimer clock;
+      clock.start();
+      while (!cut && at < slowBody.size() && (at < 8000 || !done)) {
+        const qsizetype due = std::min(slowBody.size(), std::max(at + 1, (clock.elapsed() + 100) * 2));
+        cut = !c.Send(slowBody.mid(at, due - at)) || c.ReadUntilClosed(100, got);
+        at = due;
+      }
       if (!cut && c.Send(slowBody.mid(at))) c.ReadUntilClosed(30000, got);
       ++ended;
       if (StatusLine(got) == "HTTP/1.1 200 OK") ++served;
