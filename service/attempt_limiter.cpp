@@ -1,15 +1,20 @@
 #include "service/attempt_limiter.h"
 
-#include <QRandomGenerator>
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <new>
 
-TAttemptLimiter::TAttemptLimiter(TAttemptRule rule, size_t maxKeys, TAttemptKeys keys) : FRule(rule), FMaxKeys(maxKeys) {
-  if (keys == TAttemptKeys::Hashed && !RestrictsNothing()) {
-    FSlots.resize(std::max<size_t>(1, maxKeys));
-    // Unknown to callers, so that none can choose keys that share a slot.
-    FSeed = static_cast<size_t>(QRandomGenerator::system()->generate64());
-  }
+#include "service/password_hash.h"
+
+TAttemptLimiter::TAttemptLimiter(TAttemptRule rule, TAttemptRoom room) : FRule(rule), FMaxKept(room.Kept) {
+  if (room.Slots == 0 || RestrictsNothing()) return;
+  FSlots.reset(static_cast<TSlot *>(std::calloc(room.Slots, sizeof(TSlot))));
+  if (!FSlots) throw std::bad_alloc();
+  FSlotCount = room.Slots;
+  FSlotKey = RandomBytes(32);
 }
 
 qint64 TAttemptLimiter::WaitAfter(int count) const {
@@ -28,7 +33,7 @@ qint64 TAttemptLimiter::WaitAfter(int count) const {
 TAttemptVerdict TAttemptLimiter::Judge(TState &s, qint64 nowMs) const {
   if (s.LockedUntil > nowMs) return {false, true, s.LockedUntil - nowMs};
   if (s.LockedUntil != 0) s = TState{nowMs};
-  if (FRule.WindowSeconds > 0 && nowMs - s.WindowStart >= qint64(FRule.WindowSeconds) * 1000) {
+  if (FRule.WindowSeconds > 0 && nowMs - s.WindowStart >= WindowMs()) {
     s.WindowStart = nowMs;
     s.Count = 0;
   }
@@ -42,15 +47,35 @@ TAttemptVerdict TAttemptLimiter::Judge(TState &s, qint64 nowMs) const {
   return {};
 }
 
+// As for a kept key, but a slot's count is forgotten only once it is idle, and a lock it
+// starts lasts until the last count's window is over too: the window of a key that shares
+// the slot begins at or before the slot's last attempt.
+TAttemptVerdict TAttemptLimiter::Judge(TSlot &s, qint64 nowMs) const {
+  if (s.Locked && s.AtMs > nowMs) return {false, true, s.AtMs - nowMs};
+  if (IsIdle(s, nowMs)) s = TSlot{};
+  if (FRule.MaxAttempts > 0 && s.Count >= FRule.MaxAttempts) {
+    if (FRule.LockSeconds <= 0) {
+      s = TSlot{};
+    } else {
+      s = TSlot{std::max(nowMs + qint64(FRule.LockSeconds) * 1000, s.AtMs + WindowMs()), 0, true};
+      return {false, true, s.AtMs - nowMs};
+    }
+  }
+  const qint64 readyAt = s.AtMs + WaitAfter(s.Count);
+  if (s.Count > 0 && readyAt > nowMs) return {false, false, readyAt - nowMs};
+  return {};
+}
+
 TAttemptVerdict TAttemptLimiter::Attempt(const QString &key, qint64 nowMs) {
   if (RestrictsNothing()) return {};
   std::lock_guard<std::mutex> guard(FLock);
-  if (!FSlots.empty()) return Count(FSlots[SlotOf(key)], nowMs);
   Expire(nowMs);
   auto it = FStates.find(key);
   if (it == FStates.end()) {
-    if (FMaxKeys > 0 && FStates.size() >= FMaxKeys) return {false, false, 0, true};
-    it = FStates.emplace(key, TState{nowMs}).first;
+    if (FSlots && FStates.size() >= FMaxKept) return Count(FSlots[SlotOf(key)], nowMs);
+    // Counted in its slot while the table was full, a key takes what the slot holds.
+    const TState start = FSlots ? StateFrom(FSlots[SlotOf(key)], nowMs) : TState{nowMs};
+    it = FStates.emplace(key, start).first;
   } else {
     FByIdle.erase({it->second.IdleAt, &it->first});
   }
@@ -69,15 +94,28 @@ TAttemptVerdict TAttemptLimiter::Count(TState &s, qint64 nowMs) const {
   return v;
 }
 
+TAttemptVerdict TAttemptLimiter::Count(TSlot &s, qint64 nowMs) const {
+  const TAttemptVerdict v = Judge(s, nowMs);
+  if (v.Allowed) {
+    ++s.Count;
+    s.AtMs = nowMs;
+  }
+  return v;
+}
+
 void TAttemptLimiter::Refund(const QString &key) {
   std::lock_guard<std::mutex> guard(FLock);
-  if (!FSlots.empty()) {
-    TState &s = FSlots[SlotOf(key)];
-    if (s.Count > 0) --s.Count;
+  auto it = FStates.find(key);
+  if (it == FStates.end()) {
+    // Not kept, it was counted in its slot: a refund comes right after its attempt, well
+    // within the window that keeps the slot's count.
+    if (FSlots) {
+      TSlot &s = FSlots[SlotOf(key)];
+      if (!s.Locked && s.Count > 0) --s.Count;
+    }
     return;
   }
-  auto it = FStates.find(key);
-  if (it == FStates.end() || it->second.Count == 0) return;
+  if (it->second.Count == 0) return;
   FByIdle.erase({it->second.IdleAt, &it->first});
   --it->second.Count;
   // Refunds come right after their attempts: the window's moment is as good as any.
@@ -86,22 +124,34 @@ void TAttemptLimiter::Refund(const QString &key) {
 
 TAttemptVerdict TAttemptLimiter::Peek(const QString &key, qint64 nowMs) const {
   std::lock_guard<std::mutex> guard(FLock);
-  TState s;
-  if (!FSlots.empty()) {
-    s = FSlots[SlotOf(key)];
-  } else {
-    auto it = FStates.find(key);
-    if (it == FStates.end()) return {};
-    s = it->second;
+  auto it = FStates.find(key);
+  if (it != FStates.end()) {
+    TState s = it->second;
+    return Judge(s, nowMs);
   }
+  if (!FSlots) return {};
+  TSlot s = FSlots[SlotOf(key)];
   return Judge(s, nowMs);
 }
 
 size_t TAttemptLimiter::Keys(qint64 nowMs) {
   std::lock_guard<std::mutex> guard(FLock);
-  if (!FSlots.empty()) return FSlots.size();
   Expire(nowMs);
   return FStates.size();
+}
+
+size_t TAttemptLimiter::SlotOf(const QString &key) const {
+  const QByteArray mac = QMessageAuthenticationCode::hash(key.toUtf8(), FSlotKey, QCryptographicHash::Sha256);
+  quint64 h = 0;
+  std::memcpy(&h, mac.constData(), sizeof h);
+  return static_cast<size_t>(h % FSlotCount);
+}
+
+TAttemptLimiter::TState TAttemptLimiter::StateFrom(const TSlot &slot, qint64 nowMs) const {
+  if (IsIdle(slot, nowMs)) return TState{nowMs};
+  if (slot.Locked) return TState{0, 0, 0, slot.AtMs};
+  // Its window ends where the slot would forget the count.
+  return TState{slot.AtMs, slot.Count, slot.AtMs};
 }
 
 qint64 TAttemptLimiter::IdleAt(const TState &s, qint64 nowMs) const {
@@ -110,7 +160,14 @@ qint64 TAttemptLimiter::IdleAt(const TState &s, qint64 nowMs) const {
   if (s.Count == 0) return nowMs;
   // Without a window, what was counted counts for good.
   if (FRule.WindowSeconds <= 0) return std::numeric_limits<qint64>::max();
-  return std::max({nowMs, s.WindowStart + qint64(FRule.WindowSeconds) * 1000, s.Last + WaitAfter(s.Count)});
+  return std::max({nowMs, s.WindowStart + WindowMs(), s.Last + WaitAfter(s.Count)});
+}
+
+bool TAttemptLimiter::IsIdle(const TSlot &s, qint64 nowMs) const {
+  if (s.Locked) return s.AtMs <= nowMs;
+  if (s.Count == 0) return true;
+  if (FRule.WindowSeconds <= 0) return false;
+  return nowMs >= s.AtMs + std::max(WindowMs(), WaitAfter(s.Count));
 }
 
 void TAttemptLimiter::Refile(TStates::iterator it, qint64 nowMs) {

@@ -98,10 +98,10 @@ QString CodeLockedMessage(const TAttemptVerdict &v) {
 QString AccountKey(const QString &code) { return code.size() <= 64 ? code : Sha256Hex(code); }
 
 size_t GuardKeys(const TServiceLimits &l) { return static_cast<size_t>(std::max(1, l.GuardKeys)); }
-
-QString NewNumbersBusyMessage(const TServiceLimits &l) {
-  return u"服务正忙：近期获取验证码的手机号过多（上限 %1 个），请稍后再试。"_s.arg(GuardKeys(l));
-}
+// Keys past the kept ones share slots: enough of them that a crowd which fills every kept
+// key and then locks slots, as fast as hashing or the outbox lets it, holds few others.
+size_t GuardSlots(const TServiceLimits &l) { return KGuardSlotsPerKey * GuardKeys(l); }
+TAttemptRoom GuardRoom(const TServiceLimits &l) { return {GuardKeys(l), GuardSlots(l)}; }
 
 // What an unknown account's password is checked against, so that the answer takes as
 // long as for a known account.
@@ -125,18 +125,19 @@ TLocalService::TImpl::TImpl(TLocalServiceOptions options)
       FWsdlRoot(FOptions.PublicRoot),
       FLoginByAccount(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAccount,
                                                FOptions.Limits.LoginFailuresPerAccount)),
-      FLoginByUnknown(FLoginByAccount.Rule(), local_service::GuardKeys(FOptions.Limits), TAttemptKeys::Hashed),
+      FLoginByUnknown(FLoginByAccount.Rule(), {0, local_service::GuardSlots(FOptions.Limits)}),
       FLoginByAddress(local_service::LoginRule(FOptions.Limits, FOptions.Limits.LoginFreeFailuresPerAddress,
                                                FOptions.Limits.LoginFailuresPerAddress),
-                      local_service::GuardKeys(FOptions.Limits)),
-      FLoginByPlace(FLoginByAccount.Rule(), local_service::GuardKeys(FOptions.Limits)),
+                      local_service::GuardRoom(FOptions.Limits)),
+      FLoginByPlace(FLoginByAccount.Rule(), local_service::GuardRoom(FOptions.Limits)),
       FCodeFailures(TAttemptRule{3600, FOptions.Limits.CodeFailuresPerHour, FOptions.Limits.CodeLockSeconds},
-                    local_service::GuardKeys(FOptions.Limits)),
+                    local_service::GuardRoom(FOptions.Limits)),
       FSmsResend(TAttemptRule{FOptions.Limits.SmsResendSeconds, 0, 0, 0, FOptions.Limits.SmsResendSeconds},
-                 local_service::GuardKeys(FOptions.Limits)),
-      FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600}, local_service::GuardKeys(FOptions.Limits)),
+                 local_service::GuardRoom(FOptions.Limits)),
+      FSmsByNumber(TAttemptRule{3600, FOptions.Limits.SmsPerNumberPerHour, 3600},
+                   local_service::GuardRoom(FOptions.Limits)),
       FSmsByAddress(TAttemptRule{3600, FOptions.Limits.SmsPerAddressPerHour, 3600},
-                    local_service::GuardKeys(FOptions.Limits)),
+                    local_service::GuardRoom(FOptions.Limits)),
       FHashTurns(FOptions.Limits.PasswordHashes, 8 * FOptions.Limits.PasswordHashes,
                  FOptions.Limits.PasswordHashWaitMs),
       FCheckTurns(1, 8, FOptions.Limits.TaskCheckWaitMs) {}
@@ -156,32 +157,22 @@ TPasswordCheck TLocalService::TImpl::CheckPassword(TOpCall &c, const QString &co
   using namespace local_service;
   const qint64 now = NowMs();
   const bool provenHere = account && ProvenFrom(*account, c.Peer);
-  TAttemptLimiter *byAccount = !account ? &FLoginByUnknown : provenHere ? &FLoginByPlace : &FLoginByAccount;
-  QString accountKey = provenHere ? AccountKey(code) + u'\n' + c.Peer : AccountKey(code);
-  TAttemptVerdict accountVerdict = byAccount->Attempt(accountKey, now);
-  if (accountVerdict.Full && provenHere) {
-    // No room to count it at this address: it counts for the account, as from anywhere.
-    byAccount = &FLoginByAccount;
-    accountKey = AccountKey(code);
-    accountVerdict = byAccount->Attempt(accountKey, now);
-  }
+  TAttemptLimiter &byAccount = !account ? FLoginByUnknown : provenHere ? FLoginByPlace : FLoginByAccount;
+  const QString accountKey = provenHere ? AccountKey(code) + u'\n' + c.Peer : AccountKey(code);
+  const TAttemptVerdict accountVerdict = byAccount.Attempt(accountKey, now);
   if (!accountVerdict.Allowed) {
     refusal = LoginHeldMessage(accountVerdict);
     return TPasswordCheck::Held;
   }
-  // An address counts its tries at accounts there are: a try at a code no account has
-  // guesses nothing, and from addresses a crowd makes up would leave a key for each. It is
-  // still held by the address's waits and locks, as any try is.
-  const bool addressCounts = account.has_value();
-  const TAttemptVerdict byAddress =
-      addressCounts ? FLoginByAddress.Attempt(c.Peer, now) : FLoginByAddress.Peek(c.Peer, now);
-  // Taken back only where counted: while the lock is let go, another call may count.
-  const auto refund = [&, addressCounted = addressCounts && byAddress.Allowed] {
-    byAccount->Refund(accountKey);
+  // Every try counts for its address, whatever its code names, so that the address's
+  // waits and locks tell nobody which codes are accounts.
+  const TAttemptVerdict byAddress = FLoginByAddress.Attempt(c.Peer, now);
+  // Taken back only where counted: a try the address was refused was not.
+  const auto refund = [&, addressCounted = byAddress.Allowed] {
+    byAccount.Refund(accountKey);
     if (addressCounted) FLoginByAddress.Refund(c.Peer);
   };
-  // An address past the table's room goes uncounted: the accounts' own counts still hold.
-  if (!byAddress.Allowed && !byAddress.Full) {
+  if (!byAddress.Allowed) {
     refund();
     refusal = LoginHeldMessage(byAddress);
     return TPasswordCheck::Held;
@@ -328,13 +319,10 @@ bool TLocalService::TImpl::TakeCode(const QString &mobile, const QString &purpos
     return false;
   }
   const TAttemptVerdict v = FCodeFailures.Attempt(mobile, nowMs);
-  if (!v.Allowed && !v.Full) throw EServiceRefusal(CodeLockedMessage(v));
+  if (!v.Allowed) throw EServiceRefusal(CodeLockedMessage(v));
   const bool right =
       IsSmsCode(vc) && FStore.TakeSmsCode(mobile, purpose, CodeDigest(mobile, purpose, vc), Now(), KMaxCodeTries);
-  if (right && v.Allowed) FCodeFailures.Refund(mobile);
-  // Not counted for want of room, a wrong code ends the number's codes, so that it gives a
-  // guesser no more tries than a counted one would.
-  if (!right && v.Full) FStore.DeleteSmsCodes(mobile);
+  if (right) FCodeFailures.Refund(mobile);
   return right;
 }
 
@@ -403,22 +391,18 @@ void TLocalService::TImpl::TrySendDuanxin_VerificationCode(TOpCall &c) {
   if (const TAttemptVerdict v = FCodeFailures.Peek(mp, nowMs); !v.Allowed) throw EServiceRefusal(CodeLockedMessage(v));
   RequireOutboxRoom();
   // Each limit that lets the code go counts it; a later one that refuses takes the
-  // counts back, so a refused request costs the caller nothing. A number's counts are what
-  // stop its owner being flooded with codes: a new number that finds the tables full is
-  // sent nothing, while a new address goes uncounted.
+  // counts back, so a refused request costs the caller nothing.
   const QString resendKey = mp + u'\n' + purpose;
   const TAttemptVerdict resend = FSmsResend.Attempt(resendKey, nowMs);
-  if (resend.Full) throw EServiceRefusal(NewNumbersBusyMessage(FOptions.Limits));
   if (!resend.Allowed)
     throw EServiceRefusal(u"验证码刚刚发送过，请 %1 秒后再重新获取。"_s.arg(resend.WaitSeconds()));
   const TAttemptVerdict byNumber = FSmsByNumber.Attempt(mp, nowMs);
   if (!byNumber.Allowed) {
     FSmsResend.Refund(resendKey);
-    if (byNumber.Full) throw EServiceRefusal(NewNumbersBusyMessage(FOptions.Limits));
     throw EServiceRefusal(u"此手机号获取验证码的次数已达上限，请 %1 分钟后再试。"_s.arg(Minutes(byNumber)));
   }
   const TAttemptVerdict byAddress = FSmsByAddress.Attempt(c.Peer, nowMs);
-  if (!byAddress.Allowed && !byAddress.Full) {
+  if (!byAddress.Allowed) {
     FSmsResend.Refund(resendKey);
     FSmsByNumber.Refund(mp);
     throw EServiceRefusal(u"获取验证码过于频繁，请 %1 分钟后再试。"_s.arg(Minutes(byAddress)));

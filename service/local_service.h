@@ -13,6 +13,9 @@
 #include "model/task_payload.h"
 #include "service/service_store.h"
 
+// Slots for each key a table of counts keeps apart (TServiceLimits::GuardKeys).
+constexpr size_t KGuardSlotsPerKey = 16;
+
 // Limits against guessing and flooding, kept per mobile number, account and client
 // address; zero turns a limit off.
 struct TServiceLimits {
@@ -55,15 +58,13 @@ struct TServiceLimits {
   int PasswordHashWaitMs = 2000;
   // Sessions an account holds; a new login ends the oldest past this.
   int SessionsPerAccount = 32;
-  // The counts above are kept in memory, each key only while it restricts something: an
-  // account's, where one has the code; a number's, where it was sent a code (its wrong
-  // codes where it has one outstanding); an address's, where it tried an account there
-  // is. Codes no account has are counted in GuardKeys slots made at the start, by a keyed
-  // hash, so that they cost no memory. Each other table but the accounts' holds at most
-  // GuardKeys keys, and no key is pushed out for another: past it, an address goes
-  // uncounted (the accounts' own counts still hold), a password from an address the
-  // account was proven from counts for the account, a new number is sent no code, and a
-  // wrong code for a number not counted yet ends the number's codes.
+  // The counts above are kept in memory: an account's where one has the code, a number's
+  // wrong codes where it has one outstanding, and each other count by its key, every one
+  // only while it restricts something. Each table but the accounts' keeps at most GuardKeys
+  // keys apart; the rest, and codes no account has, are counted in KGuardSlotsPerKey times
+  // as many slots, made at the start and found by a keyed hash, so that no crowd fills a
+  // table: keys that share a slot share its count, which only ever makes them stricter,
+  // and no key is pushed out or refused for want of room.
   int GuardKeys = 16384;
   // Uploaded tasks are checked one at a time (TLocalServiceOptions::TaskCheckBytes); up to
   // 8 more uploads wait at most TaskCheckWaitMs for their turn, which goes to the one whose

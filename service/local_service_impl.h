@@ -75,10 +75,11 @@ public:
   QByteArray FWsdl;
   // Guessing and flooding guards (TServiceLimits). FLoginByAccount counts by the code of
   // an account there is, which no crowd can fill; FLoginByUnknown, under the same rule,
-  // by a code no account has, in slots made at the start (TAttemptKeys::Hashed), so that
-  // waits and locks tell nobody which accounts exist and made-up codes cost no memory.
-  // FLoginByAddress counts tries at accounts there are. FLoginByPlace counts by account
-  // and address, for the addresses that proved the account's password.
+  // by a code no account has, in slots alone, so that waits and locks tell nobody which
+  // accounts exist and made-up codes cost no memory. FLoginByAddress counts every try by
+  // its address. FLoginByPlace counts by account and address, for the addresses that
+  // proved the account's password. Each but the accounts' keeps GuardKeys keys apart and
+  // counts the rest in slots.
   TAttemptLimiter FLoginByAccount, FLoginByUnknown, FLoginByAddress, FLoginByPlace;
   TAttemptLimiter FCodeFailures;  // by mobile number, with a code outstanding
   TAttemptLimiter FSmsResend;     // by mobile number and purpose

@@ -78,8 +78,9 @@ std::vector<TIntFlag> IntFlags(TLocalServiceOptions &o, THttpLimits &h, int &cap
       {u"--password-hashes"_s, &l.PasswordHashes, 0, 1024, u"同时校验或设置的密码数，更多的稍候或被告知服务正忙，0 不限"_s},
       {u"--password-hash-wait-ms"_s, &l.PasswordHashWaitMs, 0, 60000, u"校验或设置密码最多等待的毫秒数"_s},
       {u"--sessions-per-account"_s, &l.SessionsPerAccount, 0, 100000, u"每个帐号同时保持的登录数，再登录即结束最早的，0 不限"_s},
-      {u"--guard-keys"_s, &l.GuardKeys, 16, 10000000,
-       u"防猜测、防滥发的每项计数最多记住的手机号、地址或不存在的帐号数，满时新的不计或不发验证码"_s},
+      {u"--guard-keys"_s, &l.GuardKeys, 16, 1000000,
+       u"防猜测、防滥发的每项计数分别记住的手机号或地址等的个数；其余的及不存在的帐号在 %1 倍于此数的槽位中"
+       u"按密钥散列合并计数，只会更严，不会不计"_s.arg(KGuardSlotsPerKey)},
       {u"--task-check-bytes"_s, &checkBytes, 16 << 20, std::numeric_limits<int>::max(),
        u"检查上传的任务（解压并像程序那样读入）时最多可用的内存字节数；检查一次一个，各在单独的进程中进行，超出即拒绝该任务"_s},
       {u"--task-check-seconds"_s, &o.TaskCheckSeconds, 1, 3600, u"检查一个上传的任务最多可用的秒数，超出即拒绝该任务"_s},

@@ -395,10 +395,6 @@ bool TServiceStore::HasSmsCode(const QString &mobile, qint64 now) {
   return st.Step();
 }
 
-void TServiceStore::DeleteSmsCodes(const QString &mobile) {
-  Prepare("DELETE FROM sms_codes WHERE mobile = ?").Bind(mobile).Run();
-}
-
 bool TServiceStore::TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,
                                 int maxTries) {
   TStmt st = Prepare("SELECT code_hash, expires, tries FROM sms_codes WHERE mobile = ? AND purpose = ?");

@@ -128,8 +128,6 @@ public:
   void DeleteExpiredSmsCodes(qint64 now);
   // Whether the number has a code for any purpose that has not expired at now.
   bool HasSmsCode(const QString &mobile, qint64 now);
-  // Drops every code of the number.
-  void DeleteSmsCodes(const QString &mobile);
   // Consumes the code when it matches and has not expired; a wrong code counts a try and
   // the code dies after maxTries wrong ones.
   bool TakeSmsCode(const QString &mobile, const QString &purpose, const QString &codeHash, qint64 now,

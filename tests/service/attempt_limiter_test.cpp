@@ -16,10 +16,10 @@ constexpr qint64 S = 1000;  // one second in milliseconds
 const TAttemptRule KLogin{600, 10, 60, 3, 1, true, 4};
 
 struct TStep {
-  qint64 At;      // milliseconds
-  bool Allowed;   // the attempt is let through (and counted)
-  bool Locked;    // when refused: by a lock
-  qint64 WaitMs;  // when refused: how long until the next may go
+  qint64 At = 0;        // milliseconds
+  bool Allowed = true;  // the attempt is let through (and counted)
+  bool Locked = false;  // when refused: by a lock
+  qint64 WaitMs = 0;    // when refused: how long until the next may go
 };
 
 void Steps(TAttemptLimiter &l, const QString &key, const std::vector<TStep> &steps) {
@@ -209,50 +209,97 @@ TEST(AttemptLimiter, AKeyIsHeldOnlyWhileItRestrictsSomething) {
   EXPECT_EQ(locked.Keys(30 * S), 0u);
 }
 
-// A table holds at most its keys: once every one still restricts something, a new key is
-// refused as such (and counted nowhere), while the keys held go on being counted as
-// before; as soon as one lets go, a new key finds its room.
-TEST(AttemptLimiter, AFullTableRefusesNewKeysAndPushesOutNone) {
-  TAttemptLimiter l(TAttemptRule{60, 2, 600}, 3);
-  for (const QString k : {u"a"_s, u"b"_s}) ASSERT_TRUE(l.Attempt(k, 0).Allowed);
-  ASSERT_TRUE(l.Attempt(u"c"_s, 30 * S).Allowed);
-  for (int i = 0; i < 100; ++i) {
-    const TAttemptVerdict v = l.Attempt(u"new"_s + QString::number(i), 1 * S);
-    ASSERT_TRUE(v.Full);
-    ASSERT_FALSE(v.Allowed);
-  }
-  EXPECT_TRUE(l.Peek(u"new0"_s, 1 * S).Allowed) << "a refused key is not counted";
-  // The keys held are as they were: the second attempt of "a" is let through, its third locks.
-  EXPECT_TRUE(l.Attempt(u"a"_s, 2 * S).Allowed);
-  const TAttemptVerdict locked = l.Attempt(u"a"_s, 3 * S);
-  EXPECT_TRUE(locked.Locked);
-  EXPECT_FALSE(locked.Full);
-  EXPECT_EQ(l.Keys(3 * S), 3u);
-  // "b" lets go when its window ends; "a" is locked and "c" within its window.
-  const TAttemptVerdict room = l.Attempt(u"new"_s, 60 * S);
-  EXPECT_TRUE(room.Allowed);
-  EXPECT_FALSE(room.Full);
-  EXPECT_TRUE(l.Attempt(u"another"_s, 60 * S).Full);
-  EXPECT_TRUE(l.Attempt(u"a"_s, 61 * S).Locked);
-  // A key whose attempt is taken back makes room at once.
-  l.Refund(u"new"_s);
-  EXPECT_TRUE(l.Attempt(u"another"_s, 61 * S).Allowed);
-}
-
-// A hashed table is never full and costs no memory for the keys it meets: a hundred
-// thousand keys are counted in its slots, and once their windows are over, a new key is
-// counted to its lock as in a table of its own; keys that share a slot share its count,
-// which only ever makes them stricter.
-TEST(AttemptLimiter, AHashedTableCountsInSlotsMadeAtTheStart) {
-  TAttemptLimiter l(TAttemptRule{600, 2, 60}, 4096, TAttemptKeys::Hashed);
-  for (int i = 0; i < 100000; ++i) ASSERT_FALSE(l.Attempt(u"made-up"_s + QString::number(i), 0).Full);
-  EXPECT_EQ(l.Keys(0), 4096u);
-  Steps(l, u"ghost"_s, {{700 * S, true}, {700 * S, true}, {700 * S, false, true, 60 * S}});
-  // Taken back, an attempt leaves room for one more.
-  TAttemptLimiter one(TAttemptRule{600, 2, 60}, 1, TAttemptKeys::Hashed);
+// A table keeps at most its keys apart; past them a key is counted in its slot, never
+// refused for want of room, and no key kept is pushed out. With one slot, every key past
+// the bound shares it: each is held at least as strictly as alone, and a key counted in
+// the slot takes the slot's count along when room comes free.
+TEST(AttemptLimiter, KeysPastTheBoundAreCountedInSlotsAndPushOutNone) {
+  TAttemptLimiter l(TAttemptRule{60, 2, 600}, {2, 1});
+  ASSERT_TRUE(l.Attempt(u"a"_s, 0).Allowed);
+  ASSERT_TRUE(l.Attempt(u"b"_s, 30 * S).Allowed);
+  EXPECT_TRUE(l.Attempt(u"c"_s, 31 * S).Allowed) << "a new key is served though the table is full";
+  EXPECT_TRUE(l.Attempt(u"d"_s, 31 * S).Allowed);
+  EXPECT_TRUE(l.Attempt(u"c"_s, 32 * S).Locked) << "keys that share a slot share its count";
+  EXPECT_EQ(l.Keys(32 * S), 2u);
+  // The kept keys are as they were: the second attempt of "a" goes, its third locks.
+  EXPECT_TRUE(l.Attempt(u"a"_s, 33 * S).Allowed);
+  EXPECT_TRUE(l.Attempt(u"a"_s, 34 * S).Locked);
+  // "b" lets go when its window ends; "c" takes the room, still locked.
+  EXPECT_EQ(l.Keys(90 * S), 1u);
+  const TAttemptVerdict moved = l.Attempt(u"c"_s, 90 * S);
+  EXPECT_TRUE(moved.Locked);
+  EXPECT_EQ(l.Keys(90 * S), 2u);
+  EXPECT_EQ(moved.WaitMs, l.Peek(u"d"_s, 90 * S).WaitMs);
+  // A key attempt taken back in its slot leaves room there for one more.
+  TAttemptLimiter one(TAttemptRule{600, 2, 60}, {0, 1});
   ASSERT_TRUE(one.Attempt(u"a"_s, 0).Allowed);
   one.Refund(u"a"_s);
   ASSERT_TRUE(one.Attempt(u"b"_s, 0).Allowed);
   ASSERT_TRUE(one.Attempt(u"a"_s, 0).Allowed);
-  EXPECT_TRUE(one.Attempt(u"b"_s, 0).Locked) << "keys in one slot share its count";
+  EXPECT_TRUE(one.Attempt(u"b"_s, 0).Locked);
+  EXPECT_EQ(one.Keys(0), 0u);
+}
+
+// Sharing a slot only ever makes a key stricter than its own count would: every attempt
+// of "q" that its slot (shared with "p") lets through, q's own count would have let
+// through after the same attempts. The slot forgets only once a window has passed since
+// its last attempt, whoever began it, and a lock another key starts holds until the window
+// of the slot's last count is over.
+TEST(AttemptLimiter, ASharedSlotIsNeverLaxerThanAKeyAlone) {
+  struct TAt {
+    char Key;
+    qint64 At;
+  };
+  struct TCase {
+    const char *What;
+    TAttemptRule Rule;
+    std::vector<TAt> Attempts;
+  };
+  const TCase cases[] = {
+      {"a window p began ends within q's",
+       {10, 3, 60},
+       {{'p', 0}, {'q', 9 * S}, {'q', 9 * S}, {'q', 10 * S}, {'q', 10 * S}, {'q', 11 * S}, {'q', 19 * S}}},
+      {"a lock p started ends within q's window",
+       {60, 2, 5},
+       {{'q', 0}, {'q', 0}, {'p', 1 * S}, {'q', 10 * S}, {'q', 10 * S}, {'q', 59 * S}}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    TAttemptLimiter shared(c.Rule, {0, 1});
+    TAttemptLimiter alone(c.Rule);
+    for (const TAt &a : c.Attempts) {
+      const TAttemptVerdict v = shared.Attempt(QString(QChar::fromLatin1(a.Key)), a.At);
+      if (a.Key != 'q' || !v.Allowed) continue;
+      EXPECT_TRUE(alone.Peek(u"q"_s, a.At).Allowed) << "q let through at " << a.At << " ms";
+      alone.Attempt(u"q"_s, a.At);
+    }
+  }
+}
+
+// The slots are found by a hash keyed anew for each table, so that no caller can choose
+// keys that share a slot, and one start's sharing tells nothing of the next's.
+TEST(AttemptLimiter, TheSlotsKeyDiffersFromOneStartToTheNext) {
+  const auto sharing = [] {
+    TAttemptLimiter l(TAttemptRule{600, 1, 60}, {0, 8});
+    EXPECT_TRUE(l.Attempt(u"x"_s, 0).Allowed);
+    EXPECT_TRUE(l.Attempt(u"x"_s, 0).Locked);
+    std::vector<int> held;
+    for (int i = 0; i < 200; ++i)
+      if (!l.Peek(u"k"_s + QString::number(i), 0).Allowed) held.push_back(i);
+    return held;
+  };
+  const std::vector<int> first = sharing(), second = sharing();
+  EXPECT_FALSE(first.empty());
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+}
+
+// Slots cost no memory per key: a hundred thousand keys are counted in them, and once
+// their windows are over, a new key is counted to its lock as in a table of its own.
+TEST(AttemptLimiter, SlotsHoldAnyNumberOfKeys) {
+  TAttemptLimiter l(TAttemptRule{600, 2, 60}, {16, 4096});
+  for (int i = 0; i < 100000; ++i) l.Attempt(u"made-up"_s + QString::number(i), 0);
+  EXPECT_EQ(l.Keys(0), 16u);
+  EXPECT_EQ(l.Slots(), 4096u);
+  Steps(l, u"ghost"_s, {{700 * S, true}, {700 * S, true}, {700 * S, false, true, 60 * S}});
 }

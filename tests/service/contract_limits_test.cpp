@@ -223,47 +223,69 @@ TEST_P(ContractTest, WrongCodesCountOnlyWhereTheNumberHasACodeOutstanding) {
   EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << locked.toStdString();
 }
 
-// Each table of counts holds a bounded number of keys, and none is pushed out for a new
-// one: once full, a number not counted yet is sent no code, an address goes uncounted,
-// a wrong code for a number not counted yet ends its codes rather than go uncounted, and
-// the numbers and addresses counted before are held to their limits as before.
-TEST_P(ContractTest, FullTablesOfCountsPushOutNoCount) {
+// Each table of counts keeps a bounded number of keys apart, and a crowd that fills it
+// turns no caller away and lets none off: past the bound, a key is counted in slots by a
+// keyed hash, where sharing only ever makes it stricter. For each table, filled by 16 keys
+// (--guard-keys 16), a new key is served by its rule and held to it, and a key counted
+// before goes on to its limit as before. The keys past the bound are too few to reach a
+// limit together, whichever slots they share.
+TEST_P(ContractTest, FullTablesOfCountsTurnNoCallerAwayAndLetNoneOff) {
   const auto number = [](int i) { return u"1390013%1"_s.arg(i, 4, 10, QChar(u'0')); };
   const auto from = [](int i) { return u"127.0.%1.%2"_s.arg(1 + i / 200).arg(10 + i % 200); };
-  {
-    SCOPED_TRACE("numbers sent codes");
-    auto b = Start(With([](TServiceLimits &l) {
-      l.SmsPerNumberPerHour = 2;
+  const auto guarded = [&](const std::function<void(TServiceLimits &)> &set) {
+    return Start(With([&](TServiceLimits &l) {
+      set(l);
       l.GuardKeys = 16;
     }));
+  };
+  // Sends until refused: the codes sent and the refusal.
+  const auto sendAll = [](const TBackend &b, const QString &mobile, const QString &purpose, QString &refusal) {
+    int sent = 0;
+    refusal = FaultOf([&] {
+      while (sent < 100 && SendCode(b, mobile, purpose)) ++sent;
+    });
+    return sent;
+  };
+  {
+    SCOPED_TRACE("numbers sent codes");
+    auto b = guarded([](TServiceLimits &l) { l.SmsPerNumberPerHour = 8; });
+    for (int i = 0; i < 16 + 5; ++i) ASSERT_TRUE(SendCode(*b, number(i), u"手机直登"_s)) << i;
+    QString refusal;
+    const int sent = sendAll(*b, number(100), u"账密找回"_s, refusal);
+    EXPECT_GE(sent, 8 - 5) << "a new number was turned away: " << refusal.toStdString();
+    EXPECT_LE(sent, 8);
+    EXPECT_TRUE(refusal.contains(u"次数已达上限"_s)) << refusal.toStdString();
+    EXPECT_EQ(b->Admin().OutboxTexts(number(100)).size(), sent);
+    EXPECT_EQ(sendAll(*b, number(0), u"SubmitMP"_s, refusal), 7);
+  }
+  {
+    SCOPED_TRACE("a number's codes for one purpose");
+    auto b = guarded([](TServiceLimits &l) { l.SmsResendSeconds = 60; });
     for (int i = 0; i < 16; ++i) ASSERT_TRUE(SendCode(*b, number(i), u"手机直登"_s)) << i;
-    EXPECT_EQ(FaultOf([&] { SendCode(*b, number(16), u"手机直登"_s); }),
-              u"服务正忙：近期获取验证码的手机号过多（上限 16 个），请稍后再试。"_s);
-    EXPECT_TRUE(b->Admin().OutboxTexts(number(16)).isEmpty());
-    EXPECT_TRUE(SendCode(*b, number(0), u"SubmitMP"_s));
-    const QString capped = FaultOf([&] { SendCode(*b, number(0), u"账密找回"_s); });
-    EXPECT_TRUE(capped.contains(u"次数已达上限"_s)) << capped.toStdString();
+    EXPECT_TRUE(SendCode(*b, number(16), u"手机直登"_s)) << "a new number was turned away";
+    for (const int n : {0, 16}) {
+      const QString again = FaultOf([&] { SendCode(*b, number(n), u"手机直登"_s); });
+      EXPECT_TRUE(again.contains(u"秒后再重新获取"_s)) << n << ' ' << again.toStdString();
+    }
   }
   {
     SCOPED_TRACE("addresses asking for codes");
-    auto b = Start(With([](TServiceLimits &l) {
-      l.SmsPerAddressPerHour = 1;
-      l.GuardKeys = 16;
-    }));
+    auto b = guarded([](TServiceLimits &l) { l.SmsPerAddressPerHour = 1; });
     const auto send = [&](int address, int n) {
       return b->SrFrom(from(address))->TrySendDuanxin_VerificationCode(u"品牌"_s, number(n), u"手机直登"_s, {});
     };
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(send(i, i)) << "address " << i << " uncounted or counted, not refused";
-    const QString flooded = FaultOf([&] { send(0, 100); });
-    EXPECT_TRUE(flooded.contains(u"过于频繁"_s)) << flooded.toStdString();
+    for (int i = 0; i < 17; ++i) ASSERT_TRUE(send(i, i)) << "address " << i << " turned away";
+    for (const int address : {0, 16}) {
+      const QString flooded = FaultOf([&] { send(address, 100 + address); });
+      EXPECT_TRUE(flooded.contains(u"过于频繁"_s)) << address << ' ' << flooded.toStdString();
+    }
   }
   {
     SCOPED_TRACE("numbers with wrong codes");
-    auto b = Start(With([](TServiceLimits &l) {
+    auto b = guarded([](TServiceLimits &l) {
       l.CodeFailuresPerHour = 2;
       l.CodeLockSeconds = 60;
-      l.GuardKeys = 16;
-    }));
+    });
     AddUser(*b, u"li"_s, u"pw"_s, number(16));
     auto login = [&](int n, const QString &code) {
       int kind = -1, kind2 = -1;
@@ -274,18 +296,60 @@ TEST_P(ContractTest, FullTablesOfCountsPushOutNoCount) {
       ASSERT_TRUE(SendCode(*b, number(i), u"手机直登"_s));
       ASSERT_FALSE(login(i, Wrong(b->LastCode(number(i))))) << i;
     }
-    // The numbers counted go on to their locks.
-    ASSERT_TRUE(SendCode(*b, number(0), u"手机直登"_s));
-    EXPECT_FALSE(login(0, Wrong(b->LastCode(number(0)))));
-    EXPECT_TRUE(FaultOf([&] { login(0, b->LastCode(number(0))); }).contains(u"错误次数过多"_s));
-    // A right code needs no room; a wrong one for a number not counted ends its code.
+    // A wrong code past the bound is counted and leaves the right one of use.
     ASSERT_TRUE(SendCode(*b, number(16), u"手机直登"_s));
-    EXPECT_TRUE(login(16, b->LastCode(number(16))));
-    ASSERT_TRUE(SendCode(*b, number(16), u"手机直登"_s));
-    const QString code = b->LastCode(number(16));
-    EXPECT_FALSE(login(16, Wrong(code)));
-    EXPECT_FALSE(login(16, code)) << "a wrong code that could not be counted left its code of use";
+    EXPECT_FALSE(login(16, Wrong(b->LastCode(number(16)))));
+    EXPECT_TRUE(login(16, b->LastCode(number(16)))) << "a wrong code past the bound ended the number's code";
+    // Each number, counted before the crowd or past it, locks at its second wrong code.
+    for (const int n : {0, 16}) {
+      ASSERT_TRUE(SendCode(*b, number(n), u"手机直登"_s));
+      const QString code = b->LastCode(number(n));
+      EXPECT_FALSE(login(n, Wrong(code)));
+      const QString locked = FaultOf([&] { login(n, code); });
+      EXPECT_TRUE(locked.contains(u"错误次数过多"_s)) << n << ' ' << locked.toStdString();
+    }
   }
+}
+
+// Where an owner proved the password, tries count for the account at that address: a
+// crowd of such places filling the table past its bound still leaves the owner's home
+// counted apart from strangers, who lock the account for themselves only, and holds the
+// home's own guesses to the account's rule.
+TEST_P(ContractTest, AFullTableOfPlacesStillKeepsTheOwnerApartFromStrangers) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFailuresPerAccount = 3;
+    l.LoginLockSeconds = 60;
+    l.GuardKeys = 16;
+  }));
+  AddUser(*b, u"zhao"_s, u"his"_s);
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  QString answer;
+  QByteArray att;
+  const auto login = [&](const QString &address, const QString &code, const QString &pw) {
+    return b->SrFrom(address)->Login2022帐号(u"品牌"_s, code, pw, KLocation, {}, {}, answer, att);
+  };
+  const QString home = u"127.0.0.2"_s;
+  ASSERT_TRUE(login(home, u"zhang"_s, u"right"_s)) << answer.toStdString();
+  // zhao proves his password from 16 places and then fails once from each: the table of
+  // places is full.
+  for (int i = 0; i < 16; ++i) {
+    const QString place = u"127.0.1.%1"_s.arg(10 + i);
+    ASSERT_TRUE(login(place, u"zhao"_s, u"his"_s)) << answer.toStdString();
+    ASSERT_FALSE(login(place, u"zhao"_s, u"guess"_s));
+    ASSERT_EQ(answer, u"帐号或密码错误，请重新输入！"_s);
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(login(u"127.0.2.%1"_s.arg(10 + i), u"zhang"_s, u"guess"_s));
+  EXPECT_FALSE(login(u"127.0.2.20"_s, u"zhang"_s, u"right"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  EXPECT_TRUE(login(home, u"zhang"_s, u"right"_s)) << "strangers locked the owner out at home: "
+                                                    << answer.toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(login(home, u"zhang"_s, u"guess"_s));
+  EXPECT_FALSE(login(home, u"zhang"_s, u"right"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
+  // A place counted before the table filled goes on to its lock as before.
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(login(u"127.0.1.10"_s, u"zhao"_s, u"guess"_s));
+  EXPECT_FALSE(login(u"127.0.1.10"_s, u"zhao"_s, u"his"_s));
+  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
 }
 
 // A full outbox refuses new codes, saying so, rather than drop a message still of use
@@ -322,8 +386,9 @@ TEST_P(ContractTest, AFullOutboxRefusesNewCodesAndDropsNoMessageStillOfUse) {
   }
   // Both codes are of use until first + KLifetime at least; a machine too slow to ask
   // by then has let them go, rightly.
-  if (QDateTime::currentSecsSinceEpoch() < first + KLifetime)
+  if (QDateTime::currentSecsSinceEpoch() < first + KLifetime) {
     EXPECT_TRUE(refusal.contains(u"发件箱已满"_s)) << "a message still of use was dropped: " << refusal.toStdString();
+  }
   WaitForClock(sent + KLifetime);  // both codes are of no use
   EXPECT_TRUE(SendCode(*c, number(3), u"手机直登"_s));
   EXPECT_TRUE(c->Admin().OutboxTexts(number(0)).isEmpty());
@@ -546,22 +611,17 @@ TEST_P(ContractTest, StrangersWrongPasswordsDoNotLockOutTheOwner) {
 }
 
 // A crowd of made-up account codes from addresses of their own leaves nothing behind:
-// codes no account has are counted in slots made at the start, under the accounts' rule, so
-// that waits and locks tell nobody which accounts exist, and an address counts only its
-// tries at accounts there are. After the crowd, a made-up code tried before it is locked
-// as an account would be, an address finds room to count its tries at accounts to its
-// lock, and the accounts' counts, one begun before the crowd and one after, go on to theirs.
+// codes no account has are counted in slots made at the start, under the accounts' rule.
+// After the crowd, a made-up code tried before it is locked as an account would be, and
+// the accounts' counts, one begun before the crowd and one after, go on to theirs.
 TEST_P(ContractTest, ACrowdOfMadeUpAccountsLeavesNothingBehind) {
   auto b = Start(With([](TServiceLimits &l) {
     l.LoginFreeFailuresPerAccount = 100;
-    l.LoginFreeFailuresPerAddress = 100;
     l.LoginFailuresPerAccount = 2;
-    l.LoginFailuresPerAddress = 3;
     l.LoginLockSeconds = 60;
     l.GuardKeys = 16;
   }));
-  for (const QString &code : {u"zhang"_s, u"wang"_s, u"li"_s, u"zhao"_s, u"qian"_s, u"sun"_s})
-    AddUser(*b, code, u"right"_s);
+  for (const QString &code : {u"zhang"_s, u"wang"_s}) AddUser(*b, code, u"right"_s);
   QString answer;
   QByteArray att;
   const auto login = [&](const QString &address, const QString &code, const QString &pw) {
@@ -577,12 +637,6 @@ TEST_P(ContractTest, ACrowdOfMadeUpAccountsLeavesNothingBehind) {
   for (int i = 0; i < 40; ++i) EXPECT_FALSE(login(u"127.0.1.%1"_s.arg(10 + i), u"crowd%1"_s.arg(i), u"guess"_s));
   EXPECT_FALSE(login(u"127.0.0.4"_s, u"ghost"_s, u"guess"_s));
   EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
-  for (const QString &code : {u"li"_s, u"zhao"_s, u"qian"_s}) {
-    EXPECT_FALSE(login(u"127.0.0.5"_s, code, u"guess"_s));
-    EXPECT_EQ(answer, wrong) << code.toStdString();
-  }
-  EXPECT_FALSE(login(u"127.0.0.5"_s, u"sun"_s, u"right"_s));
-  EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << "the address was not counted: " << answer.toStdString();
   const std::pair<QString, int> accounts[] = {{u"zhang"_s, 1}, {u"wang"_s, 2}};
   for (const auto &[account, guesses] : accounts) {
     SCOPED_TRACE(account.toStdString());
@@ -593,6 +647,150 @@ TEST_P(ContractTest, ACrowdOfMadeUpAccountsLeavesNothingBehind) {
     EXPECT_FALSE(login(u"127.0.2.9"_s, account, u"right"_s));
     EXPECT_TRUE(answer.contains(u"分钟后再试"_s)) << answer.toStdString();
   }
+}
+
+// An address's waits and locks tell nobody which codes are accounts: from fresh
+// addresses, wrong passwords at account codes and at made-up codes, and at both in turn,
+// are answered alike, try by try, as the address's rule has it (the accounts' own rule
+// set out of reach).
+TEST_P(ContractTest, WaitsAndLocksTellNobodyWhichAccountsExist) {
+  const QString wrong = u"帐号或密码错误，请重新输入！"_s;
+  struct TCase {
+    const char *What;
+    std::function<void(TServiceLimits &)> Rule;
+    QStringList Answers;  // a mark each: "wrong", "wait" or "locked"
+  };
+  const TCase cases[] = {
+      {"locked after three",
+       [](TServiceLimits &l) { l.LoginFailuresPerAddress = 3; },
+       {u"wrong"_s, u"wrong"_s, u"wrong"_s, u"locked"_s, u"locked"_s}},
+      {"a wait after two",
+       [](TServiceLimits &l) {
+         l.LoginFreeFailuresPerAddress = 2;
+         // Long enough that a loaded machine's slow checks cannot outlast it.
+         l.LoginDelaySeconds = l.LoginMaxDelaySeconds = 120;
+       },
+       {u"wrong"_s, u"wrong"_s, u"wrong"_s, u"wait"_s, u"wait"_s}},
+  };
+  const auto mark = [&](const QString &answer) -> QString {
+    if (answer == wrong) return u"wrong"_s;
+    if (answer.contains(u"秒后再试"_s)) return u"wait"_s;
+    if (answer.contains(u"分钟后再试"_s)) return u"locked"_s;
+    return answer;
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.What);
+    auto b = Start(With([&](TServiceLimits &l) {
+      l.LoginFreeFailuresPerAccount = 100;
+      l.LoginLockSeconds = 60;
+      l.GuardKeys = 16;
+      c.Rule(l);
+    }));
+    QStringList accounts;
+    for (int i = 0; i < 5; ++i) {
+      accounts << u"user%1"_s.arg(i);
+      AddUser(*b, accounts.back(), u"right"_s);
+    }
+    const std::pair<const char *, std::function<QString(int)>> callers[] = {
+        {"account codes", [&](int i) { return accounts[i]; }},
+        {"made-up codes", [](int i) { return u"nobody%1"_s.arg(i); }},
+        {"both in turn", [&](int i) { return i % 2 ? accounts[i] : u"nobody%1"_s.arg(i); }},
+    };
+    for (size_t k = 0; k < std::size(callers); ++k) {
+      SCOPED_TRACE(callers[k].first);
+      const auto sr = [&] { return b->SrFrom(u"127.0.0.%1"_s.arg(10 + k)); };
+      QStringList answers;
+      for (int i = 0; i < 5; ++i) {
+        QString answer;
+        QByteArray att;
+        const QString code = callers[k].second(i);
+        EXPECT_FALSE(sr()->Login2022帐号(u"品牌"_s, code, u"guess"_s, KLocation, {}, {}, answer, att));
+        answers << mark(answer);
+      }
+      EXPECT_EQ(answers, c.Answers);
+    }
+  }
+}
+
+// A try the address is held from is not counted, and so not taken back either: a made-up
+// code tried after each held answer lets the address off nothing, and it goes on to its
+// lock after as many wrong passwords as any address.
+TEST_P(ContractTest, TriesHeldFromAnAddressLetItOffNothing) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFreeFailuresPerAccount = 100;
+    l.LoginFreeFailuresPerAddress = 0;
+    l.LoginDelaySeconds = l.LoginMaxDelaySeconds = 2;
+    l.LoginFailuresPerAddress = 3;
+    l.LoginLockSeconds = 60;
+  }));
+  const auto sr = [&] { return b->SrFrom(u"127.0.0.2"_s); };
+  int wrongs = 0, held = 0;
+  for (int i = 0; i < 20; ++i) {
+    QString answer;
+    QByteArray att;
+    sr()->Login2022帐号(u"品牌"_s, u"nobody%1"_s.arg(i), u"guess"_s, KLocation, {}, {}, answer, att);
+    if (answer.contains(u"分钟后再试"_s)) break;
+    if (answer == u"帐号或密码错误，请重新输入！"_s) {
+      ++wrongs;
+      continue;
+    }
+    ASSERT_TRUE(answer.contains(u"秒后再试"_s)) << answer.toStdString();
+    ++held;
+    // The wait the answer tells, and a little more, before the next counted try.
+    Sleep(2100);
+  }
+  EXPECT_EQ(wrongs, 3) << held << " held tries";
+  EXPECT_GT(held, 0);
+}
+
+// A crowd logging in with made-up codes from two addresses is held by the addresses'
+// waits like anyone, so it leaves the password turns to others: with one turn and no
+// waiting for it, another user's first login is answered.
+TEST_P(ContractTest, MadeUpCodesFromTwoAddressesLeaveOthersTheirLogins) {
+  auto b = Start(With([](TServiceLimits &l) {
+    l.LoginFreeFailuresPerAddress = 2;
+    l.LoginDelaySeconds = l.LoginMaxDelaySeconds = 600;
+    l.PasswordHashes = 1;
+    l.PasswordHashWaitMs = 0;
+  }));
+  AddUser(*b, u"zhang"_s, u"right"_s);
+  std::atomic<bool> stop{false};
+  constexpr int KCallers = 16;
+  std::atomic<int> wrongs[2] = {}, answered[KCallers] = {};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < KCallers; ++i)
+    crowd.emplace_back([&, i] {
+      RunReporting("a caller", [&] {
+        const auto sr = b->SrFrom(u"127.0.0.%1"_s.arg(10 + i % 2));
+        for (int n = 0; !stop; ++n) {
+          QString answer;
+          QByteArray att;
+          sr->Login2022帐号(u"品牌"_s, u"crowd%1-%2"_s.arg(i).arg(n), u"guess"_s, KLocation, {}, {}, answer, att);
+          if (answer == u"帐号或密码错误，请重新输入！"_s) ++wrongs[i % 2];
+          ++answered[i];
+        }
+      });
+    });
+  const auto calls = [&] {
+    int n = 0;
+    for (const auto &a : answered) n += a;
+    return n;
+  };
+  // Until each address has had the wrong passwords that make it wait, or the crowd every
+  // chance to; then until each caller has begun and ended a call since, so that none is
+  // still being checked.
+  while (!(wrongs[0] >= 3 && wrongs[1] >= 3) && calls() < 3000) Sleep(10);
+  std::vector<int> since;
+  for (const auto &a : answered) since.push_back(a + 2);
+  for (int i = 0; i < KCallers; ++i)
+    while (answered[i] < since[i] && calls() < 6000) Sleep(10);
+  QString answer;
+  QByteArray att;
+  const bool in =
+      b->SrFrom(u"127.0.0.3"_s)->Login2022帐号(u"品牌"_s, u"zhang"_s, u"right"_s, KLocation, {}, {}, answer, att);
+  stop = true;
+  for (std::thread &t : crowd) t.join();
+  EXPECT_TRUE(in) << answer.toStdString();
 }
 
 // Password hashes run a bounded number at once: with one turn and no wait, callers that
