@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -33,12 +34,34 @@ using namespace raw_http;
 
 namespace http_server_test {
 
+// Whether every thread of process pid is stopped ('T' in its stat, after the name that
+// may itself hold spaces and parentheses).
+bool EveryThreadStopped(pid_t pid) {
+  const QString tasks = u"/proc/%1/task"_s.arg(pid);
+  const QStringList ids = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  if (ids.isEmpty()) return false;
+  for (const QString &id : ids) {
+    QFile f(tasks + u'/' + id + u"/stat"_s);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype nameEnds = stat.lastIndexOf(')');
+    if (nameEnds < 0 || stat.mid(nameEnds + 2, 1) != "T") return false;
+  }
+  return true;
+}
+
 // Holds zo-service's process still, as a busy machine may, until it goes out of scope:
 // what comes meanwhile waits in the system, and the service finds it all at its next look.
+// A stop signal takes each thread at its own next step, so the hold begins only once every
+// thread has stopped: until then one of them may still take what comes.
 class THeldStill {
 public:
   explicit THeldStill(const TBackend &b) : FPid(static_cast<pid_t>(b.ServerPid())) {
     FHeld = FPid > 0 && ::kill(FPid, SIGSTOP) == 0;
+    if (FHeld && !WaitUntil([this] { return EveryThreadStopped(FPid); }, 30000, "every service thread stopped")) {
+      ::kill(FPid, SIGCONT);
+      FHeld = false;
+    }
   }
   ~THeldStill() {
     if (FHeld) ::kill(FPid, SIGCONT);

@@ -202,7 +202,10 @@ TEST(SoapMessage, TheFirstBodyIsRead) {
     EXPECT_EQ(args.Text(u"VerifyText"_s), u"ABC"_s);
     // The Envelope's declarations are looked through for the Envelope, its Body and the
     // call, each once: the envelope's bytes bound the work, however its Bodies repeat.
-    EXPECT_LE(SoapNamespaceWork() - before, 3 * (body.count("xmlns") + 1));
+    // Its own prefix, declared last, is found only past all of them.
+    const qint64 work = SoapNamespaceWork() - before;
+    EXPECT_GE(work, body.left(body.indexOf('>')).count("xmlns"));
+    EXPECT_LE(work, 3 * (body.count("xmlns") + 1));
   }
 }
 
@@ -431,7 +434,9 @@ TEST(MimeRelated, SplittingIsBoundedByTheBytesSent) {
 // are made of (a Boyer-Moore search that steps a byte on after a mismatch costs the body
 // times the boundary over parts that repeat it): each byte is looked at once or twice,
 // both where the body is split whole and where its root is watched for as it comes, in
-// pieces that cut delimiters anywhere.
+// pieces that cut delimiters anywhere. Every byte but the delimiter lines' must be looked
+// at to find them, the preamble's too: with the fill in the preamble alone, a first
+// delimiter found by a search that goes uncounted leaves the work short.
 TEST(MimeRelated, DelimitersAreFoundInWorkLinearInTheBody) {
   struct TCase {
     const char *What;
@@ -445,39 +450,45 @@ TEST(MimeRelated, DelimitersAreFoundInWorkLinearInTheBody) {
       {"line ends and dashes", as, Repeated("\r\n-", 64 * 1024)},
       {"the program's own boundary over random bytes", "=_zo_0123456789abcdef0123456789abcdef", SeededBytes(256 * 1024)},
   };
-  for (const TCase &c : cases) {
-    SCOPED_TRACE(c.What);
-    const QByteArray type = "multipart/related; boundary=\"" + c.Boundary + "\"";
-    const QByteArray delimiter = "--" + c.Boundary;
-    const QByteArray body = "preamble " + c.Fill + "\r\n" + delimiter + "\r\nContent-Type: text/xml\r\n\r\n" + c.Fill +
-                            "\r\n" + delimiter + "\r\nContent-ID: <p1>\r\n\r\n" + c.Fill + "\r\n" + delimiter + "--\r\n";
-    std::vector<TMimePart> parts;
-    QString error;
-    qint64 before = ByteSearchWork();
-    ASSERT_TRUE(DecodeMultipartRelated(type, body, parts, error)) << error.toStdString();
-    const qint64 split = ByteSearchWork() - before;
-    ASSERT_EQ(parts.size(), 2u);
-    EXPECT_TRUE(parts[0].Data == c.Fill);
-    EXPECT_TRUE(parts[1].Data == c.Fill);
-    EXPECT_EQ(parts[1].ContentId, "p1");
-    EXPECT_GE(split, body.size() / 2);
-    EXPECT_LE(split, 2 * body.size());
-    TMultipartRootWatch watch(type);
-    std::string grown;
-    bool came = false;
-    before = ByteSearchWork();
-    for (qsizetype at = 0; at < body.size() && !came; at += 997) {
-      grown.append(body.constData() + at, static_cast<size_t>(std::min<qsizetype>(997, body.size() - at)));
-      came = watch.Came(grown);
+  for (const TCase &c : cases)
+    for (const bool inParts : {true, false}) {
+      SCOPED_TRACE(c.What);
+      SCOPED_TRACE(inParts ? "the fill in the preamble and the parts" : "the fill in the preamble alone");
+      const QByteArray type = "multipart/related; boundary=\"" + c.Boundary + "\"";
+      const QByteArray delimiter = "--" + c.Boundary;
+      // A delimiter line, with the line end before it and the one or the "--" after it.
+      const qsizetype lineBytes = delimiter.size() + 4;
+      const QByteArray part = inParts ? c.Fill : QByteArray("<a/>");
+      const QByteArray body = "preamble " + c.Fill + "\r\n" + delimiter + "\r\nContent-Type: text/xml\r\n\r\n" +
+                              part + "\r\n" + delimiter + "\r\nContent-ID: <p1>\r\n\r\n" + part + "\r\n" + delimiter +
+                              "--\r\n";
+      std::vector<TMimePart> parts;
+      QString error;
+      qint64 before = ByteSearchWork();
+      ASSERT_TRUE(DecodeMultipartRelated(type, body, parts, error)) << error.toStdString();
+      const qint64 split = ByteSearchWork() - before;
+      ASSERT_EQ(parts.size(), 2u);
+      EXPECT_TRUE(parts[0].Data == part);
+      EXPECT_TRUE(parts[1].Data == part);
+      EXPECT_EQ(parts[1].ContentId, "p1");
+      EXPECT_GE(split, body.size() - 3 * lineBytes);
+      EXPECT_LE(split, 2 * body.size());
+      TMultipartRootWatch watch(type);
+      std::string grown;
+      bool came = false;
+      before = ByteSearchWork();
+      for (qsizetype at = 0; at < body.size() && !came; at += 997) {
+        grown.append(body.constData() + at, static_cast<size_t>(std::min<qsizetype>(997, body.size() - at)));
+        came = watch.Came(grown);
+      }
+      const qint64 watched = ByteSearchWork() - before;
+      EXPECT_TRUE(came);
+      const qsizetype rootEnds = body.indexOf(QByteArray("\r\n" + delimiter + "\r\nContent-ID")) + 2 + delimiter.size();
+      EXPECT_GE(qsizetype(grown.size()), rootEnds);
+      EXPECT_LT(qsizetype(grown.size()), rootEnds + 997);
+      EXPECT_GE(watched, rootEnds - 2 * lineBytes);
+      EXPECT_LE(watched, 2 * qsizetype(grown.size()));
     }
-    const qint64 watched = ByteSearchWork() - before;
-    EXPECT_TRUE(came);
-    const qsizetype rootEnds = body.indexOf(QByteArray("\r\n" + delimiter + "\r\nContent-ID")) + 2 + delimiter.size();
-    EXPECT_GE(qsizetype(grown.size()), rootEnds);
-    EXPECT_LT(qsizetype(grown.size()), rootEnds + 997);
-    EXPECT_GE(watched, rootEnds / 2);
-    EXPECT_LE(watched, 2 * qsizetype(grown.size()));
-  }
 }
 
 // A boundary is at most 70 characters, as RFC 2046 has it.
