@@ -14,6 +14,16 @@
 #endif
 
 namespace node_pool {
+
+#ifdef ZO_NODE_POOL_BYPASS
+
+// Every block comes from the general allocator, so the sanitizer tracks each one.
+void *Allocate(std::size_t size) { return ::operator new(size); }
+
+void Release(void *block, std::size_t) noexcept { ::operator delete(block); }
+
+#else
+
 namespace {
 
 constexpr std::size_t KGrain = 16;                  // size classes are multiples of this
@@ -78,21 +88,19 @@ TPool &Pool() {
 }  // namespace
 
 void *Allocate(std::size_t size) {
-#ifndef ZO_NODE_POOL_BYPASS
   if (size != 0 && size <= KLargest) return Pool().Allocate(size);
-#endif
   return ::operator new(size);
 }
 
 void Release(void *block, std::size_t size) noexcept {
   if (!block) return;
-#ifndef ZO_NODE_POOL_BYPASS
   if (size != 0 && size <= KLargest) {
     Pool().Release(block, size);
     return;
   }
-#endif
   ::operator delete(block);
 }
+
+#endif
 
 }  // namespace node_pool

@@ -23,7 +23,7 @@ struct TMemField {
   QString Title;
   int Width = 64;  // pixels
   bool Fixed = false;  // keeps its width when the grid fits its columns
-  QString Hint;
+  QString Hint{};  // defaulted like the two above, so a column without a hint leaves it out
 };
 
 class TMemTable : public QAbstractTableModel {

@@ -33,8 +33,6 @@ protected:
   TNotifier *FPrevious = nullptr;
 };
 
-}  // namespace
-
 // enGYR, G as the empty text, one mode, a number target that may be automatic.
 TEST(RuleGate, TextsRoundTripForAnAutoNumberRule) {
   auto rule = Made<TRU测试单限自动>();
@@ -300,3 +298,5 @@ TEST_F(RuleGateWithNotifier, QuestionMarkLevelReadsAsNullAndWarns) {
   TRuleGate::FNSTo(*rule, u"Y3"_s, u"张老师"_s);
   EXPECT_EQ(FNotifier.FTexts.size(), 1);
 }
+
+}  // namespace

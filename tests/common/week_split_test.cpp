@@ -26,8 +26,6 @@ protected:
   void TearDown() override { SetCalCountReader(nullptr); }
 };
 
-}  // namespace
-
 TEST(WeekSplit, CreateTable) {
   struct Case { int wnum; std::vector<int> given; std::vector<int> weeks; int total; };
   const Case cases[] = {
@@ -253,3 +251,5 @@ TEST(DGTypeGrade, ParseStringTable) {
     }
   }
 }
+
+}  // namespace

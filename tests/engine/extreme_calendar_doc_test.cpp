@@ -81,7 +81,9 @@ TEST(ExtremeCalendarDoc, LateDaysAndLastPeriodsSurviveSaveLoadSave) {
       first = inst.SaveToJosn(false);
     }
     const QString text = JsonToDocumentText(first);
-    if (c.Days > 104) EXPECT_TRUE(text.contains(u"~10400"_s));
+    if (c.Days > 104) {
+      EXPECT_TRUE(text.contains(u"~10400"_s));
+    }
     EXPECT_TRUE(text.contains(u"~%1%2"_s.arg(c.Days - 1).arg(last, 2, 10, QChar(u'0'))));
     TInstCurrentGuard before(GInst);
     std::unique_ptr<TInst> back = TInst::CreateFromJosn(first);

@@ -93,7 +93,9 @@ void ExpectLocated(const QString &fault, const TPath &path, const QString &value
     return;
   }
   EXPECT_TRUE(fault.contains(section));
-  if (path.size() > 1 && std::holds_alternative<size_t>(path[1])) EXPECT_TRUE(fault.contains(u"第 1 项"_s));
+  if (path.size() > 1 && std::holds_alternative<size_t>(path[1])) {
+    EXPECT_TRUE(fault.contains(u"第 1 项"_s));
+  }
   EXPECT_TRUE(fault.contains(value));
 }
 

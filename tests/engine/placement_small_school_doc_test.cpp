@@ -23,8 +23,9 @@ TEST(PlacementSmallSchoolDoc, CommittedFixtureIsWhatTheModelWrites) {
   }
   const QString path = QStringLiteral(ZO_ENGINE_FIXTURES) + u"/small_school_2w.json"_s;
   QString error;
-  if (qEnvironmentVariableIsSet("ZO_WRITE_FIXTURES"))
+  if (qEnvironmentVariableIsSet("ZO_WRITE_FIXTURES")) {
     ASSERT_TRUE(WriteFileAtomically(path, text.toUtf8(), error)) << error.toStdString();
+  }
   QByteArray committed;
   ASSERT_TRUE(ReadWholeFile(path, 64 * 1024 * 1024, committed, error)) << error.toStdString();
   EXPECT_EQ(QString::fromUtf8(committed), text)

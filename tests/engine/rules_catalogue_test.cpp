@@ -349,8 +349,6 @@ TEST_F(RulesCatalogue, RulesWithoutASingleTotalAnswerZero) {
   EXPECT_TRUE(items.IsEmpty());
 }
 
-}  // namespace
-
 // A new task's settings take every rule's declared defaults.
 TEST_F(RulesCatalogue, NewTaskSettingsTakeTheDeclaredDefaults) {
   TScopedTask task;
@@ -368,3 +366,5 @@ TEST_F(RulesCatalogue, NewTaskSettingsTakeTheDeclaredDefaults) {
     }
   }
 }
+
+}  // namespace

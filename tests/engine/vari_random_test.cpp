@@ -184,7 +184,7 @@ TEST(MovesRandom, PiecesOfOneItemWithoutClassesMeetingInAPeriodKeepEveryTreeCons
     coursubs[i] = c;
   }
   doc[u"Coursubs"_s] = coursubs;
-  for (const QString rule : {u"RU教师正课进度对齐"_s, u"RU教师同组正课一天不多头"_s}) {
+  for (const QString &rule : {u"RU教师正课进度对齐"_s, u"RU教师同组正课一天不多头"_s}) {
     QJsonObject r = doc[rule].toObject();
     r[u"Enabled"_s] = true;
     doc[rule] = r;

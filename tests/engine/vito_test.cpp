@@ -73,7 +73,9 @@ TEST(VITO, EveryMoveOnTheAllRulesTask) {
     std::unique_ptr<THITO> before = THITO::CreateDetached();
     // Every rule but the one nothing scores has something to judge on this task.
     for (TRuleNo r : VitoRules())
-      if (r != TRuleNo::教师主科所教各班连上) EXPECT_TRUE(before->RuleTotal(r).Having()) << static_cast<int>(r);
+      if (r != TRuleNo::教师主科所教各班连上) {
+        EXPECT_TRUE(before->RuleTotal(r).Having()) << static_cast<int>(r);
+      }
     int applied = 0;
     for (int i = 0; i < MovesPerSeed(); ++i) {
       SCOPED_TRACE(i);

@@ -40,7 +40,7 @@ std::string Balance(const TInst &inst) {
   std::string s = "pieces=" + std::to_string(inst.FParkets.size());
   for (const TElem *e : inst.FElems)
     for (int lll = 1; lll <= 4; ++lll)
-      for (int n : WeekCounts(e, lll)) s += "," + std::to_string(n);
+      for (int n : WeekCounts(e, lll)) s.append(",").append(std::to_string(n));
   return s;
 }
 

@@ -98,7 +98,7 @@ void WritePlanBook(const QString &file) {
     for (int k = 0; k < 3; ++k, ++row) {
       sheet.SetText(0, row, gradeNames[g] + QString::number(k + 1) + u"班"_s);
       sheet.SetText(1, row, gradeNames[g]);
-      for (size_t s = 0; s < subjects.size(); ++s) {
+      for (size_t s = 0; s < static_cast<size_t>(subjects.size()); ++s) {
         const TPlan &p = grades[static_cast<size_t>(g)][s];
         if (p.Count.isEmpty()) continue;
         sheet.SetText(2 + 2 * static_cast<int>(s), row, p.Count);

@@ -85,7 +85,9 @@ TEST_F(EntityNames, LimitsAndCharactersPerKind) {
     QString msg = u"<unset>"_s;
     EXPECT_EQ(Check(c.kind, c.name, msg), c.ok) << int(c.kind) << " " << c.name.toStdString();
     const bool hasMessage = c.kind == K::Teacher || c.kind == K::Course || c.kind == K::Res;
-    if (hasMessage && !c.ok) EXPECT_EQ(msg, c.msg) << c.name.toStdString();
+    if (hasMessage && !c.ok) {
+      EXPECT_EQ(msg, c.msg) << c.name.toStdString();
+    }
   }
 }
 

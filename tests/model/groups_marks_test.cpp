@@ -112,7 +112,9 @@ TEST_F(GroupsAndMarks, GroupDocumentItems) {
   for (const ordered_json &jo : teachers) {
     if (jo["GroupKind"] == "ALL") sawAll = !jo.contains("GKPARM");
     if (jo["GroupKind"] == "ZHUREN") sawZhuren = !jo.contains("GKPARM");
-    if (jo["GroupKind"] == "COURSE") EXPECT_EQ(jo["GKPARM"], "数学");
+    if (jo["GroupKind"] == "COURSE") {
+      EXPECT_EQ(jo["GKPARM"], "数学");
+    }
   }
   EXPECT_TRUE(sawAll);
   EXPECT_TRUE(sawZhuren);

@@ -111,8 +111,11 @@ TEST_F(HandMove, DroppingOnAPositionCarriesOutItsMove) {
     }
   ASSERT_TRUE(target);
   // The views read the hints of every passable target.
-  for (TPosite *pos : p->FPatt->FPigure->FSOWMobilizedPosites)
-    if (TVari *v = p->FindSOWVari(pos); v && v->FIsPassable) EXPECT_TRUE(v->GetVITO());
+  for (TPosite *pos : p->FPatt->FPigure->FSOWMobilizedPosites) {
+    if (TVari *v = p->FindSOWVari(pos); v && v->FIsPassable) {
+      EXPECT_TRUE(v->GetVITO());
+    }
+  }
   GInst->SOWSingleManualComplete(p, target);
   EXPECT_EQ(p->FPosite, target);
   ExpectNoRun();

@@ -19,15 +19,16 @@ private:
   std::unique_ptr<TInst> FInst = std::make_unique<TInst>();
 };
 
-// The shape of a teaching cycle for tests.
+// The shape of a teaching cycle for tests. Every field has a default initializer, so a
+// test names only what it changes: TCycle{.Days = 5}.
 struct TCycle {
   int NXH = 1;
   int Days = 7;
   int M = 0, A = 4, P = 4, N = 0;
-  TArrayEx<int8_t> Big;
-  QString FnsA, FnsP;  // make-up half-days; empty: all regular
-  QString WorkFns;     // work and rest; empty: all working
-  TArrayEx<int8_t> Good, Best, Disliked;
+  TArrayEx<int8_t> Big{};
+  QString FnsA{}, FnsP{};  // make-up half-days; empty: all regular
+  QString WorkFns{};       // work and rest; empty: all working
+  TArrayEx<int8_t> Good{}, Best{}, Disliked{};
 };
 
 inline TTimaking MakeTiming(const TCycle &c) {

@@ -173,12 +173,13 @@ TEST(TaskPayload, BrokenUtf16IsRefusedAsInAJsonFile) {
     std::u16string Units;  // the .jsz's text
     std::string Bytes;     // the .json's bytes
   };
+  // A lone surrogate as a \x escape, its literal split where a hex digit would join it.
   const TCase cases[] = {
-      {"a high surrogate in a key", u"{\n  \"CSN"s + KHigh + u"Enabled\": true\n}"s,
+      {"a high surrogate in a key", u"{\n  \"CSN\xD83D" u"Enabled\": true\n}",
        "{\n  \"CSN\xED\xA0\xBD" "Enabled\": true\n}"},
-      {"a low surrogate in a value", u"{\"Remarks\": [\"备"s + KLow + u"注\"]}"s,
+      {"a low surrogate in a value", u"{\"Remarks\": [\"备\xDE00" u"注\"]}",
        "{\"Remarks\": [\"\xE5\xA4\x87\xED\xB8\x80\xE6\xB3\xA8\"]}"},
-      {"a high surrogate ending the text", u"{}"s + KHigh, "{}\xED\xA0\xBD"},
+      {"a high surrogate ending the text", u"{}\xD83D", "{}\xED\xA0\xBD"},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
@@ -194,7 +195,11 @@ TEST(TaskPayload, BrokenUtf16IsRefusedAsInAJsonFile) {
   const std::u16string pair{KHigh, KLow};
   json jo;
   QString error;
-  ASSERT_TRUE(ZipAttachmentToJson(PayloadOfUnits(u"[\""s + filler + pair + u"\"]"s), jo, error)) << error.toStdString();
+  // Appended rather than summed: GCC 12 at -O3 takes a sum's moved temporaries for
+  // overflowing their in-place buffer.
+  std::u16string units = u"[\"";
+  units.append(filler).append(pair).append(u"\"]");
+  ASSERT_TRUE(ZipAttachmentToJson(PayloadOfUnits(units), jo, error)) << error.toStdString();
   EXPECT_EQ(jo.at(0).get<std::string>(), std::string(filler.size(), 'x') + "\xF0\x9F\x98\x80");
 }
 

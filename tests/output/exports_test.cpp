@@ -168,8 +168,9 @@ TEST(Export, OrdinaryTaskMasterSheetsHoldHeadersEntitiesAndWorkingCells) {
       EXPECT_EQ(s.Text(1, k + 3), m.Sheet < 3 ? GInst->FBans[k]->Name() : GInst->FTeachers[k]->Name());
       for (int d = 0; d < D; ++d)
         for (int p = 0; p < N; ++p)
-          if (!c.ArrayDHours()[d][p]->Work())
+          if (!c.ArrayDHours()[d][p]->Work()) {
             EXPECT_EQ(s.Cells().count(TXlsWriteSheet::Key(d * N + p + 2, k + 3)), 0u) << k << d << p;
+          }
     }
     EXPECT_FALSE(HasRow(s, m.Count + 3));
   }
@@ -187,7 +188,9 @@ TEST(Export, OrdinaryTaskMasterSheetsHoldHeadersEntitiesAndWorkingCells) {
         const QString subject = ClassSubjects(ban, d, p, false).first();
         const QString detail = x.Sheet(1).Text(col, k + 3);
         EXPECT_EQ(detail.section(u"\r\n"_s, 0, 0), subject);
-        if (!subject.isEmpty() && subject != u"自习"_s) EXPECT_TRUE(detail.contains(u"\r\n"_s)) << detail.toStdString();
+        if (!subject.isEmpty() && subject != u"自习"_s) {
+          EXPECT_TRUE(detail.contains(u"\r\n"_s)) << detail.toStdString();
+        }
       }
 }
 
@@ -260,7 +263,9 @@ TEST(Export, IndividualSheetsGiveEveryEntityABlockOfNPlusThreeRows) {
         EXPECT_EQ(s.Text(d + 2, b + 1), c.ArrayDays()[d]->Title);
         EXPECT_TRUE(s.FindFormat(d + 2, b + 1)->Bold);
         for (int p = 0; p < N; ++p)
-          if (!c.ArrayDHours()[d][p]->Work()) EXPECT_EQ(s.Cells().count(TXlsWriteSheet::Key(d + 2, b + p + 2)), 0u);
+          if (!c.ArrayDHours()[d][p]->Work()) {
+            EXPECT_EQ(s.Cells().count(TXlsWriteSheet::Key(d + 2, b + p + 2)), 0u);
+          }
       }
       for (int p = 0; p < N; ++p) EXPECT_EQ(s.Text(1, b + p + 2), c.ArrayHours()[p]->ID());
       EXPECT_FALSE(HasRow(s, b + N + 2));

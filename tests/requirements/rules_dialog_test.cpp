@@ -117,7 +117,9 @@ TEST_F(RulesDialog, RowsFitTheDialogWidthAndTitlesShowWholeOrTellThemselves) {
       SCOPED_TRACE(r->Title().toStdString());
       EXPECT_LE(RowRight(r), room);
       const bool whole = r->ckRule->text() == r->Title();
-      if (width == defaultSize.width()) EXPECT_TRUE(whole);
+      if (width == defaultSize.width()) {
+        EXPECT_TRUE(whole);
+      }
       if (whole) continue;
       EXPECT_TRUE(r->ckRule->text().endsWith(u"…"_s));
       EXPECT_EQ(r->ckRule->toolTip(), r->Title());

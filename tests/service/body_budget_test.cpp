@@ -409,8 +409,9 @@ TEST(BodyBudget, OneAccountsAnswersHoldAtMostItsShareOfTheBudget) {
     const QByteArray status = StatusLine(readers.back()->ReadHead(5000));
     EXPECT_EQ(status, i == 0 ? "HTTP/1.1 200 OK" : "HTTP/1.1 503 Service Unavailable");
     QByteArray answer;
-    if (status.startsWith("HTTP/1.1 503") && readers.back()->ReadUntilClosed(3000, answer))
+    if (status.startsWith("HTTP/1.1 503") && readers.back()->ReadUntilClosed(3000, answer)) {
       EXPECT_TRUE(answer.contains(u"同时传送的任务数据过多"_s.toUtf8())) << answer.toStdString();
+    }
   }
   QByteArray payload;
   EXPECT_NO_THROW(EXPECT_TRUE(b->Sr()->LoadInst(u"other"_s, u"口令"_s, {}, u"大"_s, u"打开任务"_s, payload)));

@@ -188,7 +188,7 @@ TEST_P(ContractTest, PhoneLoginTakesTheCodeFromTheOutboxOnce) {
 }
 
 TEST_P(ContractTest, PhoneLoginRefusesAnExpiredCodeAndGuessing) {
-  auto b = Start(TBackendOptions{0});  // codes expire at once
+  auto b = Start(TBackendOptions{.SmsCodeLifetimeSeconds = 0});  // codes expire at once
   AddUser(*b, u"li"_s, u"pw"_s, KMobile);
   int kind = -1, kind2 = -1;
   QByteArray att;
@@ -274,7 +274,9 @@ TEST_P(ContractTest, ASessionBindsANumberOnlyWhileItsCheckIsOpen) {
       EXPECT_TRUE(b->Sr()->TrySendDuanxin_VerificationCode(u"Quirra"_s, mobile, u"手机直登"_s, {}));
       return b->Sr()->Login2022手机(u"Quirra"_s, mobile, b->LastCode(mobile), u"loc"_s, {}, {}, kind, kind2, att);
     };
-    if (k.AskedToVerify) ASSERT_TRUE(bind(KMobile));
+    if (k.AskedToVerify) {
+      ASSERT_TRUE(bind(KMobile));
+    }
     EXPECT_FALSE(bind(second));
     EXPECT_FALSE(opens(second));
     EXPECT_EQ(opens(KMobile), k.AskedToVerify);

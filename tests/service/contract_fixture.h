@@ -19,13 +19,15 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 enum class TTransportKind { InProc, Loopback };
 
+// Every setting has a default initializer, so a test names only those it changes:
+// TBackendOptions{.SmsCodeLifetimeSeconds = 0}.
 struct TBackendOptions {
   int SmsCodeLifetimeSeconds = 300;
   qsizetype MaxAttachmentBytes = 64 * 1024 * 1024;
   qsizetype MaxInflatedBytes = TLocalServiceOptions().MaxInflatedBytes;
-  TServiceLimits Limits;
-  QStringList ServerArguments;  // further settings of zo-service (Loopback only)
-  QString TaskCheckProgram;     // checks uploads apart (InProc only; zo-service checks with itself)
+  TServiceLimits Limits{};
+  QStringList ServerArguments{};  // further settings of zo-service (Loopback only)
+  QString TaskCheckProgram{};     // checks uploads apart (InProc only; zo-service checks with itself)
 };
 
 // The command line that gives zo-service these settings.

@@ -1755,7 +1755,9 @@ TEST(HttpServer, BodiesAreJudgedByTheirOperationBeforeTheyAreRead) {
     ASSERT_TRUE(client.Send(c.Head + continues + "\r\n"));  // the body is never sent
     const QByteArray head = client.ReadHead(3000);
     EXPECT_EQ(StatusLine(head), c.Status);
-    if (c.Status != "HTTP/1.1 100 Continue") EXPECT_TRUE(Closes(head));
+    if (c.Status != "HTTP/1.1 100 Continue") {
+      EXPECT_TRUE(Closes(head));
+    }
     if (!c.Says.isEmpty()) {
       QByteArray body;
       EXPECT_TRUE(client.ReadUntilClosed(3000, body));

@@ -501,7 +501,9 @@ TEST(MimeRelated, ABoundaryPastSeventyCharactersIsRefused) {
     QString error;
     const bool read = DecodeMultipartRelated("multipart/related; boundary=" + boundary, body, parts, error);
     EXPECT_EQ(read, n <= KMaxBoundaryChars);
-    if (!read) EXPECT_EQ(error, u"multipart 消息缺少有效的 boundary 参数（须为 1 到 70 个字符）。"_s);
+    if (!read) {
+      EXPECT_EQ(error, u"multipart 消息缺少有效的 boundary 参数（须为 1 到 70 个字符）。"_s);
+    }
   }
 }
 

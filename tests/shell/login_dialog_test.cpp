@@ -345,7 +345,9 @@ TEST_F(LoginDialog, ThePhoneVerificationIsAskedOnlyUnderItsBrandOfAnAccountThatM
     EXPECT_EQ(dlg->result() == QDialog::Accepted, !c.Asked);
     // A login the program lets through reaches its tasks: the service holds none back for
     // a check that was never asked.
-    if (!c.Asked) EXPECT_TRUE(login_dialog_test::TasksOpen());
+    if (!c.Asked) {
+      EXPECT_TRUE(login_dialog_test::TasksOpen());
+    }
     FNotes.Clear();
   }
 }

@@ -37,7 +37,7 @@ TEST(RawTaskFile, BrokenUtf16IsRefusedWithLineAndColumn) {
   QTemporaryDir dir;
   const QString file = dir.filePath(u"任务.zo"_s);
   QByteArray raw("\xFF\xFE", 2);
-  for (char16_t u : u"{\"CSN"s + char16_t(0xD83D) + u"Enabled\": true}"s)
+  for (char16_t u : std::u16string_view(u"{\"CSN\xD83D" u"Enabled\": true}"))  // a lone high surrogate
     raw.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
   QString error;
   ASSERT_TRUE(WriteFileAtomically(file, raw, error)) << error.toStdString();

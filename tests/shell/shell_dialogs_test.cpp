@@ -45,8 +45,6 @@ private:
   QString FCode, FPassword, FBase;
 };
 
-}  // namespace
-
 // Separators, brackets and blanks never reach a task name, whether the edit lost the
 // focus first or Enter was pressed in it.
 TEST(NativeNameDialog, KeepsOnlyNativeCharacters) {
@@ -179,7 +177,7 @@ TEST_F(DayLabelsDialog, RefusesBlankLabelsAndSeparators) {
 
 TEST_F(DayLabelsDialog, CancelAndCloseWriteNothing) {
   const std::string before = Document();
-  for (const QString button : {u"btnCancel"_s, u"btnClose"_s}) {
+  for (const QString &button : {u"btnCancel"_s, u"btnClose"_s}) {
     DriveModal([] { ShowDayLabelsDialog(nullptr); },
                [&](QDialog *d) {
                  Child<QTableWidget>(d, u"grid"_s)->item(0, 0)->setText(u"X"_s);
@@ -359,4 +357,5 @@ TEST(AccountDialogs, ShowingEntryRoutinesOpenAndClose) {
   }
 }
 
+}  // namespace
 }  // namespace shell_dialogs_test

@@ -368,7 +368,9 @@ TEST_F(StartupSequence, ANewBaseFolderIsLaidDownFromWhatShipsBesideTheProgram) {
   for (const QString &name : {u"new"_s, u"empty"_s}) {
     SCOPED_TRACE(name.toStdString());
     const QString base = FBase + name + u'/';
-    if (name == u"empty"_s) ASSERT_TRUE(QDir().mkpath(base));
+    if (name == u"empty"_s) {
+      ASSERT_TRUE(QDir().mkpath(base));
+    }
     o.BaseFolder = base;
     FBrandAsked.clear();
     const int logins = FLogins;
@@ -386,7 +388,9 @@ TEST_F(StartupSequence, ANewBaseFolderIsLaidDownFromWhatShipsBesideTheProgram) {
     // A folder the program makes is its owner's alone; one that was there keeps its mode.
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(base).constData(), &st), 0);
-    if (name == u"new"_s) EXPECT_EQ(st.st_mode & 07777, 0700u) << std::oct << (st.st_mode & 07777);
+    if (name == u"new"_s) {
+      EXPECT_EQ(st.st_mode & 07777, 0700u) << std::oct << (st.st_mode & 07777);
+    }
     CloseClientSettings();
   }
 
@@ -406,7 +410,7 @@ TEST_F(StartupSequence, ANewBaseFolderIsLaidDownFromWhatShipsBesideTheProgram) {
   // Nothing to lay down, or no folder to lay it in: the settings file is missing.
   Write(FBase + u"blocked"_s, "a file where the folder would go");
   QFile::remove(program + u"zopk.culi"_s);
-  for (const QString &base : {FBase + u"bare/"_s, FBase + u"blocked/"_s}) {
+  for (const QString &base : QStringList{FBase + u"bare/"_s, FBase + u"blocked/"_s}) {
     SCOPED_TRACE(base.toStdString());
     FNotes.Clear();
     o.BaseFolder = base;

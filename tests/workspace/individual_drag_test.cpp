@@ -180,7 +180,9 @@ TEST(IndividualDrag, DropMovesRecordsOnceAndUndoGivesTheTextBack) {
   ASSERT_TRUE(mini);
   EXPECT_FALSE(mini->CellText(dh.d, dh.h).at(0).Main.isEmpty());
   const TDH old = from->FPostime->GetDH();
-  if (old.d != dh.d || std::abs(old.h - (dh.h - 1)) > 1) EXPECT_TRUE(mini->CellText(old.d, old.h).at(0).Main.isEmpty());
+  if (old.d != dh.d || std::abs(old.h - (dh.h - 1)) > 1) {
+    EXPECT_TRUE(mini->CellText(old.d, old.h).at(0).Main.isEmpty());
+  }
   const QString after = individual_drag_test::Placements();
   EXPECT_NE(after, before);
   s.F.Tab().StudioForm()->btnBack->click();

@@ -289,7 +289,9 @@ TEST(MasterView, BriefTextsNameEveryLessonWithOrWithoutShortNames) {
           EXPECT_FALSE(a.TextMain.isEmpty());
           EXPECT_EQ(a.TextMain, BriefNames(a.Courses, shortNames));
           // A full name wider than the brief cell is told whole by its tool-tip.
-          if (!shortNames) EXPECT_TRUE(p->toolTip().contains(a.TextMain)) << a.TextMain.toStdString();
+          if (!shortNames) {
+            EXPECT_TRUE(p->toolTip().contains(a.TextMain)) << a.TextMain.toStdString();
+          }
         }
       EXPECT_GT(lessons, 100) << static_cast<int>(dim);
     }

@@ -385,11 +385,6 @@ TEST_F(wizard_create_service, AnUnreachableServiceKeepsTheFormerTask) {
   EXPECT_TRUE(NewTaskNames().isEmpty());
 }
 
-}  // namespace
-}  // namespace wizard_test
-
-namespace wizard_test {
-
 // The account and knowledge base the local service answers a login with, taken as the
 // login dialog takes them; new tasks stay local.
 class wizard_shipped_book : public WizardOnline {
@@ -459,4 +454,5 @@ TEST_F(wizard_shipped_book, MainSubjectsAreChineseMathsAndEnglishAndTheTaskOpens
   }
 }
 
+}  // namespace
 }  // namespace wizard_test
