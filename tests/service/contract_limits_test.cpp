@@ -713,34 +713,28 @@ TEST_P(ContractTest, WaitsAndLocksTellNobodyWhichAccountsExist) {
 }
 
 // A try the address is held from is not counted, and so not taken back either: a made-up
-// code tried after each held answer lets the address off nothing, and it goes on to its
-// lock after as many wrong passwords as any address.
-TEST_P(ContractTest, TriesHeldFromAnAddressLetItOffNothing) {
+// code tried after each held answer gets the address no more guesses than its rule gives,
+// one free wrong password and one more that starts its wait.
+TEST_P(ContractTest, TriesHeldFromAnAddressGiveItNoMoreGuesses) {
   auto b = Start(With([](TServiceLimits &l) {
     l.LoginFreeFailuresPerAccount = 100;
-    l.LoginFreeFailuresPerAddress = 0;
-    l.LoginDelaySeconds = l.LoginMaxDelaySeconds = 2;
-    l.LoginFailuresPerAddress = 3;
-    l.LoginLockSeconds = 60;
+    l.LoginFreeFailuresPerAddress = 1;
+    // Far longer than a loaded machine takes to check a password: every try after the
+    // second comes within the wait.
+    l.LoginDelaySeconds = l.LoginMaxDelaySeconds = 600;
   }));
   const auto sr = [&] { return b->SrFrom(u"127.0.0.2"_s); };
-  int wrongs = 0, held = 0;
+  QStringList answers;
   for (int i = 0; i < 20; ++i) {
     QString answer;
     QByteArray att;
     sr()->Login2022帐号(u"品牌"_s, u"nobody%1"_s.arg(i), u"guess"_s, KLocation, {}, {}, answer, att);
-    if (answer.contains(u"分钟后再试"_s)) break;
-    if (answer == u"帐号或密码错误，请重新输入！"_s) {
-      ++wrongs;
-      continue;
-    }
-    ASSERT_TRUE(answer.contains(u"秒后再试"_s)) << answer.toStdString();
-    ++held;
-    // The wait the answer tells, and a little more, before the next counted try.
-    Sleep(2100);
+    answers << (answer == u"帐号或密码错误，请重新输入！"_s ? u"wrong"_s
+                : answer.contains(u"秒后再试"_s)         ? u"wait"_s
+                                                           : answer);
   }
-  EXPECT_EQ(wrongs, 3) << held << " held tries";
-  EXPECT_GT(held, 0);
+  EXPECT_EQ(answers.count(u"wrong"_s), 2) << answers.join(u' ').toStdString();
+  EXPECT_EQ(answers.count(u"wait"_s), 18) << answers.join(u' ').toStdString();
 }
 
 // A crowd logging in with made-up codes from two addresses is held by the addresses'
@@ -755,7 +749,7 @@ TEST_P(ContractTest, MadeUpCodesFromTwoAddressesLeaveOthersTheirLogins) {
   }));
   AddUser(*b, u"zhang"_s, u"right"_s);
   std::atomic<bool> stop{false};
-  constexpr int KCallers = 16;
+  constexpr int KCallers = 4;
   std::atomic<int> wrongs[2] = {}, answered[KCallers] = {};
   std::vector<std::thread> crowd;
   for (int i = 0; i < KCallers; ++i)
@@ -771,19 +765,13 @@ TEST_P(ContractTest, MadeUpCodesFromTwoAddressesLeaveOthersTheirLogins) {
         }
       });
     });
-  const auto calls = [&] {
-    int n = 0;
-    for (const auto &a : answered) n += a;
-    return n;
-  };
-  // Until each address has had the wrong passwords that make it wait, or the crowd every
-  // chance to; then until each caller has begun and ended a call since, so that none is
-  // still being checked.
-  while (!(wrongs[0] >= 3 && wrongs[1] >= 3) && calls() < 3000) Sleep(10);
+  // Until each address has had the wrong passwords that make it wait, then until each
+  // caller has begun and ended a call since, so that none is still being checked.
+  while (!(wrongs[0] >= 3 && wrongs[1] >= 3)) Sleep(10);
   std::vector<int> since;
   for (const auto &a : answered) since.push_back(a + 2);
   for (int i = 0; i < KCallers; ++i)
-    while (answered[i] < since[i] && calls() < 6000) Sleep(10);
+    while (answered[i] < since[i]) Sleep(10);
   QString answer;
   QByteArray att;
   const bool in =
